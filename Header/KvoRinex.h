@@ -1,0 +1,15 @@
+#ifndef KVORINEX_KVORINEX_H
+#define KVORINEX_KVORINEX_H
+
+// Everything a host compiles against.
+#include "KvoRinexExport.h"
+#include "RnxErrors.h"
+#include "RnxKeywords.h"
+#include "RnxRecords.h"
+#include "RnxNavRecords.h"
+#include "RnxObsRecords.h"
+#include "RnxInterfaces.h"
+#include "RnxStringFormat.h"
+// The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
+
+#endif

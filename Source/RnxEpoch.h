@@ -1,0 +1,27 @@
+#ifndef KVORINEX_RNXEPOCH_H
+#define KVORINEX_RNXEPOCH_H
+
+// Epoch comparison and arithmetic, time-system conversion and version codes.
+// (RNX_DATETIME::IsValid and IsUnset are inline in RnxRecords.h.)
+
+#include <cstdint>
+
+#include "RnxRecords.h"
+
+bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
+// Calendar days from the date of a to the date of b (time of day and time system ignored).
+int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
+// Adds seconds with calendar carry over any number of days, months and years; a non-finite shift
+// leaves the epoch unchanged.
+RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds);
+bool RnxIsDataEpochFlag(const uint32_t& ruFlag);
+void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_DATETIME& roEpoch);
+void RnxLeapSecondsToSystem(RNX_LEAPSECONDS& roLeap, uint32_t uTarget);
+bool RnxNearlyEqual(float fA, float fB, float fTolerance);
+uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType);
+// Days in a month of a year (Gregorian); 0 for a month outside 1-12.
+uint32_t RnxDaysInMonth(uint32_t uYear, uint32_t uMonth);
+// Day of the year, 1-366; 0 for an invalid date.
+uint32_t RnxDayOfYear(const RNX_DATETIME& roEpoch);
+
+#endif

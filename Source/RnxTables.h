@@ -1,0 +1,70 @@
+#ifndef KVORINEX_RNXTABLES_H
+#define KVORINEX_RNXTABLES_H
+
+// Label texts, keyword text tables and their lookups. Each table is indexed by its code; entry 0 is
+// what code 0 prints as. Index a table only after checking the code against its size (std::size).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "RnxErrors.h"
+#include "RnxKeywords.h"
+
+extern const char* const RnxLabelTexts[41];                 // ids 0-40, entry 0 empty
+
+extern const char* const RnxFileTypeTexts[6];
+extern const char* const RnxSystemLetters[9];
+extern const char* const RnxSystemNames[9];
+extern const char* const RnxTimeSystemTexts[9];
+extern const char* const RnxMonthTexts[13];
+extern const char* const RnxMarkerTypeTexts[14];
+extern const char* const RnxObsTypeTexts[7];
+extern const char* const RnxObsBandTexts[11];
+extern const char* const RnxObsAttributeTexts[17];
+extern const char* const RnxSignalStrengthUnitTexts[3];
+extern const char* const RnxEpochFlagTexts[8];
+extern const char* const RnxIonoCorrTypeTexts[10];
+extern const char* const RnxTimeSysCorrTypeTexts[13];
+extern const char* const RnxSbasProviderTexts[4];
+extern const char* const RnxMetObsTypeTexts[11];
+extern const char* const RnxAuxObsTypeTexts[4];
+extern const char* const RnxSbasBandTexts[3];
+extern const char* const RnxSbasSourceTexts[5];
+extern const char* const RnxShortNameCodes[15];            // eRNX_DATATYPE
+extern const char* const RnxLongNameCodes[15];             // eRNX_DATATYPE
+extern const char* const RnxBoolWords[5];                  // "TRUE", "1", "FALSE", "0", ""
+extern const char* const RnxBlanks3;
+extern const char* const RnxBlanks4;
+extern const char* const RnxBlanks6;
+
+// Entry uCode of a table, or nullptr when the code lies outside it.
+template <size_t N>
+inline const char* RnxTableEntry(const char* const (&aTable)[N], uint32_t uCode)
+{
+    return uCode < N ? aTable[uCode] : nullptr;
+}
+
+// Label text of an id 0-40; the empty text for any other id.
+const char* RnxGetLabelText(eRNX_LABEL eLabel);
+// Label id of a label area (columns 61-80 of a line).
+eRNX_LABEL RnxGetLabelFromText(const std::string& rsArea);
+
+uint32_t RnxGetFileTypeFromText(const std::string& rsText);
+uint32_t RnxGetSatSystemFromText(const std::string& rsText);
+uint32_t RnxGetTimeSystemFromText(const std::string& rsText);
+uint32_t RnxGetMonthFromText(const std::string& rsText);
+uint32_t RnxGetMarkerTypeFromText(const std::string& rsText);
+uint32_t RnxGetObsTypeFromText(const std::string& rsText);
+uint32_t RnxGetObsBandFromText(const std::string& rsText);
+uint32_t RnxGetObsAttributeFromText(const std::string& rsText);
+uint32_t RnxGetSignalStrengthUnitFromText(const std::string& rsText);
+uint32_t RnxGetIonoCorrTypeFromText(const std::string& rsText);
+uint32_t RnxGetTimeSysCorrTypeFromText(const std::string& rsText);
+uint32_t RnxGetSbasProviderFromText(const std::string& rsText);
+uint32_t RnxGetMetObsTypeFromText(const std::string& rsText);
+uint32_t RnxGetAuxObsTypeFromText(const std::string& rsText);
+uint32_t RnxGetSbasBandFromText(const std::string& rsText);
+uint32_t RnxGetSbasSourceFromText(const std::string& rsText);
+
+#endif

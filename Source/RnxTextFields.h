@@ -1,0 +1,22 @@
+#ifndef KVORINEX_RNXTEXTFIELDS_H
+#define KVORINEX_RNXTEXTFIELDS_H
+
+// Cutting lines into tokens and columns, trimming, and the simplest conversions.
+// Delimiter start: 0 = blank, CR and LF; 1 = CR and LF; 2 = LF; 3 = none.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+std::string RnxGetToken(const std::string& rsText, const size_t& ruMinLength, const int32_t& riDelimStart);
+std::string RnxCutToken(std::string& rsText, const size_t& ruMinLength, const int32_t& riDelimStart);
+// Columns are 0-based and inclusive; everything up to the last column is removed from the text.
+std::string RnxCutColumns(std::string& rsText, const size_t& ruFirstColumn, const size_t& ruLastColumn);
+bool RnxParseBool(const std::string& rsText, bool& rbValue);
+bool RnxParseInt(const std::string& rsText, int32_t& riValue);
+bool RnxParseYear(const std::string& rsText, uint16_t& ruYear);
+std::string RnxTrimmed(const std::string& rsText);
+void RnxTrimLeft(std::string& rsText);
+void RnxTrimRight(std::string& rsText);
+
+#endif
