@@ -10,6 +10,9 @@
 #include "RnxObsRecords.h"
 #include "RnxInterfaces.h"
 #include "RnxStringFormat.h"
+#include "RnxWriterTypes.h"
+#include "IRnxWriter.h"
+#include "IRnxReader.h"
 // The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
 
 #endif

@@ -7,6 +7,7 @@
 #include "RnxErrors.h"
 #include "RnxRecords.h"
 #include "RnxObsRecords.h"
+#include "RnxInterfaces.h"   // IRnxReaderFreqManager of the epoch parsers
 
 // Line interpreter shared by the reader facade and every reader: classifies lines and parses one
 // kind of line per member. Each block below is implemented in its own source file.
@@ -17,12 +18,127 @@ public:
     uint32_t uVersionCode = 0;   // eRNX_RINEXVERSION of the file being read
 
     // ---- line classification and RINEX VERSION / TYPE (RnxKeywordInterpreter.cpp) ----
+    // Label of a line from its columns 61-80. File type: eRNX_FILETYPE; 0 (continuation parsers) applies
+    // no file-type rule. For navigation files a numeric label area is settled by the satellite field.
+    static eRNX_LABEL GetLabel(const std::string& rsLine, const uint32_t& ruFileType);
+    // Label of a label area given as characters: the rule of RnxGetLabelFromText without allocating.
+    static eRNX_LABEL GetLabelOfArea(const char* pArea, size_t uLength);
+    // Data-line kind 0-3 by file type; 0 = not a data line of that file type.
+    static uint32_t GetDataLineKind(const std::string& rsLine, const uint32_t& ruFileType);
+    // Version number of a RINEX VERSION / TYPE line; NaN without a token, 0.0 for a non-number.
+    static float ParseFormatVersion(const std::string& rsLine);
+    // eRNX_SATSYSTEM of the letter in column 41; 0 when there is none.
+    static uint32_t GetSatelliteSystem(const std::string& rsLine);
+    // File type and system from the line; reads the version number already in the record.
+    static void ParseFileType(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
+    static void ParseFileType2x(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
+    // The one satellite-number range table: G 1-32, R 1-24, E 1-50, C 1-63, J 1-9, I 1-7,
+    // S 120-158 (the line's two digits plus 100); mixed and unknown systems have no valid number.
+    static bool IsSatelliteInRange(uint32_t uSystem, int32_t iNumber);
 
     // ---- common header lines (RnxHeaderParsers.cpp) ----
+    // Results: 0, or eRNX_W_HEADER_DATA_UNKNOWN (101) / eRNX_W_DATA_READ_ERROR (103) as noted.
+    // PGM / RUN BY / DATE; 101 when no date could be read (date time system 0).
+    static eRNX_ERROR ParsePgmRunByDate(const std::string& rsLine, RNX_PGMRUNBYDATE& roRecord);
+    // Columns from riFirstColumn (0-based), at most riWidth of them, trailing blanks removed; always 0.
+    // An empty line leaves the text unchanged.
+    static eRNX_ERROR GetField(const std::string& rsLine, std::string& rsText, const int16_t& riFirstColumn,
+                               const int16_t& riWidth);
+    // LEAP SECONDS into a record preset by the caller (RnxLeapSecondsNotGiven); 103 for no field.
+    // Sets uLineTimeSystem; uTimeSystem is the caller's.
+    static eRNX_ERROR ParseLeapSeconds(const std::string& rsLine, RNX_LEAPSECONDS& roLeapSeconds);
+    // MARKER TYPE: code (eRNX_MARKERTYPE, 0 when unknown) and the trimmed text; 101 for an empty field.
+    static eRNX_ERROR ParseMarkerType(const std::string& rsLine, uint32_t& ruMarkerType, std::string& rsText);
+    // Three 14-column reals (columns 1-42); the kind must be preset. eRNX_COORD_HEN stores the line's
+    // H, E, N as north, east, height; other kinds in line order. A blank field keeps its component.
+    static eRNX_ERROR ParseXyz(const std::string& rsLine, RNX_APPROXPOSITION& roXyz);
+    static eRNX_ERROR ParseXyz(const std::string& rsLine, RNX_ANTENNADELTA& roXyz);
+    static eRNX_ERROR ParseXyz(const std::string& rsLine, RNX_ANTENNAXYZ& roXyz);
+    static eRNX_ERROR ParseXyz(const std::string& rsLine, RNX_SENSORPOS& roXyz);   // X, Y, Z; H untouched
+    // ANTENNA: PHASECENTER; the kind of roRecord.oOffset must be preset.
+    static eRNX_ERROR ParseAntennaPhaseCenter(const std::string& rsLine, RNX_ANTPHASECENTER& roRecord);
+    // Observation code of two or three characters; the zero code otherwise.
+    static RNX_OBSCODE ParseObsCode(const std::string& rsCode);
+    static RNX_OBSCODE ParseObsCode(const char* pCode, size_t uLength);
+    // SIGNAL STRENGTH UNIT (eRNX_SIGNALSTRENGTHUNIT); 101 when nothing matched.
+    static eRNX_ERROR ParseSignalStrengthUnit(const std::string& rsLine, uint32_t& ruUnit);
+    // TIME OF FIRST OBS / TIME OF LAST OBS into an all-zero preset epoch; without a time-system field the
+    // file's system (eRNX_SATSYSTEM) decides, and a mixed file gives 101. The date is not validated.
+    static eRNX_ERROR ParseTimeOfObs(const std::string& rsLine, RNX_DATETIME& roEpoch, const uint32_t& ruSatSystem);
+    // SYS / DCBS APPLIED and SYS / PCVS APPLIED.
+    static eRNX_ERROR ParseSysCorrApplied(const std::string& rsLine, RNX_CORRAPPLIED& roRecord);
+
+protected:
+    // The date layouts of PGM / RUN BY / DATE, each trying the next when it fails; time system 0 when
+    // no layout reads the text.
+    static RNX_DATETIME ParseDateYmdHmsZone(const std::string& rsDate);
+    static RNX_DATETIME ParseDateDmonyHms(const std::string& rsDate);
+    static RNX_DATETIME ParseDateIsoZone(const std::string& rsDate);
+    static RNX_DATETIME ParseDateIso(const std::string& rsDate);
+    static RNX_DATETIME ParseDateDmonyHmsCompact(const std::string& rsDate);
+    static RNX_DATETIME ParseDateDmyHmsCompact(const std::string& rsDate);
+
+public:
 
     // ---- observation header lists (RnxObsHeaderParsers.cpp) ----
+    // First-line and continuation parsers share the record and the count of items still expected
+    // (ruRemaining). A non-zero continuation result means "not a continuation of this record" (for
+    // SYS / PHASE SHIFT any result but 107); the reader gives that line back to its source.
+    // rvHeaderLists: the SYS / # / OBS TYPES records read so far from the same header.
+    static eRNX_ERROR ParseSysObsTypes(const std::string& rsLine, RNX_SYSOBSTYPES& roRecord, uint8_t& ruRemaining);
+    static eRNX_ERROR ParseSysObsTypesContinuation(const std::string& rsLine, RNX_SYSOBSTYPES& roRecord,
+                                                   uint8_t& ruRemaining);
+    static eRNX_ERROR ParseSysScaleFactor(const std::string& rsLine, uint16_t& ruFactor, RNX_SCALEFACTOR& roRecord,
+                                          uint8_t& ruRemaining, const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);
+    static eRNX_ERROR ParseSysScaleFactorContinuation(const std::string& rsLine, const uint16_t& ruFactor,
+                                                      RNX_SCALEFACTOR& roRecord, uint8_t& ruRemaining,
+                                                      const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);
+    // Reads uVersionCode: from 3.02 on the code needs its attribute. Correction NaN when blank.
+    eRNX_ERROR ParseSysPhaseShift(const std::string& rsLine, double& rdCorrection, RNX_PHASESHIFT& roRecord,
+                                  uint8_t& ruRemaining) const;
+    static eRNX_ERROR ParseSysPhaseShiftContinuation(const std::string& rsLine, const double& rdCorrection,
+                                                     RNX_PHASESHIFT& roRecord, uint8_t& ruRemaining);
+    static eRNX_ERROR ParseGlonassSlotFrq(const std::string& rsLine, std::vector<RNX_GLOSLOTFRQ>& rvEntries,
+                                          uint8_t& ruRemaining);
+    static eRNX_ERROR ParseGlonassSlotFrqContinuation(const std::string& rsLine,
+                                                      std::vector<RNX_GLOSLOTFRQ>& rvEntries, uint8_t& ruRemaining);
+    // Biases preset by the caller (NaN); a code the line does not give keeps its preset.
+    static eRNX_ERROR ParseGlonassCodPhsBis(const std::string& rsLine, RNX_GLOCODPHSBIS& roBiases);
+    // Counts are fixed I6 fields matched with the system's types by position; a blank field before a
+    // given count is a count not given for its code (RNX_OBSCOUNT::iCount = -1).
+    static eRNX_ERROR ParsePrnNrOfObs(const std::string& rsLine, RNX_PRNOBSCOUNT& roRecord, uint8_t& ruRemaining,
+                                      const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);
+    static eRNX_ERROR ParsePrnNrOfObsContinuation(const std::string& rsLine, RNX_PRNOBSCOUNT& roRecord,
+                                                  uint8_t& ruRemaining,
+                                                  const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);
+    // Copy of the code list of the first header list of the record's system; empty when there is none.
+    static std::vector<RNX_OBSCODE> GetObsTypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists,
+                                                        const RNX_SCALEFACTOR& roRecord);
+    static std::vector<RNX_OBSCODE> GetObsTypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists,
+                                                        const RNX_PRNOBSCOUNT& roRecord);
+    // The same without a copy: the codes of the first list of the system, or nullptr.
+    static const std::vector<RNX_OBSCODE>* FindObsTypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists,
+                                                                uint32_t uSystem);
 
     // ---- observation epochs (RnxObsEpochParsers.cpp) ----
+    // Epoch line ("> yyyy mm dd hh mm ss.sssssss  f nnn      clock offset"): time (time system preset
+    // by the caller), flag, satellite count; bit 1 with an offset, bit 2 when the header says applied.
+    eRNX_ERROR ParseObsEpoch(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
+                             const uint8_t& ruClockOffsetApplied);
+    // One satellite line of an epoch: appends one RNX_SATOBS with the kept and corrected values and
+    // counts down. Satellite records parked in pvSpare (see RecycleSatellites) are reused.
+    eRNX_ERROR ParseObsSatelliteLine(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
+                                     const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
+                                     const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
+                                     const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
+                                     const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts,
+                                     IRnxReaderFreqManager* pFreqManager, bool bKeepZeroValues,
+                                     std::vector<RNX_SATOBS>* pvSpare = nullptr);
+    // One line of a cycle-slip record: appends the non-zero phase values of one satellite.
+    eRNX_ERROR ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent, uint16_t& ruCount,
+                                     const std::vector<RNX_SYSOBSTYPES>& rvObsTypes);
+    // Empties the epoch's satellite list into rvSpare, keeping every value buffer for the next epoch.
+    static void RecycleSatellites(RNX_OBSEPOCH& roEpoch, std::vector<RNX_SATOBS>& rvSpare);
 };
 
 #endif

@@ -1,0 +1,249 @@
+// Line classification, RINEX VERSION / TYPE and the satellite-number ranges.
+
+#include "RnxKeywordInterpreter.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "RnxEpoch.h"
+#include "RnxNumberFields.h"
+#include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+// ASCII case folding, whatever locale the host has set (the same as the C locale's toupper).
+inline char FoldUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline bool IsNumericAreaChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
+}
+
+// Prefix lookup of a one-character text in a keyword table (entries 1 .. N-1): the same result as
+// the RnxGet...FromText lookups give for a text of one character, without building a string.
+template <size_t N>
+uint32_t LookupOneChar(const char* const (&aTable)[N], char c)
+{
+    const char cUpper = FoldUpper(c);
+    for (uint32_t u = 1; u < N; ++u) {
+        if (aTable[u][0] != '\0' && aTable[u][0] == cUpper)
+            return u;
+    }
+    return 0;
+}
+
+// True when every one of the characters [uFirst, uLast) of the line exists and is a blank.
+inline bool AllBlank(const std::string& rsLine, size_t uFirst, size_t uLast)
+{
+    if (rsLine.size() < uLast)
+        return false;
+    for (size_t i = uFirst; i < uLast; ++i) {
+        if (rsLine[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+eRNX_LABEL CRnxKeywordInterpreter::GetLabelOfArea(const char* pArea, size_t uLength)
+{
+    // The rule of RnxGetLabelFromText, applied to the characters in place: the label area is up to
+    // 20 characters, which a std::string cannot hold without allocating.
+    if (uLength < 2)
+        return eLABEL_DATA_RECORD;
+    bool bNumeric = true;
+    for (size_t i = 0; i + 1 < uLength; ++i) {
+        if (!IsNumericAreaChar(pArea[i])) {
+            bNumeric = false;
+            break;
+        }
+    }
+    if (bNumeric)
+        return eLABEL_DATA_RECORD;
+
+    char acUpper[64];
+    if (uLength > sizeof(acUpper))
+        return RnxGetLabelFromText(std::string(pArea, uLength));   // never from a line's columns 61-80
+    for (size_t i = 0; i < uLength; ++i)
+        acUpper[i] = FoldUpper(pArea[i]);
+
+    static const struct LabelLengths {
+        size_t au[std::size(RnxLabelTexts)];
+        LabelLengths()
+        {
+            for (size_t u = 0; u < std::size(RnxLabelTexts); ++u)
+                au[u] = std::strlen(RnxLabelTexts[u]);
+        }
+    } oLengths;
+
+    for (uint32_t uId = 1; uId < std::size(RnxLabelTexts); ++uId) {
+        const char* const pText = RnxLabelTexts[uId];
+        const size_t uTextLength = oLengths.au[uId];
+        if (uTextLength == 0 || uTextLength > uLength)
+            continue;
+        const char cFirst = pText[0];
+        for (size_t uStart = 0; uStart + uTextLength <= uLength; ++uStart) {
+            if (acUpper[uStart] == cFirst && std::memcmp(acUpper + uStart, pText, uTextLength) == 0)
+                return static_cast<eRNX_LABEL>(uId);
+        }
+    }
+    return eLABEL_UNKNOWN;
+}
+
+eRNX_LABEL CRnxKeywordInterpreter::GetLabel(const std::string& rsLine, const uint32_t& ruFileType)
+{
+    const size_t uSize = rsLine.size();
+    const size_t uAreaLength = uSize > 60 ? (uSize < 80 ? uSize : 80) - 60 : 0;
+    const eRNX_LABEL eLabel = GetLabelOfArea(rsLine.data() + (uAreaLength ? 60 : 0), uAreaLength);
+    if (eLabel != eLABEL_UNKNOWN)
+        return eLabel;
+    // Navigation records carry exponent letters in their label columns: the satellite field decides.
+    if (ruFileType == eRNX_FILETYPE_NAV)
+        return GetDataLineKind(rsLine, ruFileType) != 0 ? eLABEL_DATA_RECORD : eLABEL_UNKNOWN;
+    return eLABEL_UNKNOWN;
+}
+
+uint32_t CRnxKeywordInterpreter::GetDataLineKind(const std::string& rsLine, const uint32_t& ruFileType)
+{
+    const size_t uSize = rsLine.size();
+    if (uSize == 0)
+        return 0;
+    switch (ruFileType) {
+    case eRNX_FILETYPE_NAV: {
+        const char cSystem = rsLine[0];
+        // Satellite field: columns 2-3 as far as the line reaches.
+        const size_t uSatLength = uSize >= 3 ? 2 : uSize - 1;
+        const char* const pSat = rsLine.data() + 1;
+        bool bSatBlank = true;
+        for (size_t i = 0; i < uSatLength; ++i) {
+            if (pSat[i] != ' ') {
+                bSatBlank = false;
+                break;
+            }
+        }
+        if (cSystem == ' ' && bSatBlank)
+            return 2;
+        const uint32_t uSystem = LookupOneChar(RnxSystemLetters, cSystem);
+        if (uSystem == 0)
+            return 0;
+        // "%d" of the first token of a two-character field equals "%d" of the field itself.
+        int32_t iNumber = 0;
+        if (!RnxScanInt(pSat, uSatLength, iNumber))
+            return 0;
+        if (uSystem == eRNX_SYS_SBAS)
+            iNumber += 100;
+        return IsSatelliteInRange(uSystem, iNumber) ? 1 : 0;
+    }
+    case eRNX_FILETYPE_MET:
+        if (AllBlank(rsLine, 0, 4))
+            return 3;
+        return rsLine[0] == ' ' ? 1 : 0;
+    case eRNX_FILETYPE_SBAS:
+        if (AllBlank(rsLine, 0, 7))
+            return 3;
+        if (AllBlank(rsLine, 3, 7))
+            return 2;
+        return 1;
+    default:
+        if (rsLine[0] == ' ')
+            return 0;
+        return rsLine[0] == '>' ? 1 : 2;
+    }
+}
+
+float CRnxKeywordInterpreter::ParseFormatVersion(const std::string& rsLine)
+{
+    std::string sToken = RnxGetToken(rsLine, 0, 0);
+    if (sToken.empty())
+        return std::numeric_limits<float>::quiet_NaN();
+    RnxExponentDToE(sToken);
+    return static_cast<float>(RnxAtof(sToken));
+}
+
+uint32_t CRnxKeywordInterpreter::GetSatelliteSystem(const std::string& rsLine)
+{
+    if (rsLine.size() <= 40)
+        return eRNX_SYS_NONE;
+    return LookupOneChar(RnxSystemLetters, rsLine[40]);
+}
+
+void CRnxKeywordInterpreter::ParseFileType(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    roVersionType.uFileType = eRNX_FILETYPE_NONE;
+    roVersionType.uSatSystem = eRNX_SYS_NONE;
+    const uint32_t uCode = RnxGetVersionCode(roVersionType);
+    // From 2.12 on (codes above 2.11) the RINEX 3 letters apply.
+    if (uCode > 4) {
+        roVersionType.uFileType = rsLine.size() > 20 ? LookupOneChar(RnxFileTypeTexts, rsLine[20]) : 0;
+        roVersionType.uSatSystem = GetSatelliteSystem(rsLine);
+        return;
+    }
+    ParseFileType2x(rsLine, roVersionType);
+}
+
+void CRnxKeywordInterpreter::ParseFileType2x(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    roVersionType.uFileType = eRNX_FILETYPE_NONE;
+    roVersionType.uSatSystem = eRNX_SYS_NONE;
+    if (rsLine.size() <= 20)
+        return;
+    // The RINEX 2 type words are told apart by their first letter, upper case only.
+    switch (rsLine[20]) {
+    case 'O':
+        roVersionType.uFileType = eRNX_FILETYPE_OBS;
+        roVersionType.uSatSystem = GetSatelliteSystem(rsLine);
+        if (roVersionType.uSatSystem == eRNX_SYS_NONE)
+            roVersionType.uSatSystem = eRNX_SYS_GPS;
+        break;
+    case 'N':
+        roVersionType.uFileType = eRNX_FILETYPE_NAV;
+        roVersionType.uSatSystem = eRNX_SYS_GPS;
+        break;
+    case 'G':
+        roVersionType.uFileType = eRNX_FILETYPE_NAV;
+        roVersionType.uSatSystem = eRNX_SYS_GLONASS;
+        break;
+    case 'M':
+        roVersionType.uFileType = eRNX_FILETYPE_MET;
+        break;
+    case 'A':
+        roVersionType.uFileType = eRNX_FILETYPE_AUX;
+        break;
+    case 'B':
+        roVersionType.uFileType = eRNX_FILETYPE_SBAS;
+        roVersionType.uSatSystem = GetSatelliteSystem(rsLine);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CRnxKeywordInterpreter::IsSatelliteInRange(uint32_t uSystem, int32_t iNumber)
+{
+    struct Range {
+        int32_t iFirst;
+        int32_t iLast;
+    };
+    // Indexed by eRNX_SATSYSTEM; mixed and "none" have no valid number.
+    static const Range aRanges[] = {
+        {1, 0},      // none
+        {1, 32},     // G
+        {1, 24},     // R
+        {1, 50},     // E
+        {1, 63},     // C
+        {1, 9},      // J
+        {1, 7},      // I
+        {120, 158},  // S (two digits plus 100)
+        {1, 0},      // M
+    };
+    if (uSystem >= std::size(aRanges))
+        return false;
+    return iNumber >= aRanges[uSystem].iFirst && iNumber <= aRanges[uSystem].iLast;
+}

@@ -1,0 +1,265 @@
+#include "RnxKeywordWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "RnxEpoch.h"
+#include "RnxStringFormat.h"
+#include "RnxTables.h"
+
+namespace {
+
+const char* const kLineEnd = "\r\n";
+
+} // namespace
+
+void CRnxKeywordWriter::AppendUnsigned(std::string& rsOut, uint64_t uValue, uint32_t uWidth, char cPad)
+{
+    char acDigits[24];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), uValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    if (uWidth > uLength)
+        rsOut.append(uWidth - uLength, cPad);
+    rsOut.append(acDigits, uLength);
+}
+
+void CRnxKeywordWriter::AppendText(std::string& rsOut, const std::string& rsText, size_t uWidth, bool bRightAlign,
+                                   bool bCut)
+{
+    size_t uLength = rsText.size();
+    if (bCut && uLength > uWidth)
+        uLength = uWidth;
+    const size_t uPad = uWidth > uLength ? uWidth - uLength : 0;
+    if (bRightAlign)
+        rsOut.append(uPad, ' ');
+    rsOut.append(rsText, 0, uLength);
+    if (!bRightAlign)
+        rsOut.append(uPad, ' ');
+}
+
+void CRnxKeywordWriter::AppendLabel(std::string& rsLine, eRNX_LABEL eLabel)
+{
+    if (rsLine.size() < 60)
+        rsLine.append(60 - rsLine.size(), ' ');
+    rsLine += RnxGetLabelText(eLabel);
+    rsLine += kLineEnd;
+}
+
+bool CRnxKeywordWriter::SelectVersionCode(float fVersion, uint32_t uFileType, uint32_t& ruVersionCode)
+{
+    uint32_t uCode = eRNX_VERSION_304;   // also for a version that is not a number
+    if (fVersion < 2.0f) {
+        uCode = eRNX_VERSION_BELOW_200;
+    } else if (fVersion < 2.2f) {
+        uCode = eRNX_VERSION_210;
+    } else if (fVersion < 3.0f) {
+        if (uFileType != eRNX_FILETYPE_AUX)
+            return false;
+        uCode = eRNX_VERSION_220;
+    } else if (fVersion < 3.02f) {
+        uCode = eRNX_VERSION_301;
+    } else if (fVersion < 3.03f) {
+        uCode = eRNX_VERSION_302;
+    } else if (fVersion < 3.04f) {
+        uCode = eRNX_VERSION_303;
+    }
+    ruVersionCode = uCode;
+    return true;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteRinexVersionType(std::string& rsOut, const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    const char* pFileType = RnxTableEntry(RnxFileTypeTexts, roVersionType.uFileType);
+    const char* pSystem = RnxTableEntry(RnxSystemNames, roVersionType.uSatSystem);
+    if (pFileType == nullptr || pSystem == nullptr || roVersionType.uFileType > 5 || roVersionType.uSatSystem > 8)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    uint32_t uCode = 0;
+    if (!SelectVersionCode(roVersionType.fVersion, roVersionType.uFileType, uCode))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    uVersionCode = uCode;
+
+    char acVersion[9];
+    for (char& rc : acVersion)
+        rc = ' ';
+    char* pCursor = acVersion;
+    RnxFormatFixed(pCursor, static_cast<double>(roVersionType.fVersion), 9, 2);
+    std::string sLine(acVersion, sizeof(acVersion));
+    sLine.append(11, ' ');
+    AppendText(sLine, pFileType, 20);
+    AppendText(sLine, pSystem, 20);
+    AppendLabel(sLine, eLABEL_RINEX_VERSION_TYPE);
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WritePgmRunByDate(std::string& rsOut, const RNX_PGMRUNBYDATE& roPgm) const
+{
+    const RNX_DATETIME& roDate = roPgm.oDate;
+    std::string sDate;
+    if (uVersionCode >= eRNX_VERSION_301) {
+        const char* pSystem = RnxTableEntry(RnxTimeSystemTexts, roDate.uTimeSystem);
+        if (pSystem == nullptr)
+            return eRNX_W_DATA_INVALID;
+        RNX_DATETIME oDate = roDate;
+        double dSeconds = std::floor(roDate.dSeconds + 0.5);
+        if (!(dSeconds >= 0.0))   // negative or NaN
+            dSeconds = 0.0;
+        if (dSeconds >= 60.0) {
+            oDate.dSeconds = 0.0;
+            RnxEpochAddSeconds(oDate, 60.0);
+            dSeconds = 0.0;
+        }
+        AppendUnsigned(sDate, oDate.uYear);
+        AppendUnsigned(sDate, oDate.uMonth, 2, '0');
+        AppendUnsigned(sDate, oDate.uDay, 2, '0');
+        sDate += ' ';
+        AppendUnsigned(sDate, oDate.uHour, 2, '0');
+        AppendUnsigned(sDate, oDate.uMinute, 2, '0');
+        AppendUnsigned(sDate, static_cast<uint64_t>(dSeconds), 2, '0');
+        sDate += ' ';
+        sDate += pSystem;
+    } else {
+        const char* pMonth = RnxTableEntry(RnxMonthTexts, roDate.uMonth);
+        if (pMonth == nullptr)
+            return eRNX_W_DATA_INVALID;
+        AppendUnsigned(sDate, roDate.uDay, 2, '0');
+        sDate += '-';
+        AppendText(sDate, pMonth, 3, true);
+        sDate += '-';
+        AppendUnsigned(sDate, roDate.uYear % 100u, 2, '0');
+        sDate += ' ';
+        AppendUnsigned(sDate, roDate.uHour, 2, '0');
+        sDate += ':';
+        AppendUnsigned(sDate, roDate.uMinute, 2, '0');
+    }
+
+    std::string sLine;
+    AppendText(sLine, roPgm.sProgram, 20, false, true);
+    AppendText(sLine, roPgm.sRunBy, 20, false, true);
+    AppendText(sLine, sDate, 20);
+    AppendLabel(sLine, eLABEL_PGM_RUN_BY_DATE);
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteComments(std::string& rsOut, const std::vector<std::string>& rvComments) const
+{
+    rsOut.clear();
+    if (rvComments.empty())
+        return eRNX_W_HEADER_DATA_MISSING;
+    for (const std::string& rsComment : rvComments) {
+        std::string sLine(rsComment);
+        AppendLabel(sLine, eLABEL_COMMENT);
+        rsOut += sLine;
+    }
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEAPSECONDS& roLeap,
+                                               uint32_t uFileSystem) const
+{
+    const uint32_t uFirst = roLeap.uTimeSystem;
+    const uint32_t uLine = roLeap.uLineTimeSystem;
+    const uint32_t uBds = eRNX_TIME_BDT;
+    if (roLeap.iCurrent < 1 || roLeap.iCurrent > 999999)
+        return eRNX_W_DATA_INVALID;
+    if (uFirst == uBds && uLine == uBds && roLeap.iCurrent >= 14)
+        return eRNX_W_DATA_INVALID;
+
+    int64_t iCurrent = roLeap.iCurrent;
+    int64_t iFuture = roLeap.iFuture;
+    uint32_t uWeek = roLeap.uWeek;   // wider than the record: a shifted week never wraps
+    uint32_t uDay = roLeap.uDay;
+    uint32_t uBase = uLine;
+    const bool bDaysFromBds = uLine == uBds || (uLine == 0 && uFirst == uBds);
+    auto InRange = [](int64_t iValue, int64_t iLow, int64_t iHigh) { return iValue >= iLow && iValue <= iHigh; };
+
+    if (uFileSystem == eRNX_SYS_BEIDOU && !(uFirst == uBds && (uLine == 0 || uLine == uBds))) {
+        if (iCurrent >= 14 && static_cast<uint32_t>(roLeap.iFuture) >= 14u && uWeek >= 1356 && uDay != 0) {
+            iCurrent -= 14;
+            if (InRange(iFuture, 1, 999999))
+                iFuture -= 14;
+            if (InRange(uWeek, 1, 65534))
+                uWeek -= 1356;
+            if (uDay != 255) {
+                if (bDaysFromBds) {
+                    if (uDay < 7)
+                        uDay = uDay == 0 ? 255 : uDay - 1;
+                } else if (uDay >= 1 && uDay <= 7) {
+                    uDay -= 1;
+                }
+            }
+        }
+        uBase = uBds;
+    } else if (uFileSystem != eRNX_SYS_BEIDOU && (uFirst == uBds || uLine == uBds)) {
+        iCurrent += 14;
+        if (InRange(iFuture, 1, 999999))
+            iFuture += 14;
+        if (InRange(uWeek, 1, 65534))
+            uWeek += 1356;
+        if (uDay != 255) {
+            if (bDaysFromBds) {
+                if (uDay < 7)
+                    uDay += 1;
+            } else if (uDay >= 1 && uDay <= 7) {
+                uDay += 1;
+            }
+        }
+        uBase = eRNX_TIME_GPS;
+    }
+    const bool bOnBds = uBase == uBds || (uBase == 0 && uFirst == uBds);
+
+    std::string sLine;
+    AppendUnsigned(sLine, static_cast<uint64_t>(iCurrent < 0 ? 0 : iCurrent), 6);
+    if (InRange(iFuture, 1, 999999))
+        AppendUnsigned(sLine, static_cast<uint64_t>(iFuture), 6);
+    else
+        sLine.append(6, ' ');
+    if (InRange(uWeek, 1, 65534))
+        AppendUnsigned(sLine, uWeek, 6);
+    else
+        sLine.append(6, ' ');
+    if (uDay != 255 && (bOnBds ? uDay <= 6 : (uDay >= 1 && uDay <= 7)))
+        AppendUnsigned(sLine, uDay, 6);
+    else
+        sLine.append(6, ' ');
+    sLine += (uVersionCode >= eRNX_VERSION_303 && bOnBds) ? "BDS" : "   ";
+    AppendLabel(sLine, eLABEL_LEAP_SECONDS);
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatEventEpochLine(std::string& rsOut, const RNX_OBSEVENT& roEvent) const
+{
+    const char* pFlag = RnxTableEntry(RnxEpochFlagTexts, roEvent.uFlag);
+    if (pFlag == nullptr)
+        return eRNX_W_DATA_INVALID;
+    const RNX_DATETIME& roEpoch = roEvent.oEpoch;
+    std::string sLine;
+    sLine.reserve(40);
+    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid()) {
+        sLine += '>';
+        sLine.append(28, ' ');
+    } else {
+        sLine += "> ";
+        AppendUnsigned(sLine, roEpoch.uYear, 4);
+        sLine += ' ';
+        AppendUnsigned(sLine, roEpoch.uMonth, 2, '0');
+        sLine += ' ';
+        AppendUnsigned(sLine, roEpoch.uDay, 2, '0');
+        sLine += ' ';
+        AppendUnsigned(sLine, roEpoch.uHour, 2, '0');
+        sLine += ' ';
+        AppendUnsigned(sLine, roEpoch.uMinute, 2, '0');
+        char acSeconds[11];
+        for (char& rc : acSeconds)
+            rc = ' ';
+        char* pCursor = acSeconds;
+        RnxFormatFixed(pCursor, roEpoch.dSeconds, 11, 7);
+        sLine.append(acSeconds, sizeof(acSeconds));
+    }
+    AppendText(sLine, pFlag, 3, true);
+    sLine += "  0\r\n";
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}

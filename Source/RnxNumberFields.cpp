@@ -1,0 +1,339 @@
+#include "RnxNumberFields.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double adPowerOf10[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline char FoldLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// A field whose columns all exist.
+struct FullField {
+    const char* pText;
+    char operator[](size_t i) const { return pText[i]; }
+};
+
+// A field of which only the first uAvailable columns exist; the missing ones read as blanks.
+struct Field {
+    const char* pText;
+    size_t uAvailable;
+    char operator[](size_t i) const { return i < uAvailable ? pText[i] : ' '; }
+};
+
+template <typename TField>
+bool ParseFixedPoint(const TField& roField, uint32_t uWidth, int32_t iDecimals, double& rdValue)
+{
+    rdValue = 0.0;
+    // Decimals that leave no room for the point, or beyond the scales of a 32-bit fraction, are refused.
+    if (iDecimals < 0 || iDecimals > 9 || static_cast<uint32_t>(iDecimals) >= uWidth) {
+        return false;
+    }
+    const size_t uPoint = uWidth - static_cast<uint32_t>(iDecimals) - 1;
+    if (roField[uPoint] != '.') {
+        return false;
+    }
+    size_t i = 0;
+    while (i < uPoint && roField[i] == ' ') {
+        ++i;
+    }
+    bool bNegative = false;
+    if (i < uPoint && (roField[i] == '-' || roField[i] == '+')) {
+        bNegative = roField[i] == '-';
+        ++i;
+    }
+    // Blanks between sign and last decimal count as zeros; any other non-digit makes the field unreadable.
+    uint32_t uInteger = 0;
+    for (; i < uPoint; ++i) {
+        const char c = roField[i];
+        if (c == ' ') {
+            uInteger *= 10u;
+        } else if (c >= '0' && c <= '9') {
+            uInteger = uInteger * 10u + static_cast<uint32_t>(c - '0');
+        } else {
+            return false;
+        }
+    }
+    uint32_t uFraction = 0;
+    for (i = uPoint + 1; i < uWidth; ++i) {
+        const char c = roField[i];
+        if (c == ' ') {
+            uFraction *= 10u;
+        } else if (c >= '0' && c <= '9') {
+            uFraction = uFraction * 10u + static_cast<uint32_t>(c - '0');
+        } else {
+            return false;
+        }
+    }
+    const double dMagnitude = static_cast<double>(uInteger) + static_cast<double>(uFraction) / adPowerOf10[iDecimals];
+    rdValue = bNegative ? -dMagnitude : dMagnitude;
+    return true;
+}
+
+// The field ends with the word (case-insensitively; the word is lower case).
+template <typename TField>
+bool EndsWith(const TField& roField, size_t uWidth, const char* pWord, size_t uWordLength)
+{
+    if (uWordLength > uWidth) {
+        return false;
+    }
+    const size_t uStart = uWidth - uWordLength;
+    for (size_t i = 0; i < uWordLength; ++i) {
+        if (FoldLower(roField[uStart + i]) != pWord[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename TField>
+void ParseReal(const TField& roField, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
+{
+    if (uDecimals >= uWidth) {   // no room for the point (an empty field included)
+        rdValue = kNaN;
+        return;
+    }
+    const size_t uPoint = static_cast<size_t>(uWidth - uDecimals - 1);
+    bool bAllNines = true;
+    for (size_t i = 1; i < uWidth; ++i) {
+        if (roField[i] != '9' && !(uDecimals != 0 && i == uPoint)) {
+            bAllNines = false;
+            break;
+        }
+    }
+    if (bAllNines) {
+        rdValue = roField[0] == '-' ? -kInfinity : kInfinity;
+        return;
+    }
+    if (ParseFixedPoint(roField, uWidth, uDecimals, rdValue)) {
+        return;
+    }
+    bool bBlank = true;
+    for (size_t i = 0; i < uWidth; ++i) {
+        if (roField[i] != ' ') {
+            bBlank = false;
+            break;
+        }
+    }
+    if (bBlank) {
+        rdValue = kNaN;
+        return;
+    }
+    struct SpecialWord {
+        const char* pWord;
+        size_t uLength;
+        double dValue;
+    };
+    static const SpecialWord aWords[] = {
+        {"nan", 3, kNaN},        {"inf", 3, kInfinity},        {"-inf", 4, -kInfinity},
+        {"+inf", 4, kInfinity},  {"infinity", 8, kInfinity},   {"-infinity", 9, -kInfinity},
+        {"+infinity", 9, kInfinity}, {"-nan", 4, kNaN},
+    };
+    size_t uBest = 0;
+    double dBest = kNaN;
+    for (const SpecialWord& roWord : aWords) {
+        if (roWord.uLength > uBest && EndsWith(roField, uWidth, roWord.pWord, roWord.uLength)) {
+            uBest = roWord.uLength;
+            dBest = roWord.dValue;
+        }
+    }
+    rdValue = dBest;
+}
+
+Field FieldOfLine(const std::string& rsLine, size_t uStart, size_t uWidth)
+{
+    if (uStart >= rsLine.size()) {
+        return Field{rsLine.data(), 0};
+    }
+    const size_t uRest = rsLine.size() - uStart;
+    return Field{rsLine.data() + uStart, uRest < uWidth ? uRest : uWidth};
+}
+
+void ReplaceFirst(std::string& rsText, const char* pFrom, const char* pTo)
+{
+    const size_t uPos = rsText.find(pFrom, 0, 2);
+    if (uPos != std::string::npos) {
+        rsText[uPos] = pTo[0];
+        rsText[uPos + 1] = pTo[1];
+    }
+}
+
+}  // namespace
+
+bool RnxParseFixedPoint(const char* pField, uint32_t uWidth, int32_t iDecimals, double& rdValue)
+{
+    return ParseFixedPoint(FullField{pField}, uWidth, iDecimals, rdValue);
+}
+
+void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
+{
+    ParseReal(FullField{pField}, uWidth, uDecimals, rdValue);
+}
+
+bool RnxParseFixedPointAt(const std::string& rsLine, size_t uStart, uint32_t uWidth, int32_t iDecimals,
+                          double& rdValue)
+{
+    return ParseFixedPoint(FieldOfLine(rsLine, uStart, uWidth), uWidth, iDecimals, rdValue);
+}
+
+void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
+{
+    ParseReal(FieldOfLine(rsLine, uStart, uWidth), uWidth, uDecimals, rdValue);
+}
+
+std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, const uint8_t& ruPrecision)
+{
+    const size_t uWidth = ruWidth;
+    if (rdValue != rdValue) {
+        return std::string(uWidth, ' ');
+    }
+    // sign, digit, point, up to 255 decimals, "e+308"
+    char acDigits[8 + 255 + 8];
+    size_t uLength = 0;
+    if (rdValue == kInfinity || rdValue == -kInfinity) {
+        // as the C runtime prints an infinity with an upper-case conversion
+        const char* pText = rdValue < 0 ? "-INF" : "INF";
+        uLength = std::strlen(pText);
+        std::memcpy(acDigits, pText, uLength);
+    } else {
+        const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), rdValue,
+                                                           std::chars_format::scientific, ruPrecision);
+        uLength = static_cast<size_t>(oResult.ptr - acDigits);
+        for (size_t i = 0; i < uLength; ++i) {
+            if (acDigits[i] == 'e') {
+                acDigits[i] = 'D';   // the E of "%E", then E -> D
+                break;
+            }
+        }
+    }
+    std::string sText;
+    if (uLength < uWidth) {
+        sText.assign(uWidth - uLength, ' ');
+    }
+    sText.append(acDigits, uLength);
+    return sText;
+}
+
+void RnxExponentDToE(std::string& rsText)
+{
+    ReplaceFirst(rsText, "D-", "E-");
+    ReplaceFirst(rsText, "D+", "E+");
+}
+
+void RnxExponentEToD(std::string& rsText)
+{
+    ReplaceFirst(rsText, "E-", "D-");
+    ReplaceFirst(rsText, "E+", "D+");
+}
+
+double RnxAtof(const char* pText, size_t uLength)
+{
+    const char* p = pText;
+    const char* const pEnd = pText + uLength;
+    while (p < pEnd && IsSpace(*p)) {
+        ++p;
+    }
+    bool bNegative = false;
+    if (p < pEnd && (*p == '+' || *p == '-')) {
+        bNegative = *p == '-';
+        ++p;
+    }
+    if (p == pEnd || *p == '+' || *p == '-') {
+        return 0.0;
+    }
+    // Decimal magnitude of the number, to tell an overflow from an underflow.
+    const char* q = p;
+    long lLeadingDigits = 0;
+    bool bSeenNonZero = false;
+    long lFractionZeros = 0;
+    while (q < pEnd && *q >= '0' && *q <= '9') {
+        if (*q != '0' || bSeenNonZero) {
+            bSeenNonZero = true;
+            ++lLeadingDigits;
+        }
+        ++q;
+    }
+    if (q < pEnd && *q == '.') {
+        ++q;
+        while (q < pEnd && *q >= '0' && *q <= '9') {
+            if (!bSeenNonZero) {
+                if (*q == '0') {
+                    ++lFractionZeros;
+                } else {
+                    bSeenNonZero = true;
+                }
+            }
+            ++q;
+        }
+    }
+    double dValue = 0.0;
+    const std::from_chars_result oResult = std::from_chars(p, pEnd, dValue, std::chars_format::general);
+    if (oResult.ec == std::errc::invalid_argument) {
+        return 0.0;
+    }
+    if (oResult.ec == std::errc::result_out_of_range) {
+        long lExponent = 0;
+        if (q < pEnd && (*q == 'e' || *q == 'E')) {
+            const char* r = q + 1;
+            bool bExpNegative = false;
+            if (r < pEnd && (*r == '+' || *r == '-')) {
+                bExpNegative = *r == '-';
+                ++r;
+            }
+            while (r < pEnd && *r >= '0' && *r <= '9') {
+                if (lExponent < 100000) {
+                    lExponent = lExponent * 10 + (*r - '0');
+                }
+                ++r;
+            }
+            if (bExpNegative) {
+                lExponent = -lExponent;
+            }
+        }
+        const long lMagnitude = lLeadingDigits > 0 ? lLeadingDigits + lExponent : lExponent - lFractionZeros;
+        dValue = lMagnitude > 0 ? kInfinity : 0.0;
+    }
+    return bNegative ? -dValue : dValue;
+}
+
+bool RnxScanInt(const char* pText, size_t uLength, int32_t& riValue)
+{
+    riValue = 0;
+    const char* p = pText;
+    const char* const pEnd = pText + uLength;
+    while (p < pEnd && IsSpace(*p)) {
+        ++p;
+    }
+    bool bNegative = false;
+    if (p < pEnd && (*p == '+' || *p == '-')) {
+        bNegative = *p == '-';
+        ++p;
+    }
+    if (p == pEnd || *p < '0' || *p > '9') {
+        return false;
+    }
+    // Accumulated as a magnitude in 64 bits; stops as soon as it leaves the 32-bit range.
+    const int64_t iLimit = bNegative ? 2147483648LL : 2147483647LL;
+    int64_t iMagnitude = 0;
+    for (; p < pEnd && *p >= '0' && *p <= '9'; ++p) {
+        iMagnitude = iMagnitude * 10 + (*p - '0');
+        if (iMagnitude > iLimit) {
+            return false;
+        }
+    }
+    riValue = static_cast<int32_t>(bNegative ? -iMagnitude : iMagnitude);
+    return true;
+}

@@ -1,0 +1,373 @@
+// RINEX 3 observation data records: the hot path of writing. One epoch is formatted into one reused
+// blank-filled area with its digits written in place.
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "RnxKeywordWriter.h"
+#include "RnxStringFormat.h"
+#include "RnxTables.h"
+
+namespace {
+
+const double kSpeedOfLight = 299792458.0;
+// Longest epoch line with its CR LF; the satellite lines start this far into the area so that the
+// epoch line, whose length is known only at the end, can be moved in front of them.
+const size_t kEpochLineReserve = 58;
+const size_t kCellWidth = 16;
+const size_t kValueWidth = 14;
+const uint32_t kMaxSatellitesPerEpoch = 999;   // the epoch line has three columns for the count
+const size_t kClockColumn = 41;                 // 0-based start of the 15-column clock offset field
+const size_t kClockWidth = 15;
+// Per-column lookup state is kept for this many columns of all systems together; columns beyond
+// work without it (same result, slower).
+const size_t kMaxCachedColumns = 256;
+const uint32_t kNoEntry = 0xFFFFFFFFu;
+
+using CountMap = std::map<RNX_OBSKEY, uint32_t>;
+using PhaseMap = std::map<RNX_OBSKEY, double>;
+using ScaleMap = std::map<RNX_OBSKEY, uint16_t>;
+
+// Within one epoch the satellites of a system mostly come in ascending order, so the keys
+// {system, satellite, code} of one column lie next to each other in map order: a lookup walks on
+// from the previous satellite's position instead of searching the whole map.
+struct ColumnCache {
+    CountMap::iterator itCount;
+    PhaseMap::const_iterator itPhase;
+    double dScale = 1.0;
+    uint8_t uCountSatellite = 0;
+    uint8_t uPhaseSatellite = 0;
+    bool bCount = false;
+    bool bPhase = false;
+    bool bScale = false;
+};
+
+// lower_bound of rmMap for roKey, starting from the lower_bound of an earlier key of the same column.
+template <typename Map, typename Iterator>
+Iterator SeekColumnKey(Map& rmMap, Iterator itFrom, bool bFromValid, uint8_t uFromSatellite, const RNX_OBSKEY& roKey)
+{
+    if (bFromValid && roKey.uSatellite >= uFromSatellite) {
+        for (int iStep = 0; iStep < 4; ++iStep) {
+            if (itFrom == rmMap.end() || !(itFrom->first < roKey))
+                return itFrom;
+            ++itFrom;
+        }
+        if (itFrom == rmMap.end() || !(itFrom->first < roKey))
+            return itFrom;
+    }
+    return rmMap.lower_bound(roKey);
+}
+
+void CountObservation(CountMap& rmCounts, ColumnCache* pCache, const RNX_OBSKEY& roKey)
+{
+    if (pCache == nullptr) {
+        ++rmCounts[roKey];
+        return;
+    }
+    auto itCount = SeekColumnKey(rmCounts, pCache->itCount, pCache->bCount, pCache->uCountSatellite, roKey);
+    if (itCount == rmCounts.end() || roKey < itCount->first)
+        itCount = rmCounts.emplace_hint(itCount, roKey, 0u);
+    ++itCount->second;
+    pCache->itCount = itCount;
+    pCache->uCountSatellite = roKey.uSatellite;
+    pCache->bCount = true;
+}
+
+// Phase shift of the key, or nullptr.
+const double* FindPhaseShift(const PhaseMap& rmShifts, ColumnCache* pCache, const RNX_OBSKEY& roKey)
+{
+    PhaseMap::const_iterator itShift;
+    if (pCache == nullptr) {
+        itShift = rmShifts.lower_bound(roKey);
+    } else {
+        itShift = SeekColumnKey(rmShifts, pCache->itPhase, pCache->bPhase, pCache->uPhaseSatellite, roKey);
+        pCache->itPhase = itShift;
+        pCache->uPhaseSatellite = roKey.uSatellite;
+        pCache->bPhase = true;
+    }
+    if (itShift == rmShifts.end() || roKey < itShift->first)
+        return nullptr;
+    return &itShift->second;
+}
+
+// Factor of a column: that of all types of the system when given, else that of the code.
+double FindScaleFactor(const ScaleMap& rmFactors, ColumnCache* pCache, int32_t iSystem, const RNX_OBSCODE& roCode)
+{
+    if (pCache != nullptr && pCache->bScale)
+        return pCache->dScale;
+    RNX_OBSKEY oKey;
+    oKey.iSystem = iSystem;
+    auto itFactor = rmFactors.find(oKey);
+    if (itFactor == rmFactors.end()) {
+        oKey.oCode = roCode;
+        itFactor = rmFactors.find(oKey);
+    }
+    const double dFactor = itFactor == rmFactors.end() ? 1.0 : static_cast<double>(itFactor->second);
+    if (pCache != nullptr) {
+        pCache->dScale = dFactor;
+        pCache->bScale = true;
+    }
+    return dFactor;
+}
+
+// False for NaN and for values wider than F14.3 (more than 9 integer digits with a sign, 10 without).
+inline bool ObsValueFits(double dValue)
+{
+    const bool bNegative = dValue < 0.0;
+    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
+    return dRounded < (bNegative ? 1e9 : 1e10);
+}
+
+// Columns 1-14 of a cell: F14.3 of a value that fits.
+void WriteObsValue(char* pCell, double dValue)
+{
+    const double dRounded = (dValue < 0.0 ? -dValue : dValue) + 5e-4;
+    if (dRounded < 4294967296.0) {
+        char* pCursor = pCell;
+        RnxFormatFixed(pCursor, dValue, static_cast<uint32_t>(kValueWidth), 3u);
+        return;
+    }
+    // Ten integer digits beyond 32 bits (positive only, see above): same rounding as RnxFormatFixed.
+    const uint64_t uInteger = static_cast<uint64_t>(dRounded);
+    uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(uInteger)) * 1000.0);
+    if (uFraction > 999u)
+        uFraction = 999u;
+    char* pLast = pCell + kValueWidth;
+    pLast = RnxWriteDigits(pLast, uFraction, 3, 3);
+    *--pLast = '.';
+    uint64_t uRest = uInteger;
+    do {
+        *--pLast = static_cast<char>('0' + uRest % 10u);
+        uRest /= 10u;
+    } while (uRest != 0);
+}
+
+// A loss-of-lock or signal strength indicator: one digit; values above 9 stay blank.
+inline void WriteIndicator(char* pColumn, uint8_t uIndicator)
+{
+    if (uIndicator <= 9)
+        *pColumn = static_cast<char>('0' + uIndicator);
+}
+
+// Whether the epoch's fields fit the columns of the epoch line.
+bool EpochTimeFits(const RNX_DATETIME& roEpoch)
+{
+    return roEpoch.uYear <= 9999 && roEpoch.uMonth <= 99 && roEpoch.uDay <= 99 && roEpoch.uHour <= 99 &&
+           roEpoch.uMinute <= 99 && roEpoch.dSeconds >= 0.0 && roEpoch.dSeconds + 0.5e-7 < 1000.0;
+}
+
+// "%15.12lf" of the offset; with fewer decimals when the value needs more than 15 columns, so that
+// the field keeps its columns. Nothing is written for a value that does not fit even without decimals.
+void WriteClockOffset(char* pField, double dOffset)
+{
+    char aText[64];
+    for (int iDecimals = 12; iDecimals >= 0; --iDecimals) {
+        const auto oResult = std::to_chars(aText, aText + sizeof(aText), dOffset, std::chars_format::fixed, iDecimals);
+        if (oResult.ec != std::errc())
+            return;
+        const size_t uLength = static_cast<size_t>(oResult.ptr - aText);
+        if (uLength <= kClockWidth) {
+            std::memcpy(pField + kClockWidth - uLength, aText, uLength);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+eRNX_ERROR CRnxKeywordWriter::FormatEpochTime(char*& rpCursor, const RNX_DATETIME& roEpoch) const
+{
+    char* const pLine = rpCursor;
+    pLine[0] = '>';
+    RnxWriteDigits(pLine + 6, roEpoch.uYear, 4, 1);
+    RnxWriteDigits(pLine + 9, roEpoch.uMonth, 2, 2);
+    RnxWriteDigits(pLine + 12, roEpoch.uDay, 2, 2);
+    RnxWriteDigits(pLine + 15, roEpoch.uHour, 2, 2);
+    RnxWriteDigits(pLine + 18, roEpoch.uMinute, 2, 2);
+    char* pSeconds = pLine + 18;
+    RnxFormatFixed(pSeconds, roEpoch.dSeconds, 11u, 7u);
+    rpCursor = pLine + 29;
+    return EpochTimeFits(roEpoch) ? eRNX_S_OK : eRNX_W_DATA_INVALID;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin,
+                                                   size_t& ruRecordEnd, uint32_t& ruLineCount,
+                                                   std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
+                                                   RNX_OBSEPOCH& roEpoch,
+                                                   const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
+                                                   const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
+                                                   const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
+                                                   uint8_t uRcvClockOffsAppl, uint8_t uPhaseShiftsApplied,
+                                                   IRnxReaderFreqManager* pFreqManager,
+                                                   bool bIndicatorsForAll) const
+{
+    const char* pFlagText = RnxTableEntry(RnxEpochFlagTexts, roEpoch.uFlag);
+    if (pFlagText == nullptr || !EpochTimeFits(roEpoch.oEpoch))
+        return eRNX_W_DATA_INVALID;
+
+    // The first type entry of each system and where its columns start in the column caches.
+    uint32_t auEntry[9];
+    size_t auColumnBase[9];
+    size_t uColumns = 0;
+    for (uint32_t uSystem = 0; uSystem < 9; ++uSystem)
+        auEntry[uSystem] = kNoEntry;
+    for (size_t uEntry = 0; uEntry < rvObsTypes.size(); ++uEntry) {
+        const uint32_t uSystem = rvObsTypes[uEntry].uSystem;
+        if (uSystem < 9 && auEntry[uSystem] == kNoEntry) {
+            auEntry[uSystem] = static_cast<uint32_t>(uEntry);
+            auColumnBase[uSystem] = uColumns;
+            uColumns += rvObsTypes[uEntry].vCodes.size();
+        }
+    }
+
+    // Size of the record: a satellite line holds at most one cell per declared code.
+    // Satellites without a letter or without declared codes are left out.
+    size_t uNeeded = kEpochLineReserve + 1;
+    uint32_t uSatellitesWritten = 0;
+    for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+        if (roSatellite.uSystem >= 9 || auEntry[roSatellite.uSystem] == kNoEntry)
+            continue;
+        const size_t uCodes = rvObsTypes[auEntry[roSatellite.uSystem]].vCodes.size();
+        if (uCodes == 0)
+            continue;
+        uNeeded += 3 + kCellWidth * uCodes + 2;
+        ++uSatellitesWritten;
+    }
+    if (uSatellitesWritten > kMaxSatellitesPerEpoch)
+        return eRNX_W_DATA_INVALID;
+    if (rvArea.size() < uNeeded)
+        rvArea.resize(uNeeded);
+    char* const pArea = rvArea.data();
+    std::memset(pArea, ' ', uNeeded);
+
+    char* pCursor = pArea;
+    FormatEpochTime(pCursor, roEpoch.oEpoch);
+
+    // Phase shifts are applied when the values and the written header disagree about them.
+    const uint32_t uBits = roEpoch.uBits;
+    const bool bPhaseMode = (uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 &&
+                            ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) != (uPhaseShiftsApplied != 0) &&
+                            !rmPhaseShifts.empty();
+    const double dPhaseSign = uPhaseShiftsApplied != 0 ? 1.0 : -1.0;
+    // Likewise the receiver clock offset; a non-finite offset counts as not given.
+    const double dOffset = roEpoch.dRcvClockOffset;
+    const bool bOffsetGiven = dOffset != 0.0 && std::isfinite(dOffset);
+    double dClockSign = 0.0;
+    if ((uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 && bOffsetGiven && pFreqManager != nullptr) {
+        const bool bValuesCorrected = (uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0;
+        if (uRcvClockOffsAppl != 0 && !bValuesCorrected)
+            dClockSign = -1.0;
+        else if (uRcvClockOffsAppl == 0 && bValuesCorrected)
+            dClockSign = 1.0;
+    }
+    const bool bScale = !rmScaleFactors.empty();
+
+    // Only the columns in use are set up: this runs once per epoch.
+    alignas(ColumnCache) unsigned char aCacheStorage[sizeof(ColumnCache) * kMaxCachedColumns];
+    const size_t uCachedColumns = uColumns < kMaxCachedColumns ? uColumns : kMaxCachedColumns;
+    for (size_t uColumn = 0; uColumn < uCachedColumns; ++uColumn)
+        new (aCacheStorage + sizeof(ColumnCache) * uColumn) ColumnCache();
+    ColumnCache* const pCaches =
+        uCachedColumns > 0 ? std::launder(reinterpret_cast<ColumnCache*>(aCacheStorage)) : nullptr;
+
+    char* pLine = pArea + kEpochLineReserve;
+    uint32_t uLines = 0;
+    for (RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+        if (roSatellite.uSystem >= 9 || auEntry[roSatellite.uSystem] == kNoEntry)
+            continue;
+        const std::vector<RNX_OBSCODE>& rvCodes = rvObsTypes[auEntry[roSatellite.uSystem]].vCodes;
+        const size_t uCodes = rvCodes.size();
+        if (uCodes == 0)
+            continue;
+        const size_t uColumnBase = auColumnBase[roSatellite.uSystem];
+        const int32_t iSystem = static_cast<int32_t>(roSatellite.uSystem);
+
+        pLine[0] = RnxSystemLetters[roSatellite.uSystem][0];
+        RnxWriteDigits(pLine + 3, roSatellite.uSatellite % 100u, 2, 2);
+
+        RNX_OBSKEY oKey;
+        oKey.iSystem = iSystem;
+        oKey.uSatellite = roSatellite.uSatellite;
+        size_t uLastCells = 1;    // cells up to the highest one written; cell 0 at least
+        size_t uNextColumn = 0;   // values mostly come in the order of the declared codes
+        for (RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            size_t uColumn = uNextColumn < uCodes ? uNextColumn : 0;
+            size_t uTried = 0;
+            while (uTried < uCodes && rvCodes[uColumn] != roValue.oCode) {
+                ++uTried;
+                uColumn = uColumn + 1 < uCodes ? uColumn + 1 : 0;
+            }
+            if (uTried == uCodes)
+                continue;
+            uNextColumn = uColumn + 1;
+            ColumnCache* pCache =
+                uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
+            oKey.oCode = roValue.oCode;
+
+            const uint32_t uType = roValue.oCode.uType;
+            if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
+                const double* pShift = FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                if (pShift != nullptr && !std::isnan(*pShift))
+                    roValue.dValue += dPhaseSign * *pShift;
+            }
+            if (dClockSign != 0.0) {
+                if (uType == eRNX_OBSTYPE_C) {
+                    roValue.dValue += dClockSign * dOffset * kSpeedOfLight;
+                } else if (uType == eRNX_OBSTYPE_L) {
+                    double dFrequency = 0.0;
+                    const int8_t iSlot = static_cast<int8_t>(roSatellite.uSatellite);
+                    if (pFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK)
+                        roValue.dValue += dClockSign * dOffset * dFrequency;
+                }
+            }
+            if (bScale)
+                roValue.dValue *= FindScaleFactor(rmScaleFactors, pCache, iSystem, roValue.oCode);
+
+            if (!ObsValueFits(roValue.dValue))
+                continue;
+            char* const pCell = pLine + 3 + kCellWidth * uColumn;
+            // A code given twice: the later value replaces the earlier one, which stays counted once.
+            // (The last value column holds a digit once a cell is written.)
+            const bool bCellUsed = pCell[kValueWidth - 1] != ' ';
+            if (bCellUsed)
+                std::memset(pCell, ' ', kCellWidth);
+            WriteObsValue(pCell, roValue.dValue);
+            if (uType == eRNX_OBSTYPE_L || bIndicatorsForAll) {
+                WriteIndicator(pCell + 14, roValue.uLLI);
+                WriteIndicator(pCell + 15, roValue.uSSI);
+            }
+            if (!bCellUsed)
+                CountObservation(rmObsCounts, pCache, oKey);
+            if (uColumn + 1 > uLastCells)
+                uLastCells = uColumn + 1;
+        }
+        char* pEnd = pLine + 3 + kCellWidth * uLastCells;
+        pEnd[0] = '\r';
+        pEnd[1] = '\n';
+        pLine = pEnd + 2;
+        ++uLines;
+    }
+
+    // Epoch line, now that the number of satellites is known.
+    pArea[31] = pFlagText[0];
+    RnxWriteDigits(pArea + 35, uSatellitesWritten, 3, 1);
+    size_t uEpochLength = 35;
+    if (bOffsetGiven) {
+        WriteClockOffset(pArea + kClockColumn, dOffset);
+        uEpochLength = kClockColumn + kClockWidth;
+    }
+    pArea[uEpochLength] = '\r';
+    pArea[uEpochLength + 1] = '\n';
+    uEpochLength += 2;
+    ++uLines;
+
+    const size_t uBegin = kEpochLineReserve - uEpochLength;
+    std::memmove(pArea + uBegin, pArea, uEpochLength);
+    *pLine = '\0';
+    ruRecordBegin = uBegin;
+    ruRecordEnd = static_cast<size_t>(pLine - pArea);
+    ruLineCount += uLines;
+    return eRNX_S_OK;
+}

@@ -1,0 +1,344 @@
+// Observation epoch records: epoch lines, satellite lines and cycle-slip lines.
+// The satellite line is the hot path of the whole library: it runs once per line of almost every
+// observation file, so it works on the characters in place and allocates nothing per value.
+
+#include <cmath>
+#include <cstring>
+
+#include "RnxKeywordInterpreter.h"
+#include "RnxNumberFields.h"
+#include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+const double kSpeedOfLight = 299792458.0;
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// System of a satellite letter, without building a string for the table lookup.
+inline uint32_t SystemOfLetter(char c)
+{
+    switch (c) {
+    case 'G': case 'g': return eRNX_SYS_GPS;
+    case 'R': case 'r': return eRNX_SYS_GLONASS;
+    case 'E': case 'e': return eRNX_SYS_GALILEO;
+    case 'C': case 'c': return eRNX_SYS_BEIDOU;
+    case 'J': case 'j': return eRNX_SYS_QZSS;
+    case 'I': case 'i': return eRNX_SYS_IRNSS;
+    case 'S': case 's': return eRNX_SYS_SBAS;
+    case 'M': case 'm': return eRNX_SYS_MIXED;
+    default: return 0;
+    }
+}
+
+// Satellite number of columns 2-3 as "%d" of their first token reads it.
+inline bool SatelliteNumber(const std::string& rsLine, int32_t& riNumber)
+{
+    const char c1 = rsLine[1];
+    const char c2 = rsLine[2];
+    if (IsDigit(c1) && IsDigit(c2)) {
+        riNumber = (c1 - '0') * 10 + (c2 - '0');
+        return true;
+    }
+    return RnxParseInt(rsLine.substr(1, 2), riNumber);
+}
+
+// First token of a field (blank, CR, LF delimited) of at most 31 characters; its length, 0 when blank.
+inline size_t FieldToken(const char* pField, size_t uWidth, const char*& rpToken)
+{
+    size_t i = 0;
+    while (i < uWidth && (pField[i] == ' ' || pField[i] == '\r' || pField[i] == '\n'))
+        ++i;
+    size_t j = i;
+    while (j < uWidth && pField[j] != ' ' && pField[j] != '\r' && pField[j] != '\n' && pField[j] != '\0')
+        ++j;
+    rpToken = pField + i;
+    return j - i;
+}
+
+// "%d" of the first token of a field; false for a blank or unreadable field.
+inline bool FieldInt(const char* pField, size_t uWidth, int32_t& riValue)
+{
+    const char* pToken = nullptr;
+    const size_t uLength = FieldToken(pField, uWidth, pToken);
+    return uLength != 0 && RnxScanInt(pToken, uLength, riValue);
+}
+
+// atof of the first token of a field after its D exponent became E; false for a blank field.
+bool FieldReal(const char* pField, size_t uWidth, double& rdValue)
+{
+    const char* pToken = nullptr;
+    size_t uLength = FieldToken(pField, uWidth, pToken);
+    if (uLength == 0)
+        return false;
+    char acText[32];
+    if (uLength > sizeof(acText))
+        uLength = sizeof(acText);
+    std::memcpy(acText, pToken, uLength);
+    bool bMinus = false;
+    bool bPlus = false;
+    for (size_t i = 0; i + 1 < uLength; ++i) {
+        if ((acText[i] == 'D' || acText[i] == 'd') && (acText[i + 1] == '-' || acText[i + 1] == '+')) {
+            bool& rbDone = acText[i + 1] == '-' ? bMinus : bPlus;
+            if (!rbDone && acText[i] == 'D') {
+                acText[i] = 'E';
+                rbDone = true;
+            }
+        }
+    }
+    rdValue = RnxAtof(acText, uLength);
+    return true;
+}
+
+// One F14.3 value cell: the point at index 10, the integer part right-aligned before it in up to
+// 10 digits (64 bits, so 9999999999.999 stays exact), three decimals after it. A cell whose point is
+// not in place reads 0.0. Built from one integer so the result is the double nearest to the text.
+inline double CellValue(const char* pCell)
+{
+    if (pCell[10] != '.')
+        return 0.0;
+    int i = 0;
+    while (i < 10 && pCell[i] == ' ')
+        ++i;
+    bool bNegative = false;
+    if (i < 10 && (pCell[i] == '-' || pCell[i] == '+')) {
+        bNegative = pCell[i] == '-';
+        ++i;
+    }
+    int64_t iMilli = 0;
+    for (; i < 10; ++i)
+        iMilli = iMilli * 10 + (IsDigit(pCell[i]) ? pCell[i] - '0' : 0);
+    for (int k = 11; k < 14; ++k)
+        iMilli = iMilli * 10 + (IsDigit(pCell[k]) ? pCell[k] - '0' : 0);
+    const double dValue = static_cast<double>(iMilli) / 1000.0;
+    return bNegative ? -dValue : dValue;
+}
+
+inline uint8_t Indicator(char c)
+{
+    return (c >= '1' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
+}
+
+const std::vector<RNX_OBSCODE>* TypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvObsTypes, uint32_t uSystem)
+{
+    for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes)
+        if (roTypes.uSystem == uSystem)
+            return &roTypes.vCodes;
+    return nullptr;
+}
+
+} // namespace
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsEpoch(const std::string& rsLine, RNX_OBSEPOCH& roEpoch,
+                                                 uint16_t& ruCount, const uint8_t& ruClockOffsetApplied)
+{
+    // Columns: '>' 1, year 3-6, month 7-9, day 10-12, hour 13-15, minute 16-18, seconds 19-29,
+    // flag 32, satellites 33-35, clock offset 42-56. The flag must be on the line.
+    if (rsLine.size() < 32 || rsLine[0] != '>')
+        return eRNX_W_DATA_READ_ERROR;
+    const char* p = rsLine.data();
+    const size_t uLength = rsLine.size();
+    auto width = [uLength](size_t uStart, size_t uWidth) {
+        return uStart >= uLength ? size_t(0) : (uLength - uStart < uWidth ? uLength - uStart : uWidth);
+    };
+
+    int32_t iValue = 0;
+    if (FieldInt(p + 2, 4, iValue))
+        roEpoch.oEpoch.uYear = static_cast<uint16_t>(iValue);
+    if (FieldInt(p + 6, 3, iValue))
+        roEpoch.oEpoch.uMonth = static_cast<uint8_t>(iValue);
+    if (FieldInt(p + 9, 3, iValue))
+        roEpoch.oEpoch.uDay = static_cast<uint8_t>(iValue);
+    if (FieldInt(p + 12, 3, iValue))
+        roEpoch.oEpoch.uHour = static_cast<uint8_t>(iValue);
+    if (FieldInt(p + 15, 3, iValue))
+        roEpoch.oEpoch.uMinute = static_cast<uint8_t>(iValue);
+    double dSeconds = 0.0;
+    if (FieldReal(p + 18, 11, dSeconds))
+        roEpoch.oEpoch.dSeconds = dSeconds;
+
+    eRNX_ERROR eResult = eRNX_S_OK;
+    roEpoch.uFlag = eRNX_EPOCHFLAG_NONE;
+    if (FieldInt(p + 31, 1, iValue) && iValue >= 0 && iValue <= 6)
+        roEpoch.uFlag = static_cast<uint32_t>(iValue) + 1;
+    else
+        eResult = eRNX_W_DATA_READ_ERROR;
+
+    ruCount = 0;
+    if (FieldInt(p + 32, width(32, 3), iValue))
+        ruCount = static_cast<uint16_t>(iValue);
+    roEpoch.vSatellites.reserve(ruCount < 999 ? ruCount : 999);
+
+    double dOffset = 0.0;
+    if (FieldReal(p + 41, width(41, 15), dOffset)) {
+        roEpoch.dRcvClockOffset = dOffset;
+        roEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+    }
+    if (ruClockOffsetApplied != 0)
+        roEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+    return eResult;
+}
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
+    const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
+    const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors, const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
+    const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts, IRnxReaderFreqManager* pFreqManager,
+    bool bKeepZeroValues, std::vector<RNX_SATOBS>* pvSpare)
+{
+    if (rsLine.size() < 3)
+        return eRNX_W_DATA_READ_ERROR;
+    const uint32_t uSystem = SystemOfLetter(rsLine[0]);
+    int32_t iNumber = 0;
+    if (!SatelliteNumber(rsLine, iNumber)) {
+        if (ruCount > 0)
+            --ruCount;
+        return eRNX_W_DATA_PRN_INVALID;
+    }
+    if (uSystem == eRNX_SYS_SBAS)
+        iNumber += 100;
+    if (!IsSatelliteInRange(uSystem, iNumber)) {
+        if (ruCount > 0)
+            --ruCount;
+        return eRNX_W_DATA_PRN_INVALID;
+    }
+
+    if (pvSpare != nullptr && !pvSpare->empty()) {
+        roEpoch.vSatellites.push_back(std::move(pvSpare->back()));
+        pvSpare->pop_back();
+    } else {
+        roEpoch.vSatellites.emplace_back();
+    }
+    RNX_SATOBS& roSat = roEpoch.vSatellites.back();
+    roSat.uSystem = uSystem;
+    roSat.uSatellite = static_cast<uint8_t>(iNumber);
+    roSat.vValues.clear();
+
+    const std::vector<RNX_OBSCODE>* pvTypes = TypesOfSystem(rvObsTypes, uSystem);
+    if (pvTypes != nullptr && !pvTypes->empty()) {
+        const size_t uCells = (rsLine.size() - 1) / 16;
+        const size_t uTypes = pvTypes->size() < uCells ? pvTypes->size() : uCells;
+        const char* pLine = rsLine.data();
+        const size_t uLength = rsLine.size();
+        const bool bScale = !rmScaleFactors.empty();
+        const bool bShift = ruApplyPhaseShifts != 0 && !rmPhaseShifts.empty();
+        const bool bClock = ruApplyClockOffset != 0 && pFreqManager != nullptr;
+        if (roSat.vValues.capacity() < uTypes)
+            roSat.vValues.reserve(pvTypes->size());
+        for (size_t k = 0; k < uTypes; ++k) {
+            const RNX_OBSCODE& roCode = (*pvTypes)[k];
+            const size_t uStart = 3 + 16 * k;
+            const double dValue = CellValue(pLine + uStart);
+            const uint8_t uSSI = uStart + 15 < uLength ? Indicator(pLine[uStart + 15]) : 0;
+            bool bKeep;
+            switch (roCode.uType) {
+            case eRNX_OBSTYPE_C:
+            case eRNX_OBSTYPE_L:
+            case eRNX_OBSTYPE_D:
+            case eRNX_OBSTYPE_S:
+                bKeep = dValue != 0.0 || (bKeepZeroValues && uSSI != 0);
+                break;
+            case eRNX_OBSTYPE_I:
+                bKeep = bKeepZeroValues && (dValue != 0.0 || uSSI != 0);
+                break;
+            default:
+                bKeep = false;
+                break;
+            }
+            if (!bKeep)
+                continue;
+
+            roSat.vValues.emplace_back();
+            RNX_OBSVALUE& roValue = roSat.vValues.back();
+            roValue.oCode = roCode;
+            roValue.dValue = dValue;
+            roValue.uLLI = uStart + 14 < uLength ? Indicator(pLine[uStart + 14]) : 0;
+            roValue.uSSI = uSSI;
+
+            if (bScale) {
+                RNX_OBSKEY oKey;
+                oKey.iSystem = static_cast<int32_t>(uSystem);
+                oKey.oCode = roCode;
+                auto it = rmScaleFactors.find(oKey);
+                if (it != rmScaleFactors.end() && it->second != 0)
+                    roValue.dValue /= it->second;
+            }
+            if (bShift) {
+                RNX_OBSKEY oKey;
+                oKey.iSystem = static_cast<int32_t>(uSystem);
+                oKey.uSatellite = static_cast<uint8_t>(iNumber);
+                oKey.oCode = roCode;
+                auto it = rmPhaseShifts.find(oKey);
+                if (it != rmPhaseShifts.end() && !std::isnan(it->second))
+                    roValue.dValue -= it->second;
+            }
+            if (bClock) {
+                if (roCode.uType == eRNX_OBSTYPE_C) {
+                    roValue.dValue -= roEpoch.dRcvClockOffset * kSpeedOfLight;
+                } else if (roCode.uType == eRNX_OBSTYPE_L) {
+                    RNX_OBSKEY oKey;
+                    oKey.iSystem = static_cast<int32_t>(uSystem);
+                    oKey.uSatellite = static_cast<uint8_t>(iNumber);
+                    oKey.oCode = roCode;
+                    // The slot only matters for GLONASS; SBAS numbers do not fit it.
+                    const int8_t iSlot = iNumber <= 127 ? static_cast<int8_t>(iNumber) : int8_t(0);
+                    double dFrequency = 0.0;
+                    if (pFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK &&
+                        std::isfinite(dFrequency))
+                        roValue.dValue -= dFrequency * roEpoch.dRcvClockOffset;
+                }
+            }
+        }
+    }
+    if (ruCount > 0)
+        --ruCount;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent,
+                                                         uint16_t& ruCount,
+                                                         const std::vector<RNX_SYSOBSTYPES>& rvObsTypes)
+{
+    if (rsLine.size() < 3)
+        return eRNX_W_DATA_READ_ERROR;
+    const uint32_t uSystem = SystemOfLetter(rsLine[0]);
+    int32_t iNumber = 0;
+    if (!SatelliteNumber(rsLine, iNumber))
+        return eRNX_W_DATA_READ_ERROR;
+    if (uSystem == eRNX_SYS_SBAS)
+        iNumber += 100;
+    if (!IsSatelliteInRange(uSystem, iNumber))
+        return eRNX_W_DATA_READ_ERROR;
+
+    // Same cells as a satellite line: 16 columns from column 4, the value in the first 14.
+    RNX_CYCLESLIP oSlip;
+    oSlip.uSystem = uSystem;
+    oSlip.uSatellite = static_cast<uint8_t>(iNumber);
+    const std::vector<RNX_OBSCODE>* pvTypes = TypesOfSystem(rvObsTypes, uSystem);
+    size_t uPos = 3;
+    const size_t uLength = rsLine.size();
+    if (pvTypes != nullptr) {
+        for (const RNX_OBSCODE& roCode : *pvTypes) {
+            if (uLength < uPos + 14)
+                return eRNX_W_DATA_READ_ERROR;
+            double dValue = 0.0;
+            if (FieldReal(rsLine.data() + uPos, 14, dValue) && dValue != 0.0 && roCode.uType == eRNX_OBSTYPE_L)
+                oSlip.vPhases.emplace_back(roCode, dValue);
+            uPos = uLength < uPos + 16 ? uLength : uPos + 16;
+        }
+    }
+    roEvent.vSatellites.push_back(std::move(oSlip));
+    if (ruCount > 0)
+        --ruCount;
+    return uPos < uLength ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
+}
+
+void CRnxKeywordInterpreter::RecycleSatellites(RNX_OBSEPOCH& roEpoch, std::vector<RNX_SATOBS>& rvSpare)
+{
+    for (RNX_SATOBS& roSat : roEpoch.vSatellites)
+        rvSpare.push_back(std::move(roSat));
+    roEpoch.vSatellites.clear();
+}

@@ -1,0 +1,568 @@
+// Header lines of RINEX 3 observation files that carry lists.
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "RnxEpoch.h"
+#include "RnxKeywordWriter.h"
+#include "RnxTables.h"
+
+namespace {
+
+const size_t kDataColumns = 60;
+
+void AppendRight(std::string& rsOut, const char* pText, size_t uWidth)
+{
+    const size_t uLength = std::strlen(pText);
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+    rsOut.append(pText, uLength);
+}
+
+// "%-N.Ns"
+void AppendLeftCut(std::string& rsOut, const std::string& rsText, size_t uWidth)
+{
+    const size_t uLength = rsText.size() < uWidth ? rsText.size() : uWidth;
+    rsOut.append(rsText, 0, uLength);
+    rsOut.append(uWidth - uLength, ' ');
+}
+
+// "%Nu" or, with uMinDigits = N, "%0Nu"; a wider number takes the columns it needs.
+void AppendUnsigned(std::string& rsOut, uint64_t uValue, size_t uWidth, size_t uMinDigits = 1)
+{
+    char aDigits[24];
+    auto oResult = std::to_chars(aDigits, aDigits + sizeof(aDigits), uValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - aDigits);
+    const size_t uZeros = uMinDigits > uLength ? uMinDigits - uLength : 0;
+    if (uLength + uZeros < uWidth)
+        rsOut.append(uWidth - uLength - uZeros, ' ');
+    rsOut.append(uZeros, '0');
+    rsOut.append(aDigits, uLength);
+}
+
+// "%Nd"
+void AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth)
+{
+    char aDigits[24];
+    auto oResult = std::to_chars(aDigits, aDigits + sizeof(aDigits), iValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - aDigits);
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+    rsOut.append(aDigits, uLength);
+}
+
+// "%W.Pf", rounded as the C runtime rounds, whatever the locale.
+void AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iPrecision)
+{
+    char aText[400];
+    auto oResult = std::to_chars(aText, aText + sizeof(aText), dValue, std::chars_format::fixed, iPrecision);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - aText);
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+    rsOut.append(aText, uLength);
+}
+
+// Pads the line that starts at uLineStart to 60 columns and ends it with the label text and CR LF.
+void CloseLine(std::string& rsOut, size_t uLineStart, eRNX_LABEL eLabel)
+{
+    const size_t uLength = rsOut.size() - uLineStart;
+    if (uLength < kDataColumns)
+        rsOut.append(kDataColumns - uLength, ' ');
+    rsOut.append(RnxGetLabelText(eLabel));
+    rsOut.append("\r\n");
+}
+
+const char* SystemLetter(uint32_t uSystem)
+{
+    return RnxTableEntry(RnxSystemLetters, uSystem);
+}
+
+bool IsCodeKnown(const RNX_OBSCODE& roCode)
+{
+    return RnxTableEntry(RnxObsTypeTexts, roCode.uType) != nullptr &&
+           RnxTableEntry(RnxObsBandTexts, roCode.uBand) != nullptr &&
+           RnxTableEntry(RnxObsAttributeTexts, roCode.uAttribute) != nullptr;
+}
+
+bool AreCodesKnown(const std::vector<RNX_OBSCODE>& rvCodes)
+{
+    for (const RNX_OBSCODE& roCode : rvCodes) {
+        if (!IsCodeKnown(roCode))
+            return false;
+    }
+    return true;
+}
+
+bool IsAllCodes(const RNX_OBSCODE& roCode)
+{
+    return roCode.uType == 0 && roCode.uBand == 0 && roCode.uAttribute == 0;
+}
+
+// The three characters of a code known to its tables.
+void AppendCode(std::string& rsOut, const RNX_OBSCODE& roCode)
+{
+    rsOut.append(RnxObsTypeTexts[roCode.uType]);
+    rsOut.append(RnxObsBandTexts[roCode.uBand]);
+    rsOut.append(RnxObsAttributeTexts[roCode.uAttribute]);
+}
+
+// Cells of a list line after its head: every uPerLine cells, when more follow, the line is closed
+// and the next one starts with uHeadWidth blanks. The last line is closed as well.
+// Returns the number of lines.
+template <typename CellWriter>
+uint32_t AppendCells(std::string& rsOut, size_t uLineStart, size_t uHeadWidth, size_t uCells, size_t uPerLine,
+                     eRNX_LABEL eLabel, CellWriter fnWriteCell)
+{
+    uint32_t uLines = 0;
+    for (size_t uCell = 0; uCell < uCells; ++uCell) {
+        fnWriteCell(uCell);
+        if ((uCell + 1) % uPerLine == 0 && uCell + 1 < uCells) {
+            CloseLine(rsOut, uLineStart, eLabel);
+            ++uLines;
+            uLineStart = rsOut.size();
+            rsOut.append(uHeadWidth, ' ');
+        }
+    }
+    CloseLine(rsOut, uLineStart, eLabel);
+    return uLines + 1;
+}
+
+uint32_t CountLines(const std::string& rsText)
+{
+    uint32_t uLines = 0;
+    for (size_t uPos = rsText.find('\n'); uPos != std::string::npos; uPos = rsText.find('\n', uPos + 1))
+        ++uLines;
+    return uLines;
+}
+
+// Type list of one system with uPerLine codes a line, each code after uCodeIndent blanks.
+eRNX_ERROR AppendTypeList(std::string& rsOut, uint32_t& ruLines, const RNX_SYSOBSTYPES& roTypes,
+                          size_t uCodeIndent, size_t uPerLine, eRNX_LABEL eLabel)
+{
+    const char* pLetter = SystemLetter(roTypes.uSystem);
+    if (pLetter == nullptr || !AreCodesKnown(roTypes.vCodes))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const size_t uLineStart = rsOut.size();
+    rsOut.append(pLetter);
+    rsOut.append(2, ' ');
+    AppendUnsigned(rsOut, roTypes.vCodes.size(), 3);
+    ruLines = AppendCells(rsOut, uLineStart, 6, roTypes.vCodes.size(), uPerLine, eLabel, [&](size_t uCell) {
+        rsOut.append(uCodeIndent, ' ');
+        AppendCode(rsOut, roTypes.vCodes[uCell]);
+    });
+    return eRNX_S_OK;
+}
+
+uint32_t LastSatelliteOf(uint32_t uSystem, uint32_t& ruFirst)
+{
+    ruFirst = 1;
+    switch (uSystem) {
+    case eRNX_SYS_GPS: return 32;
+    case eRNX_SYS_GLONASS: return 24;
+    case eRNX_SYS_BEIDOU: return 63;
+    case eRNX_SYS_QZSS: return 9;
+    case eRNX_SYS_IRNSS: return 7;
+    case eRNX_SYS_SBAS: ruFirst = 120; return 158;
+    default: return 50;
+    }
+}
+
+} // namespace
+
+eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenter(std::string& rsOut,
+                                                      const RNX_ANTPHASECENTER& roPhaseCenter) const
+{
+    const char* pLetter = SystemLetter(roPhaseCenter.uSystem);
+    if (pLetter == nullptr || !IsCodeKnown(roPhaseCenter.oCode))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    std::string sLine;
+    sLine.append(pLetter);
+    sLine.push_back(' ');
+    AppendCode(sLine, roPhaseCenter.oCode);
+    AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
+    AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
+    AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
+    sLine.append(18, ' ');
+    sLine.append(RnxGetLabelText(eLABEL_ANTENNA_PHASECENTER));
+    sLine.append("\r\n");
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenters(
+    std::string& rsOut, const std::map<RNX_OBSKEY, RNX_ANTENNAXYZ>& rmPhaseCenters) const
+{
+    std::string sText;
+    std::string sLine;
+    for (const auto& roEntry : rmPhaseCenters) {
+        RNX_ANTPHASECENTER oPhaseCenter;
+        oPhaseCenter.uSystem = static_cast<uint32_t>(roEntry.first.iSystem);
+        oPhaseCenter.oCode = roEntry.first.oCode;
+        oPhaseCenter.oOffset = roEntry.second;
+        if (WriteAntennaPhaseCenter(sLine, oPhaseCenter) == eRNX_S_OK)
+            sText += sLine;
+    }
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysObsTypes(std::string& rsOut, uint8_t& ruLineCount,
+                                               const RNX_SYSOBSTYPES& roObsTypes) const
+{
+    std::string sText;
+    uint32_t uLines = 0;
+    const eRNX_ERROR eResult = AppendTypeList(sText, uLines, roObsTypes, 1, 13, eLABEL_SYS_NR_OBS_TYPES);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    rsOut.swap(sText);
+    ruLineCount = static_cast<uint8_t>(uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteAllSysObsTypes(std::string& rsOut,
+                                                  const std::vector<RNX_SYSOBSTYPES>& rvObsTypes) const
+{
+    if (rvObsTypes.empty())
+        return eRNX_W_HEADER_DATA_MISSING;
+    std::string sText;
+    std::string sLines;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
+        uint8_t uLines = 0;
+        eResult = WriteSysObsTypes(sLines, uLines, roTypes);
+        if (eResult == eRNX_S_OK)
+            sText += sLines;
+    }
+    rsOut.swap(sText);
+    return eResult;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteObsTypesComment(std::string& rsOut, uint8_t& ruLineCount,
+                                                   const RNX_SYSOBSTYPES& roObsTypes) const
+{
+    std::string sText;
+    uint32_t uLines = 0;
+    const eRNX_ERROR eResult = AppendTypeList(sText, uLines, roObsTypes, 3, 9, eLABEL_COMMENT);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    rsOut.swap(sText);
+    ruLineCount = static_cast<uint8_t>(uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatObsTime(std::string& rsOut, const RNX_DATETIME& roTime) const
+{
+    const char* pSystem = RnxTableEntry(RnxTimeSystemTexts, roTime.uTimeSystem);
+    if (pSystem == nullptr)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    RNX_DATETIME oTime = roTime;
+    if (oTime.dSeconds + 0.5e-7 > 60.0) {
+        oTime.dSeconds = std::floor((oTime.dSeconds - 60.0) * 1e7 + 0.5) / 1e7;
+        RnxEpochAddSeconds(oTime, 60.0);
+    }
+    // Fields that would not fit their columns would shift the whole body.
+    if (oTime.uMonth > 99 || oTime.uDay > 99 || oTime.uHour > 99 || oTime.uMinute > 99 ||
+        !(oTime.dSeconds >= 0.0 && oTime.dSeconds < 100.0))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    std::string sBody;
+    AppendUnsigned(sBody, oTime.uYear, 6);
+    sBody.append(4, ' ');
+    AppendUnsigned(sBody, oTime.uMonth, 2, 2);
+    sBody.append(4, ' ');
+    AppendUnsigned(sBody, oTime.uDay, 2, 2);
+    sBody.append(4, ' ');
+    AppendUnsigned(sBody, oTime.uHour, 2, 2);
+    sBody.append(4, ' ');
+    AppendUnsigned(sBody, oTime.uMinute, 2, 2);
+    AppendFixed(sBody, oTime.dSeconds, 13, 7);
+    AppendRight(sBody, pSystem, 8);
+    rsOut.swap(sBody);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteTimeOfLastObs(std::string& rsOut, const RNX_DATETIME& roTime) const
+{
+    std::string sLine;
+    const eRNX_ERROR eResult = FormatObsTime(sLine, roTime);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CloseLine(sLine, 0, eLABEL_TIME_OF_LAST_OBS);
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysCorrApplied(std::string& rsOut,
+                                                  const std::vector<RNX_CORRAPPLIED>& rvCorrections,
+                                                  eRNX_LABEL eLabel) const
+{
+    if (eLabel != eLABEL_SYS_DCBS_APPLIED && eLabel != eLABEL_SYS_PCVS_APPLIED)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    std::string sText;
+    for (const RNX_CORRAPPLIED& roCorrection : rvCorrections) {
+        const char* pLetter = SystemLetter(roCorrection.uSystem);
+        if (pLetter == nullptr) {
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+            continue;
+        }
+        sText.append(pLetter);
+        sText.push_back(' ');
+        AppendLeftCut(sText, roCorrection.sProgram, 17);
+        sText.push_back(' ');
+        AppendLeftCut(sText, roCorrection.sSource, 40);
+        sText.append(RnxGetLabelText(eLabel));
+        sText.append("\r\n");
+    }
+    rsOut.swap(sText);
+    return eResult;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactor(std::string& rsOut, const RNX_SCALEFACTOR& roScaleFactor,
+                                                  uint16_t uFactor) const
+{
+    const char* pLetter = SystemLetter(roScaleFactor.uSystem);
+    if (pLetter == nullptr || !AreCodesKnown(roScaleFactor.vCodes))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const std::vector<RNX_OBSCODE>& rvCodes = roScaleFactor.vCodes;
+    std::string sText;
+    sText.append(pLetter);
+    sText.push_back(' ');
+    AppendUnsigned(sText, uFactor, 4);
+    if (rvCodes.empty()) {
+        sText.append(4, ' ');
+    } else {
+        sText.append(2, ' ');
+        AppendUnsigned(sText, rvCodes.size(), 2);
+    }
+    AppendCells(sText, 0, 10, rvCodes.size(), 12, eLABEL_SYS_SCALE_FACTOR, [&](size_t uCell) {
+        sText.push_back(' ');
+        AppendCode(sText, rvCodes[uCell]);
+    });
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactors(std::string& rsOut, uint16_t& ruLineCount,
+                                                   const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
+                                                   uint32_t uSystemFilter) const
+{
+    if (rmScaleFactors.empty())
+        return eRNX_W_HEADER_DATA_MISSING;
+    std::string sText;
+    std::string sGroupText;
+    uint32_t uLines = 0;
+    RNX_SCALEFACTOR oGroup;
+    uint16_t uGroupFactor = 0;
+    bool bGroupOpen = false;
+    bool bAllTypes = false;
+    auto fnCloseGroup = [&]() {
+        if (bGroupOpen && WriteSysScaleFactor(sGroupText, oGroup, uGroupFactor) == eRNX_S_OK) {
+            sText += sGroupText;
+            uLines += CountLines(sGroupText);
+        }
+    };
+    for (const auto& roEntry : rmScaleFactors) {
+        const uint32_t uSystem = static_cast<uint32_t>(roEntry.first.iSystem);
+        if (uSystemFilter != 0 && uSystem != uSystemFilter)
+            continue;
+        if (!bGroupOpen || uSystem != oGroup.uSystem || roEntry.second != uGroupFactor) {
+            fnCloseGroup();
+            oGroup.uSystem = uSystem;
+            oGroup.vCodes.clear();
+            uGroupFactor = roEntry.second;
+            bGroupOpen = true;
+            bAllTypes = false;
+        }
+        if (IsAllCodes(roEntry.first.oCode))
+            bAllTypes = true;
+        else if (!bAllTypes)
+            oGroup.vCodes.push_back(roEntry.first.oCode);
+    }
+    fnCloseGroup();
+    rsOut.swap(sText);
+    ruLineCount = static_cast<uint16_t>(ruLineCount + uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCorrection,
+                                                 const RNX_PHASESHIFT& roPhaseShift) const
+{
+    const char* pLetter = SystemLetter(roPhaseShift.uSystem);
+    const bool bAllCodes = IsAllCodes(roPhaseShift.oCode);
+    if (pLetter == nullptr || (!bAllCodes && !IsCodeKnown(roPhaseShift.oCode)))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
+    std::string sText;
+    sText.append(pLetter);
+    if (bAllCodes) {
+        CloseLine(sText, 0, eLabel);
+        rsOut.swap(sText);
+        return eRNX_S_OK;
+    }
+    const std::vector<uint8_t>& rvSatellites = roPhaseShift.vSatellites;
+    sText.push_back(' ');
+    AppendCode(sText, roPhaseShift.oCode);
+    sText.push_back(' ');
+    if (std::isnan(dCorrection))
+        sText.append(8, ' ');
+    else
+        AppendFixed(sText, dCorrection, 8, 5);
+    if (rvSatellites.empty()) {
+        sText.append(4, ' ');
+    } else {
+        sText.append(2, ' ');
+        AppendUnsigned(sText, rvSatellites.size(), 2);
+    }
+    AppendCells(sText, 0, 18, rvSatellites.size(), 10, eLabel, [&](size_t uCell) {
+        sText.push_back(' ');
+        sText.append(pLetter);
+        AppendUnsigned(sText, rvSatellites[uCell] % 100u, 2, 2);
+    });
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShifts(std::string& rsOut,
+                                                  const std::map<RNX_OBSKEY, double>& rmPhaseShifts) const
+{
+    std::string sText;
+    std::string sGroupText;
+    RNX_PHASESHIFT oGroup;
+    double dGroupCorrection = 0.0;
+    bool bGroupOpen = false;
+    bool bAllSatellites = false;
+    auto fnSameCorrection = [](double dA, double dB) {
+        return dA == dB || (std::isnan(dA) && std::isnan(dB));
+    };
+    auto fnCloseGroup = [&]() {
+        if (bGroupOpen && WriteSysPhaseShift(sGroupText, dGroupCorrection, oGroup) == eRNX_S_OK)
+            sText += sGroupText;
+    };
+    for (const auto& roEntry : rmPhaseShifts) {
+        const uint32_t uSystem = static_cast<uint32_t>(roEntry.first.iSystem);
+        if (!bGroupOpen || uSystem != oGroup.uSystem || roEntry.first.oCode != oGroup.oCode ||
+            !fnSameCorrection(roEntry.second, dGroupCorrection)) {
+            fnCloseGroup();
+            oGroup.uSystem = uSystem;
+            oGroup.oCode = roEntry.first.oCode;
+            oGroup.vSatellites.clear();
+            dGroupCorrection = roEntry.second;
+            bGroupOpen = true;
+            bAllSatellites = false;
+        }
+        if (roEntry.first.uSatellite == 0)
+            bAllSatellites = true;
+        else if (!bAllSatellites)
+            oGroup.vSatellites.push_back(roEntry.first.uSatellite);
+    }
+    fnCloseGroup();
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteGlonassSlotFrq(std::string& rsOut,
+                                                  const std::vector<RNX_GLOSLOTFRQ>& rvSlots) const
+{
+    if (rvSlots.empty())
+        return eRNX_W_HEADER_DATA_MISSING;
+    std::string sText;
+    AppendUnsigned(sText, rvSlots.size(), 3);
+    AppendCells(sText, 0, 3, rvSlots.size(), 8, eLABEL_GLONASS_SLOT_FRQ_NR, [&](size_t uCell) {
+        sText.append(" R");
+        AppendUnsigned(sText, rvSlots[uCell].uSlot, 2, 2);
+        AppendSigned(sText, rvSlots[uCell].iFrequencyNumber, 3);
+    });
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RNX_GLOCODPHSBIS& roBiases) const
+{
+    const double adBiases[4] = {roBiases.dC1C, roBiases.dC1P, roBiases.dC2C, roBiases.dC2P};
+    const char* const apNames[4] = {" C1C ", " C1P ", " C2C ", " C2P "};
+    std::string sText;
+    for (size_t uBias = 0; uBias < 4; ++uBias) {
+        if (std::isnan(adBiases[uBias]))
+            continue;
+        sText.append(apNames[uBias]);
+        AppendFixed(sText, adBiases[uBias], 8, 3);
+    }
+    CloseLine(sText, 0, eLABEL_GLONASS_COD_PHS_BIS);
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WritePrnNrOfObs(std::string& rsOut, uint8_t& ruLineCount,
+                                              const RNX_PRNOBSCOUNT& roObsCount) const
+{
+    const char* pLetter = SystemLetter(roObsCount.uSystem);
+    if (pLetter == nullptr)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const std::vector<RNX_OBSCOUNT>& rvCounts = roObsCount.vCounts;
+    std::string sText;
+    sText.append(3, ' ');
+    sText.append(pLetter);
+    AppendUnsigned(sText, roObsCount.uSatellite % 100u, 2, 2);
+    const uint32_t uLines = AppendCells(sText, 0, 6, rvCounts.size(), 9, eLABEL_PRN_NR_OF_OBS,
+                                        [&](size_t uCell) { AppendSigned(sText, rvCounts[uCell].iCount, 6); });
+    rsOut.swap(sText);
+    ruLineCount = static_cast<uint8_t>(uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ruSatelliteCount,
+                                                 uint16_t& ruLineCount,
+                                                 const std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
+                                                 const std::vector<RNX_SYSOBSTYPES>& rvObsTypes) const
+{
+    std::string sText;
+    std::string sLines;
+    uint32_t uSatellites = 0;
+    uint32_t uLines = 0;
+    RNX_PRNOBSCOUNT oEntry;
+    for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
+        if (SystemLetter(roTypes.uSystem) == nullptr)
+            continue;
+        uint32_t uFirst = 1;
+        const uint32_t uLast = LastSatelliteOf(roTypes.uSystem, uFirst);
+        bool bCommentWritten = false;
+        oEntry.uSystem = roTypes.uSystem;
+        oEntry.vCounts.resize(roTypes.vCodes.size());
+        for (uint32_t uSatellite = uFirst; uSatellite <= uLast; ++uSatellite) {
+            RNX_OBSKEY oKey;
+            oKey.iSystem = static_cast<int32_t>(roTypes.uSystem);
+            oKey.uSatellite = static_cast<uint8_t>(uSatellite);
+            bool bAnyCount = false;
+            for (size_t uCode = 0; uCode < roTypes.vCodes.size(); ++uCode) {
+                oKey.oCode = roTypes.vCodes[uCode];
+                const auto itCount = rmObsCounts.find(oKey);
+                const uint32_t uCount = itCount == rmObsCounts.end() ? 0 : itCount->second;
+                oEntry.vCounts[uCode].oCode = oKey.oCode;
+                oEntry.vCounts[uCode].iCount = static_cast<int32_t>(uCount);
+                bAnyCount = bAnyCount || uCount != 0;
+            }
+            if (!bAnyCount)
+                continue;
+            if (!bCommentWritten) {
+                uint8_t uCommentLines = 0;
+                if (WriteObsTypesComment(sLines, uCommentLines, roTypes) != eRNX_S_OK)
+                    break;
+                sText += sLines;
+                uLines += uCommentLines;
+                bCommentWritten = true;
+            }
+            oEntry.uSatellite = static_cast<uint8_t>(uSatellite);
+            uint8_t uEntryLines = 0;
+            if (WritePrnNrOfObs(sLines, uEntryLines, oEntry) == eRNX_S_OK) {
+                sText += sLines;
+                uLines += uEntryLines;
+                ++uSatellites;
+            }
+        }
+    }
+    rsOut.swap(sText);
+    ruSatelliteCount = static_cast<uint8_t>(uSatellites);
+    ruLineCount = static_cast<uint16_t>(uLines);
+    return eRNX_S_OK;
+}

@@ -1,0 +1,294 @@
+#include "RnxReaderBase.h"
+
+#include "RnxEpoch.h"
+
+namespace {
+
+// Earlier by calendar fields and seconds; the time systems are not compared.
+bool IsEarlierThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
+{
+    if (roA.uYear != roB.uYear)
+        return roA.uYear < roB.uYear;
+    if (roA.uMonth != roB.uMonth)
+        return roA.uMonth < roB.uMonth;
+    if (roA.uDay != roB.uDay)
+        return roA.uDay < roB.uDay;
+    if (roA.uHour != roB.uHour)
+        return roA.uHour < roB.uHour;
+    if (roA.uMinute != roB.uMinute)
+        return roA.uMinute < roB.uMinute;
+    return roA.dSeconds < roB.dSeconds;
+}
+
+bool IsContinuationLine(const std::string& rsLine, uint32_t uFileType)
+{
+    const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, uFileType);
+    if (eLabel != eLABEL_DATA_RECORD && eLabel != eLABEL_UNKNOWN)
+        return false;
+    const uint32_t uKind = CRnxKeywordInterpreter::GetDataLineKind(rsLine, uFileType);
+    return uKind == 2 || uKind == 3;
+}
+
+} // namespace
+
+CRnxReaderBase::CRnxReaderBase(uint32_t uReaderFileType) : uFileType(uReaderFileType)
+{
+    oLeapSeconds.iCurrent = 0;
+    oLeapSeconds.iFuture = -1;
+    oLeapSeconds.uWeek = 0xFFFF;
+    oLeapSeconds.uDay = 0xFF;
+}
+
+CRnxReaderBase::~CRnxReaderBase()
+{
+    delete pLineReader;
+    pLineReader = nullptr;
+}
+
+eRNX_ERROR CRnxReaderBase::Read(uint32_t& ruStatus)
+{
+    // A pause answered by the end-of-source calls: the source is done, nothing is read or finished again.
+    if (uFinished)
+        return eRNX_S_OK;
+    if (!pLineReader) {
+        const eRNX_ERROR eBegin = Begin(ruStatus);
+        if (eBegin != eRNX_S_OK)
+            return eBegin;
+    }
+    const eRNX_ERROR eResult = ReadLines(ruStatus);
+    if (ruStatus == eRNX_READ_PAUSE)
+        return eResult;
+    Finish(ruStatus);
+    uFinished = 1;
+    return eResult;
+}
+
+eRNX_ERROR CRnxReaderBase::Begin(uint32_t& /*ruStatus*/)
+{
+    delete pLineReader;
+    pLineReader = nullptr;
+    uPendingLine = 0;
+    sPendingLine.clear();
+    if (!pSource)
+        return eRNX_E_FILE_READ_ERROR;
+    pLineReader = new CRnxLineReader(pSource);
+    pSource->SetPosition(0);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadLines(uint32_t& ruStatus)
+{
+    if (!pLineReader || !pSource)
+        return eRNX_E_FILE_READ_ERROR;
+
+    std::string sSourceName;
+    const eRNX_ERROR eName = pSource->GetName(sSourceName);
+    if (eName != eRNX_S_OK)
+        return eName;
+
+    RNX_ERRORINFO oInfo;
+    oInfo.sFileName = sSourceName;
+    sLine.reserve(4096);
+
+    // The line that opened a section when the output paused there.
+    if (uPendingLine && ruStatus == eRNX_READ_CONTINUE) {
+        uPendingLine = 0;
+        std::string sPending;
+        sPending.swap(sPendingLine);
+        InterpretLine(sPending, uHeaderChecked, pLineReader, oInfo, ruStatus);
+    }
+
+    bool bFailedBefore = false;
+    uint64_t uFailPosition = 0;
+    while (ruStatus == eRNX_READ_CONTINUE) {
+        const eRNX_ERROR eRead = pSource->ReadLine(sLine);
+        if (eRead != eRNX_S_OK) {
+            // An over-long line or a failing source: reported, and reading goes on while the source
+            // still makes progress.
+            ++pLineReader->uLineNumber;
+            oInfo.uLineNumber = pLineReader->uLineNumber;
+            oInfo.uLabel = eLABEL_UNKNOWN;
+            ReportMessage(oInfo, eRNX_E_FILE_READ_ERROR);
+            uint64_t uPosition = 0;
+            if (!pSource->IsGood() || !pSource->GetPosition(uPosition) ||
+                (bFailedBefore && uPosition == uFailPosition))
+                break;
+            bFailedBefore = true;
+            uFailPosition = uPosition;
+            continue;
+        }
+        bFailedBefore = false;
+        if (sLine.empty())
+            break;   // end of the source
+        // A last line without a line feed is interpreted like any other.
+        ++pLineReader->uLineNumber;
+        InterpretLine(sLine, uHeaderChecked, pLineReader, oInfo, ruStatus);
+    }
+    return eRNX_S_OK;
+}
+
+void CRnxReaderBase::Finish(uint32_t& /*ruStatus*/)
+{
+    delete pLineReader;
+    pLineReader = nullptr;
+}
+
+eRNX_ERROR CRnxReaderBase::InterpretLine(const std::string& rsLine, uint8_t& ruHeaderChecked,
+                                         CRnxLineReader* pReader, RNX_ERRORINFO& roInfo, uint32_t& ruStatus)
+{
+    roInfo.uLineNumber = pReader ? pReader->uLineNumber : 0;
+    const eRNX_LABEL eLabel = GetLabel(rsLine, uFileType);
+    roInfo.uLabel = eLabel;
+    const bool bHeaderLabel = eLabel >= eLABEL_RINEX_VERSION_TYPE && eLabel <= eLABEL_REC_INDEX_TYPE_VERS;
+
+    if (eLabel == eLABEL_DATA_RECORD && uSection != eRNX_SECTION_DATA) {
+        uSection = eRNX_SECTION_DATA;
+        if (!ruHeaderChecked) {
+            CheckHeader(ruStatus, roInfo);
+            ruHeaderChecked = 1;
+            roInfo.uLabel = eLabel;
+            if (ruStatus != eRNX_READ_CONTINUE)
+                return eRNX_S_OK;
+        }
+        ruStatus = eRNX_READ_CONTINUE;
+        if (!IsSilent())
+            NotifyState(ruStatus, eRNX_SECTION_DATA);
+    }
+    else if (bHeaderLabel && uSection != eRNX_SECTION_HEADER) {
+        uSection = eRNX_SECTION_HEADER;
+        ruStatus = eRNX_READ_CONTINUE;
+        if (!IsSilent())
+            NotifyState(ruStatus, eRNX_SECTION_HEADER);
+    }
+
+    if (ruStatus != eRNX_READ_CONTINUE) {
+        // A pause at a section change keeps the line; the resume handles it first.
+        if (ruStatus == eRNX_READ_PAUSE) {
+            sPendingLine = rsLine;
+            uPendingLine = 1;
+        }
+        return eRNX_S_OK;
+    }
+
+    const eRNX_ERROR eResult = InterpretLabel(rsLine, eLabel, pReader, roInfo, ruStatus);
+    if (eResult != eRNX_S_OK)
+        ReportMessage(roInfo, eResult);
+    else if (bHeaderLabel)
+        MarkLabelSeen(eLabel);
+    return eRNX_S_OK;
+}
+
+void CRnxReaderBase::SetErrorListener(IRnxErrorListener* pErrorListener)
+{
+    pListener = pErrorListener;
+    if (pSource)
+        pSource->GetName(sName);
+}
+
+eRNX_ERROR CRnxReaderBase::SetEpochRange(const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast)
+{
+    eRNX_ERROR eResult = eRNX_S_OK;
+    auto Store = [&eResult](const RNX_DATETIME& roEpoch, RNX_DATETIME& roEnd) {
+        roEnd = RNX_DATETIME();
+        if (roEpoch.IsUnset())
+            return;
+        if (roEpoch.uTimeSystem != 0 && roEpoch.IsValid())
+            roEnd = roEpoch;
+        else if (eResult == eRNX_S_OK)
+            eResult = eRNX_W_DATA_INVALID;
+    };
+    Store(roFirst, oFirstEpoch);
+    Store(roLast, oLastEpoch);
+    return eResult;
+}
+
+bool CRnxReaderBase::IsInTimeWindow(const RNX_DATETIME& roEpoch) const
+{
+    if (roEpoch.IsUnset())
+        return false;
+    if (!oFirstEpoch.IsUnset() && IsEarlierThan(roEpoch, oFirstEpoch))
+        return false;
+    if (oLastEpoch.IsUnset())
+        return true;
+    return !RnxIsLaterThan(roEpoch, oLastEpoch);
+}
+
+eRNX_ERROR CRnxReaderBase::SkipEpochLines(int16_t& riCount, const uint32_t& ruEpochFlag,
+                                          CRnxLineReader& roLineReader)
+{
+    if (!pSource || !pSource->GetPosition(roLineReader.uSavedPosition))
+        return eRNX_E_FILE_READ_ERROR;
+    roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+    const bool bDataEpoch = RnxIsDataEpochFlag(ruEpochFlag);
+    while (riCount >= 1) {
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+            return eRNX_S_OK;
+        ++roLineReader.uLineNumber;
+        // A data epoch holds satellite lines, an event epoch header lines.
+        if (IsContinuationLine(sSkipLine, uFileType) != bDataEpoch) {
+            pSource->SetPosition(roLineReader.uSavedPosition);
+            roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
+            return bDataEpoch ? eRNX_W_DATA_OBS_MISSING : eRNX_W_HEADER_DATA_MISSING;
+        }
+        if (!pSource->GetPosition(roLineReader.uSavedPosition))
+            return eRNX_E_FILE_READ_ERROR;
+        roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+        --riCount;
+    }
+    return eRNX_S_OK;
+}
+
+namespace {
+
+// Values a continuation line holds: (length - iFixed) / iWidth, never negative.
+int64_t ValuesOnLine(const std::string& rsLine, int64_t iFixed, int64_t iWidth)
+{
+    const int64_t iRest = int64_t(rsLine.size()) - iFixed;
+    return iRest > 0 ? iRest / iWidth : 0;
+}
+
+} // namespace
+
+eRNX_ERROR CRnxReaderBase::SkipRecordLines(int64_t& riCount, CRnxLineReader& roLineReader)
+{
+    if (!pSource || !pSource->GetPosition(roLineReader.uSavedPosition))
+        return eRNX_E_FILE_READ_ERROR;
+    roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+    while (riCount > 0) {
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+            return eRNX_S_OK;
+        ++roLineReader.uLineNumber;
+        if (!IsContinuationLine(sSkipLine, uFileType)) {
+            pSource->SetPosition(roLineReader.uSavedPosition);
+            roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
+            return eRNX_W_DATA_OBS_MISSING;
+        }
+        if (!pSource->GetPosition(roLineReader.uSavedPosition))
+            return eRNX_E_FILE_READ_ERROR;
+        roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+        riCount -= ValuesOnLine(sSkipLine, 3, 7);
+    }
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderBase::SkipSbasRecordLines(int64_t& riCount, CRnxLineReader& roLineReader)
+{
+    if (!pSource || !pSource->GetPosition(roLineReader.uSavedPosition))
+        return eRNX_E_FILE_READ_ERROR;
+    roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+    while (riCount > 0) {
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+            return eRNX_S_OK;
+        ++roLineReader.uLineNumber;
+        if (!IsContinuationLine(sSkipLine, uFileType)) {
+            pSource->SetPosition(roLineReader.uSavedPosition);
+            roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
+            return eRNX_W_DATA_OBS_MISSING;
+        }
+        if (!pSource->GetPosition(roLineReader.uSavedPosition))
+            return eRNX_E_FILE_READ_ERROR;
+        roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+        riCount -= ValuesOnLine(sSkipLine, 6, 3);
+    }
+    return eRNX_S_OK;
+}

@@ -1,0 +1,149 @@
+#include "RnxReaderFileSource.h"
+
+#include <cstring>
+
+#include "RnxPlatform.h"
+
+CRnxReaderFileSource::CRnxReaderFileSource(const std::string& rsPath) : sPath(rsPath) {}
+
+CRnxReaderFileSource::~CRnxReaderFileSource()
+{
+    if (pFile)
+        std::fclose(pFile);
+}
+
+eRNX_ERROR CRnxReaderFileSource::Open()
+{
+    Close();
+    uBlockOffset = 0;
+    uBegin = uEnd = 0;
+    bEnd = false;
+    pFile = RnxFileOpen(sPath, "rb");
+    if (!pFile) {
+        bFailed = true;
+        return eRNX_E_FILE_NOT_FOUND;
+    }
+    // The blocks are read straight into our own buffer; a stdio buffer would only copy twice.
+    std::setvbuf(pFile, nullptr, _IONBF, 0);
+    if (!pBlock)
+        pBlock.reset(new char[BlockSize]);
+    bFailed = false;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderFileSource::Close()
+{
+    if (pFile) {
+        std::fclose(pFile);
+        pFile = nullptr;
+    }
+    else {
+        bFailed = true;
+    }
+    uBegin = uEnd = 0;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderFileSource::GetName(std::string& rsName)
+{
+    rsName = sPath;
+    return eRNX_S_OK;
+}
+
+bool CRnxReaderFileSource::Fill()
+{
+    uBlockOffset += uEnd;
+    uBegin = uEnd = 0;
+    const size_t uRead = std::fread(pBlock.get(), 1, BlockSize, pFile);
+    if (uRead == 0) {
+        bEnd = true;
+        if (std::ferror(pFile))
+            bFailed = true;
+        return false;
+    }
+    uEnd = uRead;
+    return true;
+}
+
+eRNX_ERROR CRnxReaderFileSource::ReadLine(std::string& rsLine)
+{
+    rsLine.clear();
+    if (!pFile || bFailed)
+        return eRNX_E_FILE_READ_ERROR;
+
+    for (;;) {
+        bool bTooLong = false;
+        bool bLineEnd = false;
+        while (!bLineEnd) {
+            if (uBegin == uEnd && !Fill())
+                break;   // end of the file: what was gathered ends the line
+            const char* pStart = pBlock.get() + uBegin;
+            const size_t uAvailable = uEnd - uBegin;
+            const char* pFeed = static_cast<const char*>(std::memchr(pStart, '\n', uAvailable));
+            const size_t uTake = pFeed ? size_t(pFeed - pStart) : uAvailable;
+            uBegin += uTake + (pFeed ? 1 : 0);
+            bLineEnd = pFeed != nullptr;
+            if (bTooLong)
+                continue;   // the rest of an over-long line is dropped up to its line feed
+            // Append the segment without its carriage returns.
+            const char* pPos = pStart;
+            const char* const pStop = pStart + uTake;
+            while (pPos < pStop) {
+                const char* pReturn = static_cast<const char*>(std::memchr(pPos, '\r', size_t(pStop - pPos)));
+                const size_t uChunk = pReturn ? size_t(pReturn - pPos) : size_t(pStop - pPos);
+                if (uChunk > MaxLineLength - rsLine.size()) {
+                    bTooLong = true;
+                    rsLine.clear();
+                    break;
+                }
+                rsLine.append(pPos, uChunk);
+                pPos += uChunk + (pReturn ? 1 : 0);
+            }
+        }
+        if (bFailed) {
+            rsLine.clear();
+            return eRNX_E_FILE_READ_ERROR;
+        }
+        if (bTooLong)
+            return eRNX_E_FILE_READ_ERROR;
+        if (!rsLine.empty() || bEnd)
+            return eRNX_S_OK;
+        // An empty line (or one of carriage returns only) is skipped.
+    }
+}
+
+bool CRnxReaderFileSource::IsGood()
+{
+    return !bEnd;
+}
+
+bool CRnxReaderFileSource::GetPosition(uint64_t& ruPosition)
+{
+    if (!pFile || bFailed)
+        return false;
+    ruPosition = uBlockOffset + uBegin;
+    return true;
+}
+
+void CRnxReaderFileSource::SetPosition(const uint64_t& ruPosition)
+{
+    bEnd = false;
+    bFailed = false;
+    if (!pFile) {
+        bFailed = true;
+        return;
+    }
+    std::clearerr(pFile);
+    // A position inside the block in hand (the usual look-ahead) needs no seek.
+    if (ruPosition >= uBlockOffset && ruPosition <= uBlockOffset + uEnd) {
+        uBegin = size_t(ruPosition - uBlockOffset);
+        return;
+    }
+    uBegin = uEnd = 0;
+    if (ruPosition > uint64_t(INT64_MAX) || RnxFileSeek(pFile, int64_t(ruPosition), SEEK_SET) != 0) {
+        bFailed = true;
+        uBlockOffset = 0;
+        return;
+    }
+    uBlockOffset = ruPosition;
+}

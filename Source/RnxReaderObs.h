@@ -1,0 +1,124 @@
+#ifndef KVORINEX_RNXREADEROBS_H
+#define KVORINEX_RNXREADEROBS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "IRnxReaderOutputObs.h"
+#include "RnxFreqManager.h"
+#include "RnxInterfaces.h"
+#include "RnxObsRecords.h"
+#include "RnxReaderBase.h"
+#include "RnxRecords.h"
+
+// Reads one RINEX 3 observation file (3.00-3.04) into the host's IRnxReaderOutputObs.
+// With eRNX_RO_DOM it indexes each station's header and where its data lie, so that ReadStation
+// can replay one station later; the reader is then kept by the facade after its run.
+class CRnxReaderObs : public CRnxReaderBase {
+public:
+    // pFacadeTable: the facade's own GLONASS frequency table (not owned), filled from
+    // GLONASS SLOT / FRQ # and then used in place of the host's manager.
+    explicit CRnxReaderObs(CRnxFreqManager* pFacadeTable);
+    ~CRnxReaderObs() override;
+
+    CRnxReaderObs(const CRnxReaderObs&) = delete;
+    CRnxReaderObs& operator=(const CRnxReaderObs&) = delete;
+
+    // Configuration by the facade before Read (besides the base's source, listener, options, window).
+    void SetOutput(IRnxReaderOutputObs* pOutputObs)
+    {
+        pOutput = pOutputObs;
+        SetOutputPointer(pOutputObs);
+    }
+    void SetFreqManagers(IRnxReaderFreqManager* pHost, IRnxReaderFreqManager* pInUse)
+    {
+        pHostFreqManager = pHost;
+        pFreqManager = pInUse;
+    }
+
+    // Replays the epochs of one indexed header (IRnxReader::ReadStation asks every kept reader).
+    eRNX_ERROR ReadStation(const RNX_OBSHEADER& roHeader);
+
+    // Headers filed while indexing, with where their data lie in the source.
+    const std::map<RNX_OBSHEADER, RNX_DATALOCATION>& GetStationIndex() const { return mStationIndex; }
+
+protected:
+    eRNX_ERROR Begin(uint32_t& ruStatus) override;
+    void Finish(uint32_t& ruStatus) override;
+    eRNX_ERROR InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
+                              RNX_ERRORINFO& roInfo, uint32_t& ruStatus) override;
+    void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
+    void NotifyState(uint32_t& ruStatus, const uint32_t& ruSection) override;
+
+    // Reports a label not seen so far in this source as missing (102), once.
+    void CheckLabelSeen(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel);
+
+    // ---- data records (RnxReaderObsData.cpp) ----
+    eRNX_ERROR ReadDataRecord(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& roInfo,
+                              CRnxLineReader* pLineReader);
+    void HandleKinematicEvent(const uint32_t& ruFlag, uint32_t& ruStatus);
+
+private:
+    bool IsIndexing() const;
+    void ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode);
+
+    // ---- header (RnxReaderObs.cpp) ----
+    eRNX_ERROR InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus);
+    eRNX_ERROR InterpretLeapSeconds(const std::string& rsLine, uint32_t& ruStatus);
+    eRNX_ERROR InterpretXyz(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus);
+    eRNX_ERROR InterpretFirstToken(const std::string& rsLine, double& rdValue) const;
+    eRNX_ERROR InterpretTimeOfObs(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus);
+    eRNX_ERROR InterpretSysObsTypes(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                    uint32_t& ruStatus);
+    eRNX_ERROR InterpretScaleFactor(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                    RNX_ERRORINFO& roInfo);
+    eRNX_ERROR InterpretPhaseShift(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                   uint32_t& ruStatus);
+    eRNX_ERROR InterpretGlonassSlotFrq(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                       uint32_t& ruStatus);
+    eRNX_ERROR InterpretGlonassCodPhsBis(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                         uint32_t& ruStatus);
+    eRNX_ERROR InterpretPrnNrOfObs(const std::string& rsLine, CRnxLineReader* pLineReader,
+                                   uint32_t& ruStatus);
+
+    // ---- data records and station index (RnxReaderObsData.cpp) ----
+    eRNX_ERROR ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ERRORINFO& roInfo,
+                              CRnxLineReader* pLineReader, uint32_t& ruStatus);
+    eRNX_ERROR ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,
+                                  CRnxLineReader* pLineReader);
+    void CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus);
+    void FileHeader();
+
+public:
+    // Fields, in this order after the base.
+    IRnxReaderOutputObs* pOutput = nullptr;              // not owned
+    IRnxReaderFreqManager* pHostFreqManager = nullptr;   // not owned
+    IRnxReaderFreqManager* pFreqManager = nullptr;       // in use: facade table once filled, else host's
+    CRnxFreqManager* pFacadeTable = nullptr;             // the facade's, not owned
+    uint32_t uMarkerType = 0;                            // eRNX_MARKERTYPE
+    uint32_t uSignalStrengthUnit = 0;                    // eRNX_SIGNALSTRENGTHUNIT
+    double dInterval = -1.0;                             // seconds; -1.0 until INTERVAL is read
+    uint32_t uFileTimeSystem = 0;                        // eRNX_TIMESYSTEM of TIME OF FIRST OBS
+    uint8_t uClockOffsetApplied = 0;                     // RCV CLOCK OFFS APPL
+    uint8_t uPhaseShiftsPresent = 0;
+    std::vector<RNX_SYSOBSTYPES> vObsTypes;              // one entry per system: the data columns
+    std::map<RNX_OBSKEY, uint16_t> mScaleFactors;        // (system, 0, code) -> factor
+    std::map<RNX_OBSKEY, double> mPhaseShifts;           // (system, satellite, code) -> cycles
+    uint8_t uKinematic = 0;
+    uint8_t uNotIndexing = 0;                            // DOM off, or a replay runs
+    RNX_OBSHEADER oHeader;                               // in-memory header while indexing
+    RNX_DATALOCATION oDataLocation;                      // where oHeader's data lie
+    std::map<RNX_OBSHEADER, RNX_DATALOCATION> mStationIndex;
+
+private:
+    uint8_t uReplaying = 0;
+    // Storage reused from epoch to epoch, so that reading values allocates nothing.
+    RNX_OBSEPOCH oEpoch;
+    RNX_OBSEVENT oEvent;
+    std::vector<RNX_SATOBS> vSpareSatellites;
+    std::string sRecordLine;
+};
+
+#endif

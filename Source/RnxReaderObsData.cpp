@@ -1,0 +1,344 @@
+// Observation reader: epochs, events, the end of a source and the station index with its replay.
+
+#include "RnxEpoch.h"
+#include "RnxReaderObs.h"
+
+namespace {
+
+bool IsSatelliteLine(const std::string& rsLine)
+{
+    const uint32_t uKind = CRnxKeywordInterpreter::GetDataLineKind(rsLine, eRNX_FILETYPE_OBS);
+    if (uKind != 2 && uKind != 3)
+        return false;
+    const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, eRNX_FILETYPE_OBS);
+    return eLabel == eLABEL_DATA_RECORD || eLabel == eLABEL_UNKNOWN;
+}
+
+bool IsEpochLine(const std::string& rsLine)
+{
+    return CRnxKeywordInterpreter::GetDataLineKind(rsLine, eRNX_FILETYPE_OBS) == 1 &&
+           CRnxKeywordInterpreter::GetLabel(rsLine, eRNX_FILETYPE_OBS) == eLABEL_DATA_RECORD;
+}
+
+// Restores a flag on every way out of a scope.
+class CFlagRestorer {
+public:
+    CFlagRestorer(uint8_t& ruFlag, uint8_t uValue) : ruTarget(ruFlag), uSaved(ruFlag) { ruFlag = uValue; }
+    ~CFlagRestorer() { ruTarget = uSaved; }
+    CFlagRestorer(const CFlagRestorer&) = delete;
+    CFlagRestorer& operator=(const CFlagRestorer&) = delete;
+
+private:
+    uint8_t& ruTarget;
+    uint8_t uSaved;
+};
+
+} // namespace
+
+void CRnxReaderObs::FileHeader()
+{
+    // An equal header filed before keeps its location.
+    mStationIndex.emplace(oHeader, oDataLocation);
+}
+
+void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
+{
+    if (!roEpoch.IsValid())
+        return;
+    if (!oHeader.oFirstEpoch.IsValid()) {
+        oHeader.oFirstEpoch = roEpoch;
+        if (mStationIndex.empty() && pOutput != nullptr) {
+            ruStatus = eRNX_READ_CONTINUE;
+            if (!IsSilent())
+                ruStatus = pOutput->OnFirstEpochHeader(oHeader);
+        }
+    }
+    oHeader.oLastEpoch = roEpoch;
+    ++oHeader.uNrOfEpochs;
+}
+
+void CRnxReaderObs::HandleKinematicEvent(const uint32_t& ruFlag, uint32_t& ruStatus)
+{
+    const bool bIndexing = IsIndexing();
+    if (ruFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+        if (bIndexing && oHeader.uNrOfEpochs >= 1) {
+            FileHeader();
+            if (pOutput != nullptr) {
+                ruStatus = eRNX_READ_CONTINUE;
+                if (!IsSilent())
+                    ruStatus = pOutput->OnHeader(oHeader);
+            }
+            oHeader.vComments.clear();
+            oHeader.oFirstEpoch = RNX_DATETIME();
+            oHeader.oLastEpoch = RNX_DATETIME();
+        }
+        uKinematic = 1;
+        if (bIndexing)
+            oHeader.uKinematic = 1;
+    } else if (ruFlag == eRNX_EPOCHFLAG_NEW_SITE) {
+        if (bIndexing) {
+            FileHeader();
+            if (pOutput != nullptr) {
+                ruStatus = eRNX_READ_CONTINUE;
+                if (!IsSilent())
+                    ruStatus = pOutput->OnHeader(oHeader);
+            }
+            // The event's header lines bring the new site's names.
+            oHeader.vComments.clear();
+            oHeader.sMarkerName.clear();
+            oHeader.sMarkerNumber.clear();
+            oHeader.oFirstEpoch = RNX_DATETIME();
+            oHeader.oLastEpoch = RNX_DATETIME();
+        }
+        uKinematic = 0;
+        if (bIndexing)
+            oHeader.uKinematic = 0;
+    }
+}
+
+eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ERRORINFO& roInfo,
+                                         CRnxLineReader* pLineReader, uint32_t& ruStatus)
+{
+    if (RnxIsDataEpochFlag(uFlag)) {
+        int16_t iCount = static_cast<int16_t>(uCount > 0x7FFF ? 0x7FFF : uCount);
+        return SkipEpochLines(iCount, uFlag, *pLineReader);
+    }
+    // An event's lines are header lines: they are handled as header items. The scan ends at the end of
+    // the source or at the next epoch line, whatever the count announced.
+    const uint32_t uLine = roInfo.uLineNumber;
+    const uint32_t uLabel = roInfo.uLabel;
+    uint8_t uChecked = 1;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    while (uCount != 0 && ruStatus == eRNX_READ_CONTINUE) {
+        if (!pLineReader->SavePosition()) {
+            eResult = eRNX_E_FILE_READ_ERROR;
+            break;
+        }
+        std::string sEventLine;
+        const eRNX_ERROR eRead = pLineReader->ReadLine(sEventLine);
+        if (eRead != eRNX_S_OK) {
+            eResult = eRNX_E_FILE_READ_ERROR;
+            break;
+        }
+        if (sEventLine.empty())
+            break;
+        if (IsEpochLine(sEventLine)) {
+            pLineReader->RestorePosition();
+            eResult = eRNX_W_HEADER_DATA_MISSING;
+            break;
+        }
+        InterpretLine(sEventLine, uChecked, pLineReader, roInfo, ruStatus);
+        --uCount;
+    }
+    roInfo.uLineNumber = uLine;
+    roInfo.uLabel = uLabel;
+    return eResult;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,
+                                             CRnxLineReader* pLineReader)
+{
+    const uint8_t uApplyClock = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0 && uClockOffsetApplied == 0
+                                    ? 1
+                                    : 0;
+    const uint8_t uApplyShifts =
+        uPhaseShiftsPresent != 0 && (uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0 ? 1 : 0;
+    const bool bKeepZero = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    while (ruCount != 0) {
+        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
+            break;
+        if (!IsSatelliteLine(sRecordLine)) {
+            pLineReader->RestorePosition();
+            eResult = eRNX_W_DATA_OBS_MISSING;
+            break;
+        }
+        const eRNX_ERROR eLine =
+            bCycleSlips ? ParseObsCycleSlipLine(sRecordLine, oEvent, ruCount, vObsTypes)
+                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, vObsTypes, mScaleFactors, mPhaseShifts,
+                                                uApplyClock, uApplyShifts, pFreqManager, bKeepZero,
+                                                &vSpareSatellites);
+        if (eLine != eRNX_S_OK) {
+            const uint32_t uLine = roInfo.uLineNumber;
+            roInfo.uLineNumber = pLineReader->uLineNumber;
+            ReportMessage(roInfo, eLine);
+            roInfo.uLineNumber = uLine;
+            roInfo.uCode = 0;
+        }
+        if (ruCount != 0 && !pLineReader->SavePosition())
+            return eRNX_E_FILE_READ_ERROR;
+    }
+    return eResult;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& roInfo,
+                                         CRnxLineReader* pLineReader)
+{
+    if (pLineReader == nullptr || pSource == nullptr)
+        return eRNX_E_FILE_READ_ERROR;
+    const bool bIndexing = IsIndexing();
+    if (bIndexing) {
+        uint64_t uPosition = 0;
+        const bool bPosition = pSource->GetPosition(uPosition);
+        oDataLocation.uEnd = uPosition;
+        if (!bPosition || !oHeader.oFirstEpoch.IsValid()) {
+            // A new stretch of data starts here.
+            oDataLocation.uPosition = uPosition;
+            oDataLocation.uLineNumber = pLineReader->uLineNumber;
+            oDataLocation.sText = rsLine;
+            oHeader.uNrOfEpochs = 0;
+        }
+    }
+    if (GetDataLineKind(rsLine, eRNX_FILETYPE_OBS) != 1)
+        return eRNX_W_DATA_READ_ERROR;
+    if (!pLineReader->SavePosition())
+        return eRNX_E_FILE_READ_ERROR;
+
+    RecycleSatellites(oEpoch, vSpareSatellites);
+    oEpoch.oEpoch = RNX_DATETIME();
+    oEpoch.oEpoch.uTimeSystem = uFileTimeSystem;
+    oEpoch.uFlag = eRNX_EPOCHFLAG_NONE;
+    oEpoch.uBits = 0;
+    oEpoch.uSignalStrengthUnit = 0;
+    oEpoch.dRcvClockOffset = 0.0;
+    if (uSignalStrengthUnit != 0) {
+        oEpoch.uSignalStrengthUnit = uSignalStrengthUnit;
+        oEpoch.uBits |= eRNX_EPOCH_SSU_GIVEN;
+    }
+    oEvent.oEpoch = oEpoch.oEpoch;
+    oEvent.uFlag = eRNX_EPOCHFLAG_NONE;
+    oEvent.vSatellites.clear();
+
+    uint16_t uCount = 0;
+    const eRNX_ERROR eEpoch = ParseObsEpoch(rsLine, oEpoch, uCount, uClockOffsetApplied);
+    if (eEpoch != eRNX_S_OK)
+        return eEpoch;
+    const uint32_t uFlag = oEpoch.uFlag;
+    HandleKinematicEvent(uFlag, ruStatus);
+
+    if (bIndexing && (uOptions2 & eRNX_RO2_SCAN_ONLY) != 0) {
+        CountEpoch(oEpoch.oEpoch, ruStatus);
+        return ScanEpochLines(uCount, uFlag, roInfo, pLineReader, ruStatus);
+    }
+
+    if ((oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0)
+        CheckLabelSeen(roInfo, eLABEL_RCV_CLOCK_OFFS_APPL);
+    if (RnxIsDataEpochFlag(uFlag) && !IsInTimeWindow(oEpoch.oEpoch)) {
+        if (!oEpoch.oEpoch.IsUnset() && !oLastEpoch.IsUnset() && RnxIsLaterThan(oEpoch.oEpoch, oLastEpoch)) {
+            ruStatus = eRNX_READ_STOP_FILE;
+            return eRNX_S_OK;
+        }
+        int16_t iCount = static_cast<int16_t>(uCount > 0x7FFF ? 0x7FFF : uCount);
+        return SkipEpochLines(iCount, uFlag, *pLineReader);
+    }
+
+    eRNX_ERROR eResult = eRNX_S_OK;
+    const bool bData = uFlag == eRNX_EPOCHFLAG_OK || uFlag == eRNX_EPOCHFLAG_POWER_FAILURE;
+    if (bData) {
+        // The clock offset is applied only where the values can follow it: a frequency manager is needed.
+        oEpoch.uBits &= ~static_cast<uint32_t>(eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+        if (uClockOffsetApplied != 0)
+            oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        else if ((uOptions & eRNX_RO_APPLY_CLOCK_OFFSET) != 0 && pFreqManager != nullptr &&
+                 (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0) {
+            RnxEpochAddSeconds(oEpoch.oEpoch, -oEpoch.dRcvClockOffset);
+            oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        }
+        if (uPhaseShiftsPresent != 0) {
+            oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+            if ((uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0)
+                oEpoch.uBits &= ~static_cast<uint32_t>(eRNX_EPOCH_PHASE_NOT_CORRECTED);
+            else
+                oEpoch.uBits |= eRNX_EPOCH_PHASE_NOT_CORRECTED;
+        }
+        eResult = ReadSatelliteLines(uCount, false, roInfo, pLineReader);
+        if (eResult == eRNX_E_FILE_READ_ERROR)
+            return eResult;
+    } else {
+        oEvent.oEpoch = oEpoch.oEpoch;
+        oEvent.uFlag = uFlag;
+        if (uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS) {
+            eResult = ReadSatelliteLines(uCount, true, roInfo, pLineReader);
+            if (eResult == eRNX_E_FILE_READ_ERROR)
+                return eResult;
+        }
+        // The header lines of events 3-6 follow through the main loop.
+    }
+
+    if (bIndexing && bData)
+        CountEpoch(oEpoch.oEpoch, ruStatus);
+    if (!bIndexing && pOutput != nullptr) {
+        ruStatus = eRNX_READ_CONTINUE;
+        if (!IsSilent())
+            ruStatus = bData ? pOutput->OnEpoch(oEpoch) : pOutput->OnEventEpoch(oEvent);
+    }
+    return eResult;
+}
+
+void CRnxReaderObs::Finish(uint32_t& ruStatus)
+{
+    if (pOutput != nullptr) {
+        ruStatus = eRNX_READ_CONTINUE;
+        ruStatus = pOutput->OnState(eRNX_SECTION_END);
+    }
+    if (IsIndexing()) {
+        FileHeader();
+        if (pOutput != nullptr) {
+            ruStatus = eRNX_READ_CONTINUE;
+            if (!IsSilent())
+                ruStatus = pOutput->OnHeader(oHeader);
+        }
+        const std::string sSourceName = oHeader.sSourceName;
+        oHeader = RNX_OBSHEADER();
+        oHeader.sSourceName = sSourceName;
+        oDataLocation = RNX_DATALOCATION();
+    }
+    // The line reader stays until the reader is destroyed.
+}
+
+eRNX_ERROR CRnxReaderObs::ReadStation(const RNX_OBSHEADER& roHeader)
+{
+    if ((uOptions & eRNX_RO_DOM) == 0 || uReplaying != 0)
+        return eRNX_E_DOM_NOT_ENABLED;
+    const auto it = mStationIndex.find(roHeader);
+    if (it == mStationIndex.end())
+        return eRNX_E_STATION_NOT_FOUND;
+    if (pSource == nullptr)
+        return eRNX_E_FILE_READ_ERROR;
+    const RNX_DATALOCATION oLocation = it->second;
+
+    CFlagRestorer oReplaying(uReplaying, 1);
+    CFlagRestorer oNotIndexing(uNotIndexing, 1);
+
+    RNX_ERRORINFO oInfo;
+    eRNX_ERROR eResult = pSource->GetName(oInfo.sFileName);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    eResult = pSource->Open();
+    if (eResult != eRNX_S_OK)
+        return eResult;
+
+    CRnxLineReader oLineReader(pSource);
+    pSource->SetPosition(oLocation.uPosition);
+    oLineReader.uLineNumber = oLocation.uLineNumber;
+    uint32_t uStatus = eRNX_READ_CONTINUE;
+    oInfo.uLineNumber = oLocation.uLineNumber;
+    oInfo.uLabel = eLABEL_DATA_RECORD;
+    uSection = eRNX_SECTION_DATA;
+    eResult = InterpretLabel(oLocation.sText, eLABEL_DATA_RECORD, &oLineReader, oInfo, uStatus);
+    if (eResult != eRNX_S_OK)
+        ReportMessage(oInfo, eResult);
+
+    uint8_t uChecked = 1;
+    std::string sReplayLine;
+    while (uStatus == eRNX_READ_CONTINUE) {
+        if (oLineReader.ReadLine(sReplayLine) != eRNX_S_OK || sReplayLine.empty())
+            break;
+        uint64_t uPosition = 0;
+        if (!pSource->GetPosition(uPosition) || uPosition > oLocation.uEnd)
+            break;
+        InterpretLine(sReplayLine, uChecked, &oLineReader, oInfo, uStatus);
+    }
+    pSource->Close();
+    return eRNX_S_OK;
+}

@@ -1,0 +1,816 @@
+#include "RnxWriterObs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "RnxEpoch.h"
+#include "RnxKeywords.h"
+#include "RnxPlatform.h"
+#include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+// printf "%W.Df" without the locale.
+void AppendFixed(std::string& rsLine, double dValue, size_t uWidth, int iDecimals)
+{
+    char acDigits[400];
+    const std::to_chars_result oResult =
+        std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iDecimals);
+    const size_t uLength = oResult.ec == std::errc() ? static_cast<size_t>(oResult.ptr - acDigits) : 0;
+    if (uLength < uWidth)
+        rsLine.append(uWidth - uLength, ' ');
+    rsLine.append(acDigits, uLength);
+}
+
+// printf "%-W.Ps": at most uPrecision characters, left-aligned in uWidth columns.
+void AppendLeft(std::string& rsLine, const std::string& rsText, size_t uWidth, size_t uPrecision)
+{
+    const size_t uLength = std::min(rsText.size(), uPrecision);
+    rsLine.append(rsText, 0, uLength);
+    if (uLength < uWidth)
+        rsLine.append(uWidth - uLength, ' ');
+}
+
+// printf "%Wu" / "%Wd".
+void AppendInteger(std::string& rsLine, int64_t iValue, size_t uWidth)
+{
+    char acDigits[24];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), iValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    if (uLength < uWidth)
+        rsLine.append(uWidth - uLength, ' ');
+    rsLine.append(acDigits, uLength);
+}
+
+uint16_t CountLines(const std::string& rsText)
+{
+    return static_cast<uint16_t>(std::count(rsText.begin(), rsText.end(), '\n'));
+}
+
+std::string Trimmed(const std::string& rsText)
+{
+    std::string sCopy = rsText;
+    RnxTrimRight(sCopy);
+    RnxTrimLeft(sCopy);
+    return sCopy;
+}
+
+// Three fixed-point components of a header item.
+std::string FormatThreeComponents(double dC1, double dC2, double dC3, eRNX_LABEL eLabel)
+{
+    std::string sLine;
+    sLine.reserve(82);
+    AppendFixed(sLine, dC1, 14, 4);
+    AppendFixed(sLine, dC2, 14, 4);
+    AppendFixed(sLine, dC3, 14, 4);
+    sLine.append(18, ' ');
+    CRnxKeywordWriter::AppendLabel(sLine, eLabel);
+    return sLine;
+}
+
+bool IsCodeInTables(const RNX_OBSCODE& roCode)
+{
+    return roCode.uType < std::size(RnxObsTypeTexts) && roCode.uBand < std::size(RnxObsBandTexts) &&
+           roCode.uAttribute < std::size(RnxObsAttributeTexts);
+}
+
+// Satellite numbers a shift for all satellites of a system is spread over.
+void GetSatelliteRange(uint32_t uSystem, uint32_t& ruFirst, uint32_t& ruLast)
+{
+    ruFirst = 1;
+    switch (uSystem) {
+    case eRNX_SYS_GPS: ruLast = 32; break;
+    case eRNX_SYS_GLONASS: ruLast = 24; break;
+    case eRNX_SYS_GALILEO: ruLast = 50; break;
+    case eRNX_SYS_BEIDOU: ruLast = 63; break;
+    case eRNX_SYS_QZSS: ruLast = 9; break;
+    case eRNX_SYS_IRNSS: ruLast = 7; break;
+    case eRNX_SYS_SBAS: ruFirst = 120; ruLast = 158; break;
+    default: ruLast = 50; break;
+    }
+}
+
+} // namespace
+
+uint32_t RnxObsLabelRefusalCode(uint32_t uLabel, uint32_t uMarkerType, uint32_t uVersionCode)
+{
+    switch (uLabel) {
+    case eLABEL_RINEX_VERSION_TYPE:
+    case eLABEL_MARKER_NAME:
+    case eLABEL_END_OF_HEADER:
+    case eLABEL_SYS_NR_OBS_TYPES:
+        return eRNX_E_HEADER_DATA_MISSING;
+    case eLABEL_APPROX_POSITION_XYZ:
+        return uMarkerType < eRNX_MARKER_SPACEBORNE ? uint32_t(eRNX_E_HEADER_DATA_MISSING) : 0u;
+    case eLABEL_PGM_RUN_BY_DATE:
+    case eLABEL_MARKER_TYPE:
+    case eLABEL_OBSERVER_AGENCY:
+    case eLABEL_REC_NR_TYPE_VERS:
+    case eLABEL_ANT_NR_TYPE:
+    case eLABEL_ANTENNA_DELTA_HEN:
+    case eLABEL_TIME_OF_FIRST_OBS:
+    case eLABEL_GLONASS_SLOT_FRQ_NR:
+    case eLABEL_GLONASS_COD_PHS_BIS:
+        return eRNX_W_HEADER_DATA_MISSING;
+    case eLABEL_SYS_PHASE_SHIFTS:
+        return uVersionCode < eRNX_VERSION_302 ? uint32_t(eRNX_W_HEADER_DATA_MISSING) : 0u;
+    case eLABEL_SYS_PHASE_SHIFT:
+        return uVersionCode >= eRNX_VERSION_302 ? uint32_t(eRNX_W_HEADER_DATA_MISSING) : 0u;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object
+
+CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn, IRnxErrorListener* pListener,
+                             const uint32_t& ruOutputBufferSize, uint32_t uVersionCode)
+    : IRnxWriterInputObs(),
+      CErrorHandler(),
+      CRnxWriterBase(uVersionCode, static_cast<CErrorHandler&>(*this)),
+      pHostFreqManager(pHost),
+      pFreqManager(pHost),
+      pOwnFreqManager(pOwn),
+      uOutputBufferSize(ruOutputBufferSize)
+{
+    pListener2 = pListener;
+    uFileType = eRNX_FILETYPE_OBS;
+    sName = sCurrentFileName;
+    InitDefaultPhaseShifts();
+}
+
+CRnxWriterObs::~CRnxWriterObs()
+{
+    pHostFreqManager = nullptr;
+    pFreqManager = nullptr;
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    CloseOutputFile(pOutputFile);
+}
+
+void CRnxWriterObs::Release()
+{
+    FinishFile();
+    delete this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common settings
+
+void CRnxWriterObs::GetOptions(uint32_t& ruOptions)
+{
+    CRnxWriterBase::GetOptions(ruOptions);
+}
+
+void CRnxWriterObs::SetOptions(const uint32_t& ruOptions)
+{
+    CRnxWriterBase::SetOptions(ruOptions);
+}
+
+void CRnxWriterObs::SetOutputMode(const uint32_t& ruOutputMode)
+{
+    CRnxWriterBase::SetOutputMode(ruOutputMode);
+}
+
+void CRnxWriterObs::SetSuppressedLabels(const uint64_t& ruLabelMask)
+{
+    uint64_t uMask = ruLabelMask;
+    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
+        const uint64_t uBit = uint64_t(1) << uLabel;
+        if ((uMask & uBit) == 0)
+            continue;
+        const uint32_t uCode = RnxObsLabelRefusalCode(uLabel, uMarkerType, uVersionCode);
+        if (uCode == 0)
+            continue;
+        uMask &= ~uBit;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = uLabel;
+        ReportMessage(oInfo, static_cast<eRNX_ERROR>(uCode));
+    }
+    uSuppressedLabels = uMask;
+}
+
+void CRnxWriterObs::ExcludeSystems(const uint32_t& ruSystemMask)
+{
+    for (uint32_t uSystem = 1; uSystem <= 8; ++uSystem) {
+        if ((ruSystemMask & (1u << uSystem)) == 0)
+            continue;
+        RNX_OBSKEY oKey;
+        oKey.iSystem = static_cast<int32_t>(uSystem);
+        setExclusions.insert(oKey);
+        bExclusionsChanged = true;
+    }
+}
+
+void CRnxWriterObs::AddExclusion(const RNX_OBSKEY& roKey)
+{
+    setExclusions.insert(roKey);
+    bExclusionsChanged = true;
+}
+
+void CRnxWriterObs::SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes)
+{
+    CRnxWriterBase::SetFilePeriod(uPeriod, ruMinutes);
+}
+
+void CRnxWriterObs::SetStationId(const std::string& rsStationId)
+{
+    CRnxWriterBase::SetStationId(rsStationId);
+}
+
+eRNX_ERROR CRnxWriterObs::SetOutputDirectory(const std::string& rsDirectory)
+{
+    return CRnxWriterBase::SetOutputDirectory(rsDirectory);
+}
+
+void CRnxWriterObs::SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
+                                    const uint16_t& ruCounter)
+{
+    CRnxWriterBase::SetFileNameInfo(rsBaseName, rsExtension, ruCounter);
+}
+
+eRNX_ERROR CRnxWriterObs::SetFirstEpoch(const RNX_DATETIME& roFirstEpoch)
+{
+    return CRnxWriterBase::SetFirstEpoch(roFirstEpoch);
+}
+
+eRNX_ERROR CRnxWriterObs::SetLastEpoch(const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetLastEpoch(roLastEpoch);
+}
+
+eRNX_ERROR CRnxWriterObs::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetEpochRange(roFirstEpoch, roLastEpoch);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+eRNX_ERROR CRnxWriterObs::Flush(bool bUpdate)
+{
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr)
+        eResult = CRnxWriterBase::Flush(pLineWriter);
+    if (bUpdate)
+        UpdateIntervalAndLastObs();
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterObs::FlushAll()
+{
+    return Flush(true);
+}
+
+eRNX_ERROR CRnxWriterObs::OpenOutputFile(const std::string& rsPath, FILE*& rpFile)
+{
+    if (uOutputBufferSize != 0 && uOutputBufferSize < 4096)
+        uOutputBufferSize = 4096;
+    rpFile = nullptr;
+    CreateOutputFile(rsPath, rpFile, uOutputBufferSize);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::CloseFile()
+{
+    FinishFile();
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    return CloseOutputFile(pOutputFile);
+}
+
+eRNX_ERROR CRnxWriterObs::OpenFile(const std::string& rsFileName)
+{
+    const std::string sName = Trimmed(rsFileName);
+    CloseFile();
+    if (sName.empty())
+        return eRNX_S_OK;
+    sCurrentFileName = sName;
+    FILE* pFile = nullptr;
+    OpenOutputFile(BuildOutputPath(sName), pFile);
+    pOutputFile = pFile;
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = new CRnxLineWriter(pFile);
+    return eRNX_S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header setters
+
+void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
+{
+    asStoredTexts[eLabel] = rsText;
+    setLabelsPresent.insert(eLabel);
+    oErrorInfo.uLabel = eLabel;
+}
+
+eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    oHeader.oVersionType = roVersionType;
+    std::string sLine;
+    if (WriteRinexVersionType(sLine, roVersionType) == eRNX_S_OK)
+        StoreHeaderText(sLine, eLABEL_RINEX_VERSION_TYPE);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
+{
+    oHeader.oProgram = roProgram;
+    std::string sLine;
+    if (WritePgmRunByDate(sLine, roProgram) == eRNX_S_OK)
+        StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
+{
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        return eRNX_S_OK;
+    std::string sRest = rsComment;
+    RnxTrimRight(sRest);
+    std::string sPending;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    do {
+        std::string sComment;
+        if (!sPending.empty()) {
+            sComment = RnxCutColumns(sPending, 0, 59);
+        } else if (sRest.size() <= 60) {
+            sComment = RnxCutToken(sRest, 0, 1);
+            if (sComment.empty())
+                sRest.clear();
+        } else {
+            sPending = RnxCutToken(sRest, 0, 1);
+            if (sPending.empty())
+                sRest.clear();
+            sComment = RnxCutColumns(sPending, 0, 59);
+        }
+        std::string sLine = sComment;
+        AppendLabel(sLine, eLABEL_COMMENT);
+        if (uBodyState != BodyDataRecord)
+            oHeader.vComments.push_back(sComment);
+        const eRNX_ERROR eLine = SetHeaderLine(sLine, eLABEL_COMMENT, pLineWriter, 1);
+        if (eResult == eRNX_S_OK)
+            eResult = eLine;
+    } while (!sRest.empty() || !sPending.empty());
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
+{
+    const std::string sName = Trimmed(rsMarkerName);
+    oHeader.sMarkerName = sName;
+    if (sStationId.empty())
+        SetStationId(sName.substr(0, 4));
+    std::string sLine;
+    AppendLeft(sLine, sName, 60, 60);
+    AppendLabel(sLine, eLABEL_MARKER_NAME);
+    return SetHeaderLine(sLine, eLABEL_MARKER_NAME, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetMarkerNumber(const std::string& rsMarkerNumber)
+{
+    const std::string sNumber = Trimmed(rsMarkerNumber);
+    oHeader.sMarkerNumber = sNumber;
+    std::string sLine;
+    AppendLeft(sLine, sNumber, 60, 20);
+    AppendLabel(sLine, eLABEL_MARKER_NUMBER);
+    return SetHeaderLine(sLine, eLABEL_MARKER_NUMBER, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std::string& rsText)
+{
+    // A type outside the table is kept (it decides whether APPROX POSITION XYZ is mandatory), but
+    // gives no line.
+    const std::string sText = Trimmed(rsText);
+    uMarkerType = ruMarkerType;
+    oHeader.uMarkerType = ruMarkerType;
+    oHeader.sMarkerTypeText = sText;
+    const char* pTypeText = RnxTableEntry(RnxMarkerTypeTexts, ruMarkerType);
+    if (pTypeText == nullptr)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    std::string sLine;
+    AppendLeft(sLine, sText.empty() ? std::string(pTypeText) : sText, 60, 20);
+    AppendLabel(sLine, eLABEL_MARKER_TYPE);
+    return SetHeaderLine(sLine, eLABEL_MARKER_TYPE, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetObserverAgency(const std::string& rsObserver, const std::string& rsAgency)
+{
+    oHeader.sObserver = Trimmed(rsObserver);
+    oHeader.sAgency = Trimmed(rsAgency);
+    std::string sLine;
+    AppendLeft(sLine, oHeader.sObserver, 20, 20);
+    AppendLeft(sLine, oHeader.sAgency, 40, 40);
+    AppendLabel(sLine, eLABEL_OBSERVER_AGENCY);
+    return SetHeaderLine(sLine, eLABEL_OBSERVER_AGENCY, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetReceiver(const std::string& rsNumber, const std::string& rsType,
+                                      const std::string& rsVersion)
+{
+    oHeader.sReceiverNumber = Trimmed(rsNumber);
+    oHeader.sReceiverType = Trimmed(rsType);
+    oHeader.sReceiverVersion = Trimmed(rsVersion);
+    std::string sLine;
+    AppendLeft(sLine, oHeader.sReceiverNumber, 20, 20);
+    AppendLeft(sLine, oHeader.sReceiverType, 20, 20);
+    AppendLeft(sLine, oHeader.sReceiverVersion, 20, 20);
+    AppendLabel(sLine, eLABEL_REC_NR_TYPE_VERS);
+    return SetHeaderLine(sLine, eLABEL_REC_NR_TYPE_VERS, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntenna(const std::string& rsNumber, const std::string& rsType)
+{
+    oHeader.sAntennaNumber = Trimmed(rsNumber);
+    oHeader.sAntennaType = Trimmed(rsType);
+    std::string sLine;
+    AppendLeft(sLine, oHeader.sAntennaNumber, 20, 20);
+    AppendLeft(sLine, oHeader.sAntennaType, 20, 20);
+    sLine.append(20, ' ');
+    AppendLabel(sLine, eLABEL_ANT_NR_TYPE);
+    return SetHeaderLine(sLine, eLABEL_ANT_NR_TYPE, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetApproxPosition(const RNX_APPROXPOSITION& roPosition)
+{
+    oHeader.oApproxPosition = roPosition;
+    return SetHeaderLine(FormatThreeComponents(roPosition.dC1, roPosition.dC2, roPosition.dC3,
+                                               eLABEL_APPROX_POSITION_XYZ),
+                         eLABEL_APPROX_POSITION_XYZ, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
+{
+    oHeader.oAntennaDelta = roDelta;
+    switch (roDelta.uKind) {
+    case eRNX_COORD_XYZ:
+    case eRNX_COORD_DELTA_XYZ:
+    case eRNX_COORD_UNIT_XYZ:
+        return SetHeaderLine(FormatThreeComponents(roDelta.dC1, roDelta.dC2, roDelta.dC3, eLABEL_ANTENNA_DELTA_XYZ),
+                             eLABEL_ANTENNA_DELTA_XYZ, pLineWriter, 1);
+    case eRNX_COORD_NEU:
+    case eRNX_COORD_HEN:
+    case eRNX_COORD_UNIT_NEU:
+        // Held as north, east, up; the line says height, east, north.
+        return SetHeaderLine(FormatThreeComponents(roDelta.dC3, roDelta.dC2, roDelta.dC1, eLABEL_ANTENNA_DELTA_HEN),
+                             eLABEL_ANTENNA_DELTA_HEN, pLineWriter, 1);
+    default:
+        return SetHeaderLine(FormatThreeComponents(roDelta.dC1, roDelta.dC2, roDelta.dC3, eLABEL_ANTENNA_DELTA_HEN),
+                             eLABEL_ANTENNA_DELTA_HEN, pLineWriter, 1);
+    }
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhaseCenter)
+{
+    std::string sLine;
+    const eRNX_ERROR eResult = WriteAntennaPhaseCenter(sLine, roPhaseCenter);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    RNX_OBSKEY oKey;
+    oKey.iSystem = static_cast<int32_t>(roPhaseCenter.uSystem);
+    oKey.oCode = roPhaseCenter.oCode;
+    oHeader.mAntennaPhaseCenters[oKey] = roPhaseCenter.oOffset;
+    oHeader.oAntennaPhaseCenter = roPhaseCenter;
+    return SetHeaderLine(sLine, eLABEL_ANTENNA_PHASECENTER, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight)
+{
+    oHeader.oAntennaBoresight = roBoresight;
+    return SetHeaderLine(FormatThreeComponents(roBoresight.dC1, roBoresight.dC2, roBoresight.dC3,
+                                               eLABEL_ANTENNA_B_SIGHT_XYZ),
+                         eLABEL_ANTENNA_B_SIGHT_XYZ, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirAzimuth(const double& rdAzimuth)
+{
+    oHeader.dAntennaZeroDirAzimuth = rdAzimuth;
+    std::string sLine;
+    AppendFixed(sLine, rdAzimuth, 14, 4);
+    AppendLabel(sLine, eLABEL_ANTENNA_ZERODIR_AZI);
+    return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_AZI, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
+{
+    oHeader.oAntennaZeroDirXyz = roZeroDir;
+    return SetHeaderLine(FormatThreeComponents(roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3,
+                                               eLABEL_ANTENNA_ZERODIR_XYZ),
+                         eLABEL_ANTENNA_ZERODIR_XYZ, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetCenterOfMass(const RNX_ANTENNAXYZ& roCenterOfMass)
+{
+    oHeader.oCenterOfMass = roCenterOfMass;
+    return SetHeaderLine(FormatThreeComponents(roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
+                                               eLABEL_CENTER_OF_MASS_XYZ),
+                         eLABEL_CENTER_OF_MASS_XYZ, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
+{
+    const uint32_t uSystem = roObsTypes.uSystem;
+    switch (uSystem) {
+    case eRNX_SYS_GPS:
+    case eRNX_SYS_GLONASS:
+    case eRNX_SYS_GALILEO:
+    case eRNX_SYS_SBAS:
+        break;
+    case eRNX_SYS_BEIDOU:
+    case eRNX_SYS_QZSS:
+        if (uVersionCode < eRNX_VERSION_302)
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+        break;
+    case eRNX_SYS_IRNSS:
+        if (uVersionCode < eRNX_VERSION_303)
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+        break;
+    default:
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    }
+    for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
+        if (!IsCodeInTables(roCode))
+            return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
+
+    RNX_SYSOBSTYPES oEntry = roObsTypes;
+    size_t uLimit = 16;
+    switch (uSystem) {
+    case eRNX_SYS_GLONASS: uLimit = 14; break;
+    case eRNX_SYS_BEIDOU: uLimit = 22; break;
+    case eRNX_SYS_IRNSS: uLimit = 32; break;
+    case eRNX_SYS_SBAS: uLimit = 4; break;
+    default: break;
+    }
+    if (oEntry.vCodes.size() > uLimit) {
+        oErrorInfo.uLabel = eLABEL_SYS_NR_OBS_TYPES;
+        ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_UNKNOWN);
+    }
+    if ((uOptions & eRNX_WO_SORT_OBSTYPES) != 0) {
+        std::stable_sort(oEntry.vCodes.begin(), oEntry.vCodes.end(), [](const RNX_OBSCODE& a, const RNX_OBSCODE& b) {
+            if (a.uBand != b.uBand)
+                return a.uBand < b.uBand;
+            if (a.uAttribute != b.uAttribute)
+                return a.uAttribute < b.uAttribute;
+            return a.uType < b.uType;
+        });
+    }
+
+    std::string sText;
+    uint8_t uLines = 0;
+    const eRNX_ERROR eFormat = WriteSysObsTypes(sText, uLines, oEntry);
+
+    auto itOld = std::find_if(vObsTypes.begin(), vObsTypes.end(),
+                              [uSystem](const RNX_SYSOBSTYPES& roOld) { return roOld.uSystem == uSystem; });
+    if (itOld != vObsTypes.end()) {
+        const size_t uIndex = static_cast<size_t>(itOld - vObsTypes.begin());
+        vObsTypes.erase(itOld);
+        if (!oEntry.vCodes.empty())
+            vObsTypes.insert(vObsTypes.begin() + static_cast<std::ptrdiff_t>(uIndex), oEntry);
+    } else if (!oEntry.vCodes.empty()) {
+        vObsTypes.push_back(oEntry);
+    }
+
+    if (eFormat == eRNX_S_OK)
+        return SetHeaderLine(sText, eLABEL_SYS_NR_OBS_TYPES, pLineWriter, uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetSignalStrengthUnit(const uint32_t& ruUnit, const std::string& rsText)
+{
+    if (ruUnit >= std::size(RnxSignalStrengthUnitTexts))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    uSignalStrengthUnit = ruUnit;
+    if (ruUnit == eRNX_SSU_NONE)
+        return eRNX_S_OK;
+    std::string sLine;
+    AppendLeft(sLine, ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : Trimmed(rsText),
+               60, 20);
+    AppendLabel(sLine, eLABEL_SIGNAL_STRENGTH_UNIT);
+    return SetHeaderLine(sLine, eLABEL_SIGNAL_STRENGTH_UNIT, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetInterval(const double& rdInterval, const double& rdTolerance)
+{
+    dInterval = rdInterval;
+    dIntervalTolerance = rdTolerance;
+    std::string sLine;
+    AppendFixed(sLine, rdInterval, 10, 3);
+    AppendLabel(sLine, eLABEL_INTERVAL);
+    const eRNX_ERROR eWrite = SetHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter, 1);
+    dIntervalWritten = rdInterval;
+    if (!(rdInterval > 0.0) || rdTolerance > rdInterval)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    return eWrite;
+}
+
+eRNX_ERROR CRnxWriterObs::SetRcvClockOffsApplied(const bool& rbApplied)
+{
+    uint32_t uOld = 0;
+    CRnxWriterBase::GetOptions(uOld);
+    const uint32_t uNew = rbApplied ? (uOld | eRNX_WO_RCV_CLOCK_OFFS_APPL) : (uOld & ~uint32_t(eRNX_WO_RCV_CLOCK_OFFS_APPL));
+    if (uNew == uOld)
+        return eRNX_S_OK;
+    CRnxWriterBase::SetOptions(uNew);
+    if (IsHeaderWritten()) {
+        if (pFreqManager == nullptr) {
+            oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+            ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
+            return eRNX_W_HEADER_DATA_MISSING;
+        }
+        uRcvClockOffsApplied = rbApplied ? 1 : 0;
+    }
+    std::string sLine;
+    AppendInteger(sLine, rbApplied ? 1 : 0, 6);
+    AppendLabel(sLine, eLABEL_RCV_CLOCK_OFFS_APPL);
+    return SetHeaderLine(sLine, eLABEL_RCV_CLOCK_OFFS_APPL, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bool bPcvs)
+{
+    const char* pLetter = RnxTableEntry(RnxSystemLetters, roCorrection.uSystem);
+    if (pLetter == nullptr)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    RNX_CORRAPPLIED oEntry = roCorrection;
+    oEntry.sProgram = Trimmed(oEntry.sProgram);
+    oEntry.sSource = Trimmed(oEntry.sSource);
+    (bPcvs ? oHeader.oPcvsApplied : oHeader.oDcbsApplied) = oEntry;
+    std::vector<RNX_CORRAPPLIED>& rvList = bPcvs ? oHeader.vPcvsApplied : oHeader.vDcbsApplied;
+    auto itOld = std::find_if(rvList.begin(), rvList.end(),
+                              [&oEntry](const RNX_CORRAPPLIED& roOld) { return roOld.uSystem == oEntry.uSystem; });
+    if (itOld != rvList.end())
+        *itOld = oEntry;
+    else
+        rvList.push_back(oEntry);
+
+    const eRNX_LABEL eLabel = bPcvs ? eLABEL_SYS_PCVS_APPLIED : eLABEL_SYS_DCBS_APPLIED;
+    std::string sLine;
+    AppendLeft(sLine, pLetter, 1, 1);
+    sLine += ' ';
+    AppendLeft(sLine, oEntry.sProgram, 17, 17);
+    sLine += ' ';
+    AppendLeft(sLine, oEntry.sSource, 40, 40);
+    AppendLabel(sLine, eLabel);
+    return SetHeaderLine(sLine, eLabel, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetDcbsApplied(const RNX_CORRAPPLIED& roCorrection)
+{
+    return SetCorrApplied(roCorrection, false);
+}
+
+eRNX_ERROR CRnxWriterObs::SetPcvsApplied(const RNX_CORRAPPLIED& roCorrection)
+{
+    return SetCorrApplied(roCorrection, true);
+}
+
+eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, const uint16_t& ruFactor)
+{
+    const uint32_t uSystem = roScaleFactor.uSystem;
+    if ((ruFactor != 1 && ruFactor != 10 && ruFactor != 100 && ruFactor != 1000) || uSystem >= eRNX_SYS_MIXED)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    for (const RNX_OBSCODE& roCode : roScaleFactor.vCodes) {
+        if (!IsCodeInTables(roCode))
+            return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
+    RNX_OBSKEY oKey;
+    oKey.iSystem = static_cast<int32_t>(uSystem);
+    if (roScaleFactor.vCodes.empty()) {
+        mScaleFactors[oKey] = ruFactor;
+    } else {
+        for (const RNX_OBSCODE& roCode : roScaleFactor.vCodes) {
+            oKey.oCode = roCode;
+            if (!mScaleFactors.emplace(oKey, ruFactor).second)
+                return eRNX_W_HEADER_DATA_UNKNOWN;
+        }
+    }
+    if (!IsHeaderWritten())
+        return eRNX_S_OK;
+    ResolveScaleFactors();
+    std::string sText;
+    uint16_t uLines = 0;
+    if (WriteSysScaleFactors(sText, uLines, mResolvedScaleFactors, uSystem) == eRNX_S_OK && !sText.empty())
+        return SetHeaderLine(sText, eLABEL_SYS_SCALE_FACTOR, pLineWriter, uLines);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
+{
+    const uint32_t uSystem = roPhaseShift.uSystem;
+    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !IsCodeInTables(roPhaseShift.oCode))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    RNX_OBSKEY oKey;
+    oKey.iSystem = static_cast<int32_t>(uSystem);
+    oKey.oCode = roPhaseShift.oCode;
+    if (roPhaseShift.vSatellites.empty()) {
+        mPhaseShifts[oKey] = rdCorrection;
+        if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0 && !RnxIsNaN(rdCorrection)) {
+            uint32_t uFirst = 0;
+            uint32_t uLast = 0;
+            GetSatelliteRange(uSystem, uFirst, uLast);
+            for (uint32_t uSatellite = uFirst; uSatellite <= uLast; ++uSatellite) {
+                oKey.uSatellite = static_cast<uint8_t>(uSatellite);
+                mPhaseShifts[oKey] = rdCorrection;
+            }
+        }
+    } else {
+        for (const uint8_t uSatellite : roPhaseShift.vSatellites) {
+            oKey.uSatellite = uSatellite;
+            if (!mPhaseShifts.emplace(oKey, rdCorrection).second)
+                return eRNX_W_HEADER_DATA_UNKNOWN;
+        }
+    }
+    std::string sText;
+    if (WriteSysPhaseShift(sText, rdCorrection, roPhaseShift) == eRNX_S_OK) {
+        const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
+        return SetHeaderLine(sText, eLabel, pLineWriter, CountLines(sText));
+    }
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& rvSlots)
+{
+    if (pOwnFreqManager != nullptr) {
+        for (const RNX_GLOSLOTFRQ& roSlot : rvSlots) {
+            if (roSlot.uSlot >= 1 && roSlot.uSlot <= 24)
+                pOwnFreqManager->aiGloFrequencyNumbers[roSlot.uSlot - 1] = roSlot.iFrequencyNumber;
+        }
+        pOwnFreqManager->uFilled = 1;
+        pFreqManager = pOwnFreqManager;
+    }
+    std::string sText;
+    if (WriteGlonassSlotFrq(sText, rvSlots) == eRNX_S_OK)
+        return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, CountLines(sText));
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& roBiases)
+{
+    if (uVersionCode < eRNX_VERSION_302)
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sLine;
+    const eRNX_ERROR eFormat = WriteGlonassCodPhsBis(sLine, roBiases);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    return SetHeaderLine(sLine, eLABEL_GLONASS_COD_PHS_BIS, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
+{
+    std::string sLine;
+    const eRNX_ERROR eFormat = WriteLeapSeconds(sLine, roLeapSeconds, uFileSystem);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    oLeapSeconds = RnxLeapSecondsNotGiven();
+    oLeapSeconds.uTimeSystem = 0;
+    oLeapSeconds.uLineTimeSystem = 0;
+    oLeapSeconds.iCurrent = roLeapSeconds.iCurrent;
+    oHeader.iLeapSeconds = roLeapSeconds.iCurrent;
+    return SetHeaderLine(sLine, eLABEL_LEAP_SECONDS, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetLeapSecondsValue(const int32_t& riLeapSeconds)
+{
+    RNX_LEAPSECONDS oRecord = RnxLeapSecondsNotGiven();
+    oRecord.uTimeSystem = 0;
+    oRecord.uLineTimeSystem = 0;
+    oRecord.iCurrent = riLeapSeconds;
+    std::string sLine;
+    const eRNX_ERROR eFormat = WriteLeapSeconds(sLine, oRecord, uFileSystem);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    oLeapSeconds = oRecord;
+    oHeader.iLeapSeconds = riLeapSeconds;
+    return SetHeaderLine(sLine, eLABEL_LEAP_SECONDS, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterObs::SetTimeOfFirstObs(const RNX_DATETIME& roTime)
+{
+    oHeader.oFirstEpoch = roTime;
+    if (roTime.uTimeSystem == 0 || !roTime.IsValid())
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    std::string sLine;
+    if (FormatObsTime(sLine, roTime) != eRNX_S_OK)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    AppendLabel(sLine, eLABEL_TIME_OF_FIRST_OBS);
+    StoreHeaderText(sLine, eLABEL_TIME_OF_FIRST_OBS);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::SetTimeOfLastObs(const RNX_DATETIME& roTime)
+{
+    oHeader.oLastEpoch = roTime;
+    if (roTime.uTimeSystem == 0 || !roTime.IsValid())
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    std::string sLine;
+    if (WriteTimeOfLastObs(sLine, roTime) != eRNX_S_OK)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    StoreHeaderText(sLine, eLABEL_TIME_OF_LAST_OBS);
+    oLastObsWritten = roTime;
+    return eRNX_S_OK;
+}

@@ -1,0 +1,154 @@
+#ifndef KVORINEX_RNXWRITEROBS_H
+#define KVORINEX_RNXWRITEROBS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CErrorHandler.h"
+#include "IRnxWriterInputObs.h"
+#include "RnxFreqManager.h"
+#include "RnxInterfaces.h"
+#include "RnxLineWriter.h"
+#include "RnxObsRecords.h"
+#include "RnxRecords.h"
+#include "RnxWriterBase.h"
+
+// Code with which a label is refused for suppression and reported when missing from a written
+// header (eRNX_E_HEADER_DATA_MISSING mandatory, eRNX_W_HEADER_DATA_MISSING recommended); 0 for the
+// others. The marker type and the version code decide labels 12, 29 and 30.
+uint32_t RnxObsLabelRefusalCode(uint32_t uLabel, uint32_t uMarkerType, uint32_t uVersionCode);
+
+// Writes RINEX 3 observation files from what the host pushes into its IRnxWriterInputObs.
+// Settings and header setters: RnxWriterObs.cpp; header assembly, epochs, events and end of file:
+// RnxWriterObsData.cpp.
+class CRnxWriterObs : public IRnxWriterInputObs, public CErrorHandler, public CRnxWriterBase {
+public:
+    // pOwnFreqManager belongs to the writer facade, which outlives this writer.
+    CRnxWriterObs(IRnxReaderFreqManager* pHostFreqManager, CRnxFreqManager* pOwnFreqManager,
+                  IRnxErrorListener* pListener, const uint32_t& ruOutputBufferSize, uint32_t uVersionCode);
+    ~CRnxWriterObs() override;
+
+    CRnxWriterObs(const CRnxWriterObs&) = delete;
+    CRnxWriterObs& operator=(const CRnxWriterObs&) = delete;
+
+    // ---- IRnxWriterInputObs, slot order ----
+    void Release() override;                                                                 // 0
+    void GetOptions(uint32_t& ruOptions) override;                                           // 1
+    void SetOptions(const uint32_t& ruOptions) override;                                     // 2
+    void SetOutputMode(const uint32_t& ruOutputMode) override;                               // 3
+    void SetSuppressedLabels(const uint64_t& ruLabelMask) override;                          // 4
+    void ExcludeSystems(const uint32_t& ruSystemMask) override;                              // 5
+    void AddExclusion(const RNX_OBSKEY& roKey) override;                                     // 6
+    void SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes) override;                // 7
+    void SetStationId(const std::string& rsStationId) override;                              // 8
+    eRNX_ERROR SetOutputDirectory(const std::string& rsDirectory) override;                  // 9
+    void SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
+                         const uint16_t& ruCounter) override;                                // 10
+    eRNX_ERROR SetFirstEpoch(const RNX_DATETIME& roFirstEpoch) override;                     // 11
+    eRNX_ERROR SetLastEpoch(const RNX_DATETIME& roLastEpoch) override;                       // 12
+    eRNX_ERROR SetEpochRange(const RNX_DATETIME& roFirstEpoch, const RNX_DATETIME& roLastEpoch) override; // 13
+    eRNX_ERROR Flush(bool bUpdate) override;                                                 // 14
+    eRNX_ERROR FlushAll() override;                                                          // 15
+    eRNX_ERROR OpenFile(const std::string& rsFileName) override;                             // 16
+    eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType) override;      // 17
+    eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram) override;                  // 18
+    eRNX_ERROR AddComment(const std::string& rsComment) override;                            // 19
+    eRNX_ERROR SetMarkerName(const std::string& rsMarkerName) override;                      // 20
+    eRNX_ERROR SetMarkerNumber(const std::string& rsMarkerNumber) override;                  // 21
+    eRNX_ERROR SetMarkerType(const uint32_t& ruMarkerType, const std::string& rsText) override; // 22
+    eRNX_ERROR SetObserverAgency(const std::string& rsObserver, const std::string& rsAgency) override; // 23
+    eRNX_ERROR SetReceiver(const std::string& rsNumber, const std::string& rsType,
+                           const std::string& rsVersion) override;                           // 24
+    eRNX_ERROR SetAntenna(const std::string& rsNumber, const std::string& rsType) override;  // 25
+    eRNX_ERROR SetApproxPosition(const RNX_APPROXPOSITION& roPosition) override;             // 26
+    eRNX_ERROR SetAntennaDelta(const RNX_ANTENNADELTA& roDelta) override;                    // 27
+    eRNX_ERROR SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhaseCenter) override;      // 28
+    eRNX_ERROR SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight) override;              // 29
+    eRNX_ERROR SetAntennaZeroDirAzimuth(const double& rdAzimuth) override;                   // 30
+    eRNX_ERROR SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir) override;               // 31
+    eRNX_ERROR SetCenterOfMass(const RNX_ANTENNAXYZ& roCenterOfMass) override;               // 32
+    eRNX_ERROR SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes) override;                   // 33
+    eRNX_ERROR SetSignalStrengthUnit(const uint32_t& ruUnit, const std::string& rsText) override; // 34
+    eRNX_ERROR SetInterval(const double& rdInterval, const double& rdTolerance) override;    // 35
+    eRNX_ERROR SetRcvClockOffsApplied(const bool& rbApplied) override;                       // 36
+    eRNX_ERROR SetDcbsApplied(const RNX_CORRAPPLIED& roCorrection) override;                 // 37
+    eRNX_ERROR SetPcvsApplied(const RNX_CORRAPPLIED& roCorrection) override;                 // 38
+    eRNX_ERROR SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, const uint16_t& ruFactor) override; // 39
+    eRNX_ERROR SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection) override;  // 40
+    eRNX_ERROR SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& rvSlots) override;      // 41
+    eRNX_ERROR SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& roBiases) override;               // 42
+    eRNX_ERROR SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds) override;                // 43
+    eRNX_ERROR SetLeapSecondsValue(const int32_t& riLeapSeconds) override;                   // 44
+    eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& roEpoch) override;                                   // 45
+    eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& roEpoch) override;                         // 46
+    eRNX_ERROR WriteEvent(const RNX_OBSEVENT& roEvent) override;                             // 47
+    // 48 keeps the interface's not-implemented body.
+    eRNX_ERROR SetStationHeader(const RNX_OBSHEADER& roHeader) override;                     // 49
+
+    // ---- files (RnxWriterObs.cpp) ----
+    // Opens a new file ("wbc") with the stream buffer of the output buffer size; a failure is
+    // reported and gives a null stream. Always eRNX_S_OK.
+    eRNX_ERROR OpenOutputFile(const std::string& rsPath, FILE*& rpFile);
+    // Finishes and closes the current file; the next record starts a new one with a full header.
+    eRNX_ERROR CloseFile();
+    eRNX_ERROR SetTimeOfFirstObs(const RNX_DATETIME& roTime);
+    eRNX_ERROR SetTimeOfLastObs(const RNX_DATETIME& roTime);
+
+    // ---- header assembly, records and end of file (RnxWriterObsData.cpp) ----
+    eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roFirstTime);
+    eRNX_ERROR FinishFile();
+    eRNX_ERROR UpdateIntervalAndLastObs();
+    bool IsEpochDue(const RNX_DATETIME& roTime) const;
+    void UpdateEpochFlagState(const uint32_t& ruFlag);
+    void ResolveScaleFactors();
+    void InitDefaultPhaseShifts();
+    void PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts);
+    void CollectPhaseShifts();
+
+    // ---- state ----
+    IRnxReaderFreqManager* pHostFreqManager = nullptr;           // 1, not owned
+    IRnxReaderFreqManager* pFreqManager = nullptr;               // 2, in use; null = none
+    CRnxFreqManager* pOwnFreqManager = nullptr;                  // 3, the facade's, not owned
+    FILE* pOutputFile = nullptr;                                 // 4, owned
+    uint32_t uOutputBufferSize = 0;                              // 5, 0 = runtime default
+    CRnxLineWriter* pLineWriter = nullptr;                       // 6, owned
+    uint32_t uMarkerType = 0;                                    // 7, eRNX_MARKERTYPE
+    uint32_t uSignalStrengthUnit = 0;                            // 8, eRNX_SIGNALSTRENGTHUNIT
+    double dInterval = -1.0;                                     // 9, seconds
+    double dIntervalTolerance = 0.0;                             // 10, seconds
+    RNX_DATETIME oNextDueEpoch;                                  // 11, all zero = none
+    uint8_t uRcvClockOffsApplied = 0;                            // 12
+    uint8_t uPhaseShiftsApplied = 0;                             // 13
+    std::vector<RNX_SYSOBSTYPES> vObsTypes;                      // 14, systems in the order first given
+    std::set<RNX_OBSKEY> setCodesSeen;                           // 15
+    std::map<RNX_OBSKEY, uint16_t> mScaleFactors;                // 16, keys {system, 0, code}
+    std::map<RNX_OBSKEY, uint16_t> mResolvedScaleFactors;        // 17
+    std::map<RNX_OBSKEY, double> mPhaseShifts;                   // 18, cycles
+    std::map<RNX_OBSKEY, double> mDefaultPhaseShifts;            // 19
+    std::map<RNX_OBSKEY, uint32_t> mObsCounts;                   // 20, {system, satellite, code} of this file
+    uint8_t uKinematic = 0;                                      // 21
+    RNX_OBSHEADER oHeader;                                       // 22, the values last set
+    RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
+    double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
+
+    // The epoch text area, reused for every epoch.
+    std::vector<char> vEpochArea;
+
+private:
+    // Stores a header line without writing it: it reaches the next header only.
+    void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
+    // Shared body of SetDcbsApplied / SetPcvsApplied.
+    eRNX_ERROR SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bool bPcvs);
+    // Takes back the counts of an epoch whose record did not reach the file.
+    void UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength);
+    // Writes the line of an event into the open file and opens an in-body record with it; returns
+    // eRNX_E_FILE_WRITE_ERROR when a file was there and the write failed.
+    eRNX_ERROR WriteEventLine(const RNX_OBSEVENT& roEvent);
+};
+
+#endif

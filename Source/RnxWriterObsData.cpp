@@ -1,0 +1,701 @@
+#include "RnxWriterObs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "RnxEpoch.h"
+#include "RnxKeywords.h"
+#include "RnxPlatform.h"
+#include "RnxTables.h"
+
+namespace {
+
+const char* const kEquatorComment = "NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR";
+
+// printf "%W.Df" without the locale.
+void AppendFixed(std::string& rsLine, double dValue, size_t uWidth, int iDecimals)
+{
+    char acDigits[400];
+    const std::to_chars_result oResult =
+        std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iDecimals);
+    const size_t uLength = oResult.ec == std::errc() ? static_cast<size_t>(oResult.ptr - acDigits) : 0;
+    if (uLength < uWidth)
+        rsLine.append(uWidth - uLength, ' ');
+    rsLine.append(acDigits, uLength);
+}
+
+void AppendInteger(std::string& rsLine, int64_t iValue, size_t uWidth)
+{
+    char acDigits[24];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), iValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    if (uLength < uWidth)
+        rsLine.append(uWidth - uLength, ' ');
+    rsLine.append(acDigits, uLength);
+}
+
+bool IsEmptyTime(const RNX_DATETIME& roTime)
+{
+    return roTime.IsUnset();
+}
+
+bool AreTimesEqual(const RNX_DATETIME& a, const RNX_DATETIME& b)
+{
+    return a.uTimeSystem == b.uTimeSystem && a.uYear == b.uYear && a.uMonth == b.uMonth && a.uDay == b.uDay &&
+           a.uHour == b.uHour && a.uMinute == b.uMinute && a.dSeconds == b.dSeconds;
+}
+
+// Seconds rounded to 0.1 us; 59.99999996 s becomes 0 s of the next minute.
+void CarrySixtySeconds(RNX_DATETIME& roTime)
+{
+    const double dScale = 1e7;
+    if (roTime.dSeconds + 0.5 / dScale > 60.0) {
+        roTime.dSeconds =
+            static_cast<double>(static_cast<int32_t>((roTime.dSeconds - 60.0) * dScale + 0.5)) / dScale;
+        RnxEpochAddSeconds(roTime, 60.0);
+    }
+}
+
+RNX_OBSCODE MakeCode(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
+{
+    RNX_OBSCODE oCode;
+    oCode.uType = uType;
+    oCode.uBand = uBand;
+    oCode.uAttribute = uAttribute;
+    return oCode;
+}
+
+RNX_OBSKEY MakeKey(uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE& roCode)
+{
+    RNX_OBSKEY oKey;
+    oKey.iSystem = static_cast<int32_t>(uSystem);
+    oKey.uSatellite = uSatellite;
+    oKey.oCode = roCode;
+    return oKey;
+}
+
+const RNX_SYSOBSTYPES* FindTypes(const std::vector<RNX_SYSOBSTYPES>& rvTypes, uint32_t uSystem)
+{
+    for (const RNX_SYSOBSTYPES& roEntry : rvTypes) {
+        if (roEntry.uSystem == uSystem)
+            return &roEntry;
+    }
+    return nullptr;
+}
+
+// Version condition of a row of the default phase-shift table.
+enum eVersionRule : uint32_t { eANY, eBELOW_302, eFROM_302, eFROM_303, eONLY_304 };
+
+struct DefaultShift {
+    uint32_t uSystem;
+    uint32_t uBand;
+    uint32_t uAttribute;
+    double dCorrection;
+    eVersionRule eRule;
+};
+
+const DefaultShift kDefaultShifts[] = {
+    {eRNX_SYS_GPS, eRNX_BAND_2, eRNX_ATTR_S, -0.25, eANY},
+    {eRNX_SYS_GPS, eRNX_BAND_2, eRNX_ATTR_X, -0.25, eANY},
+    {eRNX_SYS_GLONASS, eRNX_BAND_2, eRNX_ATTR_C, -0.25, eBELOW_302},
+    {eRNX_SYS_GLONASS, eRNX_BAND_2, eRNX_ATTR_P, 0.25, eFROM_302},
+    {eRNX_SYS_GLONASS, eRNX_BAND_3, eRNX_ATTR_Q, 0.25, eFROM_303},
+    {eRNX_SYS_GALILEO, eRNX_BAND_8, eRNX_ATTR_Q, -0.25, eANY},
+    {eRNX_SYS_GALILEO, eRNX_BAND_6, eRNX_ATTR_C, -0.5, eFROM_303},
+    {eRNX_SYS_GPS, eRNX_BAND_1, eRNX_ATTR_L, 0.25, eONLY_304},
+    {eRNX_SYS_GPS, eRNX_BAND_5, eRNX_ATTR_Q, -0.25, eONLY_304},
+    {eRNX_SYS_GALILEO, eRNX_BAND_1, eRNX_ATTR_C, 0.5, eONLY_304},
+    {eRNX_SYS_GALILEO, eRNX_BAND_5, eRNX_ATTR_Q, -0.25, eONLY_304},
+    {eRNX_SYS_GALILEO, eRNX_BAND_7, eRNX_ATTR_Q, -0.25, eONLY_304},
+    {eRNX_SYS_BEIDOU, eRNX_BAND_1, eRNX_ATTR_P, 0.25, eONLY_304},
+    {eRNX_SYS_BEIDOU, eRNX_BAND_5, eRNX_ATTR_P, 0.25, eONLY_304},
+    {eRNX_SYS_QZSS, eRNX_BAND_1, eRNX_ATTR_L, 0.25, eONLY_304},
+    {eRNX_SYS_QZSS, eRNX_BAND_5, eRNX_ATTR_Q, -0.25, eONLY_304},
+};
+
+bool IsRuleMet(eVersionRule eRule, uint32_t uVersionCode)
+{
+    switch (eRule) {
+    case eANY: return true;
+    case eBELOW_302: return uVersionCode < eRNX_VERSION_302;
+    case eFROM_302: return uVersionCode >= eRNX_VERSION_302;
+    case eFROM_303: return uVersionCode >= eRNX_VERSION_303;
+    case eONLY_304: return uVersionCode == eRNX_VERSION_304;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Epochs
+
+eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
+{
+    // Nothing of an epoch that cannot be written may open, split or change a file.
+    if (roEpoch.oEpoch.uTimeSystem == 0 || !roEpoch.oEpoch.IsValid() ||
+        roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
+        return eRNX_W_DATA_INVALID;
+    if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
+        roEpoch.dRcvClockOffset = 0.0;
+        roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    }
+
+    UpdateEpochFlagState(roEpoch.uFlag);
+
+    const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
+        if (uRcvClockOffsApplied != 0 && uClockBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
+            RnxEpochAddSeconds(roEpoch.oEpoch, -roEpoch.dRcvClockOffset);
+        else if (uRcvClockOffsApplied == 0 &&
+                 uClockBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
+            RnxEpochAddSeconds(roEpoch.oEpoch, roEpoch.dRcvClockOffset);
+    }
+    CarrySixtySeconds(roEpoch.oEpoch);
+
+    if (RnxIsDataEpochFlag(roEpoch.uFlag) &&
+        (!IsEpochInWindow(roEpoch.oEpoch) || !IsEpochDue(roEpoch.oEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0))
+        return eRNX_S_OK;
+
+    if (IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
+        CloseFile();
+
+    uint8_t uNewCodeSystems = 0;
+    FilterEpoch(roEpoch, setCodesSeen, uNewCodeSystems);
+    if ((uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 && uNewCodeSystems != 0) {
+        auto it = setCodesSeen.begin();
+        while (it != setCodesSeen.end()) {
+            const int32_t iSystem = it->iSystem;
+            RNX_SYSOBSTYPES oTypes;
+            oTypes.uSystem = static_cast<uint32_t>(iSystem);
+            for (; it != setCodesSeen.end() && it->iSystem == iSystem; ++it)
+                oTypes.vCodes.push_back(it->oCode);
+            if (iSystem > 0 && iSystem < 8 && (uNewCodeSystems & (1u << iSystem)) != 0)
+                SetSysObsTypes(oTypes);
+        }
+    }
+
+    PatchEventRecordCount(pLineWriter);
+
+    if (!IsHeaderWritten()) {
+        if (uSignalStrengthUnit == 0 && roEpoch.uSignalStrengthUnit != 0)
+            SetSignalStrengthUnit(roEpoch.uSignalStrengthUnit, "DBHZ");
+        if ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0)
+            uOptions |= eRNX_WO_NO_PHASE_SHIFTS;
+        WriteFileHeader(roEpoch.oEpoch);
+    }
+
+    uBodyState = BodyDataRecord;
+    uLastEpochFlag = roEpoch.uFlag;
+
+    if (vObsTypes.empty()) {
+        oErrorInfo.uLabel = eLABEL_SYS_NR_OBS_TYPES;
+        ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
+        return eRNX_E_HEADER_DATA_MISSING;
+    }
+
+    // A file that is missing or broken has been reported already; nothing is formatted or counted.
+    if (pLineWriter == nullptr || pLineWriter->pFile == nullptr || ferror(pLineWriter->pFile) != 0)
+        return eRNX_E_FILE_WRITE_ERROR;
+
+    size_t uBegin = 0;
+    size_t uEnd = 0;
+    uint32_t uLines = 0;
+    const eRNX_ERROR eResult =
+        FormatObsEpochRecord(vEpochArea, uBegin, uEnd, uLines, mObsCounts, roEpoch, vObsTypes, mResolvedScaleFactors,
+                             mPhaseShifts, uRcvClockOffsApplied, uPhaseShiftsApplied, pFreqManager,
+                             (uOptions & eRNX_WO_ALL_INDICATORS) != 0);
+    if (eResult != eRNX_S_OK && uEnd <= uBegin)
+        return eResult;
+    if (!WriteText(pLineWriter, vEpochArea.data() + uBegin, uEnd - uBegin)) {
+        UncountEpoch(roEpoch, vEpochArea.data() + uBegin, uEnd - uBegin);
+        return eRNX_E_FILE_WRITE_ERROR;
+    }
+
+    const RNX_DATETIME& roLast = oHeader.oLastEpoch;
+    const RNX_DATETIME& roTime = roEpoch.oEpoch;
+    const double dSpacing = static_cast<double>(RnxGetDayDifference(roLast, roTime)) * 86400.0 +
+                            (roTime.dSeconds - roLast.dSeconds) +
+                            static_cast<double>(static_cast<int32_t>(roTime.uMinute) - roLast.uMinute) * 60.0 +
+                            static_cast<double>(static_cast<int32_t>(roTime.uHour) - roLast.uHour) * 3600.0;
+    if (dSpacing > 0.0 && (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
+        oHeader.dInterval = dSpacing;
+    oHeader.oLastEpoch = roTime;
+    ++oHeader.uNrOfEpochs;
+    if (dInterval > 0.0) {
+        oNextDueEpoch = roTime;
+        RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
+    }
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
+{
+    RNX_OBSEPOCH oCopy = roEpoch;
+    return WriteEpoch(oCopy);
+}
+
+void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength)
+{
+    // The record is the epoch line and one line per satellite written, in epoch order; a value was
+    // counted exactly when its cell holds text.
+    const char* pEnd = pRecord + uLength;
+    const char* pLine = static_cast<const char*>(std::memchr(pRecord, '\n', uLength));
+    if (pLine == nullptr)
+        return;
+    ++pLine;
+    for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+        const RNX_SYSOBSTYPES* pTypes = FindTypes(vObsTypes, roSatellite.uSystem);
+        if (pTypes == nullptr || pTypes->vCodes.empty())
+            continue;
+        if (pLine >= pEnd)
+            return;
+        const char* pLineEnd = static_cast<const char*>(std::memchr(pLine, '\n', static_cast<size_t>(pEnd - pLine)));
+        if (pLineEnd == nullptr)
+            pLineEnd = pEnd;
+        const size_t uLineLength = static_cast<size_t>(pLineEnd - pLine);
+        for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            const auto itCode = std::find(pTypes->vCodes.begin(), pTypes->vCodes.end(), roValue.oCode);
+            if (itCode == pTypes->vCodes.end())
+                continue;
+            const size_t uCell = 3 + 16 * static_cast<size_t>(itCode - pTypes->vCodes.begin());
+            bool bWritten = false;
+            for (size_t u = uCell; u < uCell + 14 && u < uLineLength && !bWritten; ++u)
+                bWritten = pLine[u] != ' ' && pLine[u] != '\r';
+            if (!bWritten)
+                continue;
+            auto itCount = mObsCounts.find(MakeKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
+            if (itCount != mObsCounts.end() && --itCount->second == 0)
+                mObsCounts.erase(itCount);
+        }
+        pLine = pLineEnd + 1;
+    }
+}
+
+bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
+{
+    if (!(dInterval > 0.0) || IsEmptyTime(roTime) || IsEmptyTime(oNextDueEpoch))
+        return true;
+    const RNX_DATETIME& roDue = oNextDueEpoch;
+    if (roTime.uYear != roDue.uYear)
+        return roTime.uYear > roDue.uYear;
+    if (roTime.uMonth != roDue.uMonth)
+        return roTime.uMonth > roDue.uMonth;
+    if (roTime.uDay != roDue.uDay)
+        return roTime.uDay > roDue.uDay;
+    if (roTime.uHour != roDue.uHour)
+        return roTime.uHour > roDue.uHour;
+    if (roTime.uMinute != roDue.uMinute)
+        return roTime.uMinute > roDue.uMinute;
+    return !(roTime.dSeconds < roDue.dSeconds);
+}
+
+void CRnxWriterObs::UpdateEpochFlagState(const uint32_t& ruFlag)
+{
+    if (ruFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA && ruFlag != eRNX_EPOCHFLAG_NEW_SITE)
+        return;
+    const bool bStationHeader = (uOptions & eRNX_WO_STATION_HEADER) != 0;
+    // With the station-header option a moving antenna announces itself before the change.
+    const bool bCheck = ruFlag == eRNX_EPOCHFLAG_NEW_SITE || oHeader.uNrOfEpochs >= 1;
+    if (bStationHeader && bCheck && oHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+        RNX_OBSEVENT oMoving;
+        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+        WriteEventLine(oMoving);
+    }
+    if (oHeader.uNrOfEpochs >= 1) {
+        oHeader.vComments.clear();
+        if (ruFlag == eRNX_EPOCHFLAG_NEW_SITE)
+            oHeader.uNrOfEpochs = 0;
+    }
+    uKinematic = ruFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA ? 1 : 0;
+    if (bStationHeader)
+        oHeader.uKinematic = uKinematic;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+eRNX_ERROR CRnxWriterObs::WriteEventLine(const RNX_OBSEVENT& roEvent)
+{
+    if (pLineWriter == nullptr || pLineWriter->pFile == nullptr)
+        return eRNX_S_OK;
+    std::string sLine;
+    const eRNX_ERROR eFormat = FormatEventEpochLine(sLine, roEvent);
+    if (eFormat != eRNX_S_OK || sLine.empty())
+        return eFormat;
+    // A record still open gets its count before the event line follows it.
+    PatchEventRecordCount(pLineWriter);
+    const int64_t iPosition = RnxFileTell(pLineWriter->pFile);
+    if (iPosition < 0 || !WriteText(pLineWriter, sLine)) {
+        ReportWriteError();
+        return eRNX_E_FILE_WRITE_ERROR;
+    }
+    uBodyState = BodyEventRecord;
+    uLastEpochFlag = roEvent.uFlag;
+    uCountFieldOffset = static_cast<uint64_t>(iPosition) + 32;
+    uPendingRecordLines = 0;
+    uRecordFileSerial = uFileSerial;
+    pRecordFile = pLineWriter->pFile;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
+{
+    if (roEvent.uFlag >= std::size(RnxEpochFlagTexts))
+        return eRNX_W_DATA_INVALID;
+    // Cycle-slip entries are not written: the copy needs only time and flag.
+    RNX_OBSEVENT oEvent;
+    oEvent.oEpoch = roEvent.oEpoch;
+    oEvent.uFlag = roEvent.uFlag;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (oEvent.oEpoch.uTimeSystem != 0 && oEvent.oEpoch.IsValid()) {
+        CarrySixtySeconds(oEvent.oEpoch);
+        if (!IsEpochInWindow(oEvent.oEpoch) || !IsEpochDue(oEvent.oEpoch))
+            return eRNX_S_OK;
+        if (IsNewFilePeriod(oEvent.oEpoch, oHeader.oLastEpoch))
+            CloseFile();
+        if (!IsHeaderWritten())
+            eResult = WriteFileHeader(oEvent.oEpoch);
+    }
+    const eRNX_ERROR eLine = WriteEventLine(oEvent);
+    if (eResult == eRNX_S_OK)
+        eResult = eLine;
+    UpdateEpochFlagState(oEvent.uFlag);
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
+{
+    if (roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+        RNX_OBSEVENT oMoving;
+        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+        WriteEvent(oMoving);
+    }
+    const RNX_APPROXPOSITION& roMine = oHeader.oApproxPosition;
+    const RNX_APPROXPOSITION& roTheirs = roHeader.oApproxPosition;
+    const bool bPositionEqual = roMine.uKind == roTheirs.uKind && roMine.dC1 == roTheirs.dC1 &&
+                                roMine.dC2 == roTheirs.dC2 && roMine.dC3 == roTheirs.dC3;
+    const bool bEqual = oHeader.sMarkerName == roHeader.sMarkerName &&
+                        oHeader.sMarkerNumber == roHeader.sMarkerNumber &&
+                        oHeader.uMarkerType == roHeader.uMarkerType &&
+                        oHeader.sMarkerTypeText == roHeader.sMarkerTypeText && bPositionEqual &&
+                        AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch) &&
+                        AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch);
+    if (!bEqual) {
+        bool bNewSite = false;
+        if (roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
+            RNX_OBSEVENT oNewSite;
+            oNewSite.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
+            WriteEvent(oNewSite);
+            bNewSite = true;
+        }
+        if (oHeader.sMarkerName != roHeader.sMarkerName || bNewSite)
+            SetMarkerName(roHeader.sMarkerName);
+        if (oHeader.sMarkerNumber != roHeader.sMarkerNumber)
+            SetMarkerNumber(roHeader.sMarkerNumber);
+        if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText)
+            SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText);
+        if (!bPositionEqual)
+            SetApproxPosition(roHeader.oApproxPosition);
+        if (!AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch))
+            SetTimeOfFirstObs(roHeader.oFirstEpoch);
+        if (!AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch))
+            SetTimeOfLastObs(roHeader.oLastEpoch);
+    }
+    oHeader = roHeader;
+    uKinematic = roHeader.uKinematic;
+    return eRNX_S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header assembly
+
+eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
+{
+    SetInterval(dInterval, 0.0005);
+    SetTimeOfFirstObs(roFirstTime);
+    SetTimeOfLastObs(roFirstTime);
+
+    const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
+                             ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
+    if (!bFileUsable) {
+        if (oHeader.sMarkerName.empty()) {
+            if (setLabelsPresent.count(eLABEL_MARKER_NAME) != 0)
+                oHeader.sMarkerName = "MARKER";
+            else
+                SetMarkerName("MARKER");
+        }
+        if (oHeader.oApproxPosition.uKind == eRNX_COORD_NONE) {
+            // Once in the kept comments is enough: they come back in every later header.
+            if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 &&
+                std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) ==
+                    oHeader.vComments.end()) {
+                AddComment(kEquatorComment);
+                if (std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) ==
+                    oHeader.vComments.end())
+                    oHeader.vComments.push_back(kEquatorComment);
+            }
+            RNX_APPROXPOSITION oEquator;
+            oEquator.uKind = eRNX_COORD_NONE;
+            oEquator.dC1 = 6378000.0;
+            SetApproxPosition(oEquator);
+        }
+        std::string sName;
+        BuildFileName(sName, oHeader.sMarkerName, oHeader.oFirstEpoch);
+        CRnxLineWriter::Release(pLineWriter);
+        pLineWriter = nullptr;
+        CloseOutputFile(pOutputFile);
+        FILE* pFile = nullptr;
+        OpenOutputFile(BuildOutputPath(sName), pFile);
+        pOutputFile = pFile;
+        pLineWriter = new CRnxLineWriter(pFile);
+    }
+
+    RemoveExcludedObsTypes(vObsTypes);
+
+    RNX_RINEXVERSIONTYPE oVersionType;
+    if (oHeader.oVersionType.fVersion > 0.0f) {
+        oVersionType.fVersion = oHeader.oVersionType.fVersion;
+    } else {
+        switch (uVersionCode) {
+        case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
+        case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
+        case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
+        case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
+        case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
+        default: oVersionType.fVersion = 0.0f; break;
+        }
+    }
+    oVersionType.uFileType = eRNX_FILETYPE_OBS;
+    oVersionType.uSatSystem = eRNX_SYS_MIXED;
+    if (!vObsTypes.empty()) {
+        const uint32_t uFirstSystem = vObsTypes.front().uSystem;
+        const bool bSingle = std::all_of(vObsTypes.begin(), vObsTypes.end(),
+                                         [uFirstSystem](const RNX_SYSOBSTYPES& e) { return e.uSystem == uFirstSystem; });
+        if (bSingle)
+            oVersionType.uSatSystem = uFirstSystem;
+    }
+    SetRinexVersionType(oVersionType);
+
+    RNX_PGMRUNBYDATE oProgram;
+    FillPgmRunByDate(oHeader.oProgram, oProgram);
+    SetPgmRunByDate(oProgram);
+
+    std::string sText;
+    // Output mode 0x1 keeps every COMMENT line out, the station header's as well.
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 && WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_COMMENT);
+
+    if (setLabelsPresent.count(eLABEL_OBSERVER_AGENCY) == 0)
+        SetObserverAgency(std::string(), std::string());
+
+    if (WriteAntennaPhaseCenters(sText, oHeader.mAntennaPhaseCenters) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_ANTENNA_PHASECENTER);
+
+    if (WriteAllSysObsTypes(sText, vObsTypes) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_SYS_NR_OBS_TYPES);
+
+    if ((uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0) {
+        if (pFreqManager != nullptr) {
+            uRcvClockOffsApplied = 1;
+        } else {
+            oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+            ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
+        }
+    }
+    sText.clear();
+    AppendInteger(sText, uRcvClockOffsApplied != 0 ? 1 : 0, 6);
+    AppendLabel(sText, eLABEL_RCV_CLOCK_OFFS_APPL);
+    StoreHeaderText(sText, eLABEL_RCV_CLOCK_OFFS_APPL);
+
+    if (WriteSysCorrApplied(sText, oHeader.vDcbsApplied, eLABEL_SYS_DCBS_APPLIED) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_SYS_DCBS_APPLIED);
+    if (WriteSysCorrApplied(sText, oHeader.vPcvsApplied, eLABEL_SYS_PCVS_APPLIED) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_SYS_PCVS_APPLIED);
+
+    ResolveScaleFactors();
+    uint16_t uLines = 0;
+    if (WriteSysScaleFactors(sText, uLines, mResolvedScaleFactors, 0) == eRNX_S_OK)
+        StoreHeaderText(sText, eLABEL_SYS_SCALE_FACTOR);
+
+    std::map<RNX_OBSKEY, double> mShifts;
+    PreparePhaseShifts(mShifts);
+    if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK)
+        StoreHeaderText(sText, uVersionCode >= eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS);
+
+    // END OF HEADER is set just before the write, and the host hears of missing labels only
+    // once the header is in the file, so that a setter called from a report lands behind it.
+    sText.clear();
+    AppendLabel(sText, eLABEL_END_OF_HEADER);
+    StoreHeaderText(sText, eLABEL_END_OF_HEADER);
+    const eRNX_ERROR eResult = WriteHeader(pLineWriter);
+
+    const uint32_t uLabelBefore = oErrorInfo.uLabel;
+    for (uint32_t uLabel = 1; uLabel <= 34; ++uLabel) {
+        const uint32_t uCode = RnxObsLabelRefusalCode(uLabel, uMarkerType, uVersionCode);
+        if (uCode == 0 || setLabelsPresent.count(static_cast<eRNX_LABEL>(uLabel)) != 0)
+            continue;
+        oErrorInfo.uLabel = uLabel;
+        ReportMessage(oErrorInfo, static_cast<eRNX_ERROR>(uCode));
+    }
+    oErrorInfo.uLabel = uLabelBefore;
+
+    if (uKinematic != 0) {
+        RNX_OBSEVENT oMoving;
+        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+        WriteEvent(oMoving);
+    }
+    return eResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of a file
+
+eRNX_ERROR CRnxWriterObs::FinishFile()
+{
+    UpdateIntervalAndLastObs();
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (!mObsCounts.empty()) {
+        std::string sText;
+        uint8_t uSatellites = 0;
+        uint16_t uLines = 0;
+        if (WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes) == eRNX_S_OK) {
+            oHeader.uNrOfSatellites = uSatellites;
+            std::string sLine;
+            AppendInteger(sLine, uSatellites, 6);
+            AppendLabel(sLine, eLABEL_NR_OF_SATELLITES);
+            eResult = SetHeaderLine(sLine, eLABEL_NR_OF_SATELLITES, pLineWriter, 1);
+            const eRNX_ERROR eCounts = SetHeaderLine(sText, eLABEL_PRN_NR_OF_OBS, pLineWriter, uLines);
+            if (eResult == eRNX_S_OK)
+                eResult = eCounts;
+        }
+        mObsCounts.clear();
+        oHeader.uNrOfSatellites = 0;
+        oHeader.dInterval = 0.0;
+    }
+    const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
+    return eResult != eRNX_S_OK ? eResult : ePatch;
+}
+
+eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
+{
+    if (mObsCounts.empty())
+        return eRNX_S_OK;
+    std::string sLine;
+    AppendFixed(sLine, oHeader.dInterval, 10, 3);
+    AppendLabel(sLine, eLABEL_INTERVAL);
+    if (oHeader.dInterval != dIntervalWritten) {
+        RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
+        dIntervalWritten = oHeader.dInterval;
+    }
+    if (WriteTimeOfLastObs(sLine, oHeader.oLastEpoch) == eRNX_S_OK &&
+        !AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten)) {
+        RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
+        oLastObsWritten = oHeader.oLastEpoch;
+    }
+    return eRNX_S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scale factors and phase shifts
+
+void CRnxWriterObs::ResolveScaleFactors()
+{
+    if (mScaleFactors.empty() || vObsTypes.empty())
+        return;
+    for (const RNX_SYSOBSTYPES& roEntry : vObsTypes) {
+        const uint32_t uSystem = roEntry.uSystem;
+        const auto itAll = mScaleFactors.find(MakeKey(uSystem, 0, RNX_OBSCODE()));
+        if (itAll != mScaleFactors.end()) {
+            mResolvedScaleFactors[itAll->first] = itAll->second;
+            continue;
+        }
+        for (const RNX_OBSCODE& roCode : roEntry.vCodes) {
+            // The most general key that exists wins.
+            const uint32_t auSystems[2] = {0, uSystem};
+            const uint32_t auTypes[2] = {0, roCode.uType};
+            const uint32_t auBands[2] = {0, roCode.uBand};
+            const uint32_t auAttributes[2] = {0, roCode.uAttribute};
+            bool bFound = false;
+            for (int iS = 0; iS < 2 && !bFound; ++iS) {
+                for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1) && !bFound; ++iT) {
+                    for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1) && !bFound; ++iB) {
+                        for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1) && !bFound; ++iA) {
+                            const auto it = mScaleFactors.find(
+                                MakeKey(auSystems[iS], 0, MakeCode(auTypes[iT], auBands[iB], auAttributes[iA])));
+                            if (it != mScaleFactors.end()) {
+                                mResolvedScaleFactors[MakeKey(uSystem, 0, roCode)] = it->second;
+                                bFound = true;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void CRnxWriterObs::InitDefaultPhaseShifts()
+{
+    for (const DefaultShift& roRow : kDefaultShifts) {
+        if (IsRuleMet(roRow.eRule, uVersionCode))
+            mDefaultPhaseShifts[MakeKey(roRow.uSystem, 0, MakeCode(eRNX_OBSTYPE_L, roRow.uBand, roRow.uAttribute))] =
+                roRow.dCorrection;
+    }
+}
+
+void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts)
+{
+    if ((uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0) {
+        uPhaseShiftsApplied = 0;
+        const bool bHostShifts = !mPhaseShifts.empty();
+        for (uint32_t uSystem = eRNX_SYS_GPS; uSystem <= eRNX_SYS_IRNSS; ++uSystem) {
+            const RNX_OBSKEY oKey = MakeKey(uSystem, 0, RNX_OBSCODE());
+            if (bHostShifts)
+                rmPhaseShifts[oKey] = 0.0;
+            else
+                mPhaseShifts[oKey] = 0.0;
+        }
+        if (!bHostShifts)
+            rmPhaseShifts = mPhaseShifts;
+        return;
+    }
+    uPhaseShiftsApplied = 1;
+    if (uVersionCode == eRNX_VERSION_304) {
+        CollectPhaseShifts();
+    } else if (mPhaseShifts.empty()) {
+        // Copy first: each call spreads the row over the system's satellites.
+        const std::map<RNX_OBSKEY, double> mDefaults = mDefaultPhaseShifts;
+        for (const auto& roRow : mDefaults) {
+            RNX_PHASESHIFT oShift;
+            oShift.uSystem = static_cast<uint32_t>(roRow.first.iSystem);
+            oShift.oCode = roRow.first.oCode;
+            SetPhaseShift(oShift, roRow.second);
+        }
+    }
+    rmPhaseShifts = mPhaseShifts;
+}
+
+void CRnxWriterObs::CollectPhaseShifts()
+{
+    std::map<RNX_OBSKEY, double> mSource;
+    if (!mPhaseShifts.empty()) {
+        mSource.swap(mPhaseShifts);
+    } else {
+        mSource = mDefaultPhaseShifts;
+    }
+    for (const RNX_SYSOBSTYPES& roEntry : vObsTypes) {
+        for (const RNX_OBSCODE& roCode : roEntry.vCodes) {
+            if (roCode.uType != eRNX_OBSTYPE_L)
+                continue;
+            RNX_PHASESHIFT oShift;
+            oShift.uSystem = roEntry.uSystem;
+            oShift.oCode = roCode;
+            const auto it = mSource.find(MakeKey(roEntry.uSystem, 0, roCode));
+            SetPhaseShift(oShift, it != mSource.end() ? it->second : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+}

@@ -1,0 +1,402 @@
+#include "RnxEpoch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+RNX_DATETIME Epoch(uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour = 0, uint8_t uMinute = 0,
+                   double dSeconds = 0.0, uint32_t uSystem = eRNX_TIME_GPS)
+{
+    RNX_DATETIME o;
+    o.uTimeSystem = uSystem;
+    o.uYear = uYear;
+    o.uMonth = uMonth;
+    o.uDay = uDay;
+    o.uHour = uHour;
+    o.uMinute = uMinute;
+    o.dSeconds = dSeconds;
+    return o;
+}
+
+void ExpectEpoch(const RNX_DATETIME& roActual, const RNX_DATETIME& roExpected, double dTolerance = 0.0)
+{
+    EXPECT_EQ(roActual.uTimeSystem, roExpected.uTimeSystem);
+    EXPECT_EQ(roActual.uYear, roExpected.uYear);
+    EXPECT_EQ(roActual.uMonth, roExpected.uMonth);
+    EXPECT_EQ(roActual.uDay, roExpected.uDay);
+    EXPECT_EQ(roActual.uHour, roExpected.uHour);
+    EXPECT_EQ(roActual.uMinute, roExpected.uMinute);
+    if (dTolerance == 0.0)
+        EXPECT_EQ(roActual.dSeconds, roExpected.dSeconds);
+    else
+        EXPECT_NEAR(roActual.dSeconds, roExpected.dSeconds, dTolerance);
+}
+
+RNX_LEAPSECONDS Leap(uint32_t uPrepared, uint32_t uLine, int32_t iCurrent, int32_t iFuture = -1,
+                     uint16_t uWeek = 0xFFFF, uint8_t uDay = 0xFF)
+{
+    RNX_LEAPSECONDS o;
+    o.uTimeSystem = uPrepared;
+    o.uLineTimeSystem = uLine;
+    o.iCurrent = iCurrent;
+    o.iFuture = iFuture;
+    o.uWeek = uWeek;
+    o.uDay = uDay;
+    return o;
+}
+
+void ExpectLeap(const RNX_LEAPSECONDS& roActual, const RNX_LEAPSECONDS& roExpected)
+{
+    EXPECT_EQ(roActual.uTimeSystem, roExpected.uTimeSystem);
+    EXPECT_EQ(roActual.uLineTimeSystem, roExpected.uLineTimeSystem);
+    EXPECT_EQ(roActual.iCurrent, roExpected.iCurrent);
+    EXPECT_EQ(roActual.iFuture, roExpected.iFuture);
+    EXPECT_EQ(roActual.uWeek, roExpected.uWeek);
+    EXPECT_EQ(roActual.uDay, roExpected.uDay);
+}
+
+} // namespace
+
+TEST(EpochValidity, Table)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        RNX_DATETIME oEpoch;
+        bool bValid;
+    } aCases[] = {
+        {Epoch(2000, 2, 29), true},
+        {Epoch(2100, 2, 29), false},
+        {Epoch(2020, 2, 29), true},
+        {Epoch(2021, 2, 29), false},
+        {Epoch(2100, 12, 31, 24, 59, 59.9), true},
+        {Epoch(1979, 12, 31), false},
+        {Epoch(1980, 1, 1), true},
+        {Epoch(2101, 1, 1), false},
+        {Epoch(2020, 4, 31), false},
+        {Epoch(2020, 0, 1), false},
+        {Epoch(2020, 13, 1), false},
+        {Epoch(2020, 1, 0), false},
+        {Epoch(2020, 1, 1, 25), false},
+        {Epoch(2020, 1, 1, 0, 60), false},
+        {Epoch(2020, 1, 1, 0, 0, 60.0), false},
+        {Epoch(2020, 1, 1, 0, 0, -0.001), false},
+        {Epoch(2020, 1, 1, 0, 0, dNaN), false},
+        {Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE), true},   // the time system is not tested
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(c.oEpoch.IsValid(), c.bValid) << c.oEpoch.uYear << "-" << int(c.oEpoch.uMonth) << "-"
+                                                << int(c.oEpoch.uDay) << " " << c.oEpoch.dSeconds;
+}
+
+TEST(EpochValidity, UnsetWhateverTheTimeSystem)
+{
+    EXPECT_TRUE(RNX_DATETIME().IsUnset());
+    RNX_DATETIME o;
+    o.uTimeSystem = eRNX_TIME_UTC;
+    EXPECT_TRUE(o.IsUnset());
+    o.dSeconds = 0.5;
+    EXPECT_FALSE(o.IsUnset());
+}
+
+TEST(EpochCompare, IsLaterThan)
+{
+    struct Case {
+        RNX_DATETIME oA, oB;
+        bool bLater;
+    } aCases[] = {
+        {Epoch(2020, 1, 1, 12), Epoch(2020, 1, 1, 12), false},
+        {Epoch(2020, 1, 1, 12), Epoch(2020, 1, 1, 11, 59, 59.9), true},
+        {Epoch(2020, 1, 1, 11, 59, 59.9), Epoch(2020, 1, 1, 12), false},
+        {Epoch(2021, 1, 1), Epoch(2020, 12, 31, 23, 59, 59.9), true},
+        {Epoch(2020, 2, 1), Epoch(2020, 1, 31), true},
+        {Epoch(2020, 1, 2), Epoch(2020, 1, 3), false},
+        {Epoch(2020, 1, 1, 0, 1), Epoch(2020, 1, 1, 0, 0, 59.0), true},
+        // Only the time system differs: later in both orders.
+        {Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_GPS), Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_UTC), true},
+        {Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_UTC), Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_GPS), true},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(RnxIsLaterThan(c.oA, c.oB), c.bLater);
+    const RNX_DATETIME o = Epoch(2020, 1, 1);
+    EXPECT_FALSE(RnxIsLaterThan(o, o));
+}
+
+TEST(EpochCompare, DayDifference)
+{
+    struct Case {
+        RNX_DATETIME oA, oB;
+        int32_t iDays;
+    } aCases[] = {
+        {Epoch(2020, 2, 28), Epoch(2020, 3, 1), 2},
+        {Epoch(2021, 2, 28), Epoch(2021, 3, 1), 1},
+        {Epoch(2021, 1, 1), Epoch(2020, 12, 31), -1},
+        {Epoch(2020, 1, 1, 23, 59, 59.0), Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), 0},
+        {Epoch(2000, 1, 1), Epoch(2001, 1, 1), 366},
+        {Epoch(2100, 1, 1), Epoch(2101, 1, 1), 365},
+        {Epoch(1980, 1, 6), Epoch(2020, 1, 1), 14605},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(RnxGetDayDifference(c.oA, c.oB), c.iDays);
+}
+
+TEST(EpochCalendar, DaysInMonthAndDayOfYear)
+{
+    EXPECT_EQ(RnxDaysInMonth(2020, 2), 29u);
+    EXPECT_EQ(RnxDaysInMonth(2100, 2), 28u);
+    EXPECT_EQ(RnxDaysInMonth(2000, 2), 29u);
+    EXPECT_EQ(RnxDaysInMonth(2021, 12), 31u);
+    EXPECT_EQ(RnxDaysInMonth(2021, 4), 30u);
+    EXPECT_EQ(RnxDaysInMonth(2021, 0), 0u);
+    EXPECT_EQ(RnxDaysInMonth(2021, 13), 0u);
+
+    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 1, 1)), 1u);
+    EXPECT_EQ(RnxDayOfYear(Epoch(2020, 3, 1)), 61u);
+    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 3, 1)), 60u);
+    EXPECT_EQ(RnxDayOfYear(Epoch(2020, 12, 31)), 366u);
+    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 2, 29)), 0u);
+    EXPECT_EQ(RnxDayOfYear(RNX_DATETIME()), 0u);
+}
+
+TEST(EpochAddSeconds, CalendarCarry)
+{
+    struct Case {
+        RNX_DATETIME oStart;
+        double dShift;
+        RNX_DATETIME oResult;
+    } aCases[] = {
+        {Epoch(2020, 12, 31, 23, 59, 59.0), 1.0, Epoch(2021, 1, 1, 0, 0, 0.0)},
+        {Epoch(2021, 1, 1, 0, 0, 0.0), -1.0, Epoch(2020, 12, 31, 23, 59, 59.0)},
+        {Epoch(2020, 2, 28, 23, 59, 50.0), 10.0, Epoch(2020, 2, 29, 0, 0, 0.0)},
+        {Epoch(2021, 2, 28, 23, 59, 50.0), 10.0, Epoch(2021, 3, 1, 0, 0, 0.0)},
+        {Epoch(2021, 3, 1, 0, 0, 10.0), -20.0, Epoch(2021, 2, 28, 23, 59, 50.0)},
+        {Epoch(2020, 3, 1, 0, 0, 10.0), -20.0, Epoch(2020, 2, 29, 23, 59, 50.0)},
+        {Epoch(2020, 6, 1, 12, 0, 30.0), -45.0, Epoch(2020, 6, 1, 11, 59, 45.0)},
+        {Epoch(2020, 6, 1, 12, 0, 30.0), 0.0, Epoch(2020, 6, 1, 12, 0, 30.0)},
+        {Epoch(2020, 6, 1, 24, 0, 0.0), 0.0, Epoch(2020, 6, 2, 0, 0, 0.0)},   // hour 24 carries
+        {Epoch(2020, 6, 1, 0, 0, 0.5), 3600.25, Epoch(2020, 6, 1, 1, 0, 0.75)},
+        // Shifts of more than a month, across years and leap days.
+        {Epoch(2020, 1, 15), 86400.0 * 60, Epoch(2020, 3, 15)},
+        {Epoch(2019, 1, 1), 86400.0 * 731, Epoch(2021, 1, 1)},
+        {Epoch(2021, 1, 1), -86400.0 * 731, Epoch(2019, 1, 1)},
+        {Epoch(2000, 2, 29, 12, 0, 0.0), 86400.0 * 365 * 4 + 86400.0, Epoch(2004, 2, 29, 12, 0, 0.0)},
+        {Epoch(1999, 12, 31, 23, 59, 59.0), 86400.0 * 36525 + 1.0, Epoch(2100, 1, 1, 0, 0, 0.0)},
+    };
+    for (const Case& c : aCases) {
+        RNX_DATETIME o = c.oStart;
+        RNX_DATETIME& r = RnxEpochAddSeconds(o, c.dShift);
+        EXPECT_EQ(&r, &o);
+        ExpectEpoch(o, c.oResult, 1e-9);
+    }
+}
+
+TEST(EpochAddSeconds, KeepsTheFractionOnLongShifts)
+{
+    RNX_DATETIME o = Epoch(2020, 1, 1, 0, 0, 0.1234567);
+    RnxEpochAddSeconds(o, 86400.0 * 365 * 20);
+    ExpectEpoch(o, Epoch(2039, 12, 27, 0, 0, 0.1234567), 1e-9);
+}
+
+TEST(EpochAddSeconds, NeverLandsOnSixtySeconds)
+{
+    const double dAlmost = std::nextafter(60.0, 0.0);
+    RNX_DATETIME o = Epoch(2020, 12, 31, 23, 59, dAlmost);
+    RnxEpochAddSeconds(o, 1e-15);
+    EXPECT_LT(o.dSeconds, 60.0);
+    EXPECT_GE(o.dSeconds, 0.0);
+    EXPECT_TRUE(o.IsValid());
+
+    RNX_DATETIME oNeg = Epoch(2021, 1, 1, 0, 0, 0.0);
+    RnxEpochAddSeconds(oNeg, -1e-17);
+    EXPECT_LT(oNeg.dSeconds, 60.0);
+    EXPECT_GE(oNeg.dSeconds, 0.0);
+    EXPECT_TRUE(oNeg.IsValid());
+}
+
+TEST(EpochAddSeconds, RefusesNonFiniteShifts)
+{
+    const RNX_DATETIME oStart = Epoch(2020, 6, 1, 12, 0, 30.0);
+    for (double dShift : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), 1e300}) {
+        RNX_DATETIME o = oStart;
+        RnxEpochAddSeconds(o, dShift);
+        ExpectEpoch(o, oStart);
+    }
+}
+
+TEST(EpochFlags, DataFlags)
+{
+    for (uint32_t uFlag = 0; uFlag <= 9; ++uFlag)
+        EXPECT_EQ(RnxIsDataEpochFlag(uFlag), uFlag == 1 || uFlag == 2 || uFlag == 7) << uFlag;
+}
+
+TEST(TimeSystem, ConvertTable)
+{
+    const RNX_LEAPSECONDS oGps18 = Leap(eRNX_TIME_GPS, eRNX_TIME_NONE, 18);
+    const RNX_LEAPSECONDS oNotGiven = RnxLeapSecondsNotGiven();
+    const RNX_LEAPSECONDS oZero;   // a current count of 0 counts as not given
+    const RNX_LEAPSECONDS oFull = Leap(eRNX_TIME_NONE, eRNX_TIME_NONE, 18, 18, 1929, 7);
+    const RNX_LEAPSECONDS oBdsLine = Leap(eRNX_TIME_NONE, eRNX_TIME_BDT, 4, 4, 573, 6);
+    const RNX_LEAPSECONDS oBdsOnlyCurrent = Leap(eRNX_TIME_NONE, eRNX_TIME_BDT, 4);
+    const RNX_LEAPSECONDS oBdtPrepared = Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 4, 573, 6);
+
+    struct Case {
+        const char* pName;
+        RNX_DATETIME oStart;
+        uint32_t uTarget;
+        RNX_LEAPSECONDS oLeap;
+        RNX_DATETIME oResult;
+    } aCases[] = {
+        {"GPS to BDT", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_BDT, oNotGiven,
+         Epoch(2019, 12, 31, 23, 59, 46.0, eRNX_TIME_BDT)},
+        {"BDT to GAL", Epoch(2019, 12, 31, 23, 59, 46.0, eRNX_TIME_BDT), eRNX_TIME_GAL, oNotGiven,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GAL)},
+        {"GPS to QZS relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_GPS), eRNX_TIME_QZS, oNotGiven,
+         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_QZS)},
+        {"UTC to GLO relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_UTC), eRNX_TIME_GLO, oNotGiven,
+         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_GLO)},
+        {"LCL to LCL relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_LCL), eRNX_TIME_LCL, oNotGiven,
+         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_LCL)},
+        {"UTC to GPS adds 18", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS)},
+        {"GPS to UTC subtracts 18", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_UTC, oGps18,
+         Epoch(2019, 12, 31, 23, 59, 42.0, eRNX_TIME_UTC)},
+        {"UTC to GPS, count not given", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oNotGiven,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
+        {"UTC to GPS, count 0", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oZero,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
+        {"LCL to GPS", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_LCL), eRNX_TIME_GPS, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_LCL)},
+        {"GPS to LCL", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_LCL, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
+        {"none to GPS", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE), eRNX_TIME_GPS, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE)},
+        {"GPS to none", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_NONE, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
+        {"GPS to 9", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), 9, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
+        // BDT and UTC differ by the GPS count minus 14, whichever form the record has.
+        {"UTC to BDT, full GPS record", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT, oFull,
+         Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
+        {"UTC to BDT, one-number GPS record", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
+        {"BDT to UTC, one-number GPS record", Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT), eRNX_TIME_UTC, oGps18,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
+        {"BDT to GLO, BDS line", Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT), eRNX_TIME_GLO, oBdsLine,
+         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GLO)},
+        {"UTC to BDT, one-number BDS line", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT,
+         oBdsOnlyCurrent, Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
+        {"UTC to GPS, BDS line", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oBdsLine,
+         Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS)},
+        {"UTC to BDT, record prepared for BDT", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT,
+         oBdtPrepared, Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
+        {"GPS to UTC, record prepared for BDT", Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS), eRNX_TIME_UTC,
+         oBdtPrepared, Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        const RNX_LEAPSECONDS oBefore = c.oLeap;
+        RNX_DATETIME o = c.oStart;
+        RnxConvertTimeSystem(c.uTarget, c.oLeap, o);
+        ExpectEpoch(o, c.oResult, 1e-9);
+        ExpectLeap(c.oLeap, oBefore);   // the caller's record is never changed
+    }
+}
+
+TEST(TimeSystem, LeapSecondsToSystemRoundTrip)
+{
+    RNX_LEAPSECONDS o = Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18, 18, 1929, 7);
+    RnxLeapSecondsToSystem(o, eRNX_TIME_BDT);
+    ExpectLeap(o, Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 4, 573, 6));
+    RnxLeapSecondsToSystem(o, eRNX_TIME_GPS);
+    ExpectLeap(o, Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18, 18, 1929, 7));
+}
+
+TEST(TimeSystem, LeapSecondsToSystemTable)
+{
+    struct Case {
+        const char* pName;
+        RNX_LEAPSECONDS oStart;
+        uint32_t uTarget;
+        RNX_LEAPSECONDS oResult;
+    } aCases[] = {
+        {"fresh GPS-based record to BDT", Leap(0, 0, 18, 18, 1929, 7), eRNX_TIME_BDT,
+         Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 4, 573, 6)},
+        {"one number to BDT", Leap(0, 0, 18), eRNX_TIME_BDT, Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4)},
+        {"one number BDS line to GPS", Leap(0, eRNX_TIME_BDT, 4), eRNX_TIME_GPS,
+         Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18)},
+        {"GPS-based to GAL stays", Leap(0, 0, 18, 18, 1929, 7), eRNX_TIME_GAL,
+         Leap(eRNX_TIME_GAL, 0, 18, 18, 1929, 7)},
+        {"GPS-based to GPS stays", Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18), eRNX_TIME_GPS,
+         Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18)},
+        // A BDS line already stands on the BeiDou base: prepared for BDT it is not converted again.
+        {"BDS line to BDT stays", Leap(0, eRNX_TIME_BDT, 4, 4, 573, 6), eRNX_TIME_BDT,
+         Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 4, 573, 6)},
+        {"BDS line to GPS", Leap(0, eRNX_TIME_BDT, 4, 4, 573, 6), eRNX_TIME_GPS,
+         Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18, 18, 1929, 7)},
+        {"BDS line day 0", Leap(0, eRNX_TIME_BDT, 4, 4, 573, 0), eRNX_TIME_GPS,
+         Leap(eRNX_TIME_GPS, eRNX_TIME_GPS, 18, 18, 1929, 1)},
+        {"target 0 converts nothing", Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4), eRNX_TIME_NONE,
+         Leap(0, eRNX_TIME_BDT, 4)},
+        {"count not given", Leap(0, 0, -1), eRNX_TIME_BDT, Leap(eRNX_TIME_BDT, 0, -1)},
+        {"count 0", Leap(0, 0, 0, 0, 0, 0), eRNX_TIME_BDT, Leap(eRNX_TIME_BDT, 0, 0, 0, 0, 0)},
+        // Future, week and day go together, only when all are given and fit the other base.
+        {"GPS day 0 is out of range", Leap(0, 0, 18, 18, 1929, 0), eRNX_TIME_BDT,
+         Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 18, 1929, 0)},
+        {"week before BeiDou week 0", Leap(0, 0, 13, 14, 1300, 3), eRNX_TIME_BDT,
+         Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, -1, 14, 1300, 3)},
+        {"day not given", Leap(0, 0, 18, 18, 1929), eRNX_TIME_BDT,
+         Leap(eRNX_TIME_BDT, eRNX_TIME_BDT, 4, 18, 1929)},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        RNX_LEAPSECONDS o = c.oStart;
+        RnxLeapSecondsToSystem(o, c.uTarget);
+        ExpectLeap(o, c.oResult);
+    }
+}
+
+TEST(TimeSystem, PreparedTwiceConvertsOnce)
+{
+    for (RNX_LEAPSECONDS o : {Leap(0, 0, 18, 18, 1929, 7), Leap(0, 0, 18), Leap(0, eRNX_TIME_BDT, 4)}) {
+        RnxLeapSecondsToSystem(o, eRNX_TIME_BDT);
+        RnxLeapSecondsToSystem(o, eRNX_TIME_BDT);
+        EXPECT_EQ(o.iCurrent, 4);
+        RnxLeapSecondsToSystem(o, eRNX_TIME_GPS);
+        RnxLeapSecondsToSystem(o, eRNX_TIME_GPS);
+        EXPECT_EQ(o.iCurrent, 18);
+    }
+}
+
+TEST(Version, NearlyEqual)
+{
+    EXPECT_TRUE(RnxNearlyEqual(3.04f, 3.04f, 0.0f));
+    EXPECT_TRUE(RnxNearlyEqual(0.0f, 0.0f, 1e-6f));
+    EXPECT_TRUE(RnxNearlyEqual(1.0f, std::nextafter(1.0f, 2.0f), 1e-6f));
+    EXPECT_FALSE(RnxNearlyEqual(1.0f, 1.00001f, 1e-6f));
+    EXPECT_TRUE(RnxNearlyEqual(1.0f, 1.00001f, 1e-4f));
+    EXPECT_FALSE(RnxNearlyEqual(std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f));
+}
+
+TEST(Version, CodeTable)
+{
+    struct Case {
+        float fVersion;
+        uint32_t uCode;
+    } aCases[] = {
+        {2.0f, eRNX_VERSION_200},  {2.1f, eRNX_VERSION_210},  {2.10f, eRNX_VERSION_210},
+        {2.11f, eRNX_VERSION_211}, {2.12f, eRNX_VERSION_212}, {2.2f, eRNX_VERSION_220},
+        {3.0f, eRNX_VERSION_300},  {3.01f, eRNX_VERSION_301}, {3.02f, eRNX_VERSION_302},
+        {3.03f, eRNX_VERSION_303}, {3.04f, eRNX_VERSION_304}, {3.05f, eRNX_VERSION_NONE},
+        {0.0f, eRNX_VERSION_NONE}, {1.0f, eRNX_VERSION_NONE}, {2.105f, eRNX_VERSION_NONE},
+        {3.0401f, eRNX_VERSION_NONE}, {-3.04f, eRNX_VERSION_NONE},
+        {std::nextafter(3.04f, 4.0f), eRNX_VERSION_304},   // within the relative tolerance
+    };
+    for (const Case& c : aCases) {
+        RNX_RINEXVERSIONTYPE o;
+        o.fVersion = c.fVersion;
+        EXPECT_EQ(RnxGetVersionCode(o), c.uCode) << c.fVersion;
+    }
+}

@@ -1,0 +1,339 @@
+#include "CErrorHandler.h"
+#include "RnxLineReader.h"
+#include "RnxLineWriter.h"
+#include "RnxModuleEntry.h"
+#include "RnxPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every call of every listener into one shared log, so the order across listeners shows.
+struct Call {
+    int iListener;
+    bool bMessage;
+    uint32_t uCode;
+    std::string sName;
+    uint32_t uLine;
+    uint32_t uLabel;
+};
+
+class CRecordingListener : public IRnxErrorListener {
+public:
+    CRecordingListener(int iId, std::vector<Call>& rvLog) : m_iId(iId), m_rvLog(rvLog) {}
+    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
+    {
+        m_rvLog.push_back({m_iId, false, static_cast<uint32_t>(reCode), rsName, 0, 0});
+        return eRNX_E_FAIL;   // ignored by the library
+    }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        m_rvLog.push_back({m_iId, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
+        return eRNX_E_FAIL;
+    }
+
+private:
+    int m_iId;
+    std::vector<Call>& m_rvLog;
+};
+
+// A source over a list of lines with the end behaviour of a file source: the last line can come
+// with IsGood() already false (no line end), and after the end reads give 0 with an empty line.
+class CFakeSource : public IRnxReaderDataSource {
+public:
+    CFakeSource(std::vector<std::string> vLines, bool bLastLineHasFeed)
+        : m_vLines(std::move(vLines)), m_bLastLineHasFeed(bLastLineHasFeed)
+    {
+    }
+    eRNX_ERROR Open() override { return eRNX_S_OK; }
+    eRNX_ERROR Close() override { return eRNX_S_OK; }
+    eRNX_ERROR GetName(std::string& rsName) override
+    {
+        rsName = "fake";
+        return eRNX_S_OK;
+    }
+    eRNX_ERROR ReadLine(std::string& rsLine) override
+    {
+        ++uReads;
+        if (bFailReads)
+            return eRNX_E_FILE_READ_ERROR;
+        rsLine.clear();
+        if (m_uNext >= m_vLines.size()) {
+            m_bGood = false;
+            return eRNX_S_OK;
+        }
+        rsLine = m_vLines[m_uNext++];
+        if (m_uNext == m_vLines.size() && !m_bLastLineHasFeed)
+            m_bGood = false;
+        return eRNX_S_OK;
+    }
+    bool IsGood() override { return m_bGood; }
+    bool GetPosition(uint64_t& ruPosition) override
+    {
+        if (bFailPosition)
+            return false;
+        ruPosition = m_uNext;
+        return true;
+    }
+    void SetPosition(const uint64_t& ruPosition) override
+    {
+        m_uNext = static_cast<size_t>(ruPosition);
+        m_bGood = true;
+    }
+
+    bool bFailReads = false;
+    bool bFailPosition = false;
+    int uReads = 0;
+
+private:
+    std::vector<std::string> m_vLines;
+    bool m_bLastLineHasFeed;
+    size_t m_uNext = 0;
+    bool m_bGood = true;
+};
+
+std::string ScratchFile(const char* pName)
+{
+    const std::string sRoot = RnxJoinPath(KVORINEX_BINARY_DIR, "test_errorreporting_tmp");
+    EXPECT_EQ(RnxMakeDirectory(sRoot), 0);
+    const std::string sPath = RnxJoinPath(sRoot, pName);
+    std::remove(sPath.c_str());
+    return sPath;
+}
+
+std::string ReadAll(const std::string& rsPath)
+{
+    std::ifstream oIn(rsPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(ErrorHandler, StartsWithoutListeners)
+{
+    CErrorHandler oHandler;
+    EXPECT_EQ(oHandler.pListener, nullptr);
+    EXPECT_EQ(oHandler.pListener2, nullptr);
+    EXPECT_TRUE(oHandler.sName.empty());
+    // Nothing set: nothing reported, nothing breaks.
+    RNX_ERRORINFO oInfo;
+    oHandler.ReportError(eRNX_E_FILE_NOT_FOUND);
+    oHandler.ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oInfo.uCode, static_cast<uint32_t>(eRNX_W_DATA_INVALID));
+}
+
+TEST(ErrorHandler, ReachesEachSetListenerInOrder)
+{
+    struct Case {
+        bool bFirst, bSecond;
+        std::vector<int> vOrder;
+    } aCases[] = {
+        {false, false, {}},
+        {true, false, {1}},
+        {false, true, {2}},
+        {true, true, {1, 2}},
+    };
+    for (const Case& c : aCases) {
+        std::vector<Call> vLog;
+        CRecordingListener oFirst(1, vLog), oSecond(2, vLog);
+        CErrorHandler oHandler;
+        oHandler.pListener = c.bFirst ? &oFirst : nullptr;
+        oHandler.pListener2 = c.bSecond ? &oSecond : nullptr;
+        oHandler.sName = "current.rnx";
+
+        oHandler.ReportError(eRNX_E_FILE_NOT_FOUND);
+        oHandler.ReportError(eRNX_E_FILE_WRITE_ERROR, "other.rnx");
+        RNX_ERRORINFO oInfo;
+        oInfo.sFileName = "current.rnx";
+        oInfo.uLineNumber = 12;
+        oInfo.uLabel = 7;
+        oHandler.ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+
+        const size_t uPer = c.vOrder.size();
+        ASSERT_EQ(vLog.size(), 3 * uPer);
+        for (size_t i = 0; i < vLog.size(); ++i) {
+            const Call& r = vLog[i];
+            EXPECT_EQ(r.iListener, c.vOrder[i % uPer]);
+            if (i < uPer) {
+                EXPECT_FALSE(r.bMessage);
+                EXPECT_EQ(r.uCode, static_cast<uint32_t>(eRNX_E_FILE_NOT_FOUND));
+                EXPECT_EQ(r.sName, "current.rnx");
+            } else if (i < 2 * uPer) {
+                EXPECT_FALSE(r.bMessage);
+                EXPECT_EQ(r.uCode, static_cast<uint32_t>(eRNX_E_FILE_WRITE_ERROR));
+                EXPECT_EQ(r.sName, "other.rnx");
+            } else {
+                EXPECT_TRUE(r.bMessage);
+                EXPECT_EQ(r.uCode, static_cast<uint32_t>(eRNX_W_DATA_INVALID));
+                EXPECT_EQ(r.sName, "current.rnx");
+                EXPECT_EQ(r.uLine, 12u);
+                EXPECT_EQ(r.uLabel, 7u);
+            }
+        }
+    }
+}
+
+TEST(LineReader, CountsEveryLineReadIncludingALastOneWithoutFeed)
+{
+    for (bool bFeed : {true, false}) {
+        SCOPED_TRACE(bFeed ? "last line with feed" : "last line without feed");
+        CFakeSource oSource({"one", "two", "three"}, bFeed);
+        CRnxLineReader oReader(&oSource);
+        std::string sLine;
+        for (uint32_t u = 1; u <= 3; ++u) {
+            ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+            EXPECT_EQ(oReader.uLineNumber, u);
+        }
+        EXPECT_EQ(sLine, "three");
+        EXPECT_FALSE(bFeed && !oSource.IsGood());
+        // The end of the source is no line.
+        EXPECT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+        EXPECT_TRUE(sLine.empty());
+        EXPECT_FALSE(oSource.IsGood());
+        EXPECT_EQ(oReader.uLineNumber, 3u);
+    }
+}
+
+TEST(LineReader, FailedReadIsNotCounted)
+{
+    CFakeSource oSource({"one"}, true);
+    oSource.bFailReads = true;
+    CRnxLineReader oReader(&oSource);
+    std::string sLine;
+    EXPECT_EQ(oReader.ReadLine(sLine), eRNX_E_FILE_READ_ERROR);
+    EXPECT_EQ(oReader.uLineNumber, 0u);
+}
+
+TEST(LineReader, NullSource)
+{
+    CRnxLineReader oReader;
+    EXPECT_EQ(oReader.pSource, nullptr);
+    EXPECT_EQ(oReader.uLineNumber, 0u);
+    EXPECT_EQ(oReader.uSavedPosition, 0u);
+    EXPECT_EQ(oReader.uSavedLineNumber, 0u);
+    std::string sLine;
+    EXPECT_EQ(oReader.ReadLine(sLine), eRNX_E_FILE_READ_ERROR);
+    EXPECT_FALSE(oReader.SavePosition());
+    oReader.RestorePosition();
+    EXPECT_EQ(oReader.uLineNumber, 0u);
+}
+
+TEST(LineReader, LookAheadPutsTheLineBack)
+{
+    CFakeSource oSource({"epoch", "sat 1", "next epoch"}, true);
+    CRnxLineReader oReader(&oSource);
+    std::string sLine;
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    ASSERT_TRUE(oReader.SavePosition());
+    EXPECT_EQ(oReader.uSavedLineNumber, 1u);
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    ASSERT_TRUE(oReader.SavePosition());
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    EXPECT_EQ(sLine, "next epoch");
+    EXPECT_EQ(oReader.uLineNumber, 3u);
+    oReader.RestorePosition();
+    EXPECT_EQ(oReader.uLineNumber, 2u);
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    EXPECT_EQ(sLine, "next epoch");
+    EXPECT_EQ(oReader.uLineNumber, 3u);
+}
+
+TEST(LineReader, FailedPositionKeepsTheSavedOne)
+{
+    CFakeSource oSource({"a", "b"}, true);
+    CRnxLineReader oReader(&oSource);
+    std::string sLine;
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    ASSERT_TRUE(oReader.SavePosition());
+    ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
+    oSource.bFailPosition = true;
+    EXPECT_FALSE(oReader.SavePosition());
+    EXPECT_EQ(oReader.uSavedPosition, 1u);
+    EXPECT_EQ(oReader.uSavedLineNumber, 1u);
+}
+
+TEST(LineWriter, CountsLineFeedsOfCompleteWrites)
+{
+    const std::string sPath = ScratchFile("count.txt");
+    FILE* pFile = RnxFileOpen(sPath, "wbc");
+    ASSERT_NE(pFile, nullptr);
+    CRnxLineWriter* pWriter = new CRnxLineWriter(pFile);
+    struct Case {
+        std::string sText;
+        uint64_t uTotal;
+    } aCases[] = {
+        {"first line\r\n", 1},
+        {"two\r\nlines\r\n", 3},
+        {"", 3},
+        {"no feed", 3},
+        {"\n\n\n", 6},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_TRUE(pWriter->Write(c.sText.data(), c.sText.size()));
+        EXPECT_EQ(pWriter->uLinesWritten, c.uTotal);
+    }
+    CRnxLineWriter::Release(pWriter);
+    std::fclose(pFile);
+    EXPECT_EQ(ReadAll(sPath), "first line\r\ntwo\r\nlines\r\nno feed\n\n\n");
+}
+
+TEST(LineWriter, WithoutFileOrOnFailedWrite)
+{
+    CRnxLineWriter oNone;
+    EXPECT_FALSE(oNone.Write("a\n", 2));
+    EXPECT_EQ(oNone.uLinesWritten, 0u);
+
+    // A stream opened for reading refuses writes: nothing is counted.
+    const std::string sPath = ScratchFile("readonly.txt");
+    {
+        std::ofstream oOut(sPath, std::ios::binary);
+        oOut << "x";
+    }
+    FILE* pFile = std::fopen(sPath.c_str(), "rb");
+    ASSERT_NE(pFile, nullptr);
+    CRnxLineWriter oWriter(pFile);
+    EXPECT_FALSE(oWriter.Write("a\nb\n", 4));
+    EXPECT_EQ(oWriter.uLinesWritten, 0u);
+    oWriter.pFile = nullptr;
+    std::fclose(pFile);
+}
+
+TEST(LineWriter, DeleteFlushesAndLeavesTheFileOpen)
+{
+    const std::string sPath = ScratchFile("flush.txt");
+    FILE* pFile = RnxFileOpen(sPath, "wbc");
+    ASSERT_NE(pFile, nullptr);
+    // A large buffer keeps the text in memory until the flush.
+    static char acBuffer[1 << 16];
+    ASSERT_EQ(std::setvbuf(pFile, acBuffer, _IOFBF, sizeof(acBuffer)), 0);
+    CRnxLineWriter* pWriter = new CRnxLineWriter(pFile);
+    ASSERT_TRUE(pWriter->Write("held\r\n", 6));
+    EXPECT_EQ(ReadAll(sPath), "");
+    CRnxLineWriter::Release(pWriter);
+    EXPECT_EQ(ReadAll(sPath), "held\r\n");
+    // Still open: the owner goes on writing and closes it.
+    EXPECT_EQ(std::fputs("more\r\n", pFile), 1 > 0 ? std::fputs("", pFile) + 1 : 0);
+    EXPECT_EQ(std::fclose(pFile), 0);
+    EXPECT_EQ(ReadAll(sPath), "held\r\nmore\r\n");
+}
+
+TEST(LineWriter, ReleaseOfNullDoesNothing)
+{
+    CRnxLineWriter::Release(nullptr);
+    CRnxLineWriter* pNone = nullptr;
+    CRnxLineWriter::Release(pNone);
+    SUCCEED();
+}
+
+TEST(ModuleEntry, EveryReasonSucceeds)
+{
+    for (uint32_t uReason : {0u, 1u, 2u, 3u, 99u})
+        EXPECT_TRUE(RnxModuleEntry(uReason));
+}

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cstdlib>
+#include <new>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RnxNumberFields.h"
+#include "RnxStringFormat.h"
+
+namespace {
+
+// Counts every allocation of the program, to show that the hot paths allocate nothing.
+std::atomic<size_t> g_uAllocations{0};
+
+}  // namespace
+
+void* operator new(size_t uSize)
+{
+    ++g_uAllocations;
+    if (void* p = std::malloc(uSize == 0 ? 1 : uSize)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Formats one field into a blank buffer with guard bytes on both sides.
+std::string FormatFixed(double dValue, uint32_t uWidth, uint32_t uDecimals, char** ppCursorOut = nullptr)
+{
+    std::vector<char> aBuffer(uWidth + 8, '#');
+    std::memset(aBuffer.data() + 4, ' ', uWidth);
+    char* pCursor = aBuffer.data() + 4;
+    RnxFormatFixed(pCursor, dValue, uWidth, uDecimals);
+    EXPECT_EQ(pCursor, aBuffer.data() + 4 + uWidth);
+    EXPECT_EQ(std::string(aBuffer.data(), 4), "####");
+    EXPECT_EQ(std::string(aBuffer.data() + 4 + uWidth, 4), "####");
+    if (ppCursorOut != nullptr) {
+        *ppCursorOut = pCursor;
+    }
+    return std::string(aBuffer.data() + 4, uWidth);
+}
+
+struct FixedCase {
+    const char* pField;
+    uint32_t uWidth;
+    int32_t iDecimals;
+    bool bOk;
+    double dValue;
+};
+
+TEST(ParseFixedPoint, Table)
+{
+    const FixedCase aCases[] = {
+        {"        12.345", 14, 3, true, 12.345},
+        {"       12.345 ", 14, 3, false, 0.0},   // point one column to the left
+        {"   -0.5", 7, 1, true, -0.5},
+        {"  +12.5", 7, 1, true, 12.5},
+        {"   -.5", 6, 1, true, -0.5},
+        {"  123456789.123", 15, 3, true, 123456789.123},
+        {"     7", 6, 0, false, 0.0},            // D 0: the point belongs in the last column
+        {"    7.", 6, 0, true, 7.0},
+        {"  1.2 ", 6, 2, true, 1.2},             // trailing blank decimal reads as zero
+        {"  1.2x", 6, 2, false, 0.0},            // other characters make the field unreadable
+        {" nan.0", 6, 1, false, 0.0},
+        {"12.5", 4, 4, false, 0.0},              // no room for the point
+        {"12.5", 4, 5, false, 0.0},
+        {"12.5", 4, -1, false, 0.0},
+        {"", 0, 0, false, 0.0},
+        {"  0.1234567890", 14, 10, false, 0.0},  // beyond the 32-bit fraction scales
+    };
+    for (const FixedCase& roCase : aCases) {
+        double dValue = -99.0;
+        EXPECT_EQ(RnxParseFixedPoint(roCase.pField, roCase.uWidth, roCase.iDecimals, dValue), roCase.bOk)
+            << '"' << roCase.pField << '"';
+        EXPECT_DOUBLE_EQ(dValue, roCase.dValue) << '"' << roCase.pField << '"';
+    }
+}
+
+struct RealCase {
+    const char* pField;
+    uint8_t uWidth;
+    uint8_t uDecimals;
+    double dValue;   // NaN expected when NaN
+};
+
+void ExpectSame(double dActual, double dExpected, const std::string& rsWhat)
+{
+    if (std::isnan(dExpected)) {
+        EXPECT_TRUE(std::isnan(dActual)) << rsWhat << " gave " << dActual;
+    } else {
+        EXPECT_EQ(dActual, dExpected) << rsWhat;
+    }
+}
+
+TEST(ParseReal, Table)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const RealCase aCases[] = {
+        {"9999.9", 6, 1, kInf},
+        {"-9999.9", 7, 1, -kInf},
+        {"-999.9", 6, 1, -kInf},
+        {"x99999", 6, 1, kInf},      // the first character is not looked at
+        {"9999x9", 6, 1, kInf},      // nor the one at the point's index
+        {"99999x", 6, 1, dNaN},
+        {"999999", 6, 0, kInf},
+        {"5", 1, 0, kInf},           // one character: always infinite
+        {"-", 1, 0, -kInf},
+        {"  12.3", 6, 1, 12.3},
+        {"      ", 6, 1, dNaN},
+        {"   NaN", 6, 1, dNaN},
+        {"   nAn", 6, 1, dNaN},
+        {"  -inf", 6, 1, -kInf},
+        {"   INF", 6, 1, kInf},
+        {"inf   ", 6, 1, dNaN},      // trailing blanks: no word at the end
+        {" -Infinity", 10, 1, -kInf},
+        {"  Infinity", 10, 1, kInf},
+        {" +infinity", 10, 1, kInf},
+        {"  -nan", 6, 1, dNaN},
+        {"  12.34", 7, 1, dNaN},     // misplaced point, no word
+        {"  12.3", 6, 6, dNaN},      // no room for the point
+        {"  12.3", 6, 9, dNaN},
+        {"", 0, 0, dNaN},
+    };
+    for (const RealCase& roCase : aCases) {
+        double dValue = -99.0;
+        RnxParseReal(roCase.pField, roCase.uWidth, roCase.uDecimals, dValue);
+        ExpectSame(dValue, roCase.dValue, std::string("\"") + roCase.pField + '"');
+    }
+}
+
+TEST(ParseFieldAt, ShortLineReadsMissingColumnsAsBlanks)
+{
+    // Each line is built in a buffer of its exact size, so that AddressSanitizer sees any read beyond it.
+    struct AtCase {
+        const char* pLine;
+        size_t uStart;
+        uint8_t uWidth;
+        uint8_t uDecimals;
+        bool bFixedOk;
+        double dReal;   // NaN expected when NaN
+    };
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const AtCase aCases[] = {
+        {"G01     12.345", 3, 11, 3, true, 12.345},      // field in full, at the end of the line
+        {"G01     12.345", 3, 14, 3, false, dNaN},       // line ends inside the field: point misplaced
+        {"G01", 3, 14, 3, false, dNaN},                  // line ends before the field
+        {"G01", 30, 14, 3, false, dNaN},                 // far before
+        {"xx   1.2", 2, 7, 2, true, 1.2},                // last decimal missing: blank
+        {"  -inf", 0, 10, 1, false, dNaN},               // the word is followed by missing blanks
+        {"A99999", 0, 8, 1, false, dNaN},                // nines stop where the line ends
+        {"A9999999", 0, 8, 1, false, kInf},
+    };
+    for (const AtCase& roCase : aCases) {
+        const std::string sLine(roCase.pLine);
+        double dFixed = -99.0, dReal = -99.0;
+        EXPECT_EQ(RnxParseFixedPointAt(sLine, roCase.uStart, roCase.uWidth, roCase.uDecimals, dFixed),
+                  roCase.bFixedOk)
+            << roCase.pLine;
+        RnxParseRealAt(sLine, roCase.uStart, roCase.uWidth, roCase.uDecimals, dReal);
+        ExpectSame(dReal, roCase.dReal, roCase.pLine);
+    }
+    // A field in full gives what the pointer form gives.
+    const std::string sLine = "     -1234.567    999999.999";
+    for (size_t uStart : {0u, 14u}) {
+        double dAt = 0.0, dDirect = 0.0;
+        RnxParseRealAt(sLine, uStart, 14, 3, dAt);
+        RnxParseReal(sLine.data() + uStart, 14, 3, dDirect);
+        EXPECT_EQ(dAt, dDirect);
+    }
+}
+
+struct FormatCase {
+    double dValue;
+    uint32_t uWidth;
+    uint32_t uDecimals;
+    const char* pExpected;
+};
+
+TEST(FormatFixed, Table)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const FormatCase aCases[] = {
+        {1.25, 8, 1, "     1.3"},            // half away from zero
+        {-1.25, 8, 1, "    -1.3"},
+        {-0.04, 8, 1, "    -0.0"},
+        {0.0, 8, 3, "   0.000"},
+        {7.0, 8, 0, "       7"},
+        {0.05, 8, 2, "    0.05"},           // fraction zero-padded on the left
+        {12.345, 14, 3, "        12.345"},
+        {-12345678.9, 14, 3, " -12345678.900"},
+        {0.999, 6, 2, "  1.00"},            // rounding carries into the integer part
+        {4294967295.4, 12, 0, "  4294967295"},
+        {4294967295.5, 12, 0, "            "},  // rounds to 2^32: left blank
+        {1e12, 20, 3, "                    "},
+        {dNaN, 8, 1, "        "},
+        {kInf, 8, 1, "        "},
+        {-kInf, 8, 1, "        "},
+        {123456.0, 5, 0, "     "},           // wider than the field
+        {-12345.0, 5, 0, "     "},           // sign does not fit
+        {12345.0, 5, 0, "12345"},
+        {-1.5, 4, 1, "-1.5"},
+        {1.5, 2, 1, "  "},                   // no room for the point
+        {1.5, 0, 0, ""},
+        {1.5, 14, 10, "              "},     // more than 9 decimals
+        {0.123456789, 12, 9, " 0.123456789"},
+        {-0.0, 6, 1, "   0.0"},
+    };
+    for (const FormatCase& roCase : aCases) {
+        EXPECT_EQ(FormatFixed(roCase.dValue, roCase.uWidth, roCase.uDecimals), roCase.pExpected)
+            << roCase.dValue << " F" << roCase.uWidth << "." << roCase.uDecimals;
+    }
+}
+
+TEST(FormatFixed, KeepsWhatTheBufferHeldAroundTheDigits)
+{
+    char acLine[] = "abcdefghij";
+    char* pCursor = acLine;
+    RnxFormatFixed(pCursor, 2.5, 4, 1);
+    RnxFormatFixed(pCursor, -3.0, 6, 0);
+    EXPECT_EQ(std::string(acLine), "a2.5efgh-3");
+    EXPECT_EQ(pCursor, acLine + 10);
+}
+
+struct ExponentCase {
+    double dValue;
+    uint8_t uWidth;
+    uint8_t uPrecision;
+    const char* pExpected;
+};
+
+TEST(FormatExponentD, Table)
+{
+    const ExponentCase aCases[] = {
+        {1.5, 19, 12, " 1.500000000000D+00"},
+        {-0.000123, 19, 12, "-1.230000000000D-04"},
+        {0.0, 19, 12, " 0.000000000000D+00"},
+        {-0.0, 19, 12, "-0.000000000000D+00"},
+        {1.0e100, 19, 12, "1.000000000000D+100"},
+        {6.02214076e23, 12, 3, "   6.022D+23"},
+        {-1.0e-5, 6, 2, "-1.00D-05"},      // wider than the width: not cut
+        {2.5, 5, 0, "2D+00"},              // round half to even, as printf
+        {kInf, 19, 12, "                INF"},
+        {-kInf, 19, 12, "               -INF"},
+        {std::numeric_limits<double>::quiet_NaN(), 19, 12, "                   "},
+    };
+    for (const ExponentCase& roCase : aCases) {
+        EXPECT_EQ(RnxFormatExponentD(roCase.dValue, roCase.uWidth, roCase.uPrecision), roCase.pExpected)
+            << roCase.dValue;
+    }
+}
+
+TEST(ExponentLetters, FirstOccurrenceOnly)
+{
+    const struct {
+        const char* pIn;
+        const char* pDToE;
+        const char* pEToD;
+    } aCases[] = {
+        {"1.0D-03", "1.0E-03", "1.0D-03"},
+        {"1.0D-03 2.0D-04 3.0D+05 4.0D+06", "1.0E-03 2.0D-04 3.0E+05 4.0D+06", "1.0D-03 2.0D-04 3.0D+05 4.0D+06"},
+        {"1.0E-03 2.0E+01 3.0E+02", "1.0E-03 2.0E+01 3.0E+02", "1.0D-03 2.0D+01 3.0E+02"},
+        {"1.0d-03", "1.0d-03", "1.0d-03"},
+        {"", "", ""},
+    };
+    for (const auto& roCase : aCases) {
+        std::string sText = roCase.pIn;
+        RnxExponentDToE(sText);
+        EXPECT_EQ(sText, roCase.pDToE);
+        sText = roCase.pIn;
+        RnxExponentEToD(sText);
+        EXPECT_EQ(sText, roCase.pEToD);
+    }
+}
+
+TEST(Atof, AcceptsWhatTheRuntimeAccepts)
+{
+    const struct {
+        const char* pText;
+        double dValue;
+    } aCases[] = {
+        {"1.5", 1.5},
+        {"  -.426e-03", -0.426e-03},
+        {".5", 0.5},
+        {"+2.5E+02", 250.0},
+        {"\t 7", 7.0},
+        {"12abc", 12.0},
+        {"1.0e", 1.0},
+        {"1.0e+", 1.0},
+        {"-0.0", -0.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"   ", 0.0},
+        {"+-1", 0.0},
+        {"-", 0.0},
+        {".", 0.0},
+        {"1e400", kInf},
+        {"-1e400", -kInf},
+        {"1e-400", 0.0},
+        {"0.000001e-320", 0.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"inf", kInf},
+        {"-Infinity", -kInf},
+    };
+    for (const auto& roCase : aCases) {
+        EXPECT_EQ(RnxAtof(std::string(roCase.pText)), roCase.dValue) << '"' << roCase.pText << '"';
+    }
+    EXPECT_TRUE(std::isnan(RnxAtof(std::string("nan"))));
+    // Only the given length is read.
+    EXPECT_EQ(RnxAtof("12345", 3), 123.0);
+}
+
+TEST(ScanInt, ReadsLikePercentDWithoutOverflow)
+{
+    const struct {
+        const char* pText;
+        bool bOk;
+        int32_t iValue;
+    } aCases[] = {
+        {"12", true, 12},
+        {"  -7x", true, -7},
+        {"+42", true, 42},
+        {"12abc", true, 12},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"+ 1", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"000000000000000000012", true, 12},
+    };
+    for (const auto& roCase : aCases) {
+        int32_t iValue = -99;
+        EXPECT_EQ(RnxScanInt(std::string(roCase.pText), iValue), roCase.bOk) << roCase.pText;
+        EXPECT_EQ(iValue, roCase.iValue) << roCase.pText;
+    }
+}
+
+TEST(FieldParsers, AllocateNothing)
+{
+    const std::string sLine = "    23629347.915 5   124173254.89454     -2345.123          44.250";
+    const size_t uBefore = g_uAllocations.load();
+    double dSum = 0.0, dValue = 0.0;
+    for (size_t uStart = 0; uStart < sLine.size() + 20; uStart += 16) {
+        RnxParseFixedPoint("    -12345.678", 14, 3, dValue);
+        dSum += dValue;
+        RnxParseReal("    9999999.999", 14, 3, dValue);
+        RnxParseRealAt(sLine, uStart, 14, 3, dValue);
+        RnxParseFixedPointAt(sLine, uStart, 14, 3, dValue);
+        dSum += RnxAtof(sLine.data() + 4, 12);
+        int32_t iValue = 0;
+        RnxScanInt(sLine.data() + 16, 2, iValue);
+        char acField[14];
+        char* pCursor = acField;
+        RnxFormatFixed(pCursor, dSum, 14, 3);
+    }
+    EXPECT_EQ(g_uAllocations.load(), uBefore);
+    EXPECT_NE(dSum, 0.0);
+}
+
+// A host may switch LC_NUMERIC to a decimal-comma locale; nothing here may change.
+TEST(LocaleIndependence, DecimalCommaLocale)
+{
+    const char* const apLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                                     "nl_NL.UTF-8", "it_IT.UTF-8", "es_ES.UTF-8", "ru_RU.UTF-8"};
+    const std::string sPrevious = std::setlocale(LC_NUMERIC, nullptr);
+    const char* pFound = nullptr;
+    for (const char* pLocale : apLocales) {
+        if (std::setlocale(LC_NUMERIC, pLocale) != nullptr && std::localeconv()->decimal_point[0] == ',') {
+            pFound = pLocale;
+            break;
+        }
+    }
+    if (pFound == nullptr) {
+        std::setlocale(LC_NUMERIC, sPrevious.c_str());
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    }
+    double dFixed = 0.0, dReal = 0.0;
+    EXPECT_TRUE(RnxParseFixedPoint("        12.345", 14, 3, dFixed));
+    RnxParseReal("  -0.5", 6, 1, dReal);
+    const double dAtof = RnxAtof(std::string(" -.426e-03"));
+    const std::string sExponent = RnxFormatExponentD(1.5, 19, 12);
+    const std::string sFixed = FormatFixed(-1.25, 8, 2);
+    int32_t iValue = 0;
+    const bool bInt = RnxScanInt(std::string(" 123"), iValue);
+    std::setlocale(LC_NUMERIC, sPrevious.c_str());
+
+    EXPECT_EQ(dFixed, 12.345);
+    EXPECT_EQ(dReal, -0.5);
+    EXPECT_EQ(dAtof, -0.426e-03);
+    EXPECT_EQ(sExponent, " 1.500000000000D+00");
+    EXPECT_EQ(sFixed, "   -1.25");
+    EXPECT_TRUE(bInt);
+    EXPECT_EQ(iValue, 123);
+}
+
+}  // namespace
