@@ -11,11 +11,15 @@
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // Calendar days from the date of a to the date of b (time of day and time system ignored).
 int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
-// Adds seconds with calendar carry over any number of days, months and years; a non-finite shift
-// leaves the epoch unchanged.
+// Adds seconds with calendar carry over any number of days, months and years; a non-finite shift,
+// non-finite seconds in the epoch, or a result outside the years 0-65535 leave the epoch unchanged.
 RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds);
 bool RnxIsDataEpochFlag(const uint32_t& ruFlag);
+// Converts the epoch in place (BDT = GPS - 14 s; GLO/UTC through the current leap seconds of the
+// record, which is not changed); pairs that cannot be converted leave the epoch unchanged.
 void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_DATETIME& roEpoch);
+// Brings the values of the record onto the base of the target (BDT for BDT, else GPS time); the
+// system named on the line tells the base the values stand on (see RnxEpoch.cpp).
 void RnxLeapSecondsToSystem(RNX_LEAPSECONDS& roLeap, uint32_t uTarget);
 bool RnxNearlyEqual(float fA, float fB, float fTolerance);
 uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType);

@@ -59,12 +59,14 @@ eRNX_ERROR CRnxWriterBase::SetHeaderLine(const std::string& rsText, const eRNX_L
 {
     if (static_cast<uint32_t>(reLabel) >= LabelCount)
         return eRNX_W_DATA_INVALID;
+    // Storing END OF HEADER itself does not mean that the header has been written.
+    const bool bHeaderWritten = IsHeaderWritten();
     asStoredTexts[reLabel] = rsText;
     if (reLabel != eLABEL_UNKNOWN) {
         setLabelsPresent.insert(reLabel);
         oErrorInfo.uLabel = reLabel;
     }
-    if (pLineWriter == nullptr || !IsHeaderWritten() || IsLabelSuppressed(reLabel) || rsText.empty())
+    if (pLineWriter == nullptr || !bHeaderWritten || IsLabelSuppressed(reLabel) || rsText.empty())
         return eRNX_S_OK;
 
     // A text of more than a record's worth of lines goes out in pieces, one record each.

@@ -45,8 +45,9 @@ public:
 
 
     // ---- observation header lines (RnxObsHeaderFormatters.cpp) ----
-    // Each takes the out string first (replaced by the result). Systems, codes and labels outside their
-    // tables are refused with eRNX_W_HEADER_DATA_UNKNOWN, the out string left unchanged.
+    // Each takes the out string first (replaced by the result). An entry whose system, observation code,
+    // time system or label lies outside its table is refused with eRNX_W_HEADER_DATA_UNKNOWN, the out
+    // string left unchanged; the list operations leave such entries out.
     eRNX_ERROR WriteAntennaPhaseCenter(std::string& rsOut, const RNX_ANTPHASECENTER& roPhaseCenter) const;
     // One line per key, in key order; an empty map gives an empty string.
     eRNX_ERROR WriteAntennaPhaseCenters(std::string& rsOut,
@@ -58,9 +59,11 @@ public:
     // The type list of one system as COMMENT lines (9 codes a line); ruLineCount is set.
     eRNX_ERROR WriteObsTypesComment(std::string& rsOut, uint8_t& ruLineCount, const RNX_SYSOBSTYPES& roObsTypes) const;
     eRNX_ERROR WriteTimeOfLastObs(std::string& rsOut, const RNX_DATETIME& roTime) const;
-    // The 51-character body of TIME OF FIRST OBS / TIME OF LAST OBS (seconds rounded to 7 decimals with carry).
+    // The 51-character body of TIME OF FIRST OBS / TIME OF LAST OBS (seconds rounded to 7 decimals with
+    // carry); refused when a field would not fit its columns.
     eRNX_ERROR FormatObsTime(std::string& rsOut, const RNX_DATETIME& roTime) const;
-    // eLabel: eLABEL_SYS_DCBS_APPLIED or eLABEL_SYS_PCVS_APPLIED.
+    // eLabel: eLABEL_SYS_DCBS_APPLIED or eLABEL_SYS_PCVS_APPLIED. Entries left out for their system
+    // make the result eRNX_W_HEADER_DATA_UNKNOWN, the other entries still being written.
     eRNX_ERROR WriteSysCorrApplied(std::string& rsOut, const std::vector<RNX_CORRAPPLIED>& rvCorrections,
                                    eRNX_LABEL eLabel) const;
     eRNX_ERROR WriteSysScaleFactor(std::string& rsOut, const RNX_SCALEFACTOR& roScaleFactor, uint16_t uFactor) const;
@@ -88,7 +91,10 @@ public:
     // On return the record is rvArea[ruRecordBegin, ruRecordEnd), followed by a NUL; write it with one write.
     // ruLineCount grows by the lines of the record. The epoch's values are corrected in place (clock
     // offset, phase shifts, scale factors) and rmObsCounts counts every value written.
-    // eRNX_W_DATA_INVALID for an epoch flag above 7 (nothing formatted, nothing counted).
+    // NaN values and values wider than F14.3 give blank cells and are not counted; indicators above 9
+    // stay blank; a clock offset keeps columns 42-56 (fewer decimals when needed).
+    // eRNX_W_DATA_INVALID, with nothing formatted, corrected or counted and the outputs unchanged, for an
+    // epoch flag above 7, more than 999 satellites to write, or epoch fields wider than their columns.
     eRNX_ERROR FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin, size_t& ruRecordEnd,
                                     uint32_t& ruLineCount, std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
                                     RNX_OBSEPOCH& roEpoch, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
@@ -97,7 +103,8 @@ public:
                                     uint8_t uRcvClockOffsAppl, uint8_t uPhaseShiftsApplied,
                                     IRnxReaderFreqManager* pFreqManager, bool bIndicatorsForAll) const;
     // ">" and the epoch fields (columns 1-29) at the cursor of a blank area; the cursor advances by 29.
-    // No rounding carry is made here.
+    // No rounding carry is made here. Nothing is written outside the 29 columns; eRNX_W_DATA_INVALID
+    // when a field does not fit its columns.
     eRNX_ERROR FormatEpochTime(char*& rpCursor, const RNX_DATETIME& roEpoch) const;
 
 };

@@ -13,7 +13,9 @@ public:
     explicit CRnxLineReader(IRnxReaderDataSource* pDataSource) : pSource(pDataSource) {}
     virtual ~CRnxLineReader();   // does nothing to the source
 
-    // Reads the next line and counts it when the read succeeds with a non-empty line.
+    // Reads the next line and counts it when the read succeeds with a non-empty line (a last line
+    // without a line end, which comes with IsGood() false, included; the empty end-of-source read
+    // is not counted). Without a source: eRNX_E_FILE_READ_ERROR.
     eRNX_ERROR ReadLine(std::string& rsLine);
     // Saves the source position and line number before a look-ahead; false when the source fails.
     bool SavePosition();

@@ -15,7 +15,7 @@ public:
     static void Release(CRnxLineWriter* pWriter);
 
     // Writes a block and adds its line feeds to the count; false when there is no file or the
-    // write fails or is short.
+    // write fails or is short (nothing is counted then). An empty block writes nothing: true.
     bool Write(const char* pData, size_t uLength);
 
     FILE* pFile = nullptr;

@@ -14,6 +14,8 @@ bool RnxModuleEntry(uint32_t uReason)
     return true;
 }
 
+#if defined(__GNUC__)
+// Load and unload hooks of the shared library.
 namespace {
 
 __attribute__((constructor)) void RnxOnModuleLoad()
@@ -27,3 +29,4 @@ __attribute__((destructor)) void RnxOnModuleUnload()
 }
 
 } // namespace
+#endif

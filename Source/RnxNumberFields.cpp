@@ -186,11 +186,18 @@ void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double&
 bool RnxParseFixedPointAt(const std::string& rsLine, size_t uStart, uint32_t uWidth, int32_t iDecimals,
                           double& rdValue)
 {
+    if (uStart <= rsLine.size() && rsLine.size() - uStart >= uWidth) {
+        return ParseFixedPoint(FullField{rsLine.data() + uStart}, uWidth, iDecimals, rdValue);
+    }
     return ParseFixedPoint(FieldOfLine(rsLine, uStart, uWidth), uWidth, iDecimals, rdValue);
 }
 
 void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
 {
+    if (uStart <= rsLine.size() && rsLine.size() - uStart >= uWidth) {
+        ParseReal(FullField{rsLine.data() + uStart}, uWidth, uDecimals, rdValue);
+        return;
+    }
     ParseReal(FieldOfLine(rsLine, uStart, uWidth), uWidth, uDecimals, rdValue);
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 
 // Field of uWidth characters with its point at index uWidth - iDecimals - 1.
-// The value is set in every case (0.0 on failure).
+// The value is set in every case (0.0 on failure). Refused: decimals outside 0-9 or leaving no room
+// for the point, and characters other than digits and blanks after the sign.
 bool RnxParseFixedPoint(const char* pField, uint32_t uWidth, int32_t iDecimals, double& rdValue);
-// Always yields a value: a number, an infinity (all nines) or NaN (blank, unreadable, "nan").
+// Always yields a value: a number, an infinity (all nines) or NaN (blank, unreadable, "nan", or
+// decimals that leave no room for the point).
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue);
 
 // The same on a field of a line that may end before or inside the field: missing columns count as
@@ -21,17 +23,20 @@ bool RnxParseFixedPointAt(const std::string& rsLine, size_t uStart, uint32_t uWi
 void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, uint8_t uDecimals,
                     double& rdValue);
 
-// Exponent field with a "D" exponent letter; NaN gives uWidth blanks.
+// Exponent field with a "D" exponent letter ("%W.PE" with E -> D), right-aligned, never cut to the
+// width; NaN gives ruWidth blanks, an infinity "INF" / "-INF" right-aligned.
 std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, const uint8_t& ruPrecision);
 void RnxExponentDToE(std::string& rsText);   // first "D-" -> "E-", first "D+" -> "E+"
 void RnxExponentEToD(std::string& rsText);   // first "E-" -> "D-", first "E+" -> "D+"
 
 // Locale-free stand-ins for the C runtime conversions.
-// As atof: leading blanks/tabs skipped, optional sign, digits, point, E/e exponent; 0.0 when no number.
+// As atof in the C locale: leading white space skipped, optional sign, digits, point, digits, E/e
+// exponent ("inf", "infinity" and "nan" too); 0.0 when no number; an overflow gives an infinity.
+// Only uLength characters are read.
 double RnxAtof(const char* pText, size_t uLength);
 inline double RnxAtof(const std::string& rsText) { return RnxAtof(rsText.data(), rsText.size()); }
 // As sscanf "%d": leading white space, optional sign, digits; false when no digit. Never overflows:
-// a number outside the 32-bit range fails.
+// a number outside the 32-bit range fails. The value is 0 on failure.
 bool RnxScanInt(const char* pText, size_t uLength, int32_t& riValue);
 inline bool RnxScanInt(const std::string& rsText, int32_t& riValue)
 {

@@ -11,6 +11,7 @@
 #include "RnxTables.h"
 
 namespace {
+namespace obsrec {
 
 const double kSpeedOfLight = 299792458.0;
 // Longest epoch line with its CR LF; the satellite lines start this far into the area so that the
@@ -120,28 +121,39 @@ inline bool ObsValueFits(double dValue)
     return dRounded < (bNegative ? 1e9 : 1e10);
 }
 
-// Columns 1-14 of a cell: F14.3 of a value that fits.
+const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Columns 1-14 of a cell: F14.3 of a value that fits, digit for digit as RnxFormatFixed writes it
+// (half a unit added to the magnitude, then truncated), without its digit counting.
 void WriteObsValue(char* pCell, double dValue)
 {
-    const double dRounded = (dValue < 0.0 ? -dValue : dValue) + 5e-4;
-    if (dRounded < 4294967296.0) {
-        char* pCursor = pCell;
-        RnxFormatFixed(pCursor, dValue, static_cast<uint32_t>(kValueWidth), 3u);
-        return;
-    }
-    // Ten integer digits beyond 32 bits (positive only, see above): same rounding as RnxFormatFixed.
+    const bool bNegative = dValue < 0.0;
+    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
     const uint64_t uInteger = static_cast<uint64_t>(dRounded);
     uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(uInteger)) * 1000.0);
     if (uFraction > 999u)
         uFraction = 999u;
-    char* pLast = pCell + kValueWidth;
-    pLast = RnxWriteDigits(pLast, uFraction, 3, 3);
-    *--pLast = '.';
+    char* pPos = pCell + kValueWidth;
+    pPos[-1] = static_cast<char>('0' + uFraction % 10u);
+    std::memcpy(pPos - 3, kDigitPairs + 2 * (uFraction / 10u), 2);
+    pPos[-4] = '.';
+    pPos -= 4;
     uint64_t uRest = uInteger;
-    do {
-        *--pLast = static_cast<char>('0' + uRest % 10u);
-        uRest /= 10u;
-    } while (uRest != 0);
+    while (uRest >= 100u) {
+        pPos -= 2;
+        std::memcpy(pPos, kDigitPairs + 2 * (uRest % 100u), 2);
+        uRest /= 100u;
+    }
+    if (uRest >= 10u) {
+        pPos -= 2;
+        std::memcpy(pPos, kDigitPairs + 2 * uRest, 2);
+    } else {
+        *--pPos = static_cast<char>('0' + uRest);
+    }
+    if (bNegative)
+        *--pPos = '-';
 }
 
 // A loss-of-lock or signal strength indicator: one digit; values above 9 stay blank.
@@ -175,6 +187,8 @@ void WriteClockOffset(char* pField, double dOffset)
     }
 }
 
+} // namespace obsrec
+using namespace obsrec;
 } // namespace
 
 eRNX_ERROR CRnxKeywordWriter::FormatEpochTime(char*& rpCursor, const RNX_DATETIME& roEpoch) const
@@ -189,7 +203,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatEpochTime(char*& rpCursor, const RNX_DATETIM
     char* pSeconds = pLine + 18;
     RnxFormatFixed(pSeconds, roEpoch.dSeconds, 11u, 7u);
     rpCursor = pLine + 29;
-    return EpochTimeFits(roEpoch) ? eRNX_S_OK : eRNX_W_DATA_INVALID;
+    return obsrec::EpochTimeFits(roEpoch) ? eRNX_S_OK : eRNX_W_DATA_INVALID;
 }
 
 eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin,
@@ -204,7 +218,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
                                                    bool bIndicatorsForAll) const
 {
     const char* pFlagText = RnxTableEntry(RnxEpochFlagTexts, roEpoch.uFlag);
-    if (pFlagText == nullptr || !EpochTimeFits(roEpoch.oEpoch))
+    if (pFlagText == nullptr || !obsrec::EpochTimeFits(roEpoch.oEpoch))
         return eRNX_W_DATA_INVALID;
 
     // The first type entry of each system and where its columns start in the column caches.
@@ -308,7 +322,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
 
             const uint32_t uType = roValue.oCode.uType;
             if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
-                const double* pShift = FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
                 if (pShift != nullptr && !std::isnan(*pShift))
                     roValue.dValue += dPhaseSign * *pShift;
             }
@@ -323,9 +337,9 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
                 }
             }
             if (bScale)
-                roValue.dValue *= FindScaleFactor(rmScaleFactors, pCache, iSystem, roValue.oCode);
+                roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, pCache, iSystem, roValue.oCode);
 
-            if (!ObsValueFits(roValue.dValue))
+            if (!obsrec::ObsValueFits(roValue.dValue))
                 continue;
             char* const pCell = pLine + 3 + kCellWidth * uColumn;
             // A code given twice: the later value replaces the earlier one, which stays counted once.
@@ -333,13 +347,13 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
             const bool bCellUsed = pCell[kValueWidth - 1] != ' ';
             if (bCellUsed)
                 std::memset(pCell, ' ', kCellWidth);
-            WriteObsValue(pCell, roValue.dValue);
+            obsrec::WriteObsValue(pCell, roValue.dValue);
             if (uType == eRNX_OBSTYPE_L || bIndicatorsForAll) {
-                WriteIndicator(pCell + 14, roValue.uLLI);
-                WriteIndicator(pCell + 15, roValue.uSSI);
+                obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
+                obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
             }
             if (!bCellUsed)
-                CountObservation(rmObsCounts, pCache, oKey);
+                obsrec::CountObservation(rmObsCounts, pCache, oKey);
             if (uColumn + 1 > uLastCells)
                 uLastCells = uColumn + 1;
         }
@@ -355,7 +369,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
     RnxWriteDigits(pArea + 35, uSatellitesWritten, 3, 1);
     size_t uEpochLength = 35;
     if (bOffsetGiven) {
-        WriteClockOffset(pArea + kClockColumn, dOffset);
+        obsrec::WriteClockOffset(pArea + kClockColumn, dOffset);
         uEpochLength = kClockColumn + kClockWidth;
     }
     pArea[uEpochLength] = '\r';

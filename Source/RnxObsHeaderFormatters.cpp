@@ -9,6 +9,7 @@
 #include "RnxTables.h"
 
 namespace {
+namespace obshdr {
 
 const size_t kDataColumns = 60;
 
@@ -168,21 +169,23 @@ uint32_t LastSatelliteOf(uint32_t uSystem, uint32_t& ruFirst)
     }
 }
 
+} // namespace obshdr
+using namespace obshdr;
 } // namespace
 
 eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenter(std::string& rsOut,
                                                       const RNX_ANTPHASECENTER& roPhaseCenter) const
 {
-    const char* pLetter = SystemLetter(roPhaseCenter.uSystem);
-    if (pLetter == nullptr || !IsCodeKnown(roPhaseCenter.oCode))
+    const char* pLetter = obshdr::SystemLetter(roPhaseCenter.uSystem);
+    if (pLetter == nullptr || !obshdr::IsCodeKnown(roPhaseCenter.oCode))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sLine;
     sLine.append(pLetter);
     sLine.push_back(' ');
-    AppendCode(sLine, roPhaseCenter.oCode);
-    AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
-    AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
-    AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
+    obshdr::AppendCode(sLine, roPhaseCenter.oCode);
+    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
+    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
+    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
     sLine.append(18, ' ');
     sLine.append(RnxGetLabelText(eLABEL_ANTENNA_PHASECENTER));
     sLine.append("\r\n");
@@ -212,7 +215,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysObsTypes(std::string& rsOut, uint8_t& ruLi
 {
     std::string sText;
     uint32_t uLines = 0;
-    const eRNX_ERROR eResult = AppendTypeList(sText, uLines, roObsTypes, 1, 13, eLABEL_SYS_NR_OBS_TYPES);
+    const eRNX_ERROR eResult = obshdr::AppendTypeList(sText, uLines, roObsTypes, 1, 13, eLABEL_SYS_NR_OBS_TYPES);
     if (eResult != eRNX_S_OK)
         return eResult;
     rsOut.swap(sText);
@@ -243,7 +246,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteObsTypesComment(std::string& rsOut, uint8_t& 
 {
     std::string sText;
     uint32_t uLines = 0;
-    const eRNX_ERROR eResult = AppendTypeList(sText, uLines, roObsTypes, 3, 9, eLABEL_COMMENT);
+    const eRNX_ERROR eResult = obshdr::AppendTypeList(sText, uLines, roObsTypes, 3, 9, eLABEL_COMMENT);
     if (eResult != eRNX_S_OK)
         return eResult;
     rsOut.swap(sText);
@@ -266,17 +269,17 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsTime(std::string& rsOut, const RNX_DATETI
         !(oTime.dSeconds >= 0.0 && oTime.dSeconds < 100.0))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sBody;
-    AppendUnsigned(sBody, oTime.uYear, 6);
+    obshdr::AppendUnsigned(sBody, oTime.uYear, 6);
     sBody.append(4, ' ');
-    AppendUnsigned(sBody, oTime.uMonth, 2, 2);
+    obshdr::AppendUnsigned(sBody, oTime.uMonth, 2, 2);
     sBody.append(4, ' ');
-    AppendUnsigned(sBody, oTime.uDay, 2, 2);
+    obshdr::AppendUnsigned(sBody, oTime.uDay, 2, 2);
     sBody.append(4, ' ');
-    AppendUnsigned(sBody, oTime.uHour, 2, 2);
+    obshdr::AppendUnsigned(sBody, oTime.uHour, 2, 2);
     sBody.append(4, ' ');
-    AppendUnsigned(sBody, oTime.uMinute, 2, 2);
-    AppendFixed(sBody, oTime.dSeconds, 13, 7);
-    AppendRight(sBody, pSystem, 8);
+    obshdr::AppendUnsigned(sBody, oTime.uMinute, 2, 2);
+    obshdr::AppendFixed(sBody, oTime.dSeconds, 13, 7);
+    obshdr::AppendRight(sBody, pSystem, 8);
     rsOut.swap(sBody);
     return eRNX_S_OK;
 }
@@ -287,7 +290,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteTimeOfLastObs(std::string& rsOut, const RNX_D
     const eRNX_ERROR eResult = FormatObsTime(sLine, roTime);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CloseLine(sLine, 0, eLABEL_TIME_OF_LAST_OBS);
+    obshdr::CloseLine(sLine, 0, eLABEL_TIME_OF_LAST_OBS);
     rsOut.swap(sLine);
     return eRNX_S_OK;
 }
@@ -301,16 +304,16 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysCorrApplied(std::string& rsOut,
     eRNX_ERROR eResult = eRNX_S_OK;
     std::string sText;
     for (const RNX_CORRAPPLIED& roCorrection : rvCorrections) {
-        const char* pLetter = SystemLetter(roCorrection.uSystem);
+        const char* pLetter = obshdr::SystemLetter(roCorrection.uSystem);
         if (pLetter == nullptr) {
             eResult = eRNX_W_HEADER_DATA_UNKNOWN;
             continue;
         }
         sText.append(pLetter);
         sText.push_back(' ');
-        AppendLeftCut(sText, roCorrection.sProgram, 17);
+        obshdr::AppendLeftCut(sText, roCorrection.sProgram, 17);
         sText.push_back(' ');
-        AppendLeftCut(sText, roCorrection.sSource, 40);
+        obshdr::AppendLeftCut(sText, roCorrection.sSource, 40);
         sText.append(RnxGetLabelText(eLabel));
         sText.append("\r\n");
     }
@@ -321,23 +324,23 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysCorrApplied(std::string& rsOut,
 eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactor(std::string& rsOut, const RNX_SCALEFACTOR& roScaleFactor,
                                                   uint16_t uFactor) const
 {
-    const char* pLetter = SystemLetter(roScaleFactor.uSystem);
-    if (pLetter == nullptr || !AreCodesKnown(roScaleFactor.vCodes))
+    const char* pLetter = obshdr::SystemLetter(roScaleFactor.uSystem);
+    if (pLetter == nullptr || !obshdr::AreCodesKnown(roScaleFactor.vCodes))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     const std::vector<RNX_OBSCODE>& rvCodes = roScaleFactor.vCodes;
     std::string sText;
     sText.append(pLetter);
     sText.push_back(' ');
-    AppendUnsigned(sText, uFactor, 4);
+    obshdr::AppendUnsigned(sText, uFactor, 4);
     if (rvCodes.empty()) {
         sText.append(4, ' ');
     } else {
         sText.append(2, ' ');
-        AppendUnsigned(sText, rvCodes.size(), 2);
+        obshdr::AppendUnsigned(sText, rvCodes.size(), 2);
     }
-    AppendCells(sText, 0, 10, rvCodes.size(), 12, eLABEL_SYS_SCALE_FACTOR, [&](size_t uCell) {
+    obshdr::AppendCells(sText, 0, 10, rvCodes.size(), 12, eLABEL_SYS_SCALE_FACTOR, [&](size_t uCell) {
         sText.push_back(' ');
-        AppendCode(sText, rvCodes[uCell]);
+        obshdr::AppendCode(sText, rvCodes[uCell]);
     });
     rsOut.swap(sText);
     return eRNX_S_OK;
@@ -359,7 +362,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactors(std::string& rsOut, uint16_t&
     auto fnCloseGroup = [&]() {
         if (bGroupOpen && WriteSysScaleFactor(sGroupText, oGroup, uGroupFactor) == eRNX_S_OK) {
             sText += sGroupText;
-            uLines += CountLines(sGroupText);
+            uLines += obshdr::CountLines(sGroupText);
         }
     };
     for (const auto& roEntry : rmScaleFactors) {
@@ -374,7 +377,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactors(std::string& rsOut, uint16_t&
             bGroupOpen = true;
             bAllTypes = false;
         }
-        if (IsAllCodes(roEntry.first.oCode))
+        if (obshdr::IsAllCodes(roEntry.first.oCode))
             bAllTypes = true;
         else if (!bAllTypes)
             oGroup.vCodes.push_back(roEntry.first.oCode);
@@ -388,36 +391,36 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactors(std::string& rsOut, uint16_t&
 eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCorrection,
                                                  const RNX_PHASESHIFT& roPhaseShift) const
 {
-    const char* pLetter = SystemLetter(roPhaseShift.uSystem);
-    const bool bAllCodes = IsAllCodes(roPhaseShift.oCode);
-    if (pLetter == nullptr || (!bAllCodes && !IsCodeKnown(roPhaseShift.oCode)))
+    const char* pLetter = obshdr::SystemLetter(roPhaseShift.uSystem);
+    const bool bAllCodes = obshdr::IsAllCodes(roPhaseShift.oCode);
+    if (pLetter == nullptr || (!bAllCodes && !obshdr::IsCodeKnown(roPhaseShift.oCode)))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
     std::string sText;
     sText.append(pLetter);
     if (bAllCodes) {
-        CloseLine(sText, 0, eLabel);
+        obshdr::CloseLine(sText, 0, eLabel);
         rsOut.swap(sText);
         return eRNX_S_OK;
     }
     const std::vector<uint8_t>& rvSatellites = roPhaseShift.vSatellites;
     sText.push_back(' ');
-    AppendCode(sText, roPhaseShift.oCode);
+    obshdr::AppendCode(sText, roPhaseShift.oCode);
     sText.push_back(' ');
     if (std::isnan(dCorrection))
         sText.append(8, ' ');
     else
-        AppendFixed(sText, dCorrection, 8, 5);
+        obshdr::AppendFixed(sText, dCorrection, 8, 5);
     if (rvSatellites.empty()) {
         sText.append(4, ' ');
     } else {
         sText.append(2, ' ');
-        AppendUnsigned(sText, rvSatellites.size(), 2);
+        obshdr::AppendUnsigned(sText, rvSatellites.size(), 2);
     }
-    AppendCells(sText, 0, 18, rvSatellites.size(), 10, eLabel, [&](size_t uCell) {
+    obshdr::AppendCells(sText, 0, 18, rvSatellites.size(), 10, eLabel, [&](size_t uCell) {
         sText.push_back(' ');
         sText.append(pLetter);
-        AppendUnsigned(sText, rvSatellites[uCell] % 100u, 2, 2);
+        obshdr::AppendUnsigned(sText, rvSatellites[uCell] % 100u, 2, 2);
     });
     rsOut.swap(sText);
     return eRNX_S_OK;
@@ -467,11 +470,11 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassSlotFrq(std::string& rsOut,
     if (rvSlots.empty())
         return eRNX_W_HEADER_DATA_MISSING;
     std::string sText;
-    AppendUnsigned(sText, rvSlots.size(), 3);
-    AppendCells(sText, 0, 3, rvSlots.size(), 8, eLABEL_GLONASS_SLOT_FRQ_NR, [&](size_t uCell) {
+    obshdr::AppendUnsigned(sText, rvSlots.size(), 3);
+    obshdr::AppendCells(sText, 0, 3, rvSlots.size(), 8, eLABEL_GLONASS_SLOT_FRQ_NR, [&](size_t uCell) {
         sText.append(" R");
-        AppendUnsigned(sText, rvSlots[uCell].uSlot, 2, 2);
-        AppendSigned(sText, rvSlots[uCell].iFrequencyNumber, 3);
+        obshdr::AppendUnsigned(sText, rvSlots[uCell].uSlot, 2, 2);
+        obshdr::AppendSigned(sText, rvSlots[uCell].iFrequencyNumber, 3);
     });
     rsOut.swap(sText);
     return eRNX_S_OK;
@@ -486,9 +489,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RN
         if (std::isnan(adBiases[uBias]))
             continue;
         sText.append(apNames[uBias]);
-        AppendFixed(sText, adBiases[uBias], 8, 3);
+        obshdr::AppendFixed(sText, adBiases[uBias], 8, 3);
     }
-    CloseLine(sText, 0, eLABEL_GLONASS_COD_PHS_BIS);
+    obshdr::CloseLine(sText, 0, eLABEL_GLONASS_COD_PHS_BIS);
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -496,16 +499,16 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RN
 eRNX_ERROR CRnxKeywordWriter::WritePrnNrOfObs(std::string& rsOut, uint8_t& ruLineCount,
                                               const RNX_PRNOBSCOUNT& roObsCount) const
 {
-    const char* pLetter = SystemLetter(roObsCount.uSystem);
+    const char* pLetter = obshdr::SystemLetter(roObsCount.uSystem);
     if (pLetter == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     const std::vector<RNX_OBSCOUNT>& rvCounts = roObsCount.vCounts;
     std::string sText;
     sText.append(3, ' ');
     sText.append(pLetter);
-    AppendUnsigned(sText, roObsCount.uSatellite % 100u, 2, 2);
-    const uint32_t uLines = AppendCells(sText, 0, 6, rvCounts.size(), 9, eLABEL_PRN_NR_OF_OBS,
-                                        [&](size_t uCell) { AppendSigned(sText, rvCounts[uCell].iCount, 6); });
+    obshdr::AppendUnsigned(sText, roObsCount.uSatellite % 100u, 2, 2);
+    const uint32_t uLines = obshdr::AppendCells(sText, 0, 6, rvCounts.size(), 9, eLABEL_PRN_NR_OF_OBS,
+                                        [&](size_t uCell) { obshdr::AppendSigned(sText, rvCounts[uCell].iCount, 6); });
     rsOut.swap(sText);
     ruLineCount = static_cast<uint8_t>(uLines);
     return eRNX_S_OK;
@@ -522,10 +525,10 @@ eRNX_ERROR CRnxKeywordWriter::WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ru
     uint32_t uLines = 0;
     RNX_PRNOBSCOUNT oEntry;
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
-        if (SystemLetter(roTypes.uSystem) == nullptr)
+        if (obshdr::SystemLetter(roTypes.uSystem) == nullptr)
             continue;
         uint32_t uFirst = 1;
-        const uint32_t uLast = LastSatelliteOf(roTypes.uSystem, uFirst);
+        const uint32_t uLast = obshdr::LastSatelliteOf(roTypes.uSystem, uFirst);
         bool bCommentWritten = false;
         oEntry.uSystem = roTypes.uSystem;
         oEntry.vCounts.resize(roTypes.vCodes.size());

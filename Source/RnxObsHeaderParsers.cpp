@@ -390,12 +390,14 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSysPhaseShift(const std::string& rsLine,
     roRecord.uSystem = SystemOf(aFields[0]);
 
     const std::string sCode = RnxTrimmed(aFields[1].Str());
-    if (!sCode.empty())
+    // A line with the system alone (no code) says the system has no shifts; it is no error.
+    if (!sCode.empty()) {
         roRecord.oCode = ParseObsCode(sCode);
-    // From 3.02 on the code carries its attribute.
-    if (roRecord.oCode.uType == eRNX_OBSTYPE_NONE || roRecord.oCode.uBand == eRNX_BAND_NONE ||
-        (roRecord.oCode.uAttribute == eRNX_ATTR_NONE && uVersionCode >= eRNX_VERSION_302))
-        return eRNX_W_HEADER_DATA_UNKNOWN;
+        // From 3.02 on the code carries its attribute.
+        if (roRecord.oCode.uType == eRNX_OBSTYPE_NONE || roRecord.oCode.uBand == eRNX_BAND_NONE ||
+            (roRecord.oCode.uAttribute == eRNX_ATTR_NONE && uVersionCode >= eRNX_VERSION_302))
+            return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
 
     if (IsBlank(aFields[2])) {
         rdCorrection = std::numeric_limits<double>::quiet_NaN();

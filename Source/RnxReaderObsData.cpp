@@ -177,8 +177,8 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
     if (pLineReader == nullptr || pSource == nullptr)
         return eRNX_E_FILE_READ_ERROR;
     const bool bIndexing = IsIndexing();
+    uint64_t uPosition = 0;
     if (bIndexing) {
-        uint64_t uPosition = 0;
         const bool bPosition = pSource->GetPosition(uPosition);
         oDataLocation.uEnd = uPosition;
         if (!bPosition || !oHeader.oFirstEpoch.IsValid()) {
@@ -215,6 +215,16 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
         return eEpoch;
     const uint32_t uFlag = oEpoch.uFlag;
     HandleKinematicEvent(uFlag, ruStatus);
+    if (bIndexing && !oHeader.oFirstEpoch.IsValid() &&
+        (uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE)) {
+        // The filed header took the epochs counted so far; a scan counts this event as the first
+        // epoch of the next header, so the next stretch starts here.
+        oDataLocation.uPosition = uPosition;
+        oDataLocation.uLineNumber = pLineReader->uLineNumber;
+        oDataLocation.sText = rsLine;
+        oDataLocation.uEnd = uPosition;
+        oHeader.uNrOfEpochs = 0;
+    }
 
     if (bIndexing && (uOptions2 & eRNX_RO2_SCAN_ONLY) != 0) {
         CountEpoch(oEpoch.oEpoch, ruStatus);

@@ -1,6 +1,8 @@
 #include "RnxWriterBase.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "RnxEpoch.h"
 #include "RnxPlatform.h"
@@ -223,6 +225,13 @@ std::string PathWithSuffix(const std::string& rsPath, uint32_t uNumber)
     return sResult;
 }
 
+// Only an existing regular file holds data that a new open would truncate (not a device or pipe).
+bool IsRegularFile(const std::string& rsPath)
+{
+    std::error_code oError;
+    return std::filesystem::is_regular_file(std::filesystem::path(rsPath), oError);
+}
+
 } // namespace
 
 eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize)
@@ -230,7 +239,7 @@ eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rp
     // A recurring name (period coming back, counter wrapping, a single-file name) must not
     // truncate a file this writer has written: it gets a numbered sibling instead.
     std::string sPath(rsPath);
-    for (uint32_t uNumber = 1; setPathsCreated.count(sPath) != 0; ++uNumber)
+    for (uint32_t uNumber = 1; setPathsCreated.count(sPath) != 0 && IsRegularFile(sPath); ++uNumber)
         sPath = PathWithSuffix(rsPath, uNumber);
     if (sPath != rsPath) {
         const size_t uSeparator = sPath.find_last_of(std::string("/") + RnxPathSeparator());
@@ -243,6 +252,7 @@ eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rp
     oErrorInfo.uLineNumber = 0;
     bWriteErrorReported = false;
     ++uFileSerial;
+    pPositionChecked = nullptr;
     if (rpFile == nullptr) {
         pReporter->ReportError(eRNX_E_FILE_WRITE_ERROR, sPath);
         bWriteErrorReported = true;
@@ -269,6 +279,7 @@ eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)
     pStreamBuffer.reset();
     ++uFileSerial;
     pRecordFile = nullptr;
+    pPositionChecked = nullptr;
     if (bStreamError || !bClosed) {
         ReportWriteError();
         return eRNX_E_FILE_WRITE_ERROR;
@@ -484,10 +495,13 @@ bool CRnxWriterBase::WriteText(CRnxLineWriter* pLineWriter, const char* pText, s
     if (uLength == 0 || pLineWriter == nullptr || pLineWriter->pFile == nullptr)
         return false;
     FILE* pFile = pLineWriter->pFile;
-    if (ferror(pFile) != 0 || RnxFileTell(pFile) < 0) {
+    // A position that could be read once stays readable while the stream has no error; telling
+    // it before every record would cost a system call each.
+    if (ferror(pFile) != 0 || (pFile != pPositionChecked && RnxFileTell(pFile) < 0)) {
         ReportWriteError();
         return false;
     }
+    pPositionChecked = pFile;
     if (!pLineWriter->Write(pText, uLength)) {
         ReportWriteError();
         return false;

@@ -62,11 +62,12 @@ public:
     eRNX_ERROR StoreEpochRange(const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast);
     void StoreFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension, const uint16_t& ruCounter);
     // The one place where output files are created ("wbc"). A path this writer already created in
-    // this run is never truncated: "_1", "_2", ... is inserted before the extension of the name
-    // until the path is new. The path used becomes the reporter's name and the error info's file
-    // name (and the current file name, when a suffix was added). uBufferSize > 0 gives the stream a
-    // buffer of that size owned by this object and freed by CloseOutputFile. A failed open is
-    // reported; eRNX_S_OK is returned in both cases, rpFile tells the outcome.
+    // this run and that still is a regular file is never truncated: "_1", "_2", ... is inserted
+    // before the extension of the name until the path is new. The path used becomes the
+    // reporter's name and the error info's file name (and the current file name, when a suffix
+    // was added). uBufferSize > 0 gives the stream a buffer of that size owned by this object and
+    // freed by CloseOutputFile. A failed open is reported; eRNX_S_OK is returned in both cases,
+    // rpFile tells the outcome.
     eRNX_ERROR CreateOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize = 0);
     // Closes the stream (null allowed) and frees its buffer; eRNX_E_FILE_WRITE_ERROR (reported) when
     // the last data could not be written. rpFile becomes null.
@@ -148,6 +149,7 @@ public:
     uint32_t uFileSerial = 0;                     // grows with every file created or closed
     uint32_t uRecordFileSerial = 0;               // file serial of the open in-body record
     const FILE* pRecordFile = nullptr;            // stream of the open in-body record
+    const FILE* pPositionChecked = nullptr;       // stream whose position was found readable
     std::set<std::string> setPathsCreated;        // paths this writer created
     std::unique_ptr<char[]> pStreamBuffer;        // buffer of the open stream, freed after fclose
 

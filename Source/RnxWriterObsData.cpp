@@ -333,10 +333,17 @@ eRNX_ERROR CRnxWriterObs::WriteEventLine(const RNX_OBSEVENT& roEvent)
         ReportWriteError();
         return eRNX_E_FILE_WRITE_ERROR;
     }
-    uBodyState = BodyEventRecord;
     uLastEpochFlag = roEvent.uFlag;
-    uCountFieldOffset = static_cast<uint64_t>(iPosition) + 32;
     uPendingRecordLines = 0;
+    if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS) {
+        // The lines counted by a cycle-slip record are observation lines: header lines set later
+        // open a record of their own.
+        uBodyState = BodyDataRecord;
+        pRecordFile = nullptr;
+        return eRNX_S_OK;
+    }
+    uBodyState = BodyEventRecord;
+    uCountFieldOffset = static_cast<uint64_t>(iPosition) + 32;
     uRecordFileSerial = uFileSerial;
     pRecordFile = pLineWriter->pFile;
     return eRNX_S_OK;

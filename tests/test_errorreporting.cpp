@@ -31,12 +31,12 @@ public:
     eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
     {
         m_rvLog.push_back({m_iId, false, static_cast<uint32_t>(reCode), rsName, 0, 0});
-        return eRNX_E_FAIL;   // ignored by the library
+        return eRNX_E_NONIMPL;   // ignored by the library
     }
     eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
     {
         m_rvLog.push_back({m_iId, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
-        return eRNX_E_FAIL;
+        return eRNX_E_NONIMPL;
     }
 
 private:
@@ -319,7 +319,7 @@ TEST(LineWriter, DeleteFlushesAndLeavesTheFileOpen)
     CRnxLineWriter::Release(pWriter);
     EXPECT_EQ(ReadAll(sPath), "held\r\n");
     // Still open: the owner goes on writing and closes it.
-    EXPECT_EQ(std::fputs("more\r\n", pFile), 1 > 0 ? std::fputs("", pFile) + 1 : 0);
+    EXPECT_GE(std::fputs("more\r\n", pFile), 0);
     EXPECT_EQ(std::fclose(pFile), 0);
     EXPECT_EQ(ReadAll(sPath), "held\r\nmore\r\n");
 }
@@ -336,4 +336,27 @@ TEST(ModuleEntry, EveryReasonSucceeds)
 {
     for (uint32_t uReason : {0u, 1u, 2u, 3u, 99u})
         EXPECT_TRUE(RnxModuleEntry(uReason));
+}
+
+TEST(ModuleEntry, AttachSeedsFromTheTickCount)
+{
+    const uint32_t uBefore = RnxGetTickCount();
+    ASSERT_TRUE(RnxModuleEntry(eRNX_MODULE_ATTACH));
+    const int iDrawn = std::rand();
+    const uint32_t uAfter = RnxGetTickCount();
+    bool bFound = false;
+    for (uint32_t uSeed = uBefore; !bFound && uSeed != uAfter + 1; ++uSeed) {
+        std::srand(uSeed);
+        bFound = std::rand() == iDrawn;
+    }
+    EXPECT_TRUE(bFound);
+}
+
+TEST(ModuleEntry, DetachLeavesTheGeneratorAlone)
+{
+    std::srand(5);
+    const int iExpected = std::rand();
+    std::srand(5);
+    ASSERT_TRUE(RnxModuleEntry(eRNX_MODULE_DETACH));
+    EXPECT_EQ(std::rand(), iExpected);
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <new>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ std::atomic<size_t> g_uAllocations{0};
 
 }  // namespace
 
-void* operator new(size_t uSize)
+[[gnu::noinline]] void* operator new(size_t uSize)
 {
     ++g_uAllocations;
     if (void* p = std::malloc(uSize == 0 ? 1 : uSize)) {
@@ -28,27 +27,25 @@ void* operator new(size_t uSize)
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+// Out of line, so that the compiler does not pair an inlined new-expression with free().
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Formats one field into a blank buffer with guard bytes on both sides.
-std::string FormatFixed(double dValue, uint32_t uWidth, uint32_t uDecimals, char** ppCursorOut = nullptr)
+std::string FormatFixed(double dValue, uint32_t uWidth, uint32_t uDecimals)
 {
-    std::vector<char> aBuffer(uWidth + 8, '#');
-    std::memset(aBuffer.data() + 4, ' ', uWidth);
-    char* pCursor = aBuffer.data() + 4;
+    std::string sBuffer = "####" + std::string(uWidth, ' ') + "####";
+    char* const pField = &sBuffer[4];
+    char* pCursor = pField;
     RnxFormatFixed(pCursor, dValue, uWidth, uDecimals);
-    EXPECT_EQ(pCursor, aBuffer.data() + 4 + uWidth);
-    EXPECT_EQ(std::string(aBuffer.data(), 4), "####");
-    EXPECT_EQ(std::string(aBuffer.data() + 4 + uWidth, 4), "####");
-    if (ppCursorOut != nullptr) {
-        *ppCursorOut = pCursor;
-    }
-    return std::string(aBuffer.data() + 4, uWidth);
+    EXPECT_EQ(pCursor, pField + uWidth);
+    EXPECT_EQ(sBuffer.substr(0, 4), "####");
+    EXPECT_EQ(sBuffer.substr(4 + uWidth), "####");
+    return sBuffer.substr(4, uWidth);
 }
 
 struct FixedCase {

@@ -20,7 +20,7 @@ std::atomic<size_t> g_uAllocations{0};
 
 }  // namespace
 
-void* operator new(size_t uSize)
+[[gnu::noinline]] void* operator new(size_t uSize)
 {
     ++g_uAllocations;
     if (void* p = std::malloc(uSize == 0 ? 1 : uSize)) {
@@ -28,8 +28,9 @@ void* operator new(size_t uSize)
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+// Out of line, so that the compiler does not pair an inlined new-expression with free().
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -1,0 +1,162 @@
+// Observation header items, the list labels and the header check, read through the public reader.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "obs_test_output.h"
+
+namespace {
+
+const std::string kData = KVORINEX_TEST_DATA_DIR;
+
+struct Reader {
+    IRnxReader* pReader = nullptr;
+    CObsTestListener oListener;
+    CObsTestOutput oOutput;
+
+    explicit Reader(const std::string& rsFile, uint32_t uOptions = eRNX_RO_APPLY_PHASE_SHIFTS, uint32_t uOptions2 = 0)
+    {
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oListener);
+        pReader->SetOutputObs(&oOutput);
+        pReader->SetOptions(uOptions);
+        pReader->SetOptions2(uOptions2);
+        pReader->SetInputFiles({kData + "/" + rsFile});
+        result = pReader->Convert();
+    }
+    ~Reader() { ReleaseRnxReader(pReader); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    eRNX_ERROR result = eRNX_S_OK;
+};
+
+TEST(ObsHeader, MessagesOfTheHeaderFixture)
+{
+    // Line 12: ZERODIR AZI with blank data columns (the label text is no value); line 18: INTERVAL the
+    // same, reached again after it ended the R list of SYS / # / OBS TYPES; line 20: LEAP SECONDS naming
+    // BDS with day 7; line 23: a 3.02 file with GLONASS types and neither GLONASS line nor a phase shift.
+    const std::vector<ObsMessage> vCommon = {
+        {101, 12, 17}, {101, 18, 22}, {106, 20, 6}, {102, 23, 32}, {102, 23, 31}, {102, 23, 30}};
+    struct Case {
+        uint32_t uOptions;
+        std::vector<ObsMessage> vMessages;
+    } aCases[] = {
+        {0, vCommon},
+        // Indexed headers refuse a second SYS / # / OBS TYPES line of a system.
+        {eRNX_RO_DOM, {{101, 12, 17}, {101, 15, 20}, {101, 18, 22}, {106, 20, 6}, {102, 23, 32}, {102, 23, 31},
+                       {102, 23, 30}}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.uOptions);
+        Reader r("obs-header.rnx", c.uOptions);
+        EXPECT_EQ(r.result, eRNX_S_OK);
+        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+    }
+}
+
+TEST(ObsHeader, ItemsOfTheHeaderFixture)
+{
+    Reader r("obs-header.rnx");
+    const CObsTestOutput& o = r.oOutput;
+    EXPECT_EQ(o.oVersionType.uFileType, uint32_t(eRNX_FILETYPE_OBS));
+    EXPECT_EQ(o.oVersionType.uSatSystem, uint32_t(eRNX_SYS_MIXED));
+    EXPECT_EQ(o.oProgram.sProgram, "KvoTest");
+    EXPECT_EQ(o.oProgram.sRunBy, "Tester");
+    EXPECT_EQ(o.oProgram.oDate.uHour, 10);
+    ASSERT_EQ(o.vComments.size(), 1u);
+    EXPECT_EQ(o.vComments[0], "header comment");
+    EXPECT_EQ(o.sObserver, "OBS");
+    EXPECT_EQ(o.sAgency, "AGENCY");
+    EXPECT_EQ(o.sRecType, "RECTYPE");
+    EXPECT_EQ(o.sRecVersion, "1.0");
+    EXPECT_EQ(o.sAntType, "ANTTYPE");
+    EXPECT_EQ(o.oPosition.uKind, uint32_t(eRNX_COORD_XYZ));
+    EXPECT_EQ(o.oPosition.dC3, 4800000.0);
+    // H/E/N kept as north, east, height.
+    EXPECT_EQ(o.oDelta.uKind, uint32_t(eRNX_COORD_HEN));
+    EXPECT_EQ(o.oDelta.dC1, 0.2);
+    EXPECT_EQ(o.oDelta.dC3, 1.5);
+    // A fixed marker's phase centre is north/east/up.
+    ASSERT_EQ(o.vPhaseCenters.size(), 1u);
+    EXPECT_EQ(o.vPhaseCenters[0].oOffset.uKind, uint32_t(eRNX_COORD_NEU));
+    EXPECT_EQ(o.vPhaseCenters[0].oOffset.dC1, 0.1234);
+    ASSERT_EQ(o.vAzimuths.size(), 1u);
+    EXPECT_EQ(o.vAzimuths[0], 90.5);
+    EXPECT_TRUE(o.vIntervals.empty());
+    // Both G lines are delivered; the second replaces the first one's columns.
+    ASSERT_EQ(o.vObsTypes.size(), 3u);
+    EXPECT_EQ(o.vObsTypes[2].vCodes.size(), 3u);   // R: first line and one continuation line
+    ASSERT_EQ(o.vEpochs.size(), 1u);
+    const RNX_OBSVALUE& v = o.vEpochs[0].vSatellites.at(0).vValues.at(0);
+    EXPECT_EQ(v.oCode.uType, uint32_t(eRNX_OBSTYPE_S));
+    EXPECT_EQ(v.dValue, 21000000.0);
+    // LEAP SECONDS: the current value always; the whole record only for a valid week and day.
+    EXPECT_EQ(o.vLeapCurrent, (std::vector<int32_t>{18, 18}));
+    ASSERT_EQ(o.vLeapSeconds.size(), 1u);
+    EXPECT_EQ(o.vLeapSeconds[0].uWeek, 2185);
+    EXPECT_EQ(o.vLeapSeconds[0].uDay, 7);
+    EXPECT_EQ(o.vLeapSeconds[0].iFuture, 18);
+}
+
+TEST(ObsHeader, SkippedCommentsCountAsSeen)
+{
+    Reader r("obs-header.rnx", 0, eRNX_RO2_SKIP_COMMENTS);
+    EXPECT_TRUE(r.oOutput.vComments.empty());
+    EXPECT_EQ(r.oListener.vMessages.size(), 6u);
+}
+
+TEST(ObsHeader, IndexedHeaderCopiesItems)
+{
+    Reader r("obs-header.rnx", eRNX_RO_DOM);
+    ASSERT_EQ(r.oOutput.vHeaders.size(), 1u);
+    const RNX_OBSHEADER& h = r.oOutput.vHeaders[0];
+    EXPECT_EQ(h.sMarkerName, "STA1");
+    EXPECT_EQ(h.uMarkerType, uint32_t(eRNX_MARKER_GEODETIC));
+    EXPECT_EQ(h.oVersionType.uSatSystem, uint32_t(eRNX_SYS_MIXED));
+    EXPECT_EQ(h.vComments.size(), 1u);
+    EXPECT_EQ(h.vObsTypes.size(), 2u);   // the second G line was refused
+    EXPECT_EQ(h.dAntennaZeroDirAzimuth, 90.5);
+    EXPECT_EQ(h.iLeapSeconds, 18);
+    EXPECT_EQ(h.uNrOfEpochs, 1u);
+    EXPECT_EQ(h.oFirstEpoch.uYear, 2024);
+    EXPECT_EQ(h.mAntennaPhaseCenters.size(), 1u);
+    EXPECT_EQ(r.oOutput.vFirstEpochHeaders.size(), 1u);
+}
+
+TEST(ObsHeader, MandatoryLabelsMissing)
+{
+    Reader r("obs-missing.rnx");
+    const std::vector<ObsMessage> vExpected = {
+        {5, 5, 4},   {5, 5, 20},  {102, 5, 2},  {102, 5, 9},  {102, 5, 10},
+        {102, 5, 11}, {102, 5, 13}, {102, 5, 23}, {102, 5, 30}};
+    EXPECT_EQ(r.oListener.vMessages, vExpected);
+    // The source stops at the first data line; its end is still announced.
+    EXPECT_TRUE(r.oOutput.vEpochs.empty());
+    EXPECT_EQ(r.oOutput.vStates.back(), 4u);
+    // A spaceborne marker needs no APPROX POSITION XYZ; its phase centre is X/Y/Z.
+    ASSERT_EQ(r.oOutput.vPhaseCenters.size(), 1u);
+    EXPECT_EQ(r.oOutput.vPhaseCenters[0].oOffset.uKind, uint32_t(eRNX_COORD_XYZ));
+}
+
+TEST(ObsHeader, PhaseShiftSpellings)
+{
+    // obs-stations.rnx writes "SYS / PHASE SHIFTS", obs-scale.rnx "SYS / PHASE SHIFT": no 102 for either.
+    Reader a("obs-stations.rnx");
+    EXPECT_TRUE(a.oListener.vMessages.empty());
+    ASSERT_EQ(a.oOutput.vPhaseShifts.size(), 1u);
+    EXPECT_TRUE(std::isnan(a.oOutput.vPhaseCorrections[0]));
+    Reader b("obs-scale.rnx");
+    EXPECT_EQ(b.oListener.vMessages.size(), 1u);   // the repeated scale factor only
+}
+
+TEST(ObsHeader, SilentSeesSourceAndEndOnly)
+{
+    Reader r("obs-events.rnx", eRNX_RO_SILENT);
+    EXPECT_EQ(r.oOutput.vLog, (std::vector<std::string>{"OnSource", "OnState4"}));
+    EXPECT_EQ(r.oListener.vMessages.size(), 5u);
+}
+
+} // namespace
