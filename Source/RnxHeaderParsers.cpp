@@ -87,69 +87,6 @@ uint32_t ZoneOf(const std::string& rsText, size_t uFrom)
 }
 
 // "%d" of the field stored into the target's width; an unreadable field leaves the target.
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Digits [uFrom, uFrom + uCount) of the text as a number; false unless all are digits.
-bool ReadDigits(const std::string& rsText, size_t uFrom, size_t uCount, uint32_t& ruValue)
-{
-    if (uFrom + uCount > rsText.size())
-        return false;
-    ruValue = 0;
-    for (size_t i = uFrom; i < uFrom + uCount; ++i) {
-        if (!IsDigit(rsText[i]))
-            return false;
-        ruValue = ruValue * 10 + static_cast<uint32_t>(rsText[i] - '0');
-    }
-    return true;
-}
-
-// "dd-MMM-yy hh:mm[:ss]" written off its columns, as some RINEX 2 writers do ("19-JAN-96  09:26:54",
-// "11-Sep-2023 00:02"): the time is found by its colon. A valid date, or false.
-bool ReadLooseDmonyHm(const std::string& rsDate, RNX_DATETIME& roDate, size_t& ruZoneStart)
-{
-    if (At(rsDate, 2) != '-' || At(rsDate, 6) != '-')
-        return false;
-    RNX_DATETIME oDate;
-    int32_t iDay = 0;
-    if (!RnxScanInt(rsDate.data(), 2, iDay))
-        return false;
-    oDate.uDay = static_cast<uint8_t>(iDay);
-    oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(rsDate.substr(3, 3)));
-    size_t uPos = 7;
-    size_t uYearDigits = 0;
-    while (IsDigit(At(rsDate, uPos + uYearDigits)))
-        ++uYearDigits;
-    if (uYearDigits != 2 && uYearDigits != 4)
-        return false;
-    RnxParseYear(rsDate.substr(uPos, uYearDigits), oDate.uYear);
-    uPos += uYearDigits;
-    if (At(rsDate, uPos) != ' ')
-        return false;
-    while (At(rsDate, uPos) == ' ')
-        ++uPos;
-    size_t uHourDigits = 0;
-    while (uHourDigits < 2 && IsDigit(At(rsDate, uPos + uHourDigits)))
-        ++uHourDigits;
-    uint32_t uHour = 0, uMinute = 0, uSecond = 0;
-    if (uHourDigits == 0 || !ReadDigits(rsDate, uPos, uHourDigits, uHour) || At(rsDate, uPos + uHourDigits) != ':' ||
-        !ReadDigits(rsDate, uPos + uHourDigits + 1, 2, uMinute))
-        return false;
-    uPos += uHourDigits + 3;
-    if (At(rsDate, uPos) == ':') {
-        if (!ReadDigits(rsDate, uPos + 1, 2, uSecond))
-            return false;
-        uPos += 3;
-    }
-    oDate.uHour = static_cast<uint8_t>(uHour);
-    oDate.uMinute = static_cast<uint8_t>(uMinute);
-    oDate.dSeconds = static_cast<double>(uSecond);
-    if (!oDate.IsValid())
-        return false;
-    roDate = oDate;
-    ruZoneStart = uPos;
-    return true;
-}
-
 template <class T>
 void SetInt(const Field& roField, T& ruTarget)
 {
@@ -242,14 +179,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHms(const std::string& rsDate
     if (CutFixed(rsDate, 0, {2, -1, 3, -1, 2, -1, 2, -1, 2, -1, 2}, aFields) < 5)
         return oDate;
     // Without its colon the text is not this layout: "19-NOV-20 101530" is the compact one.
-    if (At(rsDate, 12) != ':') {
-        size_t uZoneStart = 0;
-        if (!ReadLooseDmonyHm(rsDate, oDate, uZoneStart))
-            return ParseDateIsoZone(rsDate);
-        const uint32_t uZone = ZoneOf(rsDate, uZoneStart);
-        oDate.uTimeSystem = uZone != eRNX_TIME_NONE ? uZone : static_cast<uint32_t>(eRNX_TIME_LCL);
-        return oDate;
-    }
+    if (At(rsDate, 12) != ':')
+        return ParseDateIsoZone(rsDate);
     SetInt(aFields[0], oDate.uDay);
     oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
     RnxParseYear(aFields[2].Str(), oDate.uYear);

@@ -121,6 +121,15 @@ public:
                                                                 uint32_t uSystem);
 
     // ---- observation epochs (RnxObsEpochParsers.cpp) ----
+    // The scale factors and phase shifts of the data columns, taken from the reader's maps once per
+    // header so that a value costs no map lookup. The reader clears it whenever a map or the
+    // observation types change.
+    struct ObsColumnPlan {
+        bool bValid = false;
+        std::vector<double> avScale[9];                     // by system: divisor per column, 1.0 = none
+        std::vector<std::vector<double>> avShift[9];        // by system and satellite: cycles per column, NaN = none
+        void Clear() { bValid = false; }
+    };
     // Epoch line ("> yyyy mm dd hh mm ss.sssssss  f nnn      clock offset"): time (time system preset
     // by the caller), flag, satellite count; bit 1 with an offset, bit 2 when the header says applied.
     eRNX_ERROR ParseObsEpoch(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
@@ -133,7 +142,7 @@ public:
                                      const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
                                      const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts,
                                      IRnxReaderFreqManager* pFreqManager, bool bKeepZeroValues,
-                                     std::vector<RNX_SATOBS>* pvSpare = nullptr);
+                                     std::vector<RNX_SATOBS>* pvSpare = nullptr, ObsColumnPlan* pPlan = nullptr);
     // One line of a cycle-slip record: appends the non-zero phase values of one satellite.
     eRNX_ERROR ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent, uint16_t& ruCount,
                                      const std::vector<RNX_SYSOBSTYPES>& rvObsTypes);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "RnxKeywordInterpreter.h"
 #include "RnxNumberFields.h"
@@ -131,6 +132,49 @@ const std::vector<RNX_OBSCODE>* TypesOfSystem(const std::vector<RNX_SYSOBSTYPES>
     return nullptr;
 }
 
+void BuildPlan(CRnxKeywordInterpreter::ObsColumnPlan& roPlan, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
+               const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors, const std::map<RNX_OBSKEY, double>& rmPhaseShifts)
+{
+    for (size_t s = 0; s < 9; ++s) {
+        roPlan.avScale[s].clear();
+        roPlan.avShift[s].clear();
+    }
+    for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
+        if (roTypes.uSystem >= 9 || !roPlan.avScale[roTypes.uSystem].empty())
+            continue;
+        std::vector<double>& rvScale = roPlan.avScale[roTypes.uSystem];
+        rvScale.assign(roTypes.vCodes.size(), 1.0);
+        for (size_t k = 0; k < roTypes.vCodes.size(); ++k) {
+            RNX_OBSKEY oKey;
+            oKey.iSystem = static_cast<int32_t>(roTypes.uSystem);
+            oKey.oCode = roTypes.vCodes[k];
+            auto it = rmScaleFactors.find(oKey);
+            if (it != rmScaleFactors.end() && it->second != 0)
+                rvScale[k] = it->second;
+        }
+    }
+    for (const auto& roEntry : rmPhaseShifts) {
+        const RNX_OBSKEY& roKey = roEntry.first;
+        if (roKey.iSystem < 0 || roKey.iSystem >= 9 || std::isnan(roEntry.second))
+            continue;
+        const std::vector<RNX_OBSCODE>* pvTypes = TypesOfSystem(rvObsTypes, static_cast<uint32_t>(roKey.iSystem));
+        if (pvTypes == nullptr)
+            continue;
+        std::vector<std::vector<double>>& rvBySatellite = roPlan.avShift[roKey.iSystem];
+        if (rvBySatellite.empty())
+            rvBySatellite.resize(256);
+        std::vector<double>& rvShift = rvBySatellite[roKey.uSatellite];
+        for (size_t k = 0; k < pvTypes->size(); ++k) {
+            if ((*pvTypes)[k] != roKey.oCode)
+                continue;
+            if (rvShift.empty())
+                rvShift.assign(pvTypes->size(), std::numeric_limits<double>::quiet_NaN());
+            rvShift[k] = roEntry.second;
+        }
+    }
+    roPlan.bValid = true;
+}
+
 } // namespace
 
 eRNX_ERROR CRnxKeywordInterpreter::ParseObsEpoch(const std::string& rsLine, RNX_OBSEPOCH& roEpoch,
@@ -187,7 +231,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
     const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
     const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors, const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
     const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts, IRnxReaderFreqManager* pFreqManager,
-    bool bKeepZeroValues, std::vector<RNX_SATOBS>* pvSpare)
+    bool bKeepZeroValues, std::vector<RNX_SATOBS>* pvSpare, ObsColumnPlan* pPlan)
 {
     if (rsLine.size() < 3)
         return eRNX_W_DATA_READ_ERROR;
@@ -223,8 +267,23 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
         const size_t uTypes = pvTypes->size() < uCells ? pvTypes->size() : uCells;
         const char* pLine = rsLine.data();
         const size_t uLength = rsLine.size();
-        const bool bScale = !rmScaleFactors.empty();
-        const bool bShift = ruApplyPhaseShifts != 0 && !rmPhaseShifts.empty();
+        bool bScale = !rmScaleFactors.empty();
+        bool bShift = ruApplyPhaseShifts != 0 && !rmPhaseShifts.empty();
+        const double* pScales = nullptr;
+        const double* pShifts = nullptr;
+        if (pPlan != nullptr && uSystem < 9 && (bScale || bShift)) {
+            if (!pPlan->bValid)
+                BuildPlan(*pPlan, rvObsTypes, rmScaleFactors, rmPhaseShifts);
+            const std::vector<double>& rvScale = pPlan->avScale[uSystem];
+            pScales = rvScale.size() >= uTypes ? rvScale.data() : nullptr;
+            const std::vector<std::vector<double>>& rvBySatellite = pPlan->avShift[uSystem];
+            if (!rvBySatellite.empty() && rvBySatellite[static_cast<uint8_t>(iNumber)].size() >= uTypes)
+                pShifts = rvBySatellite[static_cast<uint8_t>(iNumber)].data();
+            if (ruApplyPhaseShifts == 0)
+                pShifts = nullptr;
+            bScale = false;
+            bShift = false;
+        }
         const bool bClock = ruApplyClockOffset != 0 && pFreqManager != nullptr;
         if (roSat.vValues.capacity() < uTypes)
             roSat.vValues.reserve(pvTypes->size());
@@ -258,7 +317,9 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
             roValue.uLLI = uStart + 14 < uLength ? Indicator(pLine[uStart + 14]) : 0;
             roValue.uSSI = uSSI;
 
-            if (bScale) {
+            if (pScales != nullptr)
+                roValue.dValue /= pScales[k];
+            else if (bScale) {
                 RNX_OBSKEY oKey;
                 oKey.iSystem = static_cast<int32_t>(uSystem);
                 oKey.oCode = roCode;
@@ -266,7 +327,10 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
                 if (it != rmScaleFactors.end() && it->second != 0)
                     roValue.dValue /= it->second;
             }
-            if (bShift) {
+            if (pShifts != nullptr) {
+                if (!std::isnan(pShifts[k]))
+                    roValue.dValue -= pShifts[k];
+            } else if (bShift) {
                 RNX_OBSKEY oKey;
                 oKey.iSystem = static_cast<int32_t>(uSystem);
                 oKey.uSatellite = static_cast<uint8_t>(iNumber);

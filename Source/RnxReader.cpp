@@ -308,7 +308,7 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
         pReader->SetOutput(pOutputObs);
         pReader->SetOutputPointer(pOutputObs);
         pReader->SetFreqManagers(pHostFreqManager, oFreqTable.uFilled ? &oFreqTable : pHostFreqManager);
-        ConfigureReader(*pReader, pSource);
+        ConfigureReader(*pReader);
         return pReader;
     }
     case eRNX_FILETYPE_NAV:
@@ -323,7 +323,7 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
     }
 }
 
-void CRnxReader::ConfigureReader(CRnxReaderBase& roReader, IRnxReaderDataSource* /*pSource*/)
+void CRnxReader::ConfigureReader(CRnxReaderBase& roReader)
 {
     roReader.uOptions = uOptions;
     roReader.uOptions2 = uOptions2;

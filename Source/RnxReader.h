@@ -77,7 +77,7 @@ private:
     eRNX_ERROR RunCurrentReader();
     // The one place where the reader of a file type is made; null when none is to run.
     CRnxReaderBase* CreateReader(uint32_t uFileType, IRnxReaderDataSource* pSource);
-    void ConfigureReader(CRnxReaderBase& roReader, IRnxReaderDataSource* pSource);
+    void ConfigureReader(CRnxReaderBase& roReader);
     void DropCurrentReader();   // closes its source
     void DropKeptReaders();
     void ReplaceInputFiles(const std::vector<std::string>& rvPaths);

@@ -25,8 +25,7 @@ eRNX_ERROR CRnxReaderFileSource::Open()
     }
     // The blocks are read straight into our own buffer; a stdio buffer would only copy twice.
     std::setvbuf(pFile, nullptr, _IONBF, 0);
-    if (!pBlock)
-        pBlock.reset(new char[BlockSize]);
+    pBlock.reset(new char[BlockSize]);
     bFailed = false;
     return eRNX_S_OK;
 }
@@ -40,6 +39,8 @@ eRNX_ERROR CRnxReaderFileSource::Close()
     else {
         bFailed = true;
     }
+    // A facade may hold many closed sources: the block is only kept while the file is open.
+    pBlock.reset();
     uBegin = uEnd = 0;
     return eRNX_S_OK;
 }

@@ -38,7 +38,7 @@ private:
     bool Fill();   // reads the next block; false at the end of the file or on a read error
 
     FILE* pFile = nullptr;
-    std::unique_ptr<char[]> pBlock;   // BlockSize bytes, allocated at the first Open
+    std::unique_ptr<char[]> pBlock;   // BlockSize bytes while the file is open
     std::string sPath;
     uint64_t uBlockOffset = 0;        // file offset of pBlock[0]
     size_t uBegin = 0;                // next unread byte in the block

@@ -577,6 +577,7 @@ eRNX_ERROR CRnxReaderObs::InterpretSysObsTypes(const std::string& rsLine, CRnxLi
         }
     }
     vObsTypes.push_back(oTypes);
+    oColumnPlan.Clear();
     if (bIndexing)
         oHeader.vObsTypes.push_back(oTypes);
     if (pOutput != nullptr) {
@@ -607,6 +608,7 @@ eRNX_ERROR CRnxReaderObs::InterpretScaleFactor(const std::string& rsLine, CRnxLi
             return eRNX_E_FILE_READ_ERROR;
     }
 
+    oColumnPlan.Clear();
     // A refused factor would divide the values by something the file never said.
     if (uFactor == 1 || uFactor == 10 || uFactor == 100 || uFactor == 1000) {
         std::vector<RNX_OBSCODE> vCodes = oScale.vCodes;
@@ -652,6 +654,7 @@ eRNX_ERROR CRnxReaderObs::InterpretPhaseShift(const std::string& rsLine, CRnxLin
             return eRNX_E_FILE_READ_ERROR;
     }
 
+    oColumnPlan.Clear();
     if (oShift.oCode.uType != 0 && oShift.oCode.uBand != 0)
         uPhaseShiftsPresent = 1;
     if (oShift.uSystem == 0 && !bContinuationExpected)

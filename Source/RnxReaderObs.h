@@ -118,6 +118,7 @@ private:
     RNX_OBSEPOCH oEpoch;
     RNX_OBSEVENT oEvent;
     std::vector<RNX_SATOBS> vSpareSatellites;
+    ObsColumnPlan oColumnPlan;   // cleared whenever the types, scale factors or phase shifts change
     std::string sRecordLine;
 };
 

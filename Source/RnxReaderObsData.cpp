@@ -157,7 +157,7 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
             bCycleSlips ? ParseObsCycleSlipLine(sRecordLine, oEvent, ruCount, vObsTypes)
                         : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, vObsTypes, mScaleFactors, mPhaseShifts,
                                                 uApplyClock, uApplyShifts, pFreqManager, bKeepZero,
-                                                &vSpareSatellites);
+                                                &vSpareSatellites, &oColumnPlan);
         if (eLine != eRNX_S_OK) {
             const uint32_t uLine = roInfo.uLineNumber;
             roInfo.uLineNumber = pLineReader->uLineNumber;

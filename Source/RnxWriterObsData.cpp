@@ -146,11 +146,16 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 
     UpdateEpochFlagState(roEpoch.uFlag);
 
+    // Before the first header the field does not yet say what that header will: option 0x4 with a
+    // frequency manager makes it 1 there, and the first epoch must be treated the same way.
+    uint8_t uApplied = uRcvClockOffsApplied;
+    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 && pFreqManager != nullptr)
+        uApplied = 1;
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
-        if (uRcvClockOffsApplied != 0 && uClockBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
+        if (uApplied != 0 && uClockBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
             RnxEpochAddSeconds(roEpoch.oEpoch, -roEpoch.dRcvClockOffset);
-        else if (uRcvClockOffsApplied == 0 &&
+        else if (uApplied == 0 &&
                  uClockBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
             RnxEpochAddSeconds(roEpoch.oEpoch, roEpoch.dRcvClockOffset);
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <limits>
 #include <string>
 
@@ -392,6 +395,107 @@ TEST(ParseSysCorrApplied, Fields)
 
     RNX_CORRAPPLIED oShort;
     EXPECT_EQ(CRnxKeywordInterpreter::ParseSysCorrApplied("G PROG", oShort), eRNX_W_HEADER_DATA_UNKNOWN);
+}
+
+// ---- real files: program dates and the labels of every header line ----
+
+std::vector<std::string> HeaderLinesOf(const std::string& rsPath)
+{
+    std::vector<std::string> vLines;
+    std::ifstream oFile(rsPath, std::ios::binary);
+    for (std::string sLine; std::getline(oFile, sLine);) {
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        if (sLine.empty())
+            continue;
+        vLines.push_back(sLine);
+        if (CRnxKeywordInterpreter::GetLabel(sLine, 0) == eLABEL_END_OF_HEADER)
+            break;
+    }
+    return vLines;
+}
+
+TEST(RealFiles, ProgramDates)
+{
+    const std::string sDir = KVORINEX_REAL_DATA_DIR;
+    if (!std::filesystem::is_directory(sDir))
+        GTEST_SKIP() << "no real data folder " << sDir;
+    struct RealDate {
+        const char* pFile;
+        eRNX_ERROR eResult;
+        uint16_t uYear;
+        uint8_t uMonth, uDay, uHour, uMinute;
+        double dSeconds;
+        uint32_t uTimeSystem;
+    };
+    const RealDate aCases[] = {
+        {"obs-304-mixed-z_tracking.rnx", eRNX_S_OK, 2023, 9, 7, 0, 10, 47, eRNX_TIME_UTC},
+        {"nav-303-mixed-VILL00ESP.rnx", eRNX_S_OK, 2018, 6, 20, 0, 3, 32, eRNX_TIME_LCL},
+        {"nav-302-mixed-BRDM00DLR-2013.rnx", eRNX_S_OK, 2013, 5, 8, 6, 56, 56, eRNX_TIME_LCL},   // GMT
+        {"nav-302-qzss-30340780.rnx", eRNX_S_OK, 2021, 3, 20, 20, 46, 28, eRNX_TIME_UTC},        // hh:mm:ssUTC
+        {"met-211-abvi0010.rnx", eRNX_S_OK, 2015, 4, 21, 21, 13, 0, eRNX_TIME_UTC},
+        {"obs-300-mixed-sptu0150.rnx", eRNX_S_OK, 2016, 1, 15, 0, 0, 1, eRNX_TIME_LCL},          // 15-JAN-16 00:00:01
+        {"met-210-cari0010.rnx", eRNX_S_OK, 1996, 4, 3, 0, 10, 0, eRNX_TIME_LCL},                // " 3-APR-96 00:10"
+        {"obs-302-mixed-nrmg0150.rnx", eRNX_S_OK, 2016, 1, 16, 0, 35, 0, eRNX_TIME_UTC},         // 16-Jan-16 00:35 UTC
+        // The date of this file starts in column 40, one column early: no layout reads it.
+        {"met-200-gode0030.rnx", eRNX_W_HEADER_DATA_UNKNOWN, 0, 0, 0, 0, 0, 0, eRNX_TIME_NONE},
+    };
+    for (const RealDate& roCase : aCases) {
+        const std::vector<std::string> vLines = HeaderLinesOf(sDir + "/" + roCase.pFile);
+        const std::string* pProgramLine = nullptr;
+        for (const std::string& rsLine : vLines)
+            if (CRnxKeywordInterpreter::GetLabel(rsLine, 0) == eLABEL_PGM_RUN_BY_DATE)
+                pProgramLine = &rsLine;
+        ASSERT_NE(pProgramLine, nullptr) << roCase.pFile;
+        RNX_PGMRUNBYDATE oRecord;
+        EXPECT_EQ(CRnxKeywordInterpreter::ParsePgmRunByDate(*pProgramLine, oRecord), roCase.eResult) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.uTimeSystem, roCase.uTimeSystem) << roCase.pFile;
+        if (roCase.eResult != eRNX_S_OK)
+            continue;
+        EXPECT_EQ(oRecord.oDate.uYear, roCase.uYear) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.uMonth, roCase.uMonth) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.uDay, roCase.uDay) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.uHour, roCase.uHour) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.uMinute, roCase.uMinute) << roCase.pFile;
+        EXPECT_EQ(oRecord.oDate.dSeconds, roCase.dSeconds) << roCase.pFile;
+        EXPECT_FALSE(oRecord.sProgram.empty()) << roCase.pFile;
+    }
+}
+
+TEST(RealFiles, EveryHeaderLineHasAKnownLabel)
+{
+    const std::string sDir = KVORINEX_REAL_DATA_DIR;
+    if (!std::filesystem::is_directory(sDir))
+        GTEST_SKIP() << "no real data folder " << sDir;
+    // Labels of RINEX 2 files that the library does not read.
+    const std::set<std::string> setOtherVersions = {"ION ALPHA", "DELTA-UTC: A0,A1,T,W", "WAVELENGTH FACT L1/2"};
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sName = roEntry.path().filename().string();
+        if (roEntry.path().extension() != ".rnx")
+            continue;
+        const std::vector<std::string> vLines = HeaderLinesOf(roEntry.path().string());
+        ASSERT_FALSE(vLines.empty()) << sName;
+        RNX_RINEXVERSIONTYPE oVersionType;
+        oVersionType.fVersion = CRnxKeywordInterpreter::ParseFormatVersion(vLines[0]);
+        CRnxKeywordInterpreter::ParseFileType(vLines[0], oVersionType);
+        EXPECT_EQ(CRnxKeywordInterpreter::GetLabel(vLines[0], oVersionType.uFileType), eLABEL_RINEX_VERSION_TYPE);
+        EXPECT_EQ(vLines.back().substr(60, 13), "END OF HEADER") << sName;
+        for (const std::string& rsLine : vLines) {
+            const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, oVersionType.uFileType);
+            if (eLabel == eLABEL_UNKNOWN && rsLine.size() > 60) {
+                std::string sArea = rsLine.substr(60);
+                while (!sArea.empty() && sArea.back() == ' ')
+                    sArea.pop_back();
+                EXPECT_EQ(setOtherVersions.count(sArea), 1u) << sName << ": " << rsLine;
+            } else {
+                EXPECT_NE(eLabel, eLABEL_DATA_RECORD) << sName << ": " << rsLine;
+                EXPECT_NE(eLabel, eLABEL_UNKNOWN) << sName << ": " << rsLine;
+            }
+        }
+        ++uFiles;
+    }
+    EXPECT_GT(uFiles, 0u);
 }
 
 } // namespace

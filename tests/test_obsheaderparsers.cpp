@@ -675,4 +675,88 @@ TEST(HeaderFixture, ListsWithContinuationsCrLf)
     ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/r1-obs-header-lists-crlf.rnx");
 }
 
+// ---- every parser takes every cut of a line: no read beyond it, no throw ----
+
+TEST(ShortLines, EveryParserTakesEveryPrefix)
+{
+    const std::vector<RNX_SYSOBSTYPES> vLists = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}),
+                                                 Types(eRNX_SYS_GLONASS, {"C1C", "L1C"})};
+    const std::vector<std::string> vLines = {
+        HeaderLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+        HeaderLine("prog                agency              20201119 10:15:30UTC", "PGM / RUN BY / DATE"),
+        HeaderLine("    18    18  2185     7BDS", "LEAP SECONDS"),
+        HeaderLine("G   16 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q C1W", pObsTypes),
+        HeaderLine("G 1000  4 L1C L2W", pScale),
+        HeaderLine("G L1C  0.50000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", pShift),
+        HeaderLine(" 24 R01  1 R02 -4 R03  5 R04  6 R05  1 R06 -4 R07  5 R08  6", pSlots),
+        HeaderLine(" C1C  -10.000 C1P  -10.123 C2C  -10.432 C2P  -10.634", "GLONASS COD/PHS/BIS"),
+        HeaderLine("   G01  3456  3456  3450  3450", pPrn),
+        HeaderLine("G L1C   0.1234        0.0012        0.0567", "ANTENNA: PHASECENTER"),
+        HeaderLine("  2020    11    19    10    15   30.5000000     GPS", "TIME OF FIRST OBS"),
+        HeaderLine("G CC2NONCC           ftp://igs.org/pub/dcb", "SYS / DCBS APPLIED"),
+        "G05 2020 11 19 00 00 00-1.234567890123E-09-1.234567890123E-09-1.234567890123E-09",
+    };
+    CRnxKeywordInterpreter oInterpreter;
+    oInterpreter.uVersionCode = eRNX_VERSION_304;
+    for (const std::string& rsFull : vLines) {
+        for (size_t uLength = 0; uLength <= rsFull.size(); ++uLength) {
+            const std::string sLine = rsFull.substr(0, uLength);
+            for (uint32_t uFileType = 0; uFileType <= 5; ++uFileType) {
+                CRnxKeywordInterpreter::GetLabel(sLine, uFileType);
+                CRnxKeywordInterpreter::GetDataLineKind(sLine, uFileType);
+            }
+            RNX_RINEXVERSIONTYPE oVersionType;
+            oVersionType.fVersion = CRnxKeywordInterpreter::ParseFormatVersion(sLine);
+            CRnxKeywordInterpreter::ParseFileType(sLine, oVersionType);
+            RNX_PGMRUNBYDATE oProgram;
+            CRnxKeywordInterpreter::ParsePgmRunByDate(sLine, oProgram);
+            std::string sText;
+            CRnxKeywordInterpreter::GetField(sLine, sText, 20, 40);
+            RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+            CRnxKeywordInterpreter::ParseLeapSeconds(sLine, oLeap);
+            uint32_t uValue = 0;
+            CRnxKeywordInterpreter::ParseMarkerType(sLine, uValue, sText);
+            CRnxKeywordInterpreter::ParseSignalStrengthUnit(sLine, uValue);
+            RNX_ANTENNADELTA oDelta;
+            oDelta.uKind = eRNX_COORD_HEN;
+            CRnxKeywordInterpreter::ParseXyz(sLine, oDelta);
+            RNX_ANTPHASECENTER oCenter;
+            CRnxKeywordInterpreter::ParseAntennaPhaseCenter(sLine, oCenter);
+            RNX_DATETIME oEpoch;
+            CRnxKeywordInterpreter::ParseTimeOfObs(sLine, oEpoch, eRNX_SYS_GPS);
+            RNX_CORRAPPLIED oCorr;
+            CRnxKeywordInterpreter::ParseSysCorrApplied(sLine, oCorr);
+            CRnxKeywordInterpreter::ParseObsCode(sLine);
+
+            uint8_t uRemaining = 0;
+            RNX_SYSOBSTYPES oTypes;
+            CRnxKeywordInterpreter::ParseSysObsTypes(sLine, oTypes, uRemaining);
+            uRemaining = 9;
+            CRnxKeywordInterpreter::ParseSysObsTypesContinuation(sLine, oTypes, uRemaining);
+            uint16_t uFactor = 0;
+            RNX_SCALEFACTOR oScale;
+            CRnxKeywordInterpreter::ParseSysScaleFactor(sLine, uFactor, oScale, uRemaining, vLists);
+            uRemaining = 9;
+            CRnxKeywordInterpreter::ParseSysScaleFactorContinuation(sLine, 10, oScale, uRemaining, vLists);
+            double dCorrection = 0.0;
+            RNX_PHASESHIFT oShift;
+            oInterpreter.ParseSysPhaseShift(sLine, dCorrection, oShift, uRemaining);
+            uRemaining = 9;
+            CRnxKeywordInterpreter::ParseSysPhaseShiftContinuation(sLine, dCorrection, oShift, uRemaining);
+            std::vector<RNX_GLOSLOTFRQ> vSlots;
+            CRnxKeywordInterpreter::ParseGlonassSlotFrq(sLine, vSlots, uRemaining);
+            uRemaining = 9;
+            CRnxKeywordInterpreter::ParseGlonassSlotFrqContinuation(sLine, vSlots, uRemaining);
+            RNX_GLOCODPHSBIS oBiases;
+            CRnxKeywordInterpreter::ParseGlonassCodPhsBis(sLine, oBiases);
+            RNX_PRNOBSCOUNT oCounts;
+            CRnxKeywordInterpreter::ParsePrnNrOfObs(sLine, oCounts, uRemaining, vLists);
+            uRemaining = 9;
+            oCounts.uSystem = eRNX_SYS_GPS;
+            CRnxKeywordInterpreter::ParsePrnNrOfObsContinuation(sLine, oCounts, uRemaining, vLists);
+            EXPECT_LE(oCounts.vCounts.size(), 4u);   // never more counts than the system's types
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -12,13 +13,15 @@
 
 namespace {
 
-// A fresh folder per test case, so discovered tests can run in parallel.
+// A fresh, empty folder per test case, so discovered tests can run in parallel and again.
 std::string ScratchDir()
 {
     const std::string sRoot = RnxJoinPath(KVORINEX_BINARY_DIR, "test_platform_tmp");
     EXPECT_EQ(RnxMakeDirectory(sRoot), 0);
     const std::string sDir =
         RnxJoinPath(sRoot, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::error_code oError;
+    std::filesystem::remove_all(sDir, oError);
     EXPECT_EQ(RnxMakeDirectory(sDir), 0);
     return sDir;
 }

@@ -225,6 +225,18 @@ TEST_F(ReaderFacade, FailedSourcesAreReportedWithTheirOwnNamesAndSkipped)
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
 }
 
+// Convert gives the result of the last reader run: here its start failed on the source's name.
+TEST_F(ReaderFacade, ResultOfTheLastReader)
+{
+    CMemorySource oNameless(ReadText(Fixture("r2-obs-a.rnx")), "nameless");
+    oNameless.bFailName = true;
+    pReader->SetInputSources({&oNameless});
+    EXPECT_EQ(pReader->Convert(), eRNX_E_FILE_READ_ERROR);
+    EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
+    EXPECT_FALSE(oNameless.bOpen);
+    EXPECT_TRUE(oOutput.vCalls.empty());
+}
+
 TEST_F(ReaderFacade, MissingFirstFileThenTheSecondIsRead)
 {
     pReader->SetInputFiles({Fixture("r2-missing.rnx"), Fixture("r2-obs-b.rnx")});
@@ -466,6 +478,27 @@ TEST(ReaderFacadeRelease, ClosesAPausedHostSource)
     EXPECT_EQ(pReader, nullptr);
     EXPECT_FALSE(oA.bOpen);
     ReleaseRnxReader(pReader);   // null: nothing happens
+}
+
+// Paused on owned files with a kept reader: Release deletes the readers before the sources they
+// read (the sanitizers watch).
+TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
+{
+    CListener oListener;
+    COutput oOutput;
+    oOutput.mAnswers["header"][2] = eRNX_READ_PAUSE;
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oListener);
+    pReader->SetOutputObs(&oOutput);
+    pReader->SetOptions(eRNX_RO_DOM);
+    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx")});
+    EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
+    EXPECT_EQ(pReader->GetState(), eRNX_STATE_PAUSED);
+    ASSERT_EQ(oOutput.vHeaders.size(), 2u);
+    EXPECT_EQ(pReader->ReadStation(oOutput.vHeaders[0]), eRNX_S_OK);
+    ReleaseRnxReader(pReader);
+    EXPECT_EQ(pReader, nullptr);
 }
 
 TEST(ReaderFacadeRelease, FromInsideAnOutputWaitsForTheCall)
