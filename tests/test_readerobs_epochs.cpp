@@ -394,8 +394,9 @@ TEST(ObsEpochs, ScaleFactors)
         std::vector<ObsMessage> vMessages;
         std::vector<double> vValues;
     } aCases[] = {
-        // The third SYS / SCALE FACTOR line names L1C again.
-        {"obs-scale.rnx", {{101, 12, 28}}, {21000000.0, 110000000.05, 45.0}},
+        // The third SYS / SCALE FACTOR line names L1C again; the fourth gives factor 20, which is refused
+        // and divides nothing.
+        {"obs-scale.rnx", {{101, 12, 28}, {101, 13, 28}}, {21000000.0, 110000000.05, 45.0}},
         // Before SYS / # / OBS TYPES: one 102 for it (no 5 later), and the factor has no codes to act on.
         {"obs-scale-first.rnx", {{102, 9, 20}, {101, 9, 28}}, {2100000000.0, 1100000000.5, 45.0}},
     };

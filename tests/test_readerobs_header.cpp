@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RnxKeywordInterpreter.h"
 #include "obs_test_output.h"
 
 namespace {
@@ -149,7 +150,27 @@ TEST(ObsHeader, PhaseShiftSpellings)
     ASSERT_EQ(a.oOutput.vPhaseShifts.size(), 1u);
     EXPECT_TRUE(std::isnan(a.oOutput.vPhaseCorrections[0]));
     Reader b("obs-scale.rnx");
-    EXPECT_EQ(b.oListener.vMessages.size(), 1u);   // the repeated scale factor only
+    EXPECT_EQ(b.oListener.vMessages.size(), 2u);   // the refused scale factors only
+}
+
+TEST(ObsHeader, PhaseShiftWithTheSystemAlone)
+{
+    // Receivers write "G" alone for a system without shifts: no error, no code, nothing applied.
+    CRnxKeywordInterpreter oInterpreter;
+    oInterpreter.uVersionCode = eRNX_VERSION_303;
+    const std::string sLine = std::string("G") + std::string(59, ' ') + "SYS / PHASE SHIFT";
+    double dCorrection = 0.0;
+    RNX_PHASESHIFT oShift;
+    uint8_t uRemaining = 0;
+    EXPECT_EQ(oInterpreter.ParseSysPhaseShift(sLine, dCorrection, oShift, uRemaining), eRNX_S_OK);
+    EXPECT_EQ(oShift.uSystem, uint32_t(eRNX_SYS_GPS));
+    EXPECT_EQ(oShift.oCode.uType, 0u);
+    EXPECT_TRUE(std::isnan(dCorrection));
+    EXPECT_EQ(uRemaining, 0);
+    // A code without its attribute is still refused from 3.02 on.
+    const std::string sNoAttribute = std::string("G L2 ") + std::string(55, ' ') + "SYS / PHASE SHIFT";
+    EXPECT_EQ(oInterpreter.ParseSysPhaseShift(sNoAttribute, dCorrection, oShift, uRemaining),
+              eRNX_W_HEADER_DATA_UNKNOWN);
 }
 
 TEST(ObsHeader, SilentSeesSourceAndEndOnly)
