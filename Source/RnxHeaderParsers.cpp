@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "RnxLineFields.h"
 #include "RnxNumberFields.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
@@ -13,56 +14,7 @@
 
 namespace {
 
-// A field cut from a line: the characters it took (fewer than its width where the line ends).
-struct Field {
-    const char* p = "";
-    size_t n = 0;
-
-    std::string Str() const { return std::string(p, n); }
-};
-
-// Fixed-width cutting in the manner of "%Nc" (width > 0, taken) and "%*Nc" (width < 0, skipped):
-// fields follow one another from uStart; cutting stops at the first element that begins at or after
-// the end of the line, and the count of taken fields is returned.
-size_t CutFixed(const std::string& rsLine, size_t uStart, std::initializer_list<int> aWidths, Field* aFields)
-{
-    size_t uPos = uStart;
-    size_t uTaken = 0;
-    for (const int iWidth : aWidths) {
-        if (uPos >= rsLine.size())
-            break;
-        const size_t uWidth = static_cast<size_t>(iWidth < 0 ? -iWidth : iWidth);
-        const size_t uLength = rsLine.size() - uPos < uWidth ? rsLine.size() - uPos : uWidth;
-        if (iWidth > 0) {
-            aFields[uTaken].p = rsLine.data() + uPos;
-            aFields[uTaken].n = uLength;
-            ++uTaken;
-        }
-        uPos += uWidth;
-    }
-    return uTaken;
-}
-
-inline bool IsDelimiter(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-// First run of characters without blank, CR or LF.
-Field FirstToken(const Field& roField)
-{
-    size_t i = 0;
-    while (i < roField.n && IsDelimiter(roField.p[i]))
-        ++i;
-    size_t j = i;
-    while (j < roField.n && !IsDelimiter(roField.p[j]))
-        ++j;
-    return Field{roField.p + i, j - i};
-}
-
-// "%d" of the field's token.
-inline bool ReadInt(const Field& roField, int32_t& riValue)
-{
-    const Field oToken = FirstToken(roField);
-    return RnxScanInt(oToken.p, oToken.n, riValue);
-}
+using namespace rnx_fields;
 
 // The field's token, D exponent turned into E, converted as atof does; false for an empty token.
 bool ReadReal(const Field& roField, double& rdValue)

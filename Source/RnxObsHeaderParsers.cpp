@@ -7,64 +7,16 @@
 #include <initializer_list>
 #include <limits>
 
+#include "RnxLineFields.h"
 #include "RnxNumberFields.h"
 #include "RnxTables.h"
 #include "RnxTextFields.h"
 
 namespace {
 
-// A field cut from a line: the characters it took (fewer than its width where the line ends).
-struct Field {
-    const char* p = "";
-    size_t n = 0;
+using namespace rnx_fields;
 
-    std::string Str() const { return std::string(p, n); }
-};
-
-// Fixed-width cutting in the manner of "%Nc" (width > 0, taken) and "%*Nc" (width < 0, skipped);
-// stops at the first element that begins at or after the end of the line; returns the fields taken.
-size_t CutFixed(const std::string& rsLine, std::initializer_list<int> aWidths, Field* aFields)
-{
-    size_t uPos = 0;
-    size_t uTaken = 0;
-    for (const int iWidth : aWidths) {
-        if (uPos >= rsLine.size())
-            break;
-        const size_t uWidth = static_cast<size_t>(iWidth < 0 ? -iWidth : iWidth);
-        const size_t uLength = rsLine.size() - uPos < uWidth ? rsLine.size() - uPos : uWidth;
-        if (iWidth > 0) {
-            aFields[uTaken].p = rsLine.data() + uPos;
-            aFields[uTaken].n = uLength;
-            ++uTaken;
-        }
-        uPos += uWidth;
-    }
-    return uTaken;
-}
-
-inline bool IsDelimiter(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-bool IsBlank(const Field& roField)
-{
-    for (size_t i = 0; i < roField.n; ++i) {
-        if (roField.p[i] != ' ')
-            return false;
-    }
-    return true;
-}
-
-// "%d" of the field's first token.
-bool ReadInt(const Field& roField, int32_t& riValue)
-{
-    size_t i = 0;
-    while (i < roField.n && IsDelimiter(roField.p[i]))
-        ++i;
-    size_t j = i;
-    while (j < roField.n && !IsDelimiter(roField.p[j]))
-        ++j;
-    return RnxScanInt(roField.p + i, j - i, riValue);
-}
-
+using rnx_fields::ReadInt;
 inline bool ReadInt(const std::string& rsText, int32_t& riValue) { return RnxScanInt(rsText, riValue); }
 
 // System of a one-letter field; 0 for a blank or a letter that names no system.

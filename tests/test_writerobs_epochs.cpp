@@ -711,3 +711,69 @@ TEST(WriterObsEpochs, MissingLabelsAreReportedOnceTheHeaderIsInTheFile)
     EXPECT_EQ(sFile.substr(uEnd + 15, 75), HeaderLine("FROM REPORT", "MARKER NUMBER"));
     EXPECT_EQ(sFile.rfind("RINEX VERSION / TYPE", 80), 60u);
 }
+
+TEST(WriterObsEpochs, FirstEpochOfARunIsTreatedAsTheHeaderWillSay)
+{
+    // Offsets applied (option 0x4 with a frequency manager): the first epoch must not be moved by
+    // its offset before its own header says RCV CLOCK OFFS APPL 1.
+    const std::string sDir = FreshDir();
+    CRnxFreqManager oHost;
+    CRnxFreqManager oOwn;
+    CRecordingListener oListener;
+    CRnxWriterObs* pWriter = new CRnxWriterObs(&oHost, &oOwn, &oListener, 0, eRNX_VERSION_304);
+    pWriter->SetOutputDirectory(sDir);
+    pWriter->SetSysObsTypes(GpsTypes());
+    pWriter->SetMarkerName("TEST");
+    pWriter->SetRcvClockOffsApplied(true);
+    for (double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, dSeconds));
+        oEpoch.dRcvClockOffset = -0.123456789012;
+        oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        ASSERT_EQ(pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
+        EXPECT_EQ(oEpoch.oEpoch.dSeconds, dSeconds);
+    }
+    pWriter->Release();
+    const std::string sFile = ReadFile(RnxJoinPath(sDir, "TEST0360.20O"));
+    EXPECT_NE(sFile.find(HeaderLine("     1", "RCV CLOCK OFFS APPL")), std::string::npos);
+    EXPECT_NE(sFile.find("> 2020 02 05 01 00  0.0000000  0  2      -0.123456789012\r\n"), std::string::npos);
+    EXPECT_NE(sFile.find("> 2020 02 05 01 00 30.0000000  0  2      -0.123456789012\r\n"), std::string::npos);
+}
+
+TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
+{
+    const std::string sDir = FreshDir();
+    ObsWriter oWriter(sDir);
+    oWriter.pWriter->SetMarkerName("SITE");
+    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
+    RNX_OBSHEADER oStation = oWriter.pWriter->oHeader;
+    oStation.sObserver = "SOMEONE ELSE";
+    oStation.vComments = {"NEW COMMENT"};
+    EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oWriter.pWriter->oHeader.sObserver, "SOMEONE ELSE");
+    EXPECT_EQ(oWriter.pWriter->oHeader.vComments, std::vector<std::string>{"NEW COMMENT"});
+    RNX_OBSEPOCH oNext = Epoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oNext), eRNX_S_OK);
+    oWriter.Release();
+    const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("SITE0360.20O")));
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_LT(uEnd + 4, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 4].substr(0, 35), "> 2020 02 05 01 00 30.0000000  0  2");
+}
+
+TEST(WriterObsEpochs, FileThatCannotBeOpenedIsReportedOnceAndEpochsFail)
+{
+    const std::string sDir = FreshDir();
+    ObsWriter oWriter(RnxJoinPath(sDir, "missing/deeper"));
+    oWriter.pWriter->SetMarkerName("TEST");
+    const size_t uReportsBefore = oWriter.oListener.vErrors.size();   // the directory itself
+    for (double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, dSeconds));
+        EXPECT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_E_FILE_WRITE_ERROR);
+    }
+    ASSERT_EQ(oWriter.oListener.vErrors.size(), uReportsBefore + 1);
+    EXPECT_EQ(oWriter.oListener.vErrors.back().first, eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_TRUE(oWriter.pWriter->mObsCounts.empty());
+    oWriter.Release();
+    EXPECT_TRUE(FilesIn(sDir).empty());
+}

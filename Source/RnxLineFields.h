@@ -1,0 +1,83 @@
+#ifndef KVORINEX_RNXLINEFIELDS_H
+#define KVORINEX_RNXLINEFIELDS_H
+
+// Fixed-width fields cut from a line without copying, for the header-line parsers.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "RnxNumberFields.h"
+
+namespace rnx_fields {
+
+// A field cut from a line: the characters it took (fewer than its width where the line ends).
+struct Field {
+    const char* p = "";
+    size_t n = 0;
+
+    std::string Str() const { return std::string(p, n); }
+};
+
+// Fixed-width cutting in the manner of "%Nc" (width > 0, taken) and "%*Nc" (width < 0, skipped),
+// starting at uStart; stops at the first element that begins at or after the end of the line and
+// returns the number of fields taken.
+inline size_t CutFixed(const std::string& rsLine, size_t uStart, std::initializer_list<int> aWidths,
+                       Field* aFields)
+{
+    size_t uPos = uStart;
+    size_t uTaken = 0;
+    for (const int iWidth : aWidths) {
+        if (uPos >= rsLine.size())
+            break;
+        const size_t uWidth = static_cast<size_t>(iWidth < 0 ? -iWidth : iWidth);
+        const size_t uLength = rsLine.size() - uPos < uWidth ? rsLine.size() - uPos : uWidth;
+        if (iWidth > 0) {
+            aFields[uTaken].p = rsLine.data() + uPos;
+            aFields[uTaken].n = uLength;
+            ++uTaken;
+        }
+        uPos += uWidth;
+    }
+    return uTaken;
+}
+
+inline size_t CutFixed(const std::string& rsLine, std::initializer_list<int> aWidths, Field* aFields)
+{
+    return CutFixed(rsLine, 0, aWidths, aFields);
+}
+
+inline bool IsDelimiter(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+inline bool IsBlank(const Field& roField)
+{
+    for (size_t i = 0; i < roField.n; ++i) {
+        if (roField.p[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+// First run of characters without blank, CR or LF.
+inline Field FirstToken(const Field& roField)
+{
+    size_t i = 0;
+    while (i < roField.n && IsDelimiter(roField.p[i]))
+        ++i;
+    size_t j = i;
+    while (j < roField.n && !IsDelimiter(roField.p[j]))
+        ++j;
+    return Field{roField.p + i, j - i};
+}
+
+// "%d" of the field's first token.
+inline bool ReadInt(const Field& roField, int32_t& riValue)
+{
+    const Field oToken = FirstToken(roField);
+    return RnxScanInt(oToken.p, oToken.n, riValue);
+}
+
+} // namespace rnx_fields
+
+#endif
