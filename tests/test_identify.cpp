@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "real_data.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -256,14 +258,11 @@ TEST(IdentifyRealFiles, EveryFileAsItsReadmeRowSays)
         ASSERT_NE(it, RealFiles().end()) << "file without an expected row";
         std::string sPath = RnxJoinPath(KVORINEX_REAL_DATA_DIR, rsName);
         if (rsName.size() > 3 && rsName.compare(rsName.size() - 3, 3, ".gz") == 0) {
-            if (std::system("gzip --version > /dev/null 2>&1") != 0) {
+            sPath = RealFilePath(rsName);
+            if (sPath.empty()) {
                 std::printf("gzip is not available: %s not checked\n", rsName.c_str());
                 continue;
             }
-            const std::string sOut = std::string(KVORINEX_BINARY_DIR) + "/r2-" + rsName.substr(0, rsName.size() - 3);
-            const std::string sCommand = "gzip -dc \"" + sPath + "\" > \"" + sOut + "\"";
-            ASSERT_EQ(std::system(sCommand.c_str()), 0) << sCommand;
-            sPath = sOut;
         }
         RNX_RINEXVERSIONTYPE2 oResult = Untouched;
         const RealCase& roCase = it->second;

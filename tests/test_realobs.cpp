@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "real_data.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -26,21 +28,7 @@ bool Exists(const std::string& rsPath)
     return stat(rsPath.c_str(), &oStat) == 0;
 }
 
-// The large file is kept gzipped; it is decompressed once into the build tree.
-std::string PathOf(const std::string& rsName)
-{
-    const std::string sGz = ".gz";
-    if (rsName.size() > sGz.size() && rsName.compare(rsName.size() - sGz.size(), sGz.size(), sGz) == 0) {
-        const std::string sOut = std::string(KVORINEX_BINARY_DIR) + "/" + rsName.substr(0, rsName.size() - 3);
-        if (!Exists(sOut)) {
-            const std::string sCommand = "gzip -dc '" + kRealDir + "/" + rsName + "' > '" + sOut + "'";
-            if (std::system(sCommand.c_str()) != 0)
-                return std::string();
-        }
-        return sOut;
-    }
-    return kRealDir + "/" + rsName;
-}
+std::string PathOf(const std::string& rsName) { return RealFilePath(rsName); }
 
 std::vector<std::string> LinesOf(const std::string& rsPath)
 {
