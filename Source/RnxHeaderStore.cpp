@@ -46,11 +46,16 @@ void CRnxWriterBase::OpenEventRecord(CRnxLineWriter* pLineWriter)
             ReportWriteError();
         return;
     }
+    StartEventRecord(pLineWriter, iPosition, eRNX_EPOCHFLAG_HEADER_INFO);
+}
+
+void CRnxWriterBase::StartEventRecord(const CRnxLineWriter* pLineWriter, int64_t iPosition, uint32_t uFlag)
+{
     uBodyState = BodyEventRecord;
-    uLastEpochFlag = eRNX_EPOCHFLAG_HEADER_INFO;
+    uLastEpochFlag = uFlag;
     uCountFieldOffset = static_cast<uint64_t>(iPosition) + 32;
     uPendingRecordLines = 0;
-    pRecordFile = pFile;
+    pRecordFile = pLineWriter->pFile;
     uRecordFileSerial = uFileSerial;
 }
 

@@ -153,6 +153,9 @@ public:
     std::set<std::string> setPathsCreated;        // paths this writer created
     std::unique_ptr<char[]> pStreamBuffer;        // buffer of the open stream, freed after fclose
 
+    // The event line of an in-body record has been written at iPosition of the current file.
+    void StartEventRecord(const CRnxLineWriter* pLineWriter, int64_t iPosition, uint32_t uFlag);
+
 private:
     void OpenEventRecord(CRnxLineWriter* pLineWriter);
     bool IsRecordInCurrentFile(const CRnxLineWriter* pLineWriter) const;

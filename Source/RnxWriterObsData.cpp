@@ -338,19 +338,16 @@ eRNX_ERROR CRnxWriterObs::WriteEventLine(const RNX_OBSEVENT& roEvent)
         ReportWriteError();
         return eRNX_E_FILE_WRITE_ERROR;
     }
-    uLastEpochFlag = roEvent.uFlag;
-    uPendingRecordLines = 0;
     if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS) {
         // The lines counted by a cycle-slip record are observation lines: header lines set later
         // open a record of their own.
+        uLastEpochFlag = roEvent.uFlag;
+        uPendingRecordLines = 0;
         uBodyState = BodyDataRecord;
         pRecordFile = nullptr;
         return eRNX_S_OK;
     }
-    uBodyState = BodyEventRecord;
-    uCountFieldOffset = static_cast<uint64_t>(iPosition) + 32;
-    uRecordFileSerial = uFileSerial;
-    pRecordFile = pLineWriter->pFile;
+    StartEventRecord(pLineWriter, iPosition, roEvent.uFlag);
     return eRNX_S_OK;
 }
 
