@@ -123,8 +123,9 @@ RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds)
         return roEpoch;
 
     // Whole minutes of the shift first, so that a long shift keeps the fraction of the seconds:
-    // the remainder s - 60 k is exact for |s| >= 120 (both terms lie within a factor of two).
-    double dShiftMinutes = std::floor(dSeconds / 60.0);
+    // the remainder s - 60 k is exact for |s| >= 60 (both terms lie within a factor of two). Cut
+    // toward zero, a shift below a minute is added to the seconds as it is (k = 0).
+    double dShiftMinutes = std::trunc(dSeconds / 60.0);
     double dRest = dSeconds - dShiftMinutes * 60.0;
     double dTotal = roEpoch.dSeconds + dRest;
     double dCarry = std::floor(dTotal / 60.0);

@@ -77,6 +77,9 @@ eRNX_ERROR CRnxFreqManager::GetFrequency(const RNX_OBSKEY& roSignal, const int8_
     const uint32_t uSystem = static_cast<uint32_t>(roSignal.iSystem);
     const uint32_t uBand = roSignal.oCode.uBand;
 
+    // A channel number (type X) has no carrier.
+    if (roSignal.oCode.uType == eRNX_OBSTYPE_X)
+        return eRNX_S_OK;
     if (uSystem == eRNX_SYS_GLONASS && (uBand == eRNX_BAND_1 || uBand == eRNX_BAND_2)) {
         if (riSlot < 1 || riSlot > 24)
             return eRNX_S_OK;

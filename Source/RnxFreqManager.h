@@ -12,8 +12,8 @@ public:
 
     CRnxFreqManager();   // all slots NoNumber, not filled
 
-    // Always eRNX_S_OK; 0.0 Hz for a signal without a known carrier, which includes GLONASS bands 1
-    // and 2 for a slot outside 1-24 or one whose number is NoNumber.
+    // Always eRNX_S_OK; 0.0 Hz for a signal without a known carrier, which includes channel numbers
+    // (type X) and GLONASS bands 1 and 2 for a slot outside 1-24 or one whose number is NoNumber.
     eRNX_ERROR GetFrequency(const RNX_OBSKEY& roSignal, const int8_t& riSlot, double& rdFrequency,
                             const uint32_t& ruVersionCode) override;
     eRNX_ERROR GetWavelength(const RNX_OBSKEY& roSignal, const int8_t& riSlot, double& rdWavelength,

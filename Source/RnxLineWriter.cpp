@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "RnxPlatform.h"
+
 CRnxLineWriter::~CRnxLineWriter()
 {
-    // The writer that opened the file closes it; here it is only flushed.
+    // The writer that opened the file closes it; here it is only flushed, durably, as a file opened
+    // with the commit flag is.
     if (pFile != nullptr)
-        std::fflush(pFile);
+        RnxFileCommit(pFile);
     pFile = nullptr;
 }
 

@@ -102,14 +102,17 @@ bool EndsWith(const TField& roField, size_t uWidth, const char* pWord, size_t uW
 template <typename TField>
 void ParseReal(const TField& roField, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
 {
-    if (uDecimals >= uWidth) {   // no room for the point (an empty field included)
+    if (uWidth == 0) {
         rdValue = kNaN;
         return;
     }
-    const size_t uPoint = static_cast<size_t>(uWidth - uDecimals - 1);
+    // Decimals that leave no room for the point have no point column: the nines test then looks at
+    // every character after the first, and the fixed-point parse refuses the field.
+    const bool bHasPoint = uDecimals != 0 && uDecimals < uWidth;
+    const size_t uPoint = bHasPoint ? static_cast<size_t>(uWidth - uDecimals - 1) : 0;
     bool bAllNines = true;
     for (size_t i = 1; i < uWidth; ++i) {
-        if (roField[i] != '9' && !(uDecimals != 0 && i == uPoint)) {
+        if (roField[i] != '9' && !(bHasPoint && i == uPoint)) {
             bAllNines = false;
             break;
         }

@@ -12,8 +12,8 @@
 // The value is set in every case (0.0 on failure). Refused: decimals outside 0-9 or leaving no room
 // for the point, and characters other than digits and blanks after the sign.
 bool RnxParseFixedPoint(const char* pField, uint32_t uWidth, int32_t iDecimals, double& rdValue);
-// Always yields a value: a number, an infinity (all nines) or NaN (blank, unreadable, "nan", or
-// decimals that leave no room for the point).
+// Always yields a value: a number, an infinity (all nines, or an infinity word at the end) or NaN
+// (empty, blank, unreadable, "nan").
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue);
 
 // The same on a field of a line that may end before or inside the field: missing columns count as

@@ -101,7 +101,9 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
 {
     if (RnxIsDataEpochFlag(uFlag)) {
         int16_t iCount = static_cast<int16_t>(uCount > 0x7FFF ? 0x7FFF : uCount);
-        return SkipEpochLines(iCount, uFlag, *pLineReader);
+        const eRNX_ERROR eSkip = SkipEpochLines(iCount, uFlag, *pLineReader);
+        // The source ended while lines were still expected.
+        return eSkip == eRNX_S_OK && iCount > 0 ? eRNX_E_FILE_READ_ERROR : eSkip;
     }
     // An event's lines are header lines: they are handled as header items. The scan ends at the end of
     // the source or at the next epoch line, whatever the count announced.
@@ -120,8 +122,10 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
             eResult = eRNX_E_FILE_READ_ERROR;
             break;
         }
-        if (sEventLine.empty())
+        if (sEventLine.empty()) {
+            eResult = eRNX_E_FILE_READ_ERROR;
             break;
+        }
         if (IsEpochLine(sEventLine)) {
             pLineReader->RestorePosition();
             eResult = eRNX_W_HEADER_DATA_MISSING;

@@ -199,6 +199,30 @@ TEST(EpochAddSeconds, KeepsTheFractionOnLongShifts)
     ExpectEpoch(o, Epoch(2039, 12, 27, 0, 0, 0.1234567), 1e-9);
 }
 
+// A shift below a minute is added to the seconds directly (seconds + shift, then 60 added on a
+// borrow), so the result carries no rounding of its own.
+TEST(EpochAddSeconds, ShortShiftAddsToTheSecondsDirectly)
+{
+    struct Case {
+        double dStart, dShift;
+    } aCases[] = {
+        {27.0728942, -0.00095795154316654599},
+        {25.1201118, -0.00050044415316658104},
+        {47.3791182, -32.84722646877924},
+        {0.0001, -0.0003},
+        {59.9999999, 0.00012345},
+        {12.3456789, 0.000123},
+    };
+    for (const Case& c : aCases) {
+        RNX_DATETIME o = Epoch(2020, 6, 15, 12, 30, c.dStart);
+        RnxEpochAddSeconds(o, c.dShift);
+        const double dTotal = c.dStart + c.dShift;
+        const double dExpected = dTotal < 0.0 ? dTotal + 60.0 : (dTotal >= 60.0 ? dTotal - 60.0 : dTotal);
+        const uint8_t uMinute = dTotal < 0.0 ? 29 : (dTotal >= 60.0 ? 31 : 30);
+        ExpectEpoch(o, Epoch(2020, 6, 15, 12, uMinute, dExpected));
+    }
+}
+
 TEST(EpochAddSeconds, NeverLandsOnSixtySeconds)
 {
     const double dAlmost = std::nextafter(60.0, 0.0);

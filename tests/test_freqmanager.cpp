@@ -102,6 +102,17 @@ TEST(FreqManager, GlonassFrequencyNumbers)
             << int(c.iSlot) << " " << c.uBand;
 }
 
+TEST(FreqManager, ChannelNumbersHaveNoCarrier)
+{
+    CRnxFreqManager oManager;
+    oManager.aiGloFrequencyNumbers[0] = 1;
+    for (uint32_t uSystem : {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO, eRNX_SYS_BEIDOU, eRNX_SYS_QZSS,
+                             eRNX_SYS_IRNSS, eRNX_SYS_SBAS})
+        for (uint32_t uBand = eRNX_BAND_0; uBand <= eRNX_BAND_9; ++uBand)
+            EXPECT_EQ(Frequency(oManager, Signal(uSystem, eRNX_OBSTYPE_X, uBand, eRNX_ATTR_NONE)), 0.0)
+                << uSystem << " " << uBand;
+}
+
 TEST(FreqManager, BeidouBandOneByVersion)
 {
     CRnxFreqManager oManager;
@@ -123,7 +134,8 @@ TEST(FreqManager, Wavelength)
     } aCases[] = {
         {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_L, eRNX_BAND_2, eRNX_ATTR_W), 299792458.0 / 1227.6e6},
         {Signal(eRNX_SYS_GALILEO, eRNX_OBSTYPE_L, eRNX_BAND_5, eRNX_ATTR_Q), 299792458.0 / 1176.45e6},
-        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_X, eRNX_BAND_1, eRNX_ATTR_NONE), 299792458.0 / 1575.42e6},
+        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_X, eRNX_BAND_1, eRNX_ATTR_NONE), dInf},   // channel number "X1"
+        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C), 299792458.0 / 1575.42e6},
         {Signal(eRNX_SYS_NONE, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C), dInf},
         {Signal(eRNX_SYS_GLONASS, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C), dInf},   // slot 1 has no number
         {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_X, eRNX_BAND_NONE, eRNX_ATTR_NONE), dInf},

@@ -127,6 +127,11 @@ TEST(ParseReal, Table)
         {"  12.34", 7, 1, dNaN},     // misplaced point, no word
         {"  12.3", 6, 6, dNaN},      // no room for the point
         {"  12.3", 6, 9, dNaN},
+        {"x99", 3, 3, kInf},         // no point column: every character after the first a nine
+        {"-99", 3, 5, -kInf},
+        {"9.9", 3, 3, dNaN},
+        {"inf", 3, 3, kInf},         // the words are still tried
+        {"-inf", 4, 7, -kInf},
         {"", 0, 0, dNaN},
     };
     for (const RealCase& roCase : aCases) {

@@ -508,6 +508,19 @@ TEST(ObsStationIndex, ThreeHeadersAndReplay)
     oOther.sMarkerName = "NONE";
     EXPECT_EQ(r.pReader->ReadStation(oOther), eRNX_E_STATION_NOT_FOUND);
 
+    // A replay asked for from inside a replay of the same reader is refused.
+    std::vector<eRNX_ERROR> vNested;
+    r.oOutput.fnAnswer = [&](const std::string& rsCall) {
+        if (rsCall == "OnEpoch")
+            vNested.push_back(r.pReader->ReadStation(vHeaders[1]));
+        return eRNX_READ_CONTINUE;
+    };
+    r.oOutput.vEpochs.clear();
+    EXPECT_EQ(r.pReader->ReadStation(vHeaders[0]), eRNX_S_OK);
+    EXPECT_EQ(r.oOutput.vEpochs.size(), 2u);
+    EXPECT_EQ(vNested, (std::vector<eRNX_ERROR>{eRNX_E_DOM_NOT_ENABLED, eRNX_E_DOM_NOT_ENABLED}));
+    r.oOutput.fnAnswer = nullptr;
+
     Reader oNoDom("obs-stations.rnx");
     ASSERT_EQ(oNoDom.pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oNoDom.oOutput.vEpochs.size(), 6u);
@@ -517,14 +530,27 @@ TEST(ObsStationIndex, ThreeHeadersAndReplay)
 
 TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)
 {
-    for (const char* pFile : {"obs-stations.rnx", "obs-truncated.rnx"}) {
-        SCOPED_TRACE(pFile);
-        Reader r(pFile, eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
+    struct Case {
+        const char* pFile;
+        std::vector<ObsMessage> vMessages;
+    } aCases[] = {
+        {"obs-stations.rnx", {}},
+        // The event announcing 3 lines meets an epoch line after one; the last epoch lacks a satellite
+        // line when the source ends.
+        {"obs-truncated.rnx", {{eRNX_W_HEADER_DATA_MISSING, 15, eLABEL_DATA_RECORD},
+                               {eRNX_E_FILE_READ_ERROR, 17, eLABEL_DATA_RECORD}}},
+        // The last event announces 2 header lines and the source ends after one.
+        {"obs-event-at-end.rnx", {{eRNX_E_FILE_READ_ERROR, 15, eLABEL_DATA_RECORD}}},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pFile);
+        Reader r(c.pFile, eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         EXPECT_EQ(r.pReader->GetState(), eRNX_STATE_FINISHED);
         EXPECT_TRUE(r.oOutput.vEpochs.empty());
         ASSERT_FALSE(r.oOutput.vHeaders.empty());
         EXPECT_EQ(r.oOutput.vStates.back(), 4u);
+        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
     }
     Reader r("obs-stations.rnx", eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
