@@ -135,8 +135,9 @@ bool IsRuleMet(eVersionRule eRule, uint32_t uVersionCode)
 
 eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 {
-    // Nothing of an epoch that cannot be written may open, split or change a file.
-    if (roEpoch.oEpoch.uTimeSystem == 0 || !roEpoch.oEpoch.IsValid() ||
+    // Nothing of an epoch that cannot be written may open, split or change a file. Flag 0 (not given)
+    // would print as "4" and turn the data record into a header record.
+    if (roEpoch.oEpoch.uTimeSystem == 0 || !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
     if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
@@ -144,22 +145,27 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     }
 
-    UpdateEpochFlagState(roEpoch.uFlag);
-
     // Before the first header the field does not yet say what that header will: option 0x4 with a
     // frequency manager makes it 1 there, and the first epoch must be treated the same way.
     uint8_t uApplied = uRcvClockOffsApplied;
     if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 && pFreqManager != nullptr)
         uApplied = 1;
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    RNX_DATETIME oShifted = roEpoch.oEpoch;
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
         if (uApplied != 0 && uClockBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
-            RnxEpochAddSeconds(roEpoch.oEpoch, -roEpoch.dRcvClockOffset);
+            RnxEpochAddSeconds(oShifted, -roEpoch.dRcvClockOffset);
         else if (uApplied == 0 &&
                  uClockBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
-            RnxEpochAddSeconds(roEpoch.oEpoch, roEpoch.dRcvClockOffset);
+            RnxEpochAddSeconds(oShifted, roEpoch.dRcvClockOffset);
     }
-    CarrySixtySeconds(roEpoch.oEpoch);
+    CarrySixtySeconds(oShifted);
+    // A clock offset can move the epoch out of the valid range: refused like any invalid epoch.
+    if (!oShifted.IsValid())
+        return eRNX_W_DATA_INVALID;
+    roEpoch.oEpoch = oShifted;
+
+    UpdateEpochFlagState(roEpoch.uFlag);
 
     if (RnxIsDataEpochFlag(roEpoch.uFlag) &&
         (!IsEpochInWindow(roEpoch.oEpoch) || !IsEpochDue(roEpoch.oEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0))
@@ -596,7 +602,9 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
     std::string sLine;
     AppendFixed(sLine, oHeader.dInterval, 10, 3);
     AppendLabel(sLine, eLABEL_INTERVAL);
-    if (oHeader.dInterval != dIntervalWritten) {
+    // A file with a single epoch has no spacing: an interval the host gave stays as written.
+    const bool bNoSpacing = !(oHeader.dInterval > 0.0) && dIntervalWritten > 0.0;
+    if (oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
         RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }

@@ -547,7 +547,9 @@ TEST(WriterObsEpochs, InvalidEpochOpensAndSplitsNothing)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
     std::vector<RNX_OBSEPOCH> vBad = {Epoch(Gps(2020, 13, 5, 1, 0, 0.0)), Epoch(Gps(2020, 2, 30, 1, 0, 0.0)),
-                                      Epoch(Gps(2020, 2, 5, 1, 0, 60.0)), Epoch(Gps(2020, 2, 5, 1, 0, 0.0), 8)};
+                                      Epoch(Gps(2020, 2, 5, 1, 0, 60.0)), Epoch(Gps(2020, 2, 5, 1, 0, 0.0), 8),
+                                      // flag 0 would be written as "4", a header record
+                                      Epoch(Gps(2020, 2, 5, 1, 0, 0.0), eRNX_EPOCHFLAG_NONE)};
     vBad.push_back(Epoch(MakeEpoch(0, 2020, 2, 5, 1, 0, 0.0)));
     vBad.push_back(Epoch(Gps(2020, 2, 5, 1, 0, std::numeric_limits<double>::quiet_NaN())));
     for (RNX_OBSEPOCH& roEpoch : vBad)
@@ -737,6 +739,40 @@ TEST(WriterObsEpochs, FirstEpochOfARunIsTreatedAsTheHeaderWillSay)
     EXPECT_NE(sFile.find(HeaderLine("     1", "RCV CLOCK OFFS APPL")), std::string::npos);
     EXPECT_NE(sFile.find("> 2020 02 05 01 00  0.0000000  0  2      -0.123456789012\r\n"), std::string::npos);
     EXPECT_NE(sFile.find("> 2020 02 05 01 00 30.0000000  0  2      -0.123456789012\r\n"), std::string::npos);
+}
+
+TEST(WriterObsEpochs, ClockOffsetThatMovesTheEpochOutOfRangeIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CRnxFreqManager oHost;
+    CRnxFreqManager oOwn;
+    CRecordingListener oListener;
+    CRnxWriterObs* pWriter = new CRnxWriterObs(&oHost, &oOwn, &oListener, 0, eRNX_VERSION_304);
+    pWriter->SetOutputDirectory(sDir);
+    pWriter->SetSysObsTypes(GpsTypes());
+    pWriter->SetMarkerName("TEST");
+    pWriter->SetRcvClockOffsApplied(true);
+    RNX_OBSEPOCH oEpoch = Epoch(Gps(2100, 12, 31, 23, 59, 0.0));
+    oEpoch.dRcvClockOffset = -9999999999.999;
+    oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+    EXPECT_EQ(pWriter->WriteEpoch(oEpoch), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oEpoch.oEpoch.uYear, 2100) << "a refused epoch is left as it was";
+    pWriter->Release();
+    EXPECT_TRUE(FilesIn(sDir).empty());
+}
+
+TEST(WriterObsEpochs, SingleEpochFileKeepsTheHostInterval)
+{
+    const std::string sDir = FreshDir();
+    ObsWriter oWriter(sDir);
+    oWriter.pWriter->SetMarkerName("TEST");
+    oWriter.pWriter->SetInterval(30.0, 0.0);
+    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
+    oWriter.Release();
+    const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("TEST0360.20O")));
+    ASSERT_NE(FindLabel(vLines, "INTERVAL"), nullptr);
+    EXPECT_EQ(*FindLabel(vLines, "INTERVAL"), Line("    30.000", "INTERVAL"));
 }
 
 TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
