@@ -220,9 +220,19 @@ eRNX_ERROR CRnxReaderBase::SkipEpochLines(int16_t& riCount, const uint32_t& ruEp
         return eRNX_E_FILE_READ_ERROR;
     roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
     const bool bDataEpoch = RnxIsDataEpochFlag(ruEpochFlag);
+    bSkipReachedEnd = false;
     while (riCount >= 1) {
-        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK)
             return eRNX_S_OK;
+        if (sSkipLine.empty()) {
+            // The end of the source: a data epoch is short of satellite lines.
+            bSkipReachedEnd = true;
+            if (!bDataEpoch)
+                return eRNX_S_OK;
+            pSource->SetPosition(roLineReader.uSavedPosition);
+            roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
+            return eRNX_W_DATA_OBS_MISSING;
+        }
         ++roLineReader.uLineNumber;
         // A data epoch holds satellite lines, an event epoch header lines.
         if (IsContinuationLine(sSkipLine, uFileType) != bDataEpoch) {
@@ -255,9 +265,10 @@ eRNX_ERROR CRnxReaderBase::SkipRecordLines(int64_t& riCount, CRnxLineReader& roL
         return eRNX_E_FILE_READ_ERROR;
     roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
     while (riCount > 0) {
-        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK)
             return eRNX_S_OK;
         ++roLineReader.uLineNumber;
+        // The end of the source (an empty line) is no continuation line either: the record is short.
         if (!IsContinuationLine(sSkipLine, uFileType)) {
             pSource->SetPosition(roLineReader.uSavedPosition);
             roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
@@ -277,9 +288,10 @@ eRNX_ERROR CRnxReaderBase::SkipSbasRecordLines(int64_t& riCount, CRnxLineReader&
         return eRNX_E_FILE_READ_ERROR;
     roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
     while (riCount > 0) {
-        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK || sSkipLine.empty())
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK)
             return eRNX_S_OK;
         ++roLineReader.uLineNumber;
+        // The end of the source (an empty line) is no continuation line either: the record is short.
         if (!IsContinuationLine(sSkipLine, uFileType)) {
             pSource->SetPosition(roLineReader.uSavedPosition);
             roLineReader.uLineNumber = roLineReader.uSavedLineNumber;

@@ -97,6 +97,7 @@ public:
     std::string sPendingLine;       // that line, handled first on resume
     std::string sLine;              // line buffer of the loop, reused for every line
     std::string sSkipLine;          // line buffer of the skip helpers (the loop's line is in use then)
+    bool bSkipReachedEnd = false;   // the last skip ended at the end of the source
 };
 
 #endif

@@ -103,7 +103,7 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
         int16_t iCount = static_cast<int16_t>(uCount > 0x7FFF ? 0x7FFF : uCount);
         const eRNX_ERROR eSkip = SkipEpochLines(iCount, uFlag, *pLineReader);
         // The source ended while lines were still expected.
-        return eSkip == eRNX_S_OK && iCount > 0 ? eRNX_E_FILE_READ_ERROR : eSkip;
+        return bSkipReachedEnd && iCount > 0 ? eRNX_E_FILE_READ_ERROR : eSkip;
     }
     // An event's lines are header lines: they are handled as header items. The scan ends at the end of
     // the source or at the next epoch line, whatever the count announced.

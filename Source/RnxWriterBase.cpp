@@ -6,6 +6,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxPlatform.h"
+#include "RnxTextFields.h"
 
 CRnxWriterBase::CRnxWriterBase(const uint32_t& ruVersionCode, CErrorHandler& roReporter)
     : CRnxKeywordWriter(ruVersionCode), pReporter(&roReporter)
@@ -109,14 +110,8 @@ void CRnxWriterBase::SetStationId(const std::string& rsStationId)
 
 eRNX_ERROR CRnxWriterBase::SetOutputDirectory(const std::string& rsPath)
 {
-    std::string sPath(rsPath);
-    const auto IsBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!sPath.empty() && IsBlank(sPath.back()))
-        sPath.pop_back();
-    size_t uStart = 0;
-    while (uStart < sPath.size() && IsBlank(sPath[uStart]))
-        ++uStart;
-    sPath.erase(0, uStart);
+    // Only blanks are trimmed: a tab is part of the name.
+    const std::string sPath = RnxTrimmed(rsPath);
 
     // An empty directory is the current one: nothing to create.
     bool bGood = sPath.size() < MaxDirectoryLength;

@@ -526,18 +526,21 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"epoch_all_lines", 1, 0, 1, 2, {sSat1, sSat2, sEpoch2}, eRNX_S_OK, 0, sEpoch2, 12},
         SkipCase{"epoch_cut_short", 1, 0, 1, 3, {sSat1, sSat2, sEpoch2}, eRNX_W_DATA_OBS_MISSING, 1, sEpoch2, 12},
         SkipCase{"epoch_header_line_inside", 1, 0, 2, 2, {sSat1, sComment}, eRNX_W_DATA_OBS_MISSING, 1, sComment, 11},
-        SkipCase{"epoch_end_of_source", 1, 0, 1, 3, {sSat1}, eRNX_S_OK, 2, "", 11},
+        SkipCase{"epoch_end_of_source", 1, 0, 1, 3, {sSat1}, eRNX_W_DATA_OBS_MISSING, 2, "", 11},
         SkipCase{"cycle_slip_epoch", 1, 0, 7, 1, {sSat1, sEpoch2}, eRNX_S_OK, 0, sEpoch2, 11},
         SkipCase{"event_header_lines", 1, 0, 5, 2, {sComment, sMarker, sEpoch2}, eRNX_S_OK, 0, sEpoch2, 12},
         SkipCase{"event_cut_by_satellite", 1, 0, 4, 2, {sComment, sSat1}, eRNX_W_HEADER_DATA_MISSING, 1, sSat1, 11},
         SkipCase{"met_values", 3, 1, 0, 4, {sMetValues, sMetValues, sMetFirst}, eRNX_S_OK, 0, sMetFirst, 12},
         SkipCase{"met_cut_short", 3, 1, 0, 5, {sMetValues, sMetFirst}, eRNX_W_DATA_OBS_MISSING, 3, sMetFirst, 11},
+        // The source ends before the record's values are all read: the record is short.
+        SkipCase{"met_end_of_source", 3, 1, 0, 5, {sMetValues}, eRNX_W_DATA_OBS_MISSING, 3, "", 11},
         // A continuation line shorter than its fixed part counts no value and never wraps the count.
         SkipCase{"met_short_line", 3, 1, 0, 2, {"    ", sMetValues, sMetFirst}, eRNX_S_OK, 0, sMetFirst, 12},
         SkipCase{"aux_values", 5, 1, 0, 2, {sSat1, sEpoch2}, eRNX_S_OK, 0, sEpoch2, 11},
         SkipCase{"sbas_bytes", 4, 2, 0, 8, {sSbasBytes, sSbasBytes, sSbasFirst}, eRNX_S_OK, 0, sSbasFirst, 12},
         SkipCase{"sbas_short_lines", 4, 2, 0, 4, {"       ", sSbasBytes, sSbasFirst}, eRNX_S_OK, 0, sSbasFirst, 12},
         SkipCase{"sbas_cut_short", 4, 2, 0, 8, {sSbasBytes, sSbasFirst}, eRNX_W_DATA_OBS_MISSING, 4, sSbasFirst, 11},
+        SkipCase{"sbas_end_of_source", 4, 2, 0, 8, {sSbasBytes}, eRNX_W_DATA_OBS_MISSING, 4, "", 11},
         SkipCase{"nothing_to_skip", 3, 1, 0, 0, {sMetValues}, eRNX_S_OK, 0, sMetValues, 10}),
     [](const ::testing::TestParamInfo<SkipCase>& roInfo) { return std::string(roInfo.param.pName); });
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -442,6 +444,19 @@ TEST(ObsEpochs, TimeWindowEdges)
             EXPECT_EQ(r.oOutput.vEvents.size(), 5u);
         }
     }
+}
+
+TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
+{
+    // The last epoch announces two satellites and the file ends after one: skipping it outside the
+    // window reports the missing line as reading it inside would.
+    Reader r("obs-truncated.rnx");
+    r.pReader->SetEpochRange(Gps(0, 2, 0.0), RNX_DATETIME());
+    ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
+    EXPECT_TRUE(r.oOutput.vEpochs.empty());
+    const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
+    EXPECT_NE(std::find(r.oListener.vMessages.begin(), r.oListener.vMessages.end(), oShort),
+              r.oListener.vMessages.end());
 }
 
 TEST(ObsEpochs, PauseAnywhereAndResume)

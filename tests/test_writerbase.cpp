@@ -88,6 +88,11 @@ TEST(WriterBaseSettings, OutputDirectoryIsTrimmedCreatedOrReported)
     EXPECT_TRUE(RnxIsDirectory(sNew));
     EXPECT_EQ(oWriter.SetOutputDirectory(sNew), eRNX_S_OK);   // exists already
     EXPECT_EQ(oWriter.SetOutputDirectory(""), eRNX_S_OK);     // the current directory
+    // Only blanks are trimmed; a tab belongs to the name.
+    const std::string sTab = RnxJoinPath(sDir, "tab\t");
+    EXPECT_EQ(oWriter.SetOutputDirectory(" " + sTab + " "), eRNX_S_OK);
+    EXPECT_EQ(oWriter.sOutputDirectory, sTab);
+    EXPECT_TRUE(RnxIsDirectory(sTab));
     EXPECT_TRUE(oListener.vErrors.empty());
 
     // A regular file in the way: not a directory, so creation fails and is reported.
