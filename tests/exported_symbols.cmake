@@ -3,8 +3,8 @@
 #   cmake -DSYMBOLS_FILE=<output of nm -DC --defined-only> -P exported_symbols.cmake   (checks a list)
 #
 # Allowed: the exported functions, the members, vtables and typeinfo of the exported classes
-# IRnxReader and IRnxWriter... (the writing side), instantiations of standard-library templates
-# that the compiler emits as weak symbols, and symbols of the linker and the sanitizers.
+# IRnxReader and IRnxWriter... (the writing side), and symbols of the linker and the sanitizers.
+# Standard-library template instantiations are kept local by the linker version script.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,7 +24,7 @@ endif()
 set(_functions IdentifyFile IdentifyDataSource IsRinexFileSupported GetNewRnxReader ReleaseRnxReader
                GetNewRnxWriter ReleaseRnxWriter)
 set(_class_regex "^(IRnxReader|IRnxWriter[A-Za-z0-9]*)$")
-set(_std_regex "^(std|__gnu_cxx|__cxxabiv1)::")
+set(_std_regex "^$")   # none allowed
 set(_system_regex "^(_init|_fini|_edata|_end|__bss_start|__asan.*|__odr_asan.*|__ubsan.*|__sanitizer.*|__lsan.*)$")
 
 # Name of the entity without template arguments, return type and parameters.
