@@ -23,6 +23,22 @@ void CRnxKeywordWriter::AppendUnsigned(std::string& rsOut, uint64_t uValue, uint
     rsOut.append(acDigits, uLength);
 }
 
+namespace {
+
+// The text with its control characters as blanks.
+void AppendPrintable(std::string& rsOut, const std::string& rsText, size_t uLength)
+{
+    const size_t uStart = rsOut.size();
+    rsOut.append(rsText, 0, uLength);
+    for (size_t u = uStart; u < rsOut.size(); ++u) {
+        const unsigned char c = static_cast<unsigned char>(rsOut[u]);
+        if (c < 0x20 || c == 0x7F)
+            rsOut[u] = ' ';
+    }
+}
+
+} // namespace
+
 void CRnxKeywordWriter::AppendText(std::string& rsOut, const std::string& rsText, size_t uWidth, bool bRightAlign,
                                    bool bCut)
 {
@@ -32,9 +48,38 @@ void CRnxKeywordWriter::AppendText(std::string& rsOut, const std::string& rsText
     const size_t uPad = uWidth > uLength ? uWidth - uLength : 0;
     if (bRightAlign)
         rsOut.append(uPad, ' ');
-    rsOut.append(rsText, 0, uLength);
+    AppendPrintable(rsOut, rsText, uLength);
     if (!bRightAlign)
         rsOut.append(uPad, ' ');
+}
+
+void CRnxKeywordWriter::AppendLeft(std::string& rsOut, const std::string& rsText, size_t uWidth, size_t uPrecision)
+{
+    const size_t uLength = rsText.size() < uPrecision ? rsText.size() : uPrecision;
+    AppendPrintable(rsOut, rsText, uLength);
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+}
+
+void CRnxKeywordWriter::AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth)
+{
+    char acDigits[24];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), iValue);
+    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+    rsOut.append(acDigits, uLength);
+}
+
+void CRnxKeywordWriter::AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iDecimals)
+{
+    char acDigits[400];
+    const std::to_chars_result oResult =
+        std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iDecimals);
+    const size_t uLength = oResult.ec == std::errc() ? static_cast<size_t>(oResult.ptr - acDigits) : 0;
+    if (uLength < uWidth)
+        rsOut.append(uWidth - uLength, ' ');
+    rsOut.append(acDigits, uLength);
 }
 
 void CRnxKeywordWriter::AppendLabel(std::string& rsLine, eRNX_LABEL eLabel)

@@ -37,8 +37,15 @@ public:
     // Locale-free "%<w>u" (cPad ' ') and "%0<w>u" (cPad '0'): right-aligned, never cut.
     static void AppendUnsigned(std::string& rsOut, uint64_t uValue, uint32_t uWidth = 0, char cPad = ' ');
     // "%-<w>s" (bRightAlign false) or "%<w>s" of the text; with bCut also ".<w>" (cut to the width).
+    // Control characters of the text are written as blanks: a host's text never breaks a line.
     static void AppendText(std::string& rsOut, const std::string& rsText, size_t uWidth, bool bRightAlign = false,
                            bool bCut = false);
+    // "%-<w>.<p>s": at most uPrecision characters, left-aligned in uWidth columns, as AppendText.
+    static void AppendLeft(std::string& rsOut, const std::string& rsText, size_t uWidth, size_t uPrecision);
+    // Locale-free "%<w>d": right-aligned, never cut.
+    static void AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth);
+    // Locale-free "%<w>.<d>f", rounded as the C runtime rounds; right-aligned, never cut.
+    static void AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iDecimals);
 
     uint32_t uVersionCode = eRNX_VERSION_301;   // eRNX_RINEXVERSION of the file being written
     uint32_t uOptions = 0;                      // eRNX_WRITEROPTION bits

@@ -13,57 +13,6 @@ namespace obshdr {
 
 const size_t kDataColumns = 60;
 
-void AppendRight(std::string& rsOut, const char* pText, size_t uWidth)
-{
-    const size_t uLength = std::strlen(pText);
-    if (uLength < uWidth)
-        rsOut.append(uWidth - uLength, ' ');
-    rsOut.append(pText, uLength);
-}
-
-// "%-N.Ns"
-void AppendLeftCut(std::string& rsOut, const std::string& rsText, size_t uWidth)
-{
-    const size_t uLength = rsText.size() < uWidth ? rsText.size() : uWidth;
-    rsOut.append(rsText, 0, uLength);
-    rsOut.append(uWidth - uLength, ' ');
-}
-
-// "%Nu" or, with uMinDigits = N, "%0Nu"; a wider number takes the columns it needs.
-void AppendUnsigned(std::string& rsOut, uint64_t uValue, size_t uWidth, size_t uMinDigits = 1)
-{
-    char aDigits[24];
-    auto oResult = std::to_chars(aDigits, aDigits + sizeof(aDigits), uValue);
-    const size_t uLength = static_cast<size_t>(oResult.ptr - aDigits);
-    const size_t uZeros = uMinDigits > uLength ? uMinDigits - uLength : 0;
-    if (uLength + uZeros < uWidth)
-        rsOut.append(uWidth - uLength - uZeros, ' ');
-    rsOut.append(uZeros, '0');
-    rsOut.append(aDigits, uLength);
-}
-
-// "%Nd"
-void AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth)
-{
-    char aDigits[24];
-    auto oResult = std::to_chars(aDigits, aDigits + sizeof(aDigits), iValue);
-    const size_t uLength = static_cast<size_t>(oResult.ptr - aDigits);
-    if (uLength < uWidth)
-        rsOut.append(uWidth - uLength, ' ');
-    rsOut.append(aDigits, uLength);
-}
-
-// "%W.Pf", rounded as the C runtime rounds, whatever the locale.
-void AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iPrecision)
-{
-    char aText[400];
-    auto oResult = std::to_chars(aText, aText + sizeof(aText), dValue, std::chars_format::fixed, iPrecision);
-    const size_t uLength = static_cast<size_t>(oResult.ptr - aText);
-    if (uLength < uWidth)
-        rsOut.append(uWidth - uLength, ' ');
-    rsOut.append(aText, uLength);
-}
-
 // Pads the line that starts at uLineStart to 60 columns and ends it with the label text and CR LF.
 void CloseLine(std::string& rsOut, size_t uLineStart, eRNX_LABEL eLabel)
 {
@@ -147,7 +96,7 @@ eRNX_ERROR AppendTypeList(std::string& rsOut, uint32_t& ruLines, const RNX_SYSOB
     const size_t uLineStart = rsOut.size();
     rsOut.append(pLetter);
     rsOut.append(2, ' ');
-    AppendUnsigned(rsOut, roTypes.vCodes.size(), 3);
+    CRnxKeywordWriter::AppendUnsigned(rsOut, roTypes.vCodes.size(), 3);
     ruLines = AppendCells(rsOut, uLineStart, 6, roTypes.vCodes.size(), uPerLine, eLabel, [&](size_t uCell) {
         rsOut.append(uCodeIndent, ' ');
         AppendCode(rsOut, roTypes.vCodes[uCell]);
@@ -183,9 +132,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenter(std::string& rsOut,
     sLine.append(pLetter);
     sLine.push_back(' ');
     obshdr::AppendCode(sLine, roPhaseCenter.oCode);
-    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
-    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
-    obshdr::AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
     sLine.append(18, ' ');
     sLine.append(RnxGetLabelText(eLABEL_ANTENNA_PHASECENTER));
     sLine.append("\r\n");
@@ -269,17 +218,17 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsTime(std::string& rsOut, const RNX_DATETI
         !(oTime.dSeconds >= 0.0 && oTime.dSeconds < 100.0))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sBody;
-    obshdr::AppendUnsigned(sBody, oTime.uYear, 6);
+    CRnxKeywordWriter::AppendUnsigned(sBody, oTime.uYear, 6);
     sBody.append(4, ' ');
-    obshdr::AppendUnsigned(sBody, oTime.uMonth, 2, 2);
+    CRnxKeywordWriter::AppendUnsigned(sBody, oTime.uMonth, 2, '0');
     sBody.append(4, ' ');
-    obshdr::AppendUnsigned(sBody, oTime.uDay, 2, 2);
+    CRnxKeywordWriter::AppendUnsigned(sBody, oTime.uDay, 2, '0');
     sBody.append(4, ' ');
-    obshdr::AppendUnsigned(sBody, oTime.uHour, 2, 2);
+    CRnxKeywordWriter::AppendUnsigned(sBody, oTime.uHour, 2, '0');
     sBody.append(4, ' ');
-    obshdr::AppendUnsigned(sBody, oTime.uMinute, 2, 2);
-    obshdr::AppendFixed(sBody, oTime.dSeconds, 13, 7);
-    obshdr::AppendRight(sBody, pSystem, 8);
+    CRnxKeywordWriter::AppendUnsigned(sBody, oTime.uMinute, 2, '0');
+    CRnxKeywordWriter::AppendFixed(sBody, oTime.dSeconds, 13, 7);
+    CRnxKeywordWriter::AppendText(sBody, pSystem, 8, true);
     rsOut.swap(sBody);
     return eRNX_S_OK;
 }
@@ -311,9 +260,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysCorrApplied(std::string& rsOut,
         }
         sText.append(pLetter);
         sText.push_back(' ');
-        obshdr::AppendLeftCut(sText, roCorrection.sProgram, 17);
+        CRnxKeywordWriter::AppendText(sText, roCorrection.sProgram, 17, false, true);
         sText.push_back(' ');
-        obshdr::AppendLeftCut(sText, roCorrection.sSource, 40);
+        CRnxKeywordWriter::AppendText(sText, roCorrection.sSource, 40, false, true);
         sText.append(RnxGetLabelText(eLabel));
         sText.append("\r\n");
     }
@@ -331,12 +280,12 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactor(std::string& rsOut, const RNX_
     std::string sText;
     sText.append(pLetter);
     sText.push_back(' ');
-    obshdr::AppendUnsigned(sText, uFactor, 4);
+    CRnxKeywordWriter::AppendUnsigned(sText, uFactor, 4);
     if (rvCodes.empty()) {
         sText.append(4, ' ');
     } else {
         sText.append(2, ' ');
-        obshdr::AppendUnsigned(sText, rvCodes.size(), 2);
+        CRnxKeywordWriter::AppendUnsigned(sText, rvCodes.size(), 2);
     }
     obshdr::AppendCells(sText, 0, 10, rvCodes.size(), 12, eLABEL_SYS_SCALE_FACTOR, [&](size_t uCell) {
         sText.push_back(' ');
@@ -410,17 +359,17 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCor
     if (std::isnan(dCorrection))
         sText.append(8, ' ');
     else
-        obshdr::AppendFixed(sText, dCorrection, 8, 5);
+        CRnxKeywordWriter::AppendFixed(sText, dCorrection, 8, 5);
     if (rvSatellites.empty()) {
         sText.append(4, ' ');
     } else {
         sText.append(2, ' ');
-        obshdr::AppendUnsigned(sText, rvSatellites.size(), 2);
+        CRnxKeywordWriter::AppendUnsigned(sText, rvSatellites.size(), 2);
     }
     obshdr::AppendCells(sText, 0, 18, rvSatellites.size(), 10, eLabel, [&](size_t uCell) {
         sText.push_back(' ');
         sText.append(pLetter);
-        obshdr::AppendUnsigned(sText, rvSatellites[uCell] % 100u, 2, 2);
+        CRnxKeywordWriter::AppendUnsigned(sText, rvSatellites[uCell] % 100u, 2, '0');
     });
     rsOut.swap(sText);
     return eRNX_S_OK;
@@ -470,11 +419,11 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassSlotFrq(std::string& rsOut,
     if (rvSlots.empty())
         return eRNX_W_HEADER_DATA_MISSING;
     std::string sText;
-    obshdr::AppendUnsigned(sText, rvSlots.size(), 3);
+    CRnxKeywordWriter::AppendUnsigned(sText, rvSlots.size(), 3);
     obshdr::AppendCells(sText, 0, 3, rvSlots.size(), 8, eLABEL_GLONASS_SLOT_FRQ_NR, [&](size_t uCell) {
         sText.append(" R");
-        obshdr::AppendUnsigned(sText, rvSlots[uCell].uSlot, 2, 2);
-        obshdr::AppendSigned(sText, rvSlots[uCell].iFrequencyNumber, 3);
+        CRnxKeywordWriter::AppendUnsigned(sText, rvSlots[uCell].uSlot, 2, '0');
+        CRnxKeywordWriter::AppendSigned(sText, rvSlots[uCell].iFrequencyNumber, 3);
     });
     rsOut.swap(sText);
     return eRNX_S_OK;
@@ -489,7 +438,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RN
         if (std::isnan(adBiases[uBias]))
             continue;
         sText.append(apNames[uBias]);
-        obshdr::AppendFixed(sText, adBiases[uBias], 8, 3);
+        CRnxKeywordWriter::AppendFixed(sText, adBiases[uBias], 8, 3);
     }
     obshdr::CloseLine(sText, 0, eLABEL_GLONASS_COD_PHS_BIS);
     rsOut.swap(sText);
@@ -506,9 +455,9 @@ eRNX_ERROR CRnxKeywordWriter::WritePrnNrOfObs(std::string& rsOut, uint8_t& ruLin
     std::string sText;
     sText.append(3, ' ');
     sText.append(pLetter);
-    obshdr::AppendUnsigned(sText, roObsCount.uSatellite % 100u, 2, 2);
+    CRnxKeywordWriter::AppendUnsigned(sText, roObsCount.uSatellite % 100u, 2, '0');
     const uint32_t uLines = obshdr::AppendCells(sText, 0, 6, rvCounts.size(), 9, eLABEL_PRN_NR_OF_OBS,
-                                        [&](size_t uCell) { obshdr::AppendSigned(sText, rvCounts[uCell].iCount, 6); });
+                                        [&](size_t uCell) { CRnxKeywordWriter::AppendSigned(sText, rvCounts[uCell].iCount, 6); });
     rsOut.swap(sText);
     ruLineCount = static_cast<uint8_t>(uLines);
     return eRNX_S_OK;

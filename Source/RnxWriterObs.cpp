@@ -13,38 +13,6 @@
 
 namespace {
 
-// printf "%W.Df" without the locale.
-void AppendFixed(std::string& rsLine, double dValue, size_t uWidth, int iDecimals)
-{
-    char acDigits[400];
-    const std::to_chars_result oResult =
-        std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iDecimals);
-    const size_t uLength = oResult.ec == std::errc() ? static_cast<size_t>(oResult.ptr - acDigits) : 0;
-    if (uLength < uWidth)
-        rsLine.append(uWidth - uLength, ' ');
-    rsLine.append(acDigits, uLength);
-}
-
-// printf "%-W.Ps": at most uPrecision characters, left-aligned in uWidth columns.
-void AppendLeft(std::string& rsLine, const std::string& rsText, size_t uWidth, size_t uPrecision)
-{
-    const size_t uLength = std::min(rsText.size(), uPrecision);
-    rsLine.append(rsText, 0, uLength);
-    if (uLength < uWidth)
-        rsLine.append(uWidth - uLength, ' ');
-}
-
-// printf "%Wu" / "%Wd".
-void AppendInteger(std::string& rsLine, int64_t iValue, size_t uWidth)
-{
-    char acDigits[24];
-    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), iValue);
-    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
-    if (uLength < uWidth)
-        rsLine.append(uWidth - uLength, ' ');
-    rsLine.append(acDigits, uLength);
-}
-
 uint16_t CountLines(const std::string& rsText)
 {
     return static_cast<uint16_t>(std::count(rsText.begin(), rsText.end(), '\n'));
@@ -63,9 +31,9 @@ std::string FormatThreeComponents(double dC1, double dC2, double dC3, eRNX_LABEL
 {
     std::string sLine;
     sLine.reserve(82);
-    AppendFixed(sLine, dC1, 14, 4);
-    AppendFixed(sLine, dC2, 14, 4);
-    AppendFixed(sLine, dC3, 14, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, dC1, 14, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, dC2, 14, 4);
+    CRnxKeywordWriter::AppendFixed(sLine, dC3, 14, 4);
     sLine.append(18, ' ');
     CRnxKeywordWriter::AppendLabel(sLine, eLabel);
     return sLine;
@@ -626,7 +594,7 @@ eRNX_ERROR CRnxWriterObs::SetRcvClockOffsApplied(const bool& rbApplied)
         uRcvClockOffsApplied = rbApplied ? 1 : 0;
     }
     std::string sLine;
-    AppendInteger(sLine, rbApplied ? 1 : 0, 6);
+    AppendSigned(sLine, rbApplied ? 1 : 0, 6);
     AppendLabel(sLine, eLABEL_RCV_CLOCK_OFFS_APPL);
     return SetHeaderLine(sLine, eLABEL_RCV_CLOCK_OFFS_APPL, pLineWriter, 1);
 }

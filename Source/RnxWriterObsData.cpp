@@ -15,28 +15,6 @@ namespace {
 
 const char* const kEquatorComment = "NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR";
 
-// printf "%W.Df" without the locale.
-void AppendFixed(std::string& rsLine, double dValue, size_t uWidth, int iDecimals)
-{
-    char acDigits[400];
-    const std::to_chars_result oResult =
-        std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iDecimals);
-    const size_t uLength = oResult.ec == std::errc() ? static_cast<size_t>(oResult.ptr - acDigits) : 0;
-    if (uLength < uWidth)
-        rsLine.append(uWidth - uLength, ' ');
-    rsLine.append(acDigits, uLength);
-}
-
-void AppendInteger(std::string& rsLine, int64_t iValue, size_t uWidth)
-{
-    char acDigits[24];
-    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), iValue);
-    const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
-    if (uLength < uWidth)
-        rsLine.append(uWidth - uLength, ' ');
-    rsLine.append(acDigits, uLength);
-}
-
 bool IsEmptyTime(const RNX_DATETIME& roTime)
 {
     return roTime.IsUnset();
@@ -522,7 +500,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
         }
     }
     sText.clear();
-    AppendInteger(sText, uRcvClockOffsApplied != 0 ? 1 : 0, 6);
+    AppendSigned(sText, uRcvClockOffsApplied != 0 ? 1 : 0, 6);
     AppendLabel(sText, eLABEL_RCV_CLOCK_OFFS_APPL);
     StoreHeaderText(sText, eLABEL_RCV_CLOCK_OFFS_APPL);
 
@@ -580,7 +558,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         if (WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes) == eRNX_S_OK) {
             oHeader.uNrOfSatellites = uSatellites;
             std::string sLine;
-            AppendInteger(sLine, uSatellites, 6);
+            AppendSigned(sLine, uSatellites, 6);
             AppendLabel(sLine, eLABEL_NR_OF_SATELLITES);
             eResult = SetHeaderLine(sLine, eLABEL_NR_OF_SATELLITES, pLineWriter, 1);
             const eRNX_ERROR eCounts = SetHeaderLine(sText, eLABEL_PRN_NR_OF_OBS, pLineWriter, uLines);

@@ -1343,7 +1343,7 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
 // Host text with line breaks must not split a header line: today the text setters copy CR and LF
 // into columns 1-60, so the file holds lines without a label (e.g. "MK" alone, then
 // "X ... MARKER NAME"). Fails until the text fields drop or blank their line breaks.
-TEST(RobustnessWriter, DISABLED_LineBreaksInHeaderTextKeepTheLineStructure)
+TEST(RobustnessWriter, LineBreaksInHeaderTextKeepTheLineStructure)
 {
     const std::string sDir = RnxJoinPath(RnxJoinPath(KVORINEX_BINARY_DIR, "rob-out"), "line-breaks");
     std::filesystem::remove_all(sDir);
