@@ -89,6 +89,21 @@ uint32_t RnxDayOfYear(const RNX_DATETIME& roEpoch)
                                  DaysFromCivil(roEpoch.uYear, 1, 1) + 1);
 }
 
+int RnxCompareCalendar(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
+{
+    const uint32_t auA[5] = {roA.uYear, roA.uMonth, roA.uDay, roA.uHour, roA.uMinute};
+    const uint32_t auB[5] = {roB.uYear, roB.uMonth, roB.uDay, roB.uHour, roB.uMinute};
+    for (size_t u = 0; u < 5; ++u) {
+        if (auA[u] != auB[u])
+            return auA[u] < auB[u] ? -1 : 1;
+    }
+    if (roA.dSeconds < roB.dSeconds)
+        return -1;
+    if (roB.dSeconds < roA.dSeconds)
+        return 1;
+    return 0;
+}
+
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
 {
     if (&roA == &roB)

@@ -9,6 +9,9 @@
 #include "RnxRecords.h"
 
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
+// -1, 0, 1 as a is before, equal to or after b, field by field from the year to the seconds; the time
+// systems are not compared.
+int RnxCompareCalendar(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // Calendar days from the date of a to the date of b (time of day and time system ignored).
 int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // Adds seconds with calendar carry over any number of days, months and years; a non-finite shift,

@@ -4,22 +4,6 @@
 
 namespace {
 
-// Earlier by calendar fields and seconds; the time systems are not compared.
-bool IsEarlierThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
-{
-    if (roA.uYear != roB.uYear)
-        return roA.uYear < roB.uYear;
-    if (roA.uMonth != roB.uMonth)
-        return roA.uMonth < roB.uMonth;
-    if (roA.uDay != roB.uDay)
-        return roA.uDay < roB.uDay;
-    if (roA.uHour != roB.uHour)
-        return roA.uHour < roB.uHour;
-    if (roA.uMinute != roB.uMinute)
-        return roA.uMinute < roB.uMinute;
-    return roA.dSeconds < roB.dSeconds;
-}
-
 bool IsContinuationLine(const std::string& rsLine, uint32_t uFileType)
 {
     const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, uFileType);
@@ -206,7 +190,7 @@ bool CRnxReaderBase::IsInTimeWindow(const RNX_DATETIME& roEpoch) const
 {
     if (roEpoch.IsUnset())
         return false;
-    if (!oFirstEpoch.IsUnset() && IsEarlierThan(roEpoch, oFirstEpoch))
+    if (!oFirstEpoch.IsUnset() && RnxCompareCalendar(roEpoch, oFirstEpoch) < 0)
         return false;
     if (oLastEpoch.IsUnset())
         return true;

@@ -424,20 +424,6 @@ bool CRnxWriterBase::IsSatelliteExcluded(const uint32_t& ruSystem, const uint8_t
 
 namespace {
 
-// -1, 0, 1 as a is before, equal to or after b, field by field; time systems are not compared.
-int CompareCalendar(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
-{
-    const uint32_t auA[5] = {roA.uYear, roA.uMonth, roA.uDay, roA.uHour, roA.uMinute};
-    const uint32_t auB[5] = {roB.uYear, roB.uMonth, roB.uDay, roB.uHour, roB.uMinute};
-    for (size_t u = 0; u < 5; ++u)
-        if (auA[u] != auB[u])
-            return auA[u] < auB[u] ? -1 : 1;
-    if (roA.dSeconds < roB.dSeconds)
-        return -1;
-    if (roB.dSeconds < roA.dSeconds)
-        return 1;
-    return 0;
-}
 
 } // namespace
 
@@ -445,7 +431,7 @@ bool CRnxWriterBase::IsEpochInWindow(const RNX_DATETIME& roEpoch) const
 {
     if (roEpoch.IsUnset())
         return false;
-    if (!oFirstEpoch.IsUnset() && CompareCalendar(roEpoch, oFirstEpoch) < 0)
+    if (!oFirstEpoch.IsUnset() && RnxCompareCalendar(roEpoch, oFirstEpoch) < 0)
         return false;
     if (oLastEpoch.IsUnset())
         return true;

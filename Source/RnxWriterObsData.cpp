@@ -268,18 +268,7 @@ bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
 {
     if (!(dInterval > 0.0) || IsEmptyTime(roTime) || IsEmptyTime(oNextDueEpoch))
         return true;
-    const RNX_DATETIME& roDue = oNextDueEpoch;
-    if (roTime.uYear != roDue.uYear)
-        return roTime.uYear > roDue.uYear;
-    if (roTime.uMonth != roDue.uMonth)
-        return roTime.uMonth > roDue.uMonth;
-    if (roTime.uDay != roDue.uDay)
-        return roTime.uDay > roDue.uDay;
-    if (roTime.uHour != roDue.uHour)
-        return roTime.uHour > roDue.uHour;
-    if (roTime.uMinute != roDue.uMinute)
-        return roTime.uMinute > roDue.uMinute;
-    return !(roTime.dSeconds < roDue.dSeconds);
+    return RnxCompareCalendar(roTime, oNextDueEpoch) >= 0;
 }
 
 void CRnxWriterObs::UpdateEpochFlagState(const uint32_t& ruFlag)
