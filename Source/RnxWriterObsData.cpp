@@ -15,11 +15,6 @@ namespace {
 
 const char* const kEquatorComment = "NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR";
 
-bool IsEmptyTime(const RNX_DATETIME& roTime)
-{
-    return roTime.IsUnset();
-}
-
 bool AreTimesEqual(const RNX_DATETIME& a, const RNX_DATETIME& b)
 {
     return a.uTimeSystem == b.uTimeSystem && a.uYear == b.uYear && a.uMonth == b.uMonth && a.uDay == b.uDay &&
@@ -266,7 +261,7 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
 
 bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
 {
-    if (!(dInterval > 0.0) || IsEmptyTime(roTime) || IsEmptyTime(oNextDueEpoch))
+    if (!(dInterval > 0.0) || roTime.IsUnset() || oNextDueEpoch.IsUnset())
         return true;
     return RnxCompareCalendar(roTime, oNextDueEpoch) >= 0;
 }
