@@ -243,7 +243,8 @@ int64_t ValuesOnLine(const std::string& rsLine, int64_t iFixed, int64_t iWidth)
 
 } // namespace
 
-eRNX_ERROR CRnxReaderBase::SkipRecordLines(int64_t& riCount, CRnxLineReader& roLineReader)
+eRNX_ERROR CRnxReaderBase::SkipContinuationLines(int64_t& riCount, CRnxLineReader& roLineReader, int64_t iFixed,
+                                                 int64_t iWidth)
 {
     if (!pSource || !pSource->GetPosition(roLineReader.uSavedPosition))
         return eRNX_E_FILE_READ_ERROR;
@@ -261,30 +262,19 @@ eRNX_ERROR CRnxReaderBase::SkipRecordLines(int64_t& riCount, CRnxLineReader& roL
         if (!pSource->GetPosition(roLineReader.uSavedPosition))
             return eRNX_E_FILE_READ_ERROR;
         roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
-        riCount -= ValuesOnLine(sSkipLine, 3, 7);
+        riCount -= ValuesOnLine(sSkipLine, iFixed, iWidth);
     }
     return eRNX_S_OK;
 }
 
+// Meteorological and auxiliary continuation lines hold values of 7 columns after 3 blanks.
+eRNX_ERROR CRnxReaderBase::SkipRecordLines(int64_t& riCount, CRnxLineReader& roLineReader)
+{
+    return SkipContinuationLines(riCount, roLineReader, 3, 7);
+}
+
+// SBAS message lines hold bytes of 3 columns after 6.
 eRNX_ERROR CRnxReaderBase::SkipSbasRecordLines(int64_t& riCount, CRnxLineReader& roLineReader)
 {
-    if (!pSource || !pSource->GetPosition(roLineReader.uSavedPosition))
-        return eRNX_E_FILE_READ_ERROR;
-    roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
-    while (riCount > 0) {
-        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK)
-            return eRNX_S_OK;
-        ++roLineReader.uLineNumber;
-        // The end of the source (an empty line) is no continuation line either: the record is short.
-        if (!IsContinuationLine(sSkipLine, uFileType)) {
-            pSource->SetPosition(roLineReader.uSavedPosition);
-            roLineReader.uLineNumber = roLineReader.uSavedLineNumber;
-            return eRNX_W_DATA_OBS_MISSING;
-        }
-        if (!pSource->GetPosition(roLineReader.uSavedPosition))
-            return eRNX_E_FILE_READ_ERROR;
-        roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
-        riCount -= ValuesOnLine(sSkipLine, 6, 3);
-    }
-    return eRNX_S_OK;
+    return SkipContinuationLines(riCount, roLineReader, 6, 3);
 }

@@ -98,6 +98,10 @@ public:
     std::string sLine;              // line buffer of the loop, reused for every line
     std::string sSkipLine;          // line buffer of the skip helpers (the loop's line is in use then)
     bool bSkipReachedEnd = false;   // the last skip ended at the end of the source
+
+private:
+    // The record skips: each continuation line counts down (length - iFixed) / iWidth values.
+    eRNX_ERROR SkipContinuationLines(int64_t& riCount, CRnxLineReader& roLineReader, int64_t iFixed, int64_t iWidth);
 };
 
 #endif
