@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "IRnxReader.h"
+#include "bench_support.h"
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "RnxEpoch.h"
@@ -35,85 +35,27 @@ std::string OutputFile()
     return pPath ? std::string(pPath) : std::string(KVORINEX_BINARY_DIR) + "/bench-writeobs.rnx";
 }
 
-uint64_t FileSize(const std::string& rsPath)
-{
-    struct stat oStat;
-    return stat(rsPath.c_str(), &oStat) == 0 ? static_cast<uint64_t>(oStat.st_size) : 0;
-}
-
 // Keeps the declared types and the data epochs of a file.
-class CEpochCollector : public IRnxReaderOutputObs {
+class CEpochCollector : public CContinueOutputObs {
 public:
     std::vector<RNX_SYSOBSTYPES> vObsTypes;
     std::vector<RNX_OBSEPOCH> vEpochs;
     std::string sMarkerName;
 
-    eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnComment(const std::string&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnMarkerName(const std::string& r) override
     {
         sMarkerName = r;
         return eRNX_READ_CONTINUE;
     }
-    eRNX_READSTATUS OnMarkerNumber(const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnMarkerType(const uint32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnObserverAgency(const std::string&, const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnReceiver(const std::string&, const std::string&, const std::string&) override
-    {
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnAntenna(const std::string&, const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
     {
         vObsTypes.push_back(r);
         return eRNX_READ_CONTINUE;
     }
-    eRNX_READSTATUS OnInterval(const double&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnTimeOfFirstObs(const RNX_DATETIME&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnTimeOfLastObs(const RNX_DATETIME&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnDcbsApplied(const RNX_CORRAPPLIED&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnPcvsApplied(const RNX_CORRAPPLIED&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT&, const double&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnNrOfSatellites(const uint8_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         vEpochs.push_back(r);
         return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
-};
-
-class CCountingListener : public IRnxErrorListener {
-public:
-    uint64_t uReports = 0;
-    eRNX_ERROR OnError(const eRNX_ERROR&, const std::string&) override
-    {
-        ++uReports;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override
-    {
-        ++uReports;
-        return eRNX_S_OK;
     }
 };
 
