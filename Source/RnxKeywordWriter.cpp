@@ -82,10 +82,11 @@ void CRnxKeywordWriter::AppendFixed(std::string& rsOut, double dValue, size_t uW
     rsOut.append(acDigits, uLength);
 }
 
-void CRnxKeywordWriter::AppendLabel(std::string& rsLine, eRNX_LABEL eLabel)
+void CRnxKeywordWriter::AppendLabel(std::string& rsLine, eRNX_LABEL eLabel, size_t uLineStart)
 {
-    if (rsLine.size() < 60)
-        rsLine.append(60 - rsLine.size(), ' ');
+    const size_t uLength = rsLine.size() - uLineStart;
+    if (uLength < 60)
+        rsLine.append(60 - uLength, ' ');
     rsLine += RnxGetLabelText(eLabel);
     rsLine += kLineEnd;
 }

@@ -31,9 +31,9 @@ public:
     // Version code a writer uses for a version number of a file type; false (nothing set) when
     // the number is not accepted for that type.
     static bool SelectVersionCode(float fVersion, uint32_t uFileType, uint32_t& ruVersionCode);
-    // Ends a header line: pads the data to 60 columns (longer data stay whole), appends the label
-    // text and CR LF.
-    static void AppendLabel(std::string& rsLine, eRNX_LABEL eLabel);
+    // Ends a header line that starts at uLineStart of the text: pads its data to 60 columns (longer
+    // data stay whole), appends the label text and CR LF.
+    static void AppendLabel(std::string& rsLine, eRNX_LABEL eLabel, size_t uLineStart = 0);
     // Locale-free "%<w>u" (cPad ' ') and "%0<w>u" (cPad '0'): right-aligned, never cut.
     static void AppendUnsigned(std::string& rsOut, uint64_t uValue, uint32_t uWidth = 0, char cPad = ' ');
     // "%-<w>s" (bRightAlign false) or "%<w>s" of the text; with bCut also ".<w>" (cut to the width).

@@ -11,18 +11,6 @@
 namespace {
 namespace obshdr {
 
-const size_t kDataColumns = 60;
-
-// Pads the line that starts at uLineStart to 60 columns and ends it with the label text and CR LF.
-void CloseLine(std::string& rsOut, size_t uLineStart, eRNX_LABEL eLabel)
-{
-    const size_t uLength = rsOut.size() - uLineStart;
-    if (uLength < kDataColumns)
-        rsOut.append(kDataColumns - uLength, ' ');
-    rsOut.append(RnxGetLabelText(eLabel));
-    rsOut.append("\r\n");
-}
-
 const char* SystemLetter(uint32_t uSystem)
 {
     return RnxTableEntry(RnxSystemLetters, uSystem);
@@ -68,13 +56,13 @@ uint32_t AppendCells(std::string& rsOut, size_t uLineStart, size_t uHeadWidth, s
     for (size_t uCell = 0; uCell < uCells; ++uCell) {
         fnWriteCell(uCell);
         if ((uCell + 1) % uPerLine == 0 && uCell + 1 < uCells) {
-            CloseLine(rsOut, uLineStart, eLabel);
+            CRnxKeywordWriter::AppendLabel(rsOut, eLabel, uLineStart);
             ++uLines;
             uLineStart = rsOut.size();
             rsOut.append(uHeadWidth, ' ');
         }
     }
-    CloseLine(rsOut, uLineStart, eLabel);
+    CRnxKeywordWriter::AppendLabel(rsOut, eLabel, uLineStart);
     return uLines + 1;
 }
 
@@ -239,7 +227,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteTimeOfLastObs(std::string& rsOut, const RNX_D
     const eRNX_ERROR eResult = FormatObsTime(sLine, roTime);
     if (eResult != eRNX_S_OK)
         return eResult;
-    obshdr::CloseLine(sLine, 0, eLABEL_TIME_OF_LAST_OBS);
+    CRnxKeywordWriter::AppendLabel(sLine, eLABEL_TIME_OF_LAST_OBS);
     rsOut.swap(sLine);
     return eRNX_S_OK;
 }
@@ -348,7 +336,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCor
     std::string sText;
     sText.append(pLetter);
     if (bAllCodes) {
-        obshdr::CloseLine(sText, 0, eLabel);
+        CRnxKeywordWriter::AppendLabel(sText, eLabel);
         rsOut.swap(sText);
         return eRNX_S_OK;
     }
@@ -440,7 +428,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RN
         sText.append(apNames[uBias]);
         CRnxKeywordWriter::AppendFixed(sText, adBiases[uBias], 8, 3);
     }
-    obshdr::CloseLine(sText, 0, eLABEL_GLONASS_COD_PHS_BIS);
+    CRnxKeywordWriter::AppendLabel(sText, eLABEL_GLONASS_COD_PHS_BIS);
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
