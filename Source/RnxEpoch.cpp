@@ -104,6 +104,17 @@ int RnxCompareCalendar(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
     return 0;
 }
 
+bool RnxIsInTimeWindow(const RNX_DATETIME& roEpoch, const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast)
+{
+    if (roEpoch.IsUnset())
+        return false;
+    if (!roFirst.IsUnset() && RnxCompareCalendar(roEpoch, roFirst) < 0)
+        return false;
+    if (roLast.IsUnset())
+        return true;
+    return !RnxIsLaterThan(roEpoch, roLast);
+}
+
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
 {
     if (&roA == &roB)

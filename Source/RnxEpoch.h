@@ -12,6 +12,9 @@ bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // -1, 0, 1 as a is before, equal to or after b, field by field from the year to the seconds; the time
 // systems are not compared.
 int RnxCompareCalendar(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
+// Time-window test of readers and writers: an unset epoch is never inside; an unset end is open; both
+// ends belong to the window.
+bool RnxIsInTimeWindow(const RNX_DATETIME& roEpoch, const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast);
 // Calendar days from the date of a to the date of b (time of day and time system ignored).
 int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // Adds seconds with calendar carry over any number of days, months and years; a non-finite shift,

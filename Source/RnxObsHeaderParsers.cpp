@@ -52,6 +52,19 @@ inline uint8_t ToCounter(int64_t iLeft)
     return static_cast<uint8_t>(iLeft > 255 ? 255 : iLeft);
 }
 
+// Shared last step of the first-line parsers: the items still expected after uRead of iCount; a line
+// holding more items than its count is refused.
+bool StartCountDown(int32_t iCount, size_t uRead, uint8_t& ruRemaining)
+{
+    const int64_t iLeft = static_cast<int64_t>(iCount) - static_cast<int64_t>(uRead);
+    if (iLeft < 0) {
+        ruRemaining = 0;
+        return false;
+    }
+    ruRemaining = ToCounter(iLeft);
+    return true;
+}
+
 // Shared last step of the continuation parsers: k items read against the count still expected.
 eRNX_ERROR CountDown(uint8_t& ruRemaining, size_t uRead)
 {
@@ -249,12 +262,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSysObsTypes(const std::string& rsLine, R
         ruRemaining = 0;
         return eRNX_W_HEADER_DATA_UNKNOWN;
     }
-    const int64_t iLeft = static_cast<int64_t>(iCount) - static_cast<int64_t>(uRead);
-    if (iLeft < 0) {
-        ruRemaining = 0;
+    if (!StartCountDown(iCount, uRead, ruRemaining))
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    }
-    ruRemaining = ToCounter(iLeft);
     return eRNX_S_OK;
 }
 
@@ -300,12 +309,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSysScaleFactor(const std::string& rsLine
     size_t uRead = 0;
     const bool bCodesOk = AppendScaleFactorCodes(aFields[3], roRecord,
                                                  FindObsTypesOfSystem(rvHeaderLists, roRecord.uSystem), uRead);
-    const int64_t iLeft = static_cast<int64_t>(iCount) - static_cast<int64_t>(uRead);
-    if (iLeft < 0) {
-        ruRemaining = 0;
+    if (!StartCountDown(iCount, uRead, ruRemaining))
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    }
-    ruRemaining = ToCounter(iLeft);
     return bCodesOk ? eRNX_S_OK : eRNX_W_HEADER_DATA_UNKNOWN;
 }
 
@@ -368,12 +373,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSysPhaseShift(const std::string& rsLine,
         uTaken > 4 ? AppendPhaseShiftSatellites(aFields[4], roRecord, uRead) : eRNX_S_OK;
     if (eSatellites == eRNX_W_DATA_READ_ERROR)
         return eSatellites;
-    const int64_t iLeft = static_cast<int64_t>(iCount) - static_cast<int64_t>(uRead);
-    if (iLeft < 0) {
-        ruRemaining = 0;
+    if (!StartCountDown(iCount, uRead, ruRemaining))
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    }
-    ruRemaining = ToCounter(iLeft);
     return eSatellites;
 }
 
@@ -420,12 +421,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseGlonassSlotFrq(const std::string& rsLine
     const eRNX_ERROR eEntries = AppendSlotFrequencies(aFields[1], rvEntries, uRead);
     if (eEntries != eRNX_S_OK)
         return eEntries;
-    const int64_t iLeft = static_cast<int64_t>(iCount) - static_cast<int64_t>(uRead);
-    if (iLeft < 0) {
-        ruRemaining = 0;
+    if (!StartCountDown(iCount, uRead, ruRemaining))
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    }
-    ruRemaining = ToCounter(iLeft);
     return eRNX_S_OK;
 }
 

@@ -188,13 +188,7 @@ eRNX_ERROR CRnxReaderBase::SetEpochRange(const RNX_DATETIME& roFirst, const RNX_
 
 bool CRnxReaderBase::IsInTimeWindow(const RNX_DATETIME& roEpoch) const
 {
-    if (roEpoch.IsUnset())
-        return false;
-    if (!oFirstEpoch.IsUnset() && RnxCompareCalendar(roEpoch, oFirstEpoch) < 0)
-        return false;
-    if (oLastEpoch.IsUnset())
-        return true;
-    return !RnxIsLaterThan(roEpoch, oLastEpoch);
+    return RnxIsInTimeWindow(roEpoch, oFirstEpoch, oLastEpoch);
 }
 
 eRNX_ERROR CRnxReaderBase::SkipEpochLines(int16_t& riCount, const uint32_t& ruEpochFlag,

@@ -89,7 +89,7 @@ private:
     eRNX_ERROR ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,
                                   CRnxLineReader* pLineReader);
     void CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus);
-    void FileHeader();
+    void FileHeader(uint32_t& ruStatus);   // files the header and delivers it with OnHeader
 
 public:
     // Fields, in this order after the base.

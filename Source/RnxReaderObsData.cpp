@@ -35,10 +35,15 @@ private:
 
 } // namespace
 
-void CRnxReaderObs::FileHeader()
+void CRnxReaderObs::FileHeader(uint32_t& ruStatus)
 {
     // An equal header filed before keeps its location.
     mStationIndex.emplace(oHeader, oDataLocation);
+    if (pOutput != nullptr) {
+        ruStatus = eRNX_READ_CONTINUE;
+        if (!IsSilent())
+            ruStatus = pOutput->OnHeader(oHeader);
+    }
 }
 
 void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
@@ -62,12 +67,7 @@ void CRnxReaderObs::HandleKinematicEvent(const uint32_t& ruFlag, uint32_t& ruSta
     const bool bIndexing = IsIndexing();
     if (ruFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA) {
         if (bIndexing && oHeader.uNrOfEpochs >= 1) {
-            FileHeader();
-            if (pOutput != nullptr) {
-                ruStatus = eRNX_READ_CONTINUE;
-                if (!IsSilent())
-                    ruStatus = pOutput->OnHeader(oHeader);
-            }
+            FileHeader(ruStatus);
             oHeader.vComments.clear();
             oHeader.oFirstEpoch = RNX_DATETIME();
             oHeader.oLastEpoch = RNX_DATETIME();
@@ -77,12 +77,7 @@ void CRnxReaderObs::HandleKinematicEvent(const uint32_t& ruFlag, uint32_t& ruSta
             oHeader.uKinematic = 1;
     } else if (ruFlag == eRNX_EPOCHFLAG_NEW_SITE) {
         if (bIndexing) {
-            FileHeader();
-            if (pOutput != nullptr) {
-                ruStatus = eRNX_READ_CONTINUE;
-                if (!IsSilent())
-                    ruStatus = pOutput->OnHeader(oHeader);
-            }
+            FileHeader(ruStatus);
             // The event's header lines bring the new site's names.
             oHeader.vComments.clear();
             oHeader.sMarkerName.clear();
@@ -296,12 +291,7 @@ void CRnxReaderObs::Finish(uint32_t& ruStatus)
         ruStatus = pOutput->OnState(eRNX_SECTION_END);
     }
     if (IsIndexing()) {
-        FileHeader();
-        if (pOutput != nullptr) {
-            ruStatus = eRNX_READ_CONTINUE;
-            if (!IsSilent())
-                ruStatus = pOutput->OnHeader(oHeader);
-        }
+        FileHeader(ruStatus);
         const std::string sSourceName = oHeader.sSourceName;
         oHeader = RNX_OBSHEADER();
         oHeader.sSourceName = sSourceName;

@@ -422,20 +422,9 @@ bool CRnxWriterBase::IsSatelliteExcluded(const uint32_t& ruSystem, const uint8_t
            setExclusions.count(MakeKey(iSystem, ruSatellite, 0, 0, 0)) != 0;
 }
 
-namespace {
-
-
-} // namespace
-
 bool CRnxWriterBase::IsEpochInWindow(const RNX_DATETIME& roEpoch) const
 {
-    if (roEpoch.IsUnset())
-        return false;
-    if (!oFirstEpoch.IsUnset() && RnxCompareCalendar(roEpoch, oFirstEpoch) < 0)
-        return false;
-    if (oLastEpoch.IsUnset())
-        return true;
-    return !RnxIsLaterThan(roEpoch, oLastEpoch);
+    return RnxIsInTimeWindow(roEpoch, oFirstEpoch, oLastEpoch);
 }
 
 bool CRnxWriterBase::IsNewFilePeriod(const RNX_DATETIME& roNewEpoch, const RNX_DATETIME& roLastEpoch) const
