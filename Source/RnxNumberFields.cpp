@@ -249,18 +249,27 @@ void RnxExponentEToD(std::string& rsText)
     ReplaceFirst(rsText, "E+", "D+");
 }
 
+namespace {
+
+// Leading white space and one sign, as the C runtime's conversions skip them.
+const char* SkipSpaceAndSign(const char* p, const char* pEnd, bool& rbNegative)
+{
+    while (p < pEnd && IsSpace(*p))
+        ++p;
+    if (p < pEnd && (*p == '+' || *p == '-')) {
+        rbNegative = *p == '-';
+        ++p;
+    }
+    return p;
+}
+
+} // namespace
+
 double RnxAtof(const char* pText, size_t uLength)
 {
-    const char* p = pText;
     const char* const pEnd = pText + uLength;
-    while (p < pEnd && IsSpace(*p)) {
-        ++p;
-    }
     bool bNegative = false;
-    if (p < pEnd && (*p == '+' || *p == '-')) {
-        bNegative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(pText, pEnd, bNegative);
     if (p == pEnd || *p == '+' || *p == '-') {
         return 0.0;
     }
@@ -322,16 +331,9 @@ double RnxAtof(const char* pText, size_t uLength)
 bool RnxScanInt(const char* pText, size_t uLength, int32_t& riValue)
 {
     riValue = 0;
-    const char* p = pText;
     const char* const pEnd = pText + uLength;
-    while (p < pEnd && IsSpace(*p)) {
-        ++p;
-    }
     bool bNegative = false;
-    if (p < pEnd && (*p == '+' || *p == '-')) {
-        bNegative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaceAndSign(pText, pEnd, bNegative);
     if (p == pEnd || *p < '0' || *p > '9') {
         return false;
     }
