@@ -263,3 +263,26 @@ uint32_t RnxGetSbasSourceFromText(const std::string& rsText)
 {
     return FindContainedOrBlank(rsText, RnxSbasSourceTexts, 4);
 }
+
+RnxSatelliteRange RnxGetSatelliteRange(uint32_t uSystem)
+{
+    // Indexed by eRNX_SATSYSTEM.
+    static const RnxSatelliteRange aRanges[] = {
+        {1, 0},      // none
+        {1, 32},     // G
+        {1, 24},     // R
+        {1, 50},     // E
+        {1, 63},     // C
+        {1, 9},      // J
+        {1, 7},      // I
+        {120, 158},  // S
+        {1, 0},      // M
+    };
+    return uSystem < std::size(aRanges) ? aRanges[uSystem] : RnxSatelliteRange{1, 0};
+}
+
+bool RnxIsSatelliteInRange(uint32_t uSystem, int32_t iNumber)
+{
+    const RnxSatelliteRange oRange = RnxGetSatelliteRange(uSystem);
+    return iNumber >= oRange.iFirst && iNumber <= oRange.iLast;
+}

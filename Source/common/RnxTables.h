@@ -45,6 +45,15 @@ inline const char* RnxTableEntry(const char* const (&aTable)[N], uint32_t uCode)
     return uCode < N ? aTable[uCode] : nullptr;
 }
 
+// Satellite numbers of a system: G 1-32, R 1-24, E 1-50, C 1-63, J 1-9, I 1-7, S 120-158 (the
+// file's two digits plus 100). Mixed, none and unknown systems have the empty range (first > last).
+struct RnxSatelliteRange {
+    int32_t iFirst;
+    int32_t iLast;
+};
+RnxSatelliteRange RnxGetSatelliteRange(uint32_t uSystem);
+bool RnxIsSatelliteInRange(uint32_t uSystem, int32_t iNumber);
+
 // Label text of an id 0-40; the empty text for any other id.
 const char* RnxGetLabelText(eRNX_LABEL eLabel);
 // Label id of a label area (columns 61-80 of a line).

@@ -227,23 +227,5 @@ void CRnxKeywordInterpreter::ParseFileType2x(const std::string& rsLine, RNX_RINE
 
 bool CRnxKeywordInterpreter::IsSatelliteInRange(uint32_t uSystem, int32_t iNumber)
 {
-    struct Range {
-        int32_t iFirst;
-        int32_t iLast;
-    };
-    // Indexed by eRNX_SATSYSTEM; mixed and "none" have no valid number.
-    static const Range aRanges[] = {
-        {1, 0},      // none
-        {1, 32},     // G
-        {1, 24},     // R
-        {1, 50},     // E
-        {1, 63},     // C
-        {1, 9},      // J
-        {1, 7},      // I
-        {120, 158},  // S (two digits plus 100)
-        {1, 0},      // M
-    };
-    if (uSystem >= std::size(aRanges))
-        return false;
-    return iNumber >= aRanges[uSystem].iFirst && iNumber <= aRanges[uSystem].iLast;
+    return RnxIsSatelliteInRange(uSystem, iNumber);
 }

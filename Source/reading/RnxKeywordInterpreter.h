@@ -32,8 +32,7 @@ public:
     // File type and system from the line; reads the version number already in the record.
     static void ParseFileType(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
     static void ParseFileType2x(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
-    // The one satellite-number range table: G 1-32, R 1-24, E 1-50, C 1-63, J 1-9, I 1-7,
-    // S 120-158 (the line's two digits plus 100); mixed and unknown systems have no valid number.
+    // RnxIsSatelliteInRange, for the parsers that call it unqualified.
     static bool IsSatelliteInRange(uint32_t uSystem, int32_t iNumber);
 
     // ---- common header lines (RnxHeaderParsers.cpp) ----

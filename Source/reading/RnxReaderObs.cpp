@@ -6,26 +6,13 @@
 #include "RnxEpoch.h"
 #include "RnxNumberFields.h"
 #include "RnxReaderObs.h"
+#include "RnxTables.h"
 #include "RnxTextFields.h"
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Satellite numbers of a system for a phase shift that names no satellite.
-void SatelliteRange(uint32_t uSystem, int32_t& riFirst, int32_t& riLast)
-{
-    switch (uSystem) {
-    case eRNX_SYS_GPS: riFirst = 1; riLast = 32; break;
-    case eRNX_SYS_GLONASS: riFirst = 1; riLast = 24; break;
-    case eRNX_SYS_GALILEO: riFirst = 1; riLast = 50; break;
-    case eRNX_SYS_BEIDOU: riFirst = 1; riLast = 63; break;
-    case eRNX_SYS_QZSS: riFirst = 1; riLast = 9; break;
-    case eRNX_SYS_IRNSS: riFirst = 1; riLast = 7; break;
-    case eRNX_SYS_SBAS: riFirst = 120; riLast = 158; break;
-    default: riFirst = 1; riLast = 50; break;
-    }
-}
 
 } // namespace
 
@@ -670,9 +657,8 @@ eRNX_ERROR CRnxReaderObs::InterpretPhaseShift(const std::string& rsLine, CRnxLin
                     return eRNX_W_HEADER_DATA_UNKNOWN;
             }
         } else {
-            int32_t iFirst = 0, iLast = 0;
-            SatelliteRange(oShift.uSystem, iFirst, iLast);
-            for (int32_t i = iFirst; i <= iLast; ++i) {
+            const RnxSatelliteRange oRange = RnxGetSatelliteRange(oShift.uSystem);
+            for (int32_t i = oRange.iFirst; i <= oRange.iLast; ++i) {
                 oKey.uSatellite = static_cast<uint8_t>(i);
                 mPhaseShifts[oKey] = dCorrection;
             }

@@ -92,19 +92,6 @@ eRNX_ERROR AppendTypeList(std::string& rsOut, uint32_t& ruLines, const RNX_SYSOB
     return eRNX_S_OK;
 }
 
-uint32_t LastSatelliteOf(uint32_t uSystem, uint32_t& ruFirst)
-{
-    ruFirst = 1;
-    switch (uSystem) {
-    case eRNX_SYS_GPS: return 32;
-    case eRNX_SYS_GLONASS: return 24;
-    case eRNX_SYS_BEIDOU: return 63;
-    case eRNX_SYS_QZSS: return 9;
-    case eRNX_SYS_IRNSS: return 7;
-    case eRNX_SYS_SBAS: ruFirst = 120; return 158;
-    default: return 50;
-    }
-}
 
 } // namespace obshdr
 using namespace obshdr;
@@ -464,8 +451,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ru
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
         if (obshdr::SystemLetter(roTypes.uSystem) == nullptr)
             continue;
-        uint32_t uFirst = 1;
-        const uint32_t uLast = obshdr::LastSatelliteOf(roTypes.uSystem, uFirst);
+        const RnxSatelliteRange oRange = RnxGetSatelliteRange(roTypes.uSystem);
+        const uint32_t uFirst = static_cast<uint32_t>(oRange.iFirst);
+        const uint32_t uLast = static_cast<uint32_t>(oRange.iLast);
         bool bCommentWritten = false;
         oEntry.uSystem = roTypes.uSystem;
         oEntry.vCounts.resize(roTypes.vCodes.size());

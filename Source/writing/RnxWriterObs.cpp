@@ -45,21 +45,6 @@ bool IsCodeInTables(const RNX_OBSCODE& roCode)
            roCode.uAttribute < std::size(RnxObsAttributeTexts);
 }
 
-// Satellite numbers a shift for all satellites of a system is spread over.
-void GetSatelliteRange(uint32_t uSystem, uint32_t& ruFirst, uint32_t& ruLast)
-{
-    ruFirst = 1;
-    switch (uSystem) {
-    case eRNX_SYS_GPS: ruLast = 32; break;
-    case eRNX_SYS_GLONASS: ruLast = 24; break;
-    case eRNX_SYS_GALILEO: ruLast = 50; break;
-    case eRNX_SYS_BEIDOU: ruLast = 63; break;
-    case eRNX_SYS_QZSS: ruLast = 9; break;
-    case eRNX_SYS_IRNSS: ruLast = 7; break;
-    case eRNX_SYS_SBAS: ruFirst = 120; ruLast = 158; break;
-    default: ruLast = 50; break;
-    }
-}
 
 } // namespace
 
@@ -678,11 +663,9 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     if (roPhaseShift.vSatellites.empty()) {
         mPhaseShifts[oKey] = rdCorrection;
         if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0 && !RnxIsNaN(rdCorrection)) {
-            uint32_t uFirst = 0;
-            uint32_t uLast = 0;
-            GetSatelliteRange(uSystem, uFirst, uLast);
-            for (uint32_t uSatellite = uFirst; uSatellite <= uLast; ++uSatellite) {
-                oKey.uSatellite = static_cast<uint8_t>(uSatellite);
+            const RnxSatelliteRange oRange = RnxGetSatelliteRange(uSystem);
+            for (int32_t iSatellite = oRange.iFirst; iSatellite <= oRange.iLast; ++iSatellite) {
+                oKey.uSatellite = static_cast<uint8_t>(iSatellite);
                 mPhaseShifts[oKey] = rdCorrection;
             }
         }
