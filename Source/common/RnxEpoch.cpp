@@ -65,9 +65,6 @@ bool IsCountGiven(int32_t iCount)
 // Shifts whose result cannot be a 16-bit year are refused before any integer conversion.
 constexpr double kMaxShiftSeconds = 4.0e12;
 
-constexpr int32_t kBdtOffsetSeconds = 14;
-constexpr int32_t kBdtWeekOffset = 1356;
-
 } // namespace
 
 uint32_t RnxDaysInMonth(uint32_t uYear, uint32_t uMonth)
@@ -217,15 +214,15 @@ void RnxLeapSecondsToSystem(RNX_LEAPSECONDS& roLeap, uint32_t uTarget)
 
     const int32_t iSign = bToBdt ? -1 : 1;
     roLeap.uLineTimeSystem = bToBdt ? static_cast<uint32_t>(eRNX_TIME_BDT) : static_cast<uint32_t>(eRNX_TIME_GPS);
-    roLeap.iCurrent += iSign * kBdtOffsetSeconds;
+    roLeap.iCurrent += iSign * kRnxBdtLeapSeconds;
 
     if (!IsCountGiven(roLeap.iFuture) || roLeap.uWeek < 1 || roLeap.uWeek > 65534 || roLeap.uDay == 0xFF)
         return;
-    const bool bDayInRange = bFromBdt ? roLeap.uDay <= 6 : (roLeap.uDay >= 1 && roLeap.uDay <= 7);
-    const int32_t iWeek = static_cast<int32_t>(roLeap.uWeek) + iSign * kBdtWeekOffset;
+    const bool bDayInRange = RnxIsLeapSecondsDayInRange(roLeap.uDay, bFromBdt);
+    const int32_t iWeek = static_cast<int32_t>(roLeap.uWeek) + iSign * kRnxBdtWeekOffset;
     if (!bDayInRange || iWeek < 0 || iWeek > 65534)
         return;
-    roLeap.iFuture += iSign * kBdtOffsetSeconds;
+    roLeap.iFuture += iSign * kRnxBdtLeapSeconds;
     roLeap.uWeek = static_cast<uint16_t>(iWeek);
     roLeap.uDay = static_cast<uint8_t>(roLeap.uDay + iSign);
 }
@@ -243,7 +240,7 @@ void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_D
         return;
     }
     if ((bSourceGps && bTargetBdt) || (bSourceBdt && bTargetGps)) {
-        RnxEpochAddSeconds(roEpoch, bTargetBdt ? -kBdtOffsetSeconds : kBdtOffsetSeconds);
+        RnxEpochAddSeconds(roEpoch, bTargetBdt ? -kRnxBdtLeapSeconds : kRnxBdtLeapSeconds);
         roEpoch.uTimeSystem = uTarget;
         return;
     }

@@ -8,6 +8,15 @@
 
 #include "RnxRecords.h"
 
+// BDT runs 14 s behind GPS time (the leap seconds between them), and BeiDou week 0 is GPS week 1356.
+constexpr int32_t kRnxBdtLeapSeconds = 14;
+constexpr int32_t kRnxBdtWeekOffset = 1356;
+// Day of the week of a LEAP SECONDS line: 0-6 counted from BDT, 1-7 from GPS time.
+inline bool RnxIsLeapSecondsDayInRange(uint32_t uDay, bool bBdtDays)
+{
+    return bBdtDays ? uDay <= 6 : (uDay >= 1 && uDay <= 7);
+}
+
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // -1, 0, 1 as a is before, equal to or after b, field by field from the year to the seconds; the time
 // systems are not compared.

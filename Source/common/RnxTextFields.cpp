@@ -180,3 +180,23 @@ void RnxTrimRight(std::string& rsText)
         rsText.erase(uLast + 1);
     }
 }
+
+uint32_t RnxCountLineFeeds(const std::string& rsText)
+{
+    uint32_t uLines = 0;
+    for (const char c : rsText)
+        if (c == '\n')
+            ++uLines;
+    return uLines;
+}
+
+uint32_t RnxCountLines(const char* pText, size_t uLength)
+{
+    uint32_t uLines = 0;
+    for (size_t u = 0; u < uLength; ++u)
+        if (pText[u] == '\n')
+            ++uLines;
+    if (uLength > 0 && pText[uLength - 1] != '\n')
+        ++uLines;
+    return uLines;
+}

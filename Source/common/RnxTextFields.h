@@ -18,5 +18,9 @@ bool RnxParseYear(const std::string& rsText, uint16_t& ruYear);
 std::string RnxTrimmed(const std::string& rsText);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);
+// Line feeds of a text (the lines of text built of whole lines).
+uint32_t RnxCountLineFeeds(const std::string& rsText);
+// Lines of a text: its line feeds, plus one for an unterminated last line.
+uint32_t RnxCountLines(const char* pText, size_t uLength);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "RnxKeywordInterpreter.h"
 #include "RnxNumberFields.h"
+#include "RnxObsCodes.h"
 #include "RnxTables.h"
 #include "RnxTextFields.h"
 
@@ -145,10 +146,7 @@ void BuildPlan(CRnxKeywordInterpreter::ObsColumnPlan& roPlan, const std::vector<
         std::vector<double>& rvScale = roPlan.avScale[roTypes.uSystem];
         rvScale.assign(roTypes.vCodes.size(), 1.0);
         for (size_t k = 0; k < roTypes.vCodes.size(); ++k) {
-            RNX_OBSKEY oKey;
-            oKey.iSystem = static_cast<int32_t>(roTypes.uSystem);
-            oKey.oCode = roTypes.vCodes[k];
-            auto it = rmScaleFactors.find(oKey);
+            auto it = rmScaleFactors.find(RnxMakeObsKey(roTypes.uSystem, 0, roTypes.vCodes[k]));
             if (it != rmScaleFactors.end() && it->second != 0)
                 rvScale[k] = it->second;
         }
@@ -320,10 +318,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
             if (pScales != nullptr)
                 roValue.dValue /= pScales[k];
             else if (bScale) {
-                RNX_OBSKEY oKey;
-                oKey.iSystem = static_cast<int32_t>(uSystem);
-                oKey.oCode = roCode;
-                auto it = rmScaleFactors.find(oKey);
+                auto it = rmScaleFactors.find(RnxMakeObsKey(uSystem, 0, roCode));
                 if (it != rmScaleFactors.end() && it->second != 0)
                     roValue.dValue /= it->second;
             }
@@ -331,11 +326,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
                 if (!std::isnan(pShifts[k]))
                     roValue.dValue -= pShifts[k];
             } else if (bShift) {
-                RNX_OBSKEY oKey;
-                oKey.iSystem = static_cast<int32_t>(uSystem);
-                oKey.uSatellite = static_cast<uint8_t>(iNumber);
-                oKey.oCode = roCode;
-                auto it = rmPhaseShifts.find(oKey);
+                auto it = rmPhaseShifts.find(RnxMakeObsKey(uSystem, static_cast<uint8_t>(iNumber), roCode));
                 if (it != rmPhaseShifts.end() && !std::isnan(it->second))
                     roValue.dValue -= it->second;
             }
@@ -343,10 +334,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
                 if (roCode.uType == eRNX_OBSTYPE_C) {
                     roValue.dValue -= roEpoch.dRcvClockOffset * kSpeedOfLight;
                 } else if (roCode.uType == eRNX_OBSTYPE_L) {
-                    RNX_OBSKEY oKey;
-                    oKey.iSystem = static_cast<int32_t>(uSystem);
-                    oKey.uSatellite = static_cast<uint8_t>(iNumber);
-                    oKey.oCode = roCode;
+                    const RNX_OBSKEY oKey = RnxMakeObsKey(uSystem, static_cast<uint8_t>(iNumber), roCode);
                     // The slot only matters for GLONASS; SBAS numbers do not fit it.
                     const int8_t iSlot = iNumber <= 127 ? static_cast<int8_t>(iNumber) : int8_t(0);
                     double dFrequency = 0.0;

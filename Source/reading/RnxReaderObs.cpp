@@ -5,6 +5,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxNumberFields.h"
+#include "RnxObsCodes.h"
 #include "RnxReaderObs.h"
 #include "RnxTables.h"
 #include "RnxTextFields.h"
@@ -265,10 +266,7 @@ eRNX_ERROR CRnxReaderObs::InterpretLabel(const std::string& rsLine, eRNX_LABEL e
             return eResult;
         if (bIndexing) {
             oHeader.oAntennaPhaseCenter = oCenter;
-            RNX_OBSKEY oKey;
-            oKey.iSystem = static_cast<int32_t>(oCenter.uSystem);
-            oKey.oCode = oCenter.oCode;
-            oHeader.mAntennaPhaseCenters[oKey] = oCenter.oOffset;
+            oHeader.mAntennaPhaseCenters[RnxMakeObsKey(oCenter.uSystem, 0, oCenter.oCode)] = oCenter.oOffset;
         }
         RNX_DELIVER(OnAntennaPhaseCenter(oCenter));
         return eRNX_S_OK;
@@ -432,7 +430,7 @@ eRNX_ERROR CRnxReaderObs::InterpretLeapSeconds(const std::string& rsLine, uint32
             if (bWeekGiven || bDayGiven) {
                 const bool bBds = oLeap.uLineTimeSystem == eRNX_TIME_BDT ||
                                   (oLeap.uLineTimeSystem == 0 && oLeap.uTimeSystem == eRNX_TIME_BDT);
-                const bool bDayOk = bBds ? oLeap.uDay <= 6 : (oLeap.uDay >= 1 && oLeap.uDay <= 7);
+                const bool bDayOk = RnxIsLeapSecondsDayInRange(oLeap.uDay, bBds);
                 if (!bWeekGiven || !bDayGiven || oLeap.uWeek < 1 || !bDayOk)
                     return eRNX_W_DATA_INVALID;
                 if (oLeap.iFuture < 1 || oLeap.iFuture > 999999)
@@ -602,10 +600,7 @@ eRNX_ERROR CRnxReaderObs::InterpretScaleFactor(const std::string& rsLine, CRnxLi
         if (vCodes.empty())
             vCodes = GetObsTypesOfSystem(vObsTypes, oScale);
         for (const RNX_OBSCODE& roCode : vCodes) {
-            RNX_OBSKEY oKey;
-            oKey.iSystem = static_cast<int32_t>(oScale.uSystem);
-            oKey.oCode = roCode;
-            if (!mScaleFactors.emplace(oKey, uFactor).second)
+            if (!mScaleFactors.emplace(RnxMakeObsKey(oScale.uSystem, 0, roCode), uFactor).second)
                 return eRNX_W_HEADER_DATA_UNKNOWN;
         }
     }
@@ -647,9 +642,7 @@ eRNX_ERROR CRnxReaderObs::InterpretPhaseShift(const std::string& rsLine, CRnxLin
     if (oShift.uSystem == 0 && !bContinuationExpected)
         return eFirst;
     if (oShift.uSystem != 0 && oShift.oCode.uType != 0 && oShift.oCode.uBand != 0) {
-        RNX_OBSKEY oKey;
-        oKey.iSystem = static_cast<int32_t>(oShift.uSystem);
-        oKey.oCode = oShift.oCode;
+        RNX_OBSKEY oKey = RnxMakeObsKey(oShift.uSystem, 0, oShift.oCode);
         if (!oShift.vSatellites.empty()) {
             for (uint8_t uSatellite : oShift.vSatellites) {
                 oKey.uSatellite = uSatellite;

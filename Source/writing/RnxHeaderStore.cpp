@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "RnxPlatform.h"
+#include "RnxTextFields.h"
 #include "RnxWriterBase.h"
 
 namespace {
@@ -12,18 +13,6 @@ const eRNX_LABEL kCommonLeading[] = {eLABEL_RINEX_VERSION_TYPE, eLABEL_PGM_RUN_B
 const eRNX_LABEL kNavLabels[] = {eLABEL_IONOSPHERIC_CORR, eLABEL_TIME_SYSTEM_CORR};
 const eRNX_LABEL kMetAuxLabels[] = {eLABEL_NR_TYPES_OF_OBSERV, eLABEL_SENSOR_MOD_TYPE_ACC, eLABEL_SENSOR_POS_XYZ_H};
 const eRNX_LABEL kSbasLabels[] = {eLABEL_REC_INDEX_TYPE_VERS};
-
-// Number of lines of a text: its line feeds, plus one for an unterminated last line.
-uint32_t CountLines(const char* pText, size_t uLength)
-{
-    uint32_t uLines = 0;
-    for (size_t u = 0; u < uLength; ++u)
-        if (pText[u] == '\n')
-            ++uLines;
-    if (uLength > 0 && pText[uLength - 1] != '\n')
-        ++uLines;
-    return uLines;
-}
 
 } // namespace
 
@@ -90,7 +79,7 @@ eRNX_ERROR CRnxWriterBase::SetHeaderLine(const std::string& rsText, const eRNX_L
                 ++u;
             }
             uLength = u;
-            uLines = static_cast<uint16_t>(CountLines(pText, uLength));
+            uLines = static_cast<uint16_t>(RnxCountLines(pText, uLength));
         }
 
         bool bRecordOpen = uBodyState == BodyEventRecord && IsRecordInCurrentFile(pLineWriter);

@@ -209,7 +209,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
     const uint32_t uBds = eRNX_TIME_BDT;
     if (roLeap.iCurrent < 1 || roLeap.iCurrent > 999999)
         return eRNX_W_DATA_INVALID;
-    if (uFirst == uBds && uLine == uBds && roLeap.iCurrent >= 14)
+    if (uFirst == uBds && uLine == uBds && roLeap.iCurrent >= kRnxBdtLeapSeconds)
         return eRNX_W_DATA_INVALID;
 
     int64_t iCurrent = roLeap.iCurrent;
@@ -221,33 +221,34 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
     auto InRange = [](int64_t iValue, int64_t iLow, int64_t iHigh) { return iValue >= iLow && iValue <= iHigh; };
 
     if (uFileSystem == eRNX_SYS_BEIDOU && !(uFirst == uBds && (uLine == 0 || uLine == uBds))) {
-        if (iCurrent >= 14 && static_cast<uint32_t>(roLeap.iFuture) >= 14u && uWeek >= 1356 && uDay != 0) {
-            iCurrent -= 14;
+        if (iCurrent >= kRnxBdtLeapSeconds && static_cast<uint32_t>(roLeap.iFuture) >= uint32_t(kRnxBdtLeapSeconds) &&
+            uWeek >= uint32_t(kRnxBdtWeekOffset) && uDay != 0) {
+            iCurrent -= kRnxBdtLeapSeconds;
             if (InRange(iFuture, 1, 999999))
-                iFuture -= 14;
+                iFuture -= kRnxBdtLeapSeconds;
             if (InRange(uWeek, 1, 65534))
-                uWeek -= 1356;
+                uWeek -= kRnxBdtWeekOffset;
             if (uDay != 255) {
                 if (bDaysFromBds) {
-                    if (uDay < 7)
+                    if (RnxIsLeapSecondsDayInRange(uDay, true))
                         uDay = uDay == 0 ? 255 : uDay - 1;
-                } else if (uDay >= 1 && uDay <= 7) {
+                } else if (RnxIsLeapSecondsDayInRange(uDay, false)) {
                     uDay -= 1;
                 }
             }
         }
         uBase = uBds;
     } else if (uFileSystem != eRNX_SYS_BEIDOU && (uFirst == uBds || uLine == uBds)) {
-        iCurrent += 14;
+        iCurrent += kRnxBdtLeapSeconds;
         if (InRange(iFuture, 1, 999999))
-            iFuture += 14;
+            iFuture += kRnxBdtLeapSeconds;
         if (InRange(uWeek, 1, 65534))
-            uWeek += 1356;
+            uWeek += kRnxBdtWeekOffset;
         if (uDay != 255) {
             if (bDaysFromBds) {
-                if (uDay < 7)
+                if (RnxIsLeapSecondsDayInRange(uDay, true))
                     uDay += 1;
-            } else if (uDay >= 1 && uDay <= 7) {
+            } else if (RnxIsLeapSecondsDayInRange(uDay, false)) {
                 uDay += 1;
             }
         }

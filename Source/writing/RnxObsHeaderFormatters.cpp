@@ -6,7 +6,9 @@
 
 #include "RnxEpoch.h"
 #include "RnxKeywordWriter.h"
+#include "RnxObsCodes.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
 
 namespace {
 namespace obshdr {
@@ -16,17 +18,10 @@ const char* SystemLetter(uint32_t uSystem)
     return RnxTableEntry(RnxSystemLetters, uSystem);
 }
 
-bool IsCodeKnown(const RNX_OBSCODE& roCode)
-{
-    return RnxTableEntry(RnxObsTypeTexts, roCode.uType) != nullptr &&
-           RnxTableEntry(RnxObsBandTexts, roCode.uBand) != nullptr &&
-           RnxTableEntry(RnxObsAttributeTexts, roCode.uAttribute) != nullptr;
-}
-
 bool AreCodesKnown(const std::vector<RNX_OBSCODE>& rvCodes)
 {
     for (const RNX_OBSCODE& roCode : rvCodes) {
-        if (!IsCodeKnown(roCode))
+        if (!RnxIsObsCodeKnown(roCode))
             return false;
     }
     return true;
@@ -66,14 +61,6 @@ uint32_t AppendCells(std::string& rsOut, size_t uLineStart, size_t uHeadWidth, s
     return uLines + 1;
 }
 
-uint32_t CountLines(const std::string& rsText)
-{
-    uint32_t uLines = 0;
-    for (size_t uPos = rsText.find('\n'); uPos != std::string::npos; uPos = rsText.find('\n', uPos + 1))
-        ++uLines;
-    return uLines;
-}
-
 // Type list of one system with uPerLine codes a line, each code after uCodeIndent blanks.
 eRNX_ERROR AppendTypeList(std::string& rsOut, uint32_t& ruLines, const RNX_SYSOBSTYPES& roTypes,
                           size_t uCodeIndent, size_t uPerLine, eRNX_LABEL eLabel)
@@ -101,7 +88,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenter(std::string& rsOut,
                                                       const RNX_ANTPHASECENTER& roPhaseCenter) const
 {
     const char* pLetter = obshdr::SystemLetter(roPhaseCenter.uSystem);
-    if (pLetter == nullptr || !obshdr::IsCodeKnown(roPhaseCenter.oCode))
+    if (pLetter == nullptr || !RnxIsObsCodeKnown(roPhaseCenter.oCode))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sLine;
     sLine.append(pLetter);
@@ -286,7 +273,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysScaleFactors(std::string& rsOut, uint16_t&
     auto fnCloseGroup = [&]() {
         if (bGroupOpen && WriteSysScaleFactor(sGroupText, oGroup, uGroupFactor) == eRNX_S_OK) {
             sText += sGroupText;
-            uLines += obshdr::CountLines(sGroupText);
+            uLines += RnxCountLineFeeds(sGroupText);
         }
     };
     for (const auto& roEntry : rmScaleFactors) {
@@ -317,7 +304,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCor
 {
     const char* pLetter = obshdr::SystemLetter(roPhaseShift.uSystem);
     const bool bAllCodes = obshdr::IsAllCodes(roPhaseShift.oCode);
-    if (pLetter == nullptr || (!bAllCodes && !obshdr::IsCodeKnown(roPhaseShift.oCode)))
+    if (pLetter == nullptr || (!bAllCodes && !RnxIsObsCodeKnown(roPhaseShift.oCode)))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
     std::string sText;

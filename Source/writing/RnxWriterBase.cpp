@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "RnxEpoch.h"
+#include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTextFields.h"
 
@@ -324,17 +325,6 @@ eRNX_ERROR CRnxWriterBase::FillPgmRunByDate(const RNX_PGMRUNBYDATE& roGiven, RNX
 
 namespace {
 
-RNX_OBSKEY MakeKey(int32_t iSystem, uint8_t uSatellite, uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = iSystem;
-    oKey.uSatellite = uSatellite;
-    oKey.oCode.uType = uType;
-    oKey.oCode.uBand = uBand;
-    oKey.oCode.uAttribute = uAttribute;
-    return oKey;
-}
-
 // Whether the set holds a key whose fields are each 0 or the code's own value (a zero value tries 0 only).
 bool MatchesCode(const std::set<RNX_OBSKEY>& rsetKeys, int32_t iSystem, uint8_t uSatellite, const RNX_OBSCODE& roCode)
 {
@@ -344,7 +334,7 @@ bool MatchesCode(const std::set<RNX_OBSKEY>& rsetKeys, int32_t iSystem, uint8_t 
     for (size_t t = 0; t < (roCode.uType != 0 ? 2u : 1u); ++t)
         for (size_t b = 0; b < (roCode.uBand != 0 ? 2u : 1u); ++b)
             for (size_t a = 0; a < (roCode.uAttribute != 0 ? 2u : 1u); ++a)
-                if (rsetKeys.count(MakeKey(iSystem, uSatellite, auTypes[t], auBands[b], auAttributes[a])) != 0)
+                if (rsetKeys.count(RnxMakeObsKey(iSystem, uSatellite, RnxMakeObsCode(auTypes[t], auBands[b], auAttributes[a]))) != 0)
                     return true;
     return false;
 }
@@ -357,7 +347,7 @@ void CRnxWriterBase::RemoveExcludedObsTypes(std::vector<RNX_SYSOBSTYPES>& rvObsT
         return;
     for (auto itEntry = rvObsTypes.begin(); itEntry != rvObsTypes.end();) {
         const int32_t iSystem = static_cast<int32_t>(itEntry->uSystem);
-        if (setExclusions.count(MakeKey(iSystem, 0, 0, 0, 0)) != 0) {
+        if (setExclusions.count(RnxMakeObsKey(iSystem, 0)) != 0) {
             itEntry = rvObsTypes.erase(itEntry);
             continue;
         }
@@ -385,7 +375,7 @@ void CRnxWriterBase::FilterEpoch(RNX_OBSEPOCH& roEpoch, std::set<RNX_OBSKEY>& rs
     std::vector<RNX_SATOBS>& rvSatellites = roEpoch.vSatellites;
     for (auto itSat = rvSatellites.begin(); itSat != rvSatellites.end();) {
         const int32_t iSystem = static_cast<int32_t>(itSat->uSystem);
-        if (!setExclusions.empty() && setExclusions.count(MakeKey(iSystem, itSat->uSatellite, 0, 0, 0)) != 0) {
+        if (!setExclusions.empty() && setExclusions.count(RnxMakeObsKey(iSystem, itSat->uSatellite)) != 0) {
             itSat = rvSatellites.erase(itSat);
             continue;
         }
@@ -402,7 +392,7 @@ void CRnxWriterBase::FilterEpoch(RNX_OBSEPOCH& roEpoch, std::set<RNX_OBSKEY>& rs
         }
         for (const RNX_OBSVALUE& roValue : rvValues) {
             const RNX_OBSCODE& roCode = roValue.oCode;
-            if (rsetSeenCodes.insert(MakeKey(iSystem, 0, roCode.uType, roCode.uBand, roCode.uAttribute)).second &&
+            if (rsetSeenCodes.insert(RnxMakeObsKey(iSystem, 0, roCode)).second &&
                 iSystem >= 0 && iSystem < 8)
                 ruNewCodeSystems = static_cast<uint8_t>(ruNewCodeSystems | (1u << iSystem));
         }
@@ -418,8 +408,8 @@ bool CRnxWriterBase::IsSatelliteExcluded(const uint32_t& ruSystem, const uint8_t
     if (setExclusions.empty())
         return false;
     const int32_t iSystem = static_cast<int32_t>(ruSystem);
-    return setExclusions.count(MakeKey(iSystem, 0, 0, 0, 0)) != 0 ||
-           setExclusions.count(MakeKey(iSystem, ruSatellite, 0, 0, 0)) != 0;
+    return setExclusions.count(RnxMakeObsKey(iSystem, 0)) != 0 ||
+           setExclusions.count(RnxMakeObsKey(iSystem, ruSatellite)) != 0;
 }
 
 bool CRnxWriterBase::IsEpochInWindow(const RNX_DATETIME& roEpoch) const

@@ -7,24 +7,12 @@
 
 #include "RnxEpoch.h"
 #include "RnxKeywords.h"
+#include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
 #include "RnxTextFields.h"
 
 namespace {
-
-uint16_t CountLines(const std::string& rsText)
-{
-    return static_cast<uint16_t>(std::count(rsText.begin(), rsText.end(), '\n'));
-}
-
-std::string Trimmed(const std::string& rsText)
-{
-    std::string sCopy = rsText;
-    RnxTrimRight(sCopy);
-    RnxTrimLeft(sCopy);
-    return sCopy;
-}
 
 // Three fixed-point components of a header item.
 std::string FormatThreeComponents(double dC1, double dC2, double dC3, eRNX_LABEL eLabel)
@@ -38,13 +26,6 @@ std::string FormatThreeComponents(double dC1, double dC2, double dC3, eRNX_LABEL
     CRnxKeywordWriter::AppendLabel(sLine, eLabel);
     return sLine;
 }
-
-bool IsCodeInTables(const RNX_OBSCODE& roCode)
-{
-    return roCode.uType < std::size(RnxObsTypeTexts) && roCode.uBand < std::size(RnxObsBandTexts) &&
-           roCode.uAttribute < std::size(RnxObsAttributeTexts);
-}
-
 
 } // namespace
 
@@ -239,7 +220,7 @@ eRNX_ERROR CRnxWriterObs::CloseFile()
 
 eRNX_ERROR CRnxWriterObs::OpenFile(const std::string& rsFileName)
 {
-    const std::string sName = Trimmed(rsFileName);
+    const std::string sName = RnxTrimmed(rsFileName);
     CloseFile();
     if (sName.empty())
         return eRNX_S_OK;
@@ -315,7 +296,7 @@ eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
 
 eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
 {
-    const std::string sName = Trimmed(rsMarkerName);
+    const std::string sName = RnxTrimmed(rsMarkerName);
     oHeader.sMarkerName = sName;
     if (sStationId.empty())
         SetStationId(sName.substr(0, 4));
@@ -327,7 +308,7 @@ eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
 
 eRNX_ERROR CRnxWriterObs::SetMarkerNumber(const std::string& rsMarkerNumber)
 {
-    const std::string sNumber = Trimmed(rsMarkerNumber);
+    const std::string sNumber = RnxTrimmed(rsMarkerNumber);
     oHeader.sMarkerNumber = sNumber;
     std::string sLine;
     AppendLeft(sLine, sNumber, 60, 20);
@@ -339,7 +320,7 @@ eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std:
 {
     // A type outside the table is kept (it decides whether APPROX POSITION XYZ is mandatory), but
     // gives no line.
-    const std::string sText = Trimmed(rsText);
+    const std::string sText = RnxTrimmed(rsText);
     uMarkerType = ruMarkerType;
     oHeader.uMarkerType = ruMarkerType;
     oHeader.sMarkerTypeText = sText;
@@ -354,8 +335,8 @@ eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std:
 
 eRNX_ERROR CRnxWriterObs::SetObserverAgency(const std::string& rsObserver, const std::string& rsAgency)
 {
-    oHeader.sObserver = Trimmed(rsObserver);
-    oHeader.sAgency = Trimmed(rsAgency);
+    oHeader.sObserver = RnxTrimmed(rsObserver);
+    oHeader.sAgency = RnxTrimmed(rsAgency);
     std::string sLine;
     AppendLeft(sLine, oHeader.sObserver, 20, 20);
     AppendLeft(sLine, oHeader.sAgency, 40, 40);
@@ -366,9 +347,9 @@ eRNX_ERROR CRnxWriterObs::SetObserverAgency(const std::string& rsObserver, const
 eRNX_ERROR CRnxWriterObs::SetReceiver(const std::string& rsNumber, const std::string& rsType,
                                       const std::string& rsVersion)
 {
-    oHeader.sReceiverNumber = Trimmed(rsNumber);
-    oHeader.sReceiverType = Trimmed(rsType);
-    oHeader.sReceiverVersion = Trimmed(rsVersion);
+    oHeader.sReceiverNumber = RnxTrimmed(rsNumber);
+    oHeader.sReceiverType = RnxTrimmed(rsType);
+    oHeader.sReceiverVersion = RnxTrimmed(rsVersion);
     std::string sLine;
     AppendLeft(sLine, oHeader.sReceiverNumber, 20, 20);
     AppendLeft(sLine, oHeader.sReceiverType, 20, 20);
@@ -379,8 +360,8 @@ eRNX_ERROR CRnxWriterObs::SetReceiver(const std::string& rsNumber, const std::st
 
 eRNX_ERROR CRnxWriterObs::SetAntenna(const std::string& rsNumber, const std::string& rsType)
 {
-    oHeader.sAntennaNumber = Trimmed(rsNumber);
-    oHeader.sAntennaType = Trimmed(rsType);
+    oHeader.sAntennaNumber = RnxTrimmed(rsNumber);
+    oHeader.sAntennaType = RnxTrimmed(rsType);
     std::string sLine;
     AppendLeft(sLine, oHeader.sAntennaNumber, 20, 20);
     AppendLeft(sLine, oHeader.sAntennaType, 20, 20);
@@ -487,7 +468,7 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
         return eRNX_E_NOT_SUPPORTED_BY_VERSION;
     }
     for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
-        if (!IsCodeInTables(roCode))
+        if (!RnxIsObsCodeKnown(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
 
@@ -542,7 +523,7 @@ eRNX_ERROR CRnxWriterObs::SetSignalStrengthUnit(const uint32_t& ruUnit, const st
     if (ruUnit == eRNX_SSU_NONE)
         return eRNX_S_OK;
     std::string sLine;
-    AppendLeft(sLine, ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : Trimmed(rsText),
+    AppendLeft(sLine, ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : RnxTrimmed(rsText),
                60, 20);
     AppendLabel(sLine, eLABEL_SIGNAL_STRENGTH_UNIT);
     return SetHeaderLine(sLine, eLABEL_SIGNAL_STRENGTH_UNIT, pLineWriter, 1);
@@ -590,8 +571,8 @@ eRNX_ERROR CRnxWriterObs::SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bo
     if (pLetter == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     RNX_CORRAPPLIED oEntry = roCorrection;
-    oEntry.sProgram = Trimmed(oEntry.sProgram);
-    oEntry.sSource = Trimmed(oEntry.sSource);
+    oEntry.sProgram = RnxTrimmed(oEntry.sProgram);
+    oEntry.sSource = RnxTrimmed(oEntry.sSource);
     (bPcvs ? oHeader.oPcvsApplied : oHeader.oDcbsApplied) = oEntry;
     std::vector<RNX_CORRAPPLIED>& rvList = bPcvs ? oHeader.vPcvsApplied : oHeader.vDcbsApplied;
     auto itOld = std::find_if(rvList.begin(), rvList.end(),
@@ -628,7 +609,7 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
     if ((ruFactor != 1 && ruFactor != 10 && ruFactor != 100 && ruFactor != 1000) || uSystem >= eRNX_SYS_MIXED)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     for (const RNX_OBSCODE& roCode : roScaleFactor.vCodes) {
-        if (!IsCodeInTables(roCode))
+        if (!RnxIsObsCodeKnown(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
     RNX_OBSKEY oKey;
@@ -655,7 +636,7 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
 eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
 {
     const uint32_t uSystem = roPhaseShift.uSystem;
-    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !IsCodeInTables(roPhaseShift.oCode))
+    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     RNX_OBSKEY oKey;
     oKey.iSystem = static_cast<int32_t>(uSystem);
@@ -679,7 +660,7 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     std::string sText;
     if (WriteSysPhaseShift(sText, rdCorrection, roPhaseShift) == eRNX_S_OK) {
         const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
-        return SetHeaderLine(sText, eLabel, pLineWriter, CountLines(sText));
+        return SetHeaderLine(sText, eLabel, pLineWriter, RnxCountLineFeeds(sText));
     }
     return eRNX_S_OK;
 }
@@ -696,7 +677,7 @@ eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r
     }
     std::string sText;
     if (WriteGlonassSlotFrq(sText, rvSlots) == eRNX_S_OK)
-        return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, CountLines(sText));
+        return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, RnxCountLineFeeds(sText));
     return eRNX_S_OK;
 }
 

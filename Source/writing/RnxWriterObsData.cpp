@@ -8,6 +8,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxKeywords.h"
+#include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
 
@@ -30,24 +31,6 @@ void CarrySixtySeconds(RNX_DATETIME& roTime)
             static_cast<double>(static_cast<int32_t>((roTime.dSeconds - 60.0) * dScale + 0.5)) / dScale;
         RnxEpochAddSeconds(roTime, 60.0);
     }
-}
-
-RNX_OBSCODE MakeCode(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSCODE oCode;
-    oCode.uType = uType;
-    oCode.uBand = uBand;
-    oCode.uAttribute = uAttribute;
-    return oCode;
-}
-
-RNX_OBSKEY MakeKey(uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE& roCode)
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = static_cast<int32_t>(uSystem);
-    oKey.uSatellite = uSatellite;
-    oKey.oCode = roCode;
-    return oKey;
 }
 
 const RNX_SYSOBSTYPES* FindTypes(const std::vector<RNX_SYSOBSTYPES>& rvTypes, uint32_t uSystem)
@@ -251,7 +234,7 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
                 bWritten = pLine[u] != ' ' && pLine[u] != '\r';
             if (!bWritten)
                 continue;
-            auto itCount = mObsCounts.find(MakeKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
+            auto itCount = mObsCounts.find(RnxMakeObsKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
             if (itCount != mObsCounts.end() && --itCount->second == 0)
                 mObsCounts.erase(itCount);
         }
@@ -587,7 +570,7 @@ void CRnxWriterObs::ResolveScaleFactors()
         return;
     for (const RNX_SYSOBSTYPES& roEntry : vObsTypes) {
         const uint32_t uSystem = roEntry.uSystem;
-        const auto itAll = mScaleFactors.find(MakeKey(uSystem, 0, RNX_OBSCODE()));
+        const auto itAll = mScaleFactors.find(RnxMakeObsKey(uSystem, 0, RNX_OBSCODE()));
         if (itAll != mScaleFactors.end()) {
             mResolvedScaleFactors[itAll->first] = itAll->second;
             continue;
@@ -604,9 +587,9 @@ void CRnxWriterObs::ResolveScaleFactors()
                     for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1) && !bFound; ++iB) {
                         for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1) && !bFound; ++iA) {
                             const auto it = mScaleFactors.find(
-                                MakeKey(auSystems[iS], 0, MakeCode(auTypes[iT], auBands[iB], auAttributes[iA])));
+                                RnxMakeObsKey(auSystems[iS], 0, RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA])));
                             if (it != mScaleFactors.end()) {
-                                mResolvedScaleFactors[MakeKey(uSystem, 0, roCode)] = it->second;
+                                mResolvedScaleFactors[RnxMakeObsKey(uSystem, 0, roCode)] = it->second;
                                 bFound = true;
                             }
                         }
@@ -621,7 +604,7 @@ void CRnxWriterObs::InitDefaultPhaseShifts()
 {
     for (const DefaultShift& roRow : kDefaultShifts) {
         if (IsRuleMet(roRow.eRule, uVersionCode))
-            mDefaultPhaseShifts[MakeKey(roRow.uSystem, 0, MakeCode(eRNX_OBSTYPE_L, roRow.uBand, roRow.uAttribute))] =
+            mDefaultPhaseShifts[RnxMakeObsKey(roRow.uSystem, 0, RnxMakeObsCode(eRNX_OBSTYPE_L, roRow.uBand, roRow.uAttribute))] =
                 roRow.dCorrection;
     }
 }
@@ -632,7 +615,7 @@ void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShif
         uPhaseShiftsApplied = 0;
         const bool bHostShifts = !mPhaseShifts.empty();
         for (uint32_t uSystem = eRNX_SYS_GPS; uSystem <= eRNX_SYS_IRNSS; ++uSystem) {
-            const RNX_OBSKEY oKey = MakeKey(uSystem, 0, RNX_OBSCODE());
+            const RNX_OBSKEY oKey = RnxMakeObsKey(uSystem, 0, RNX_OBSCODE());
             if (bHostShifts)
                 rmPhaseShifts[oKey] = 0.0;
             else
@@ -673,7 +656,7 @@ void CRnxWriterObs::CollectPhaseShifts()
             RNX_PHASESHIFT oShift;
             oShift.uSystem = roEntry.uSystem;
             oShift.oCode = roCode;
-            const auto it = mSource.find(MakeKey(roEntry.uSystem, 0, roCode));
+            const auto it = mSource.find(RnxMakeObsKey(roEntry.uSystem, 0, roCode));
             SetPhaseShift(oShift, it != mSource.end() ? it->second : std::numeric_limits<double>::quiet_NaN());
         }
     }

@@ -171,4 +171,25 @@ TEST(Trim, OnlyBlanks)
     }
 }
 
+TEST(CountLines, LineFeedsAndLines)
+{
+    const struct {
+        const char* pText;
+        uint32_t uLineFeeds;
+        uint32_t uLines;   // an unterminated last line counts
+    } aCases[] = {
+        {"", 0, 0},
+        {"A\r\n", 1, 1},
+        {"A\r\nB\r\n", 2, 2},
+        {"A\r\nB", 1, 2},
+        {"\n\n", 2, 2},
+        {"A", 0, 1},
+    };
+    for (const auto& roCase : aCases) {
+        const std::string sText = roCase.pText;
+        EXPECT_EQ(RnxCountLineFeeds(sText), roCase.uLineFeeds) << sText;
+        EXPECT_EQ(RnxCountLines(sText.data(), sText.size()), roCase.uLines) << sText;
+    }
+}
+
 }  // namespace
