@@ -182,13 +182,11 @@ const char* RnxGetLabelText(eRNX_LABEL eLabel)
     return uId < std::size(RnxLabelTexts) ? RnxLabelTexts[uId] : "";
 }
 
-eRNX_LABEL RnxGetLabelFromText(const std::string& rsArea)
+eRNX_LABEL RnxGetLabelFromText(const char* pArea, size_t uLength)
 {
-    const size_t uLength = rsArea.size();
     if (uLength < 2) {
         return eLABEL_DATA_RECORD;
     }
-    const char* const pArea = rsArea.data();
     bool bNumeric = true;
     for (size_t i = 0; i + 1 < uLength; ++i) {
         if (!IsNumericAreaChar(pArea[i])) {

@@ -56,8 +56,12 @@ bool RnxIsSatelliteInRange(uint32_t uSystem, int32_t iNumber);
 
 // Label text of an id 0-40; the empty text for any other id.
 const char* RnxGetLabelText(eRNX_LABEL eLabel);
-// Label id of a label area (columns 61-80 of a line).
-eRNX_LABEL RnxGetLabelFromText(const std::string& rsArea);
+// Label id of a label area (columns 61-80 of a line), read in place.
+eRNX_LABEL RnxGetLabelFromText(const char* pArea, size_t uLength);
+inline eRNX_LABEL RnxGetLabelFromText(const std::string& rsArea)
+{
+    return RnxGetLabelFromText(rsArea.data(), rsArea.size());
+}
 
 uint32_t RnxGetFileTypeFromText(const std::string& rsText);
 uint32_t RnxGetSatSystemFromText(const std::string& rsText);

@@ -20,11 +20,6 @@ inline char FoldUpper(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-inline bool IsNumericAreaChar(char c)
-{
-    return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
-}
-
 // Prefix lookup of a one-character text in a keyword table (entries 1 .. N-1): the same result as
 // the RnxGet...FromText lookups give for a text of one character, without building a string.
 template <size_t N>
@@ -54,47 +49,7 @@ inline bool AllBlank(const std::string& rsLine, size_t uFirst, size_t uLast)
 
 eRNX_LABEL CRnxKeywordInterpreter::GetLabelOfArea(const char* pArea, size_t uLength)
 {
-    // The rule of RnxGetLabelFromText, applied to the characters in place: the label area is up to
-    // 20 characters, which a std::string cannot hold without allocating.
-    if (uLength < 2)
-        return eLABEL_DATA_RECORD;
-    bool bNumeric = true;
-    for (size_t i = 0; i + 1 < uLength; ++i) {
-        if (!IsNumericAreaChar(pArea[i])) {
-            bNumeric = false;
-            break;
-        }
-    }
-    if (bNumeric)
-        return eLABEL_DATA_RECORD;
-
-    char acUpper[64];
-    if (uLength > sizeof(acUpper))
-        return RnxGetLabelFromText(std::string(pArea, uLength));   // never from a line's columns 61-80
-    for (size_t i = 0; i < uLength; ++i)
-        acUpper[i] = FoldUpper(pArea[i]);
-
-    static const struct LabelLengths {
-        size_t au[std::size(RnxLabelTexts)];
-        LabelLengths()
-        {
-            for (size_t u = 0; u < std::size(RnxLabelTexts); ++u)
-                au[u] = std::strlen(RnxLabelTexts[u]);
-        }
-    } oLengths;
-
-    for (uint32_t uId = 1; uId < std::size(RnxLabelTexts); ++uId) {
-        const char* const pText = RnxLabelTexts[uId];
-        const size_t uTextLength = oLengths.au[uId];
-        if (uTextLength == 0 || uTextLength > uLength)
-            continue;
-        const char cFirst = pText[0];
-        for (size_t uStart = 0; uStart + uTextLength <= uLength; ++uStart) {
-            if (acUpper[uStart] == cFirst && std::memcmp(acUpper + uStart, pText, uTextLength) == 0)
-                return static_cast<eRNX_LABEL>(uId);
-        }
-    }
-    return eLABEL_UNKNOWN;
+    return RnxGetLabelFromText(pArea, uLength);
 }
 
 eRNX_LABEL CRnxKeywordInterpreter::GetLabel(const std::string& rsLine, const uint32_t& ruFileType)

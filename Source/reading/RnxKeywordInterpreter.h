@@ -21,7 +21,7 @@ public:
     // Label of a line from its columns 61-80. File type: eRNX_FILETYPE; 0 (continuation parsers) applies
     // no file-type rule. For navigation files a numeric label area is settled by the satellite field.
     static eRNX_LABEL GetLabel(const std::string& rsLine, const uint32_t& ruFileType);
-    // Label of a label area given as characters: the rule of RnxGetLabelFromText without allocating.
+    // Label of a label area given as characters (RnxGetLabelFromText).
     static eRNX_LABEL GetLabelOfArea(const char* pArea, size_t uLength);
     // Data-line kind 0-3 by file type; 0 = not a data line of that file type.
     static uint32_t GetDataLineKind(const std::string& rsLine, const uint32_t& ruFileType);
