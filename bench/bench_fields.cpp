@@ -56,6 +56,20 @@ void BM_ParseFixedPoint_F14_3(benchmark::State& roState)
 }
 BENCHMARK(BM_ParseFixedPoint_F14_3);
 
+// The satellite lines' entry to the same parser, inline with its width fixed.
+void BM_ParseObsValue_F14_3(benchmark::State& roState)
+{
+    const std::string& rsLine = ObservationLine();
+    const std::vector<size_t> vStarts = FieldStarts();
+    for (auto _ : roState) {
+        for (size_t uStart : vStarts) {
+            benchmark::DoNotOptimize(RnxParseObsValue(rsLine.data() + uStart));
+        }
+    }
+    roState.SetItemsProcessed(static_cast<int64_t>(roState.iterations() * vStarts.size()));
+}
+BENCHMARK(BM_ParseObsValue_F14_3);
+
 void BM_ParseReal_F14_3(benchmark::State& roState)
 {
     const std::string& rsLine = ObservationLine();

@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double adPowerOf10[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 inline bool IsSpace(char c)
 {
@@ -21,12 +20,6 @@ inline char FoldLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-// A field whose columns all exist.
-struct FullField {
-    const char* pText;
-    char operator[](size_t i) const { return pText[i]; }
-};
-
 // A field of which only the first uAvailable columns exist; the missing ones read as blanks.
 struct Field {
     const char* pText;
@@ -34,54 +27,8 @@ struct Field {
     char operator[](size_t i) const { return i < uAvailable ? pText[i] : ' '; }
 };
 
-template <typename TField>
-bool ParseFixedPoint(const TField& roField, uint32_t uWidth, int32_t iDecimals, double& rdValue)
-{
-    rdValue = 0.0;
-    // Decimals that leave no room for the point, or beyond the scales of a 32-bit fraction, are refused.
-    if (iDecimals < 0 || iDecimals > 9 || static_cast<uint32_t>(iDecimals) >= uWidth) {
-        return false;
-    }
-    const size_t uPoint = uWidth - static_cast<uint32_t>(iDecimals) - 1;
-    if (roField[uPoint] != '.') {
-        return false;
-    }
-    size_t i = 0;
-    while (i < uPoint && roField[i] == ' ') {
-        ++i;
-    }
-    bool bNegative = false;
-    if (i < uPoint && (roField[i] == '-' || roField[i] == '+')) {
-        bNegative = roField[i] == '-';
-        ++i;
-    }
-    // Blanks between sign and last decimal count as zeros; any other non-digit makes the field unreadable.
-    uint32_t uInteger = 0;
-    for (; i < uPoint; ++i) {
-        const char c = roField[i];
-        if (c == ' ') {
-            uInteger *= 10u;
-        } else if (c >= '0' && c <= '9') {
-            uInteger = uInteger * 10u + static_cast<uint32_t>(c - '0');
-        } else {
-            return false;
-        }
-    }
-    uint32_t uFraction = 0;
-    for (i = uPoint + 1; i < uWidth; ++i) {
-        const char c = roField[i];
-        if (c == ' ') {
-            uFraction *= 10u;
-        } else if (c >= '0' && c <= '9') {
-            uFraction = uFraction * 10u + static_cast<uint32_t>(c - '0');
-        } else {
-            return false;
-        }
-    }
-    const double dMagnitude = static_cast<double>(uInteger) + static_cast<double>(uFraction) / adPowerOf10[iDecimals];
-    rdValue = bNegative ? -dMagnitude : dMagnitude;
-    return true;
-}
+using rnx_number::FullField;
+using rnx_number::ParseFixedPoint;
 
 // The field ends with the word (case-insensitively; the word is lower case).
 template <typename TField>

@@ -96,30 +96,6 @@ bool FieldReal(const char* pField, size_t uWidth, double& rdValue)
     return true;
 }
 
-// One F14.3 value cell: the point at index 10, the integer part right-aligned before it in up to
-// 10 digits (64 bits, so 9999999999.999 stays exact), three decimals after it. A cell whose point is
-// not in place reads 0.0. Built from one integer so the result is the double nearest to the text.
-inline double CellValue(const char* pCell)
-{
-    if (pCell[10] != '.')
-        return 0.0;
-    int i = 0;
-    while (i < 10 && pCell[i] == ' ')
-        ++i;
-    bool bNegative = false;
-    if (i < 10 && (pCell[i] == '-' || pCell[i] == '+')) {
-        bNegative = pCell[i] == '-';
-        ++i;
-    }
-    int64_t iMilli = 0;
-    for (; i < 10; ++i)
-        iMilli = iMilli * 10 + (IsDigit(pCell[i]) ? pCell[i] - '0' : 0);
-    for (int k = 11; k < 14; ++k)
-        iMilli = iMilli * 10 + (IsDigit(pCell[k]) ? pCell[k] - '0' : 0);
-    const double dValue = static_cast<double>(iMilli) / 1000.0;
-    return bNegative ? -dValue : dValue;
-}
-
 inline uint8_t Indicator(char c)
 {
     return (c >= '1' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
@@ -288,7 +264,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
         for (size_t k = 0; k < uTypes; ++k) {
             const RNX_OBSCODE& roCode = (*pvTypes)[k];
             const size_t uStart = 3 + 16 * k;
-            const double dValue = CellValue(pLine + uStart);
+            const double dValue = RnxParseObsValue(pLine + uStart);
             const uint8_t uSSI = uStart + 15 < uLength ? Indicator(pLine[uStart + 15]) : 0;
             bool bKeep;
             switch (roCode.uType) {

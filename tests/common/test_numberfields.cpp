@@ -84,6 +84,30 @@ TEST(ParseFixedPoint, Table)
     }
 }
 
+// The integer part is 64 bits wide; the value is the double nearest to the text.
+TEST(ParseFixedPoint, WideIntegerPartsAndNearestValue)
+{
+    const FixedCase aCases[] = {
+        {"9999999999.999", 14, 3, true, 9999999999.999},
+        {"4294967296.001", 14, 3, true, 4294967296.001},
+        {"   12345678901.2345", 19, 4, true, 12345678901.2345},
+        {"12345678901234567890123.4", 25, 1, false, 0.0},   // more digits than 64 bits hold
+        {"  20x76608.780", 14, 3, false, 0.0},
+        {"  2007-608.780", 14, 3, false, 0.0},
+        {"      0.1", 9, 1, true, 0.1},
+        {"  20076608.780", 14, 3, true, 20076608.780},
+    };
+    for (const FixedCase& roCase : aCases) {
+        double dValue = -99.0;
+        EXPECT_EQ(RnxParseFixedPoint(roCase.pField, roCase.uWidth, roCase.iDecimals, dValue), roCase.bOk)
+            << '"' << roCase.pField << '"';
+        EXPECT_EQ(dValue, roCase.dValue) << '"' << roCase.pField << '"';
+        if (roCase.uWidth == 14 && roCase.iDecimals == 3) {
+            EXPECT_EQ(RnxParseObsValue(roCase.pField), dValue) << '"' << roCase.pField << '"';
+        }
+    }
+}
+
 struct RealCase {
     const char* pField;
     uint8_t uWidth;
