@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +38,7 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
+#include "param_names.h"
 
 namespace fs = std::filesystem;
 
@@ -763,11 +763,5 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, RoundTripObs, testing::ValuesIn(RealObservationFiles()),
-                         [](const testing::TestParamInfo<std::string>& roInfo) {
-                             std::string sName = roInfo.param;
-                             for (char& c : sName)
-                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0)
-                                     c = '_';
-                             return sName;
-                         });
+                         TextName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RoundTripObs);

@@ -15,6 +15,7 @@
 #include "IRnxReader.h"
 #include "RnxIdentify.h"
 #include "RnxPlatform.h"
+#include "param_names.h"
 #include "r2_test_sources.h"
 
 using r2test::CMemorySource;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{"glonass_nav_211", JoinLines({VersionLine("2.11", "GLONASS NAV DATA", "")}), eRNX_S_OK, {4, 2, 2}},
         IdentCase{"met_200", JoinLines({VersionLine("2", "METEOROLOGICAL DATA", "")}), eRNX_S_OK, {2, 3, 0}},
         IdentCase{"aux_220", JoinLines({VersionLine("2.20", "AUXILIARY DATA", "")}), eRNX_S_OK, {6, 5, 0}}),
-    [](const ::testing::TestParamInfo<IdentCase>& roInfo) { return std::string(roInfo.param.pName); });
+    CaseName());
 
 TEST(Identify, NullSource)
 {
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"r2-ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
                       FileCase{"r2-ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
                       FileCase{"r2-nav-304.rnx", eRNX_S_OK, {11, 2, 1}},
-                      FileCase{"r2-does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}));
+                      FileCase{"r2-does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}),
+    CaseName());
 
 // ---- the support rule ----
 

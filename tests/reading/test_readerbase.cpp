@@ -10,6 +10,7 @@
 
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
+#include "param_names.h"
 #include "r2_test_sources.h"
 
 using r2test::CMemorySource;
@@ -246,7 +247,7 @@ TEST_P(ReaderBasePauseAtSection, KeepsTheOpeningLine)
 
 INSTANTIATE_TEST_SUITE_P(Sections, ReaderBasePauseAtSection,
                          ::testing::Values(PauseCase{"header", eRNX_SECTION_HEADER}, PauseCase{"data", eRNX_SECTION_DATA}),
-                         [](const ::testing::TestParamInfo<PauseCase>& roInfo) { return std::string(roInfo.param.pName); });
+                         CaseName());
 
 TEST(ReaderBase, PauseFromALineResumesWithTheNextLine)
 {
@@ -282,7 +283,10 @@ TEST_P(ReaderBasePauseAtEnd, NoSecondFinishNoSecondPass)
     EXPECT_EQ(oRun.oReader.vHandled.size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineReader, ReaderBasePauseAtEnd, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(LineReader, ReaderBasePauseAtEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& roInfo) {
+                             return std::string(roInfo.param ? "base_finish" : "own_finish");
+                         });
 
 TEST(ReaderBase, StopDuringDataEndsTheSourceAndFinishDecides)
 {
@@ -542,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"sbas_cut_short", 4, 2, 0, 8, {sSbasBytes, sSbasFirst}, eRNX_W_DATA_OBS_MISSING, 4, sSbasFirst, 11},
         SkipCase{"sbas_end_of_source", 4, 2, 0, 8, {sSbasBytes}, eRNX_W_DATA_OBS_MISSING, 4, "", 11},
         SkipCase{"nothing_to_skip", 3, 1, 0, 0, {sMetValues}, eRNX_S_OK, 0, sMetValues, 10}),
-    [](const ::testing::TestParamInfo<SkipCase>& roInfo) { return std::string(roInfo.param.pName); });
+    CaseName());
 
 TEST(ReaderBase, SkipWithoutPositionFails)
 {
