@@ -510,7 +510,7 @@ std::vector<Seed> HandMadeSeeds()
 {
     std::vector<Seed> v;
     for (const char* pName : {"obs-events.rnx", "obs-stations.rnx", "obs-scale.rnx", "obs-clock.rnx",
-                              "obs-header.rnx", "r1-obs-header-lists.rnx", "rob-obs-mixed.rnx"}) {
+                              "obs-header.rnx", "obs-header-lists.rnx", "obs-mixed-every-system.rnx"}) {
         const std::string sPath = RnxJoinPath(KVORINEX_TEST_DATA_DIR, pName);
         if (Exists(sPath))
             v.push_back({pName, ReadText(sPath)});

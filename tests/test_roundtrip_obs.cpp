@@ -705,7 +705,7 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
     if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
         GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
     const std::string sName = GetParam();
-    const fs::path oWork = fs::path(KVORINEX_BINARY_DIR) / "w3-roundtrip" / sName;
+    const fs::path oWork = fs::path(KVORINEX_BINARY_DIR) / "roundtrip-obs" / sName;
     fs::remove_all(oWork);
     fs::create_directories(oWork);
 

@@ -14,7 +14,7 @@ namespace {
 
 std::string TempPath(const std::string& rsName)
 {
-    return std::string(KVORINEX_BINARY_DIR) + "/r2-filesource-" + rsName;
+    return std::string(KVORINEX_BINARY_DIR) + "/filesource-" + rsName;
 }
 
 std::string WriteTemp(const std::string& rsName, const std::string& rsContent)

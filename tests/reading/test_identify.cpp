@@ -146,13 +146,13 @@ TEST_P(IdentifyFixture, File)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, IdentifyFixture,
-    ::testing::Values(FileCase{"r2-obs-a.rnx", eRNX_S_OK, {11, 1, 1}},
-                      FileCase{"r2-obs-a-crlf.rnx", eRNX_S_OK, {11, 1, 1}},
-                      FileCase{"r2-ident-empty-lines-crlf.rnx", eRNX_S_OK, {11, 1, 8}},
-                      FileCase{"r2-ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
-                      FileCase{"r2-ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
-                      FileCase{"r2-nav-304.rnx", eRNX_S_OK, {11, 2, 1}},
-                      FileCase{"r2-does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}),
+    ::testing::Values(FileCase{"obs-gps-station-a.rnx", eRNX_S_OK, {11, 1, 1}},
+                      FileCase{"obs-gps-station-a-crlf.rnx", eRNX_S_OK, {11, 1, 1}},
+                      FileCase{"ident-empty-lines-crlf.rnx", eRNX_S_OK, {11, 1, 8}},
+                      FileCase{"ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
+                      FileCase{"ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
+                      FileCase{"nav-304-header-only.rnx", eRNX_S_OK, {11, 2, 1}},
+                      FileCase{"does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}),
     CaseName());
 
 // ---- the support rule ----

@@ -667,12 +667,12 @@ void ReadFixture(const std::string& rsPath)
 
 TEST(HeaderFixture, ListsWithContinuationsLf)
 {
-    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/r1-obs-header-lists.rnx");
+    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-header-lists.rnx");
 }
 
 TEST(HeaderFixture, ListsWithContinuationsCrLf)
 {
-    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/r1-obs-header-lists-crlf.rnx");
+    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-header-lists-crlf.rnx");
 }
 
 // ---- every parser takes every cut of a line: no read beyond it, no throw ----

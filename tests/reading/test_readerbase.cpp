@@ -307,7 +307,7 @@ TEST(ReaderBase, LastLineWithoutLineFeedIsInterpreted)
 
 TEST(ReaderBase, OverLongLineIsReportedAndReadingGoesOn)
 {
-    const std::string sPath = std::string(KVORINEX_BINARY_DIR) + "/r2-readerbase-long.rnx";
+    const std::string sPath = std::string(KVORINEX_BINARY_DIR) + "/readerbase-long.rnx";
     FILE* pFile = std::fopen(sPath.c_str(), "wb");
     ASSERT_NE(pFile, nullptr);
     const std::string sText = JoinLines({sVersion, std::string(5000, 'x') + "COMMENT", sMarker, sEpoch1, sSat1});

@@ -127,7 +127,7 @@ const std::string kEventBlank(28, ' ');
 // The test's own empty folder.
 std::string FreshDir()
 {
-    const std::string sDir = ScratchDir("w3-epochs");
+    const std::string sDir = ScratchDir("writerobs-epochs");
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
         std::filesystem::remove_all(roEntry.path());
     return sDir;

@@ -616,7 +616,7 @@ TEST(WriterObsSetters, ExclusionsOfSystems)
 
 TEST(WriterObsSetters, OpenFileWithBlanksOnlyOpensNothing)
 {
-    const std::string sDir = ScratchDir("w3-setters");
+    const std::string sDir = ScratchDir("writerobs-setters");
     WriterFixture oFixture(eRNX_VERSION_304, 100);
     oFixture.pWriter->SetOutputDirectory(sDir);
     EXPECT_EQ(oFixture.pWriter->OpenFile("  one.rnx "), eRNX_S_OK);
