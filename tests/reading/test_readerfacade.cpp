@@ -11,6 +11,8 @@
 #include "IRnxReader.h"
 #include "RnxPlatform.h"
 #include "r2_test_sources.h"
+#include "recording_listener.h"
+#include "test_files.h"
 
 using r2test::CMemorySource;
 
@@ -20,36 +22,6 @@ std::string Fixture(const char* pName)
 {
     return RnxJoinPath(KVORINEX_TEST_DATA_DIR, pName);
 }
-
-std::string ReadText(const std::string& rsPath)
-{
-    std::string sText;
-    FILE* pFile = std::fopen(rsPath.c_str(), "rb");
-    if (!pFile)
-        return sText;
-    char acBuffer[4096];
-    size_t uRead = 0;
-    while ((uRead = std::fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
-        sText.append(acBuffer, uRead);
-    std::fclose(pFile);
-    return sText;
-}
-
-class CListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back({reCode, rsName});
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(roInfo);
-        return eRNX_S_OK;
-    }
-    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
-    std::vector<RNX_ERRORINFO> vMessages;
-};
 
 // Records every call; answers chosen per operation and per call number (1-based); a hook runs
 // inside each call (nested calls on the facade).
@@ -153,7 +125,7 @@ protected:
     void TearDown() override { ReleaseRnxReader(pReader); }
 
     IRnxReader* pReader = nullptr;
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
 };
 
@@ -206,9 +178,9 @@ TEST_F(ReaderFacade, FailedSourcesAreReportedWithTheirOwnNamesAndSkipped)
 {
     CMemorySource oNoOpen("", "cannot-open");
     oNoOpen.bFailOpen = true;
-    CMemorySource oComment(ReadText(Fixture("ident-comment-first.rnx")), "not-identified");
-    CMemorySource oOld(ReadText(Fixture("obs-211-header-only.rnx")), "rinex-211");
-    CMemorySource oGood(ReadText(Fixture("obs-gps-station-a.rnx")), "good");
+    CMemorySource oComment(ReadFile(Fixture("ident-comment-first.rnx")), "not-identified");
+    CMemorySource oOld(ReadFile(Fixture("obs-211-header-only.rnx")), "rinex-211");
+    CMemorySource oGood(ReadFile(Fixture("obs-gps-station-a.rnx")), "good");
     pReader->SetInputSources({nullptr, &oNoOpen, &oComment, &oOld, &oGood});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     const std::vector<std::pair<eRNX_ERROR, std::string>> vExpected = {
@@ -228,7 +200,7 @@ TEST_F(ReaderFacade, FailedSourcesAreReportedWithTheirOwnNamesAndSkipped)
 // Convert gives the result of the last reader run: here its start failed on the source's name.
 TEST_F(ReaderFacade, ResultOfTheLastReader)
 {
-    CMemorySource oNameless(ReadText(Fixture("obs-gps-station-a.rnx")), "nameless");
+    CMemorySource oNameless(ReadFile(Fixture("obs-gps-station-a.rnx")), "nameless");
     oNameless.bFailName = true;
     pReader->SetInputSources({&oNameless});
     EXPECT_EQ(pReader->Convert(), eRNX_E_FILE_READ_ERROR);
@@ -287,8 +259,8 @@ TEST_F(ReaderFacade, NestedConvertIsRefused)
 
 TEST_F(ReaderFacade, PauseAndResume)
 {
-    CMemorySource oA(ReadText(Fixture("obs-gps-station-a.rnx")), "a");
-    CMemorySource oB(ReadText(Fixture("obs-gps-station-b.rnx")), "b");
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CMemorySource oB(ReadFile(Fixture("obs-gps-station-b.rnx")), "b");
     pReader->SetInputSources({&oA, &oB});
     oOutput.mAnswers["epoch"][2] = eRNX_READ_PAUSE;
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
@@ -406,8 +378,8 @@ TEST_F(ReaderFacade, StationIndex)
 // Convert starts with the new inputs.
 TEST_F(ReaderFacade, ReplacingTheInputsWhilePaused)
 {
-    CMemorySource oA(ReadText(Fixture("obs-gps-station-a.rnx")), "a");
-    CMemorySource oB(ReadText(Fixture("obs-gps-station-b.rnx")), "b");
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CMemorySource oB(ReadFile(Fixture("obs-gps-station-b.rnx")), "b");
     pReader->SetInputSources({&oA});
     oOutput.mAnswers["epoch"][1] = eRNX_READ_PAUSE;
     pReader->Convert();
@@ -463,8 +435,8 @@ TEST_F(ReaderFacade, ReplacingTheInputsFromInsideAnOutput)
 
 TEST(ReaderFacadeRelease, ClosesAPausedHostSource)
 {
-    CMemorySource oA(ReadText(Fixture("obs-gps-station-a.rnx")), "a");
-    CListener oListener;
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CRecordingListener oListener;
     COutput oOutput;
     oOutput.mAnswers["epoch"][1] = eRNX_READ_PAUSE;
     IRnxReader* pReader = nullptr;
@@ -484,7 +456,7 @@ TEST(ReaderFacadeRelease, ClosesAPausedHostSource)
 // read (the sanitizers watch).
 TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
 {
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
     oOutput.mAnswers["header"][2] = eRNX_READ_PAUSE;
     IRnxReader* pReader = nullptr;
@@ -503,7 +475,7 @@ TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
 
 TEST(ReaderFacadeRelease, FromInsideAnOutputWaitsForTheCall)
 {
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
