@@ -20,7 +20,7 @@ namespace {
 const std::string& LargeFile()
 {
     static const std::string sPath = [] {
-        const std::string sFile = std::string(KVORINEX_BINARY_DIR) + "/r2-bench-filesource.rnx";
+        const std::string sFile = std::string(KVORINEX_BINARY_DIR) + "/bench-filesource.rnx";
         FILE* pFile = std::fopen(sFile.c_str(), "wb");
         if (!pFile)
             return sFile;

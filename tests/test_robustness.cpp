@@ -3,22 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <mutex>
 #include <random>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 #include "IRnxReader.h"
@@ -27,163 +21,11 @@
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
 #include "RnxPlatform.h"
+#include "record_builders.h"
+#include "robustness_support.h"
+#include "test_files.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Watchdog: a loop that never asks its source for a line cannot be caught by the line budget, so a
-// stalled case is named and the process ends instead of hanging the suite.
-// ---------------------------------------------------------------------------------------------
-class CWatchdog {
-public:
-    explicit CWatchdog(int iSeconds) : iLimit(iSeconds), oThread([this] { Run(); }) {}
-    ~CWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> oLock(oMutex);
-            bDone = true;
-        }
-        oWake.notify_all();
-        oThread.join();
-    }
-    void Beat(const std::string& rsCase)
-    {
-        std::lock_guard<std::mutex> oLock(oMutex);
-        sCase = rsCase;
-        ++uBeats;
-    }
-
-private:
-    void Run()
-    {
-        std::unique_lock<std::mutex> oLock(oMutex);
-        uint64_t uSeen = uBeats;
-        while (!bDone) {
-            if (oWake.wait_for(oLock, std::chrono::seconds(iLimit), [&] { return bDone || uBeats != uSeen; })) {
-                uSeen = uBeats;
-                continue;
-            }
-            std::fprintf(stderr, "robustness: no progress for %d s in case %s\n", iLimit, sCase.c_str());
-            std::fflush(stderr);
-            std::abort();
-        }
-    }
-    int iLimit;
-    std::mutex oMutex;
-    std::condition_variable oWake;
-    std::string sCase;
-    uint64_t uBeats = 0;
-    bool bDone = false;
-    std::thread oThread;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Host data source over a text in memory, with the file source's rules: LF ends a line, every CR
-// is dropped, empty lines are skipped, a line of more than 4095 characters is emptied and fails
-// (the rest stays unread), positions are byte offsets. Every ReadLine counts against a budget;
-// past it the source ends, so a runaway reader stops and the test can fail on the flag.
-// ---------------------------------------------------------------------------------------------
-class CRobSource : public IRnxReaderDataSource {
-public:
-    explicit CRobSource(const std::string& rsText) : sText(rsText)
-    {
-        uint64_t uLines = 1;
-        for (char c : rsText)
-            uLines += c == '\n' ? 1 : 0;
-        uBudget = 50 * uLines + 100;
-    }
-    eRNX_ERROR Open() override
-    {
-        bOpen = true;
-        uPos = 0;
-        bEnd = false;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR Close() override
-    {
-        bOpen = false;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR GetName(std::string& rsName) override
-    {
-        rsName = "rob-memory";
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR ReadLine(std::string& rsLine) override
-    {
-        rsLine.clear();
-        if (++uReads > uBudget) {
-            bRunaway = true;
-            bEnd = true;
-            return eRNX_E_FILE_READ_ERROR;
-        }
-        if (!bOpen)
-            return eRNX_E_FILE_READ_ERROR;
-        for (;;) {
-            while (uPos < sText.size() && sText[uPos] != '\n') {
-                const char c = sText[uPos++];
-                if (c == '\r')
-                    continue;
-                rsLine += c;
-                if (rsLine.size() > 4095) {
-                    rsLine.clear();
-                    return eRNX_E_FILE_READ_ERROR;
-                }
-            }
-            if (uPos >= sText.size()) {
-                bEnd = true;
-                return eRNX_S_OK;
-            }
-            ++uPos; // the line feed
-            if (!rsLine.empty())
-                return eRNX_S_OK;
-        }
-    }
-    bool IsGood() override { return !bEnd; }
-    bool GetPosition(uint64_t& ruPosition) override
-    {
-        if (!bOpen)
-            return false;
-        ruPosition = uPos;
-        return true;
-    }
-    void SetPosition(const uint64_t& ruPosition) override
-    {
-        bEnd = false;
-        uPos = ruPosition < sText.size() ? size_t(ruPosition) : sText.size();
-    }
-    // A new budget for the next Convert or ReadStation.
-    void Rearm()
-    {
-        uReads = 0;
-        bRunaway = false;
-    }
-
-    std::string sText;
-    size_t uPos = 0;
-    bool bOpen = false;
-    bool bEnd = false;
-    bool bRunaway = false;
-    uint64_t uReads = 0;
-    uint64_t uBudget = 0;
-};
-
-class CCountingListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        ++uErrors;
-        uTouched += uint32_t(reCode) + rsName.size();
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        ++uMessages;
-        uTouched += roInfo.uCode + roInfo.uLineNumber + roInfo.uLabel + roInfo.sFileName.size();
-        return eRNX_S_OK;
-    }
-    uint64_t uErrors = 0, uMessages = 0, uTouched = 0;
-};
 
 // Counts every call and walks every record it is given, so that a dangling or half-built record
 // shows under the sanitizers. May pause every n-th call.
@@ -372,7 +214,7 @@ uint64_t ReadThroughAllModes(const std::string& rsText, const std::string& rsCas
     uint64_t uRecords = 0;
     {
         roDog.Beat(rsCase + " [identify]");
-        CRobSource oSource(rsText);
+        CBudgetSource oSource(rsText);
         RNX_RINEXVERSIONTYPE2 oType;
         IdentifyDataSource(&oSource, oType);
         EXPECT_FALSE(oSource.bRunaway) << rsCase << ": identification ran away";
@@ -381,7 +223,7 @@ uint64_t ReadThroughAllModes(const std::string& rsText, const std::string& rsCas
     for (const ReadMode& roMode : kModes) {
         const std::string sCase = rsCase + " [" + roMode.pName + "]";
         roDog.Beat(sCase);
-        CRobSource oSource(rsText);
+        CBudgetSource oSource(rsText);
         CCountingListener oListener;
         CCountingOutput oOutput;
         oOutput.uPauseEvery = roMode.uPauseEvery;
@@ -460,34 +302,6 @@ bool Exists(const std::string& rsPath)
     return stat(rsPath.c_str(), &oStat) == 0;
 }
 
-std::string ReadText(const std::string& rsPath)
-{
-    std::ifstream oIn(rsPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> SplitLines(const std::string& rsText)
-{
-    std::vector<std::string> v;
-    size_t uStart = 0;
-    while (uStart < rsText.size()) {
-        size_t uEnd = rsText.find('\n', uStart);
-        if (uEnd == std::string::npos)
-            uEnd = rsText.size();
-        v.push_back(rsText.substr(uStart, uEnd - uStart));
-        uStart = uEnd + 1;
-    }
-    return v;
-}
-
-std::string JoinLines(const std::vector<std::string>& rv)
-{
-    std::string s;
-    for (const std::string& r : rv)
-        s += r + "\n";
-    return s;
-}
-
 struct Seed {
     std::string sName;
     std::string sText;
@@ -510,10 +324,10 @@ std::vector<Seed> HandMadeSeeds()
 {
     std::vector<Seed> v;
     for (const char* pName : {"obs-events.rnx", "obs-stations.rnx", "obs-scale.rnx", "obs-clock.rnx",
-                              "obs-header.rnx", "r1-obs-header-lists.rnx", "rob-obs-mixed.rnx"}) {
+                              "obs-header.rnx", "obs-header-lists.rnx", "obs-mixed-every-system.rnx"}) {
         const std::string sPath = RnxJoinPath(KVORINEX_TEST_DATA_DIR, pName);
         if (Exists(sPath))
-            v.push_back({pName, ReadText(sPath)});
+            v.push_back({pName, ReadFile(sPath)});
     }
     return v;
 }
@@ -528,178 +342,9 @@ std::vector<Seed> RealSeeds()
                               "obs-304-mixed-z_tracking.rnx", "neg-obs-211-mixed-barq071q.rnx"}) {
         const std::string sPath = RnxJoinPath(KVORINEX_REAL_DATA_DIR, pName);
         if (Exists(sPath))
-            v.push_back({pName, FirstLines(ReadText(sPath), 250)});
+            v.push_back({pName, FirstLines(ReadFile(sPath), 250)});
     }
     return v;
-}
-
-class CMutator {
-public:
-    explicit CMutator(uint32_t uSeed) : oRandom(uSeed) {}
-
-    size_t Below(size_t uLimit) { return uLimit == 0 ? 0 : size_t(oRandom() % uLimit); }
-    char RandomByte()
-    {
-        switch (Below(3)) {
-        case 0: return char(' ' + Below(95));            // printable
-        case 1: return char(Below(32));                   // control, NUL included
-        default: return char(0x80 + Below(128));          // high bit
-        }
-    }
-    size_t EpochLine(const std::vector<std::string>& rv)
-    {
-        std::vector<size_t> vAt;
-        for (size_t u = 0; u < rv.size(); ++u)
-            if (!rv[u].empty() && rv[u][0] == '>')
-                vAt.push_back(u);
-        return vAt.empty() ? Below(rv.size()) : vAt[Below(vAt.size())];
-    }
-    static void Put(std::string& rsLine, size_t uAt, const std::string& rsText)
-    {
-        if (rsLine.size() < uAt + rsText.size())
-            rsLine.resize(uAt + rsText.size(), ' ');
-        rsLine.replace(uAt, rsText.size(), rsText);
-    }
-
-    // One mutation; returns its name.
-    std::string Apply(std::string& rsText, size_t uKind)
-    {
-        std::vector<std::string> vLines = SplitLines(rsText);
-        if (vLines.empty())
-            vLines.push_back("");
-        const size_t uLine = Below(vLines.size());
-        switch (uKind) {
-        case 0: {
-            rsText.resize(Below(rsText.size() + 1));
-            return "truncate";
-        }
-        case 1: {
-            vLines[uLine].resize(Below(vLines[uLine].size() + 1));
-            break;
-        }
-        case 2: {
-            for (size_t u = 1 + Below(3); u > 0 && !vLines.empty(); --u)
-                vLines.erase(vLines.begin() + long(Below(vLines.size())));
-            break;
-        }
-        case 3: {
-            const std::string sCopy = vLines[uLine];
-            vLines.insert(vLines.begin() + long(Below(vLines.size() + 1)), 1 + Below(3), sCopy);
-            break;
-        }
-        case 4: {
-            for (size_t u = 1 + Below(12); u > 0 && !rsText.empty(); --u)
-                rsText[Below(rsText.size())] = RandomByte();
-            return "bytes";
-        }
-        case 5: {
-            // Around the 4095-character limit and far beyond it.
-            static const size_t auLengths[] = {4095, 4096, 5000, 9000};
-            std::string sLong(auLengths[Below(4)], 'A');
-            for (char& c : sLong)
-                c = Below(4) == 0 ? char(' ' + Below(95)) : c;
-            if (Below(2) == 0)
-                sLong[0] = '>';
-            else
-                sLong.replace(60, 20, "COMMENT             ");
-            vLines.insert(vLines.begin() + long(Below(vLines.size() + 1)), sLong);
-            break;
-        }
-        case 6: {
-            // Year, month, day, hour, minute, seconds, flag, count, clock offset of an epoch line.
-            static const size_t auField[][2] = {{2, 4}, {7, 2}, {10, 2}, {13, 2}, {16, 2}, {18, 11}, {31, 1}, {32, 3}, {41, 15}};
-            std::string& rs = vLines[EpochLine(vLines)];
-            const auto& ro = auField[Below(9)];
-            Put(rs, ro[0], std::string(ro[1], ' '));
-            break;
-        }
-        case 7: {
-            // Counts far beyond what follows (or negative).
-            static const char* apValue[] = {"999", "-99", "99999999", "  0", "-1"};
-            std::string& rs = vLines[uLine];
-            const std::string sValue = apValue[Below(5)];
-            if (!rs.empty() && rs[0] == '>')
-                Put(rs, 32, sValue.substr(0, 3));
-            else if (rs.size() >= 61 && rs.compare(60, 19, "SYS / # / OBS TYPES") == 0)
-                Put(rs, 3, sValue.substr(0, 3));
-            else if (rs.size() >= 61 && rs.compare(60, 20, "GLONASS SLOT / FRQ #") == 0)
-                Put(rs, 0, sValue.substr(0, 3));
-            else if (rs.size() >= 61 && rs.compare(60, 17, "SYS / PHASE SHIFT") == 0)
-                Put(rs, 18, sValue.substr(0, 2));
-            else if (rs.size() >= 61 && rs.compare(60, 18, "SYS / SCALE FACTOR") == 0)
-                Put(rs, 8, sValue.substr(0, 2));
-            else
-                Put(vLines[EpochLine(vLines)], 32, sValue.substr(0, 3));
-            break;
-        }
-        case 8: {
-            // Letters in place of digits.
-            std::string& rs = vLines[uLine];
-            for (char& c : rs)
-                if (c >= '0' && c <= '9' && Below(3) == 0)
-                    c = "XeD+-.oO"[Below(8)];
-            break;
-        }
-        case 9: {
-            // Header lines in the data section.
-            static const char* apLabel[] = {
-                "G    3 C1C L1C D1C                                      SYS / # / OBS TYPES",
-                "G  999 C1C L1C D1C                                      SYS / # / OBS TYPES",
-                "     3.04           OBSERVATION DATA    M                   RINEX VERSION / TYPE",
-                "                                                            END OF HEADER",
-                "G L1C  0.25000  99 G01 G02                              SYS / PHASE SHIFT",
-                " 99 R01  1 R02 -4                                           GLONASS SLOT / FRQ #",
-                "G   10  99 C1C L1C                                          SYS / SCALE FACTOR",
-                "STA9                                                        MARKER NAME"};
-            size_t uAt = EpochLine(vLines) + 1 + Below(3);
-            uAt = uAt > vLines.size() ? vLines.size() : uAt;
-            vLines.insert(vLines.begin() + long(uAt), apLabel[Below(8)]);
-            break;
-        }
-        case 10: {
-            // CR-only line ends: all of them, or from a point on.
-            const size_t uFrom = Below(2) == 0 ? 0 : Below(rsText.size() + 1);
-            for (size_t u = uFrom; u < rsText.size(); ++u)
-                if (rsText[u] == '\n')
-                    rsText[u] = '\r';
-            return "cr-only";
-        }
-        default: {
-            // A satellite line with a hostile id or cells.
-            static const char* apSat[] = {"G00", "G99", "Z01", "G-1", "   ", "S99", "R25", "E0A", "C  "};
-            size_t uAt = EpochLine(vLines) + 1;
-            if (uAt < vLines.size())
-                Put(vLines[uAt], 0, apSat[Below(9)]);
-            break;
-        }
-        }
-        rsText = JoinLines(vLines);
-        return "lines";
-    }
-
-    std::mt19937 oRandom;
-};
-
-const char* const kKindNames[] = {"truncate", "cut-line", "delete-lines", "duplicate-line", "replace-bytes",
-                                  "long-line", "blank-epoch-field", "huge-count", "letters", "header-after-data",
-                                  "cr-only", "satellite-id"};
-constexpr size_t kKinds = sizeof(kKindNames) / sizeof(kKindNames[0]);
-
-// Optional filter for one case while chasing a failure: ROB_CASE=<seed>#<n>.
-bool Selected(const std::string& rsCase)
-{
-    const char* pOnly = std::getenv("ROB_CASE");
-    if (pOnly == nullptr)
-        return true;
-    return rsCase.compare(0, std::string(pOnly).size(), pOnly) == 0;
-}
-
-// ROB_SCALE=<n> multiplies the mutants per seed for a longer hunt outside CI; ROB_SEED=<n> varies them.
-size_t Scale()
-{
-    const char* p = std::getenv("ROB_SCALE");
-    const long l = p != nullptr ? std::strtol(p, nullptr, 10) : 1;
-    return l > 0 ? size_t(l) : 1;
 }
 
 void MutateAndRead(const std::vector<Seed>& rvSeeds, size_t uPerSeed, uint32_t uSeed)
@@ -921,31 +566,8 @@ TEST(RobustnessReader, MutantsThroughTheFileSource)
 // ---------------------------------------------------------------------------------------------
 namespace {
 
-RNX_OBSCODE Code(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSCODE o;
-    o.uType = uType;
-    o.uBand = uBand;
-    o.uAttribute = uAttribute;
-    return o;
-}
-
-const RNX_OBSCODE kC1C = Code(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C);
-const RNX_OBSCODE kL1C = Code(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C);
-
-RNX_DATETIME Time(uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour, uint8_t uMinute, double dSeconds,
-                  uint32_t uSystem = eRNX_TIME_GPS)
-{
-    RNX_DATETIME o;
-    o.uTimeSystem = uSystem;
-    o.uYear = uYear;
-    o.uMonth = uMonth;
-    o.uDay = uDay;
-    o.uHour = uHour;
-    o.uMinute = uMinute;
-    o.dSeconds = dSeconds;
-    return o;
-}
+const RNX_OBSCODE kC1C = MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C);
+const RNX_OBSCODE kL1C = MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C);
 
 RNX_OBSEPOCH Epoch(const RNX_DATETIME& roTime, std::vector<double> vValues = {21000000.0, 110000000.5})
 {
@@ -992,7 +614,7 @@ void HostileHeader(IRnxWriterInputObs* p)
     RNX_PGMRUNBYDATE oPgm;
     oPgm.sProgram = Hostile(300);
     oPgm.sRunBy = Hostile(300);
-    oPgm.oDate = Time(65535, 255, 255, 255, 255, kNaN, 99);
+    oPgm.oDate = MakeEpoch(99, 65535, 255, 255, 255, 255, kNaN);
     p->SetPgmRunByDate(oPgm);
     p->AddComment(Hostile(10000));
     p->AddComment("");
@@ -1022,7 +644,7 @@ void HostileHeader(IRnxWriterInputObs* p)
         p->SetAntennaZeroDirAzimuth(d);
         RNX_ANTPHASECENTER oCenter;
         oCenter.uSystem = 99;
-        oCenter.oCode = Code(50, 77, 99);
+        oCenter.oCode = MakeCode(50, 77, 99);
         oCenter.oOffset = oXyz;
         p->SetAntennaPhaseCenter(oCenter);
         p->SetInterval(d, d);
@@ -1039,7 +661,7 @@ void HostileHeader(IRnxWriterInputObs* p)
     for (uint32_t uSystem : {0u, 1u, 2u, 7u, 8u, 99u, 0xFFFFFFFFu}) {
         RNX_SYSOBSTYPES oTypes;
         oTypes.uSystem = uSystem;
-        oTypes.vCodes = {kC1C, kL1C, Code(50, 2, 2), Code(1, 77, 2), Code(1, 2, 99), Code(0, 0, 0)};
+        oTypes.vCodes = {kC1C, kL1C, MakeCode(50, 2, 2), MakeCode(1, 77, 2), MakeCode(1, 2, 99), MakeCode(0, 0, 0)};
         p->SetSysObsTypes(oTypes);
         RNX_CORRAPPLIED oCorr;
         oCorr.uSystem = uSystem;
@@ -1049,12 +671,12 @@ void HostileHeader(IRnxWriterInputObs* p)
         p->SetPcvsApplied(oCorr);
         RNX_SCALEFACTOR oScale;
         oScale.uSystem = uSystem;
-        oScale.vCodes = {Code(50, 77, 99), kC1C};
+        oScale.vCodes = {MakeCode(50, 77, 99), kC1C};
         for (uint16_t uFactor : {uint16_t(0), uint16_t(7), uint16_t(1000), uint16_t(65535)})
             p->SetScaleFactor(oScale, uFactor);
         RNX_PHASESHIFT oShift;
         oShift.uSystem = uSystem;
-        oShift.oCode = Code(50, 77, 99);
+        oShift.oCode = MakeCode(50, 77, 99);
         oShift.vSatellites.assign(300, 7);
         p->SetPhaseShift(oShift, kNaN);
     }
@@ -1095,24 +717,24 @@ void HostileHeader(IRnxWriterInputObs* p)
 // Epochs of every hostile kind; returns after each call whatever its code.
 void HostileEpochs(IRnxWriterInputObs* p)
 {
-    const RNX_DATETIME oStart = Time(2024, 1, 1, 0, 0, 0.0);
+    const RNX_DATETIME oStart = GpsEpoch(2024, 1, 1, 0, 0, 0.0);
     RNX_OBSEPOCH oEpoch = Epoch(oStart);
     p->WriteEpoch(oEpoch);
     for (double d : kHostileValues) {
-        RNX_OBSEPOCH o = Epoch(Time(2024, 1, 1, 0, 1, 0.0), {d, d, d});
+        RNX_OBSEPOCH o = Epoch(GpsEpoch(2024, 1, 1, 0, 1, 0.0), {d, d, d});
         o.dRcvClockOffset = d;
         o.uBits = 0xFFFFFFFFu;
         p->WriteEpochCopy(o);
     }
     // Codes outside their tables, satellites 0 and 255, indicators 200.
     {
-        RNX_OBSEPOCH o = Epoch(Time(2024, 1, 1, 0, 2, 0.0));
+        RNX_OBSEPOCH o = Epoch(GpsEpoch(2024, 1, 1, 0, 2, 0.0));
         for (uint32_t uSystem : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 99u}) {
             for (uint8_t uSatellite : {uint8_t(0), uint8_t(119), uint8_t(255)}) {
                 RNX_SATOBS oSat;
                 oSat.uSystem = uSystem;
                 oSat.uSatellite = uSatellite;
-                for (const RNX_OBSCODE& roCode : {kC1C, Code(50, 2, 2), Code(1, 77, 2), Code(1, 2, 99)}) {
+                for (const RNX_OBSCODE& roCode : {kC1C, MakeCode(50, 2, 2), MakeCode(1, 77, 2), MakeCode(1, 2, 99)}) {
                     RNX_OBSVALUE oValue;
                     oValue.oCode = roCode;
                     oValue.dValue = 123.456;
@@ -1127,28 +749,28 @@ void HostileEpochs(IRnxWriterInputObs* p)
     }
     // Flags outside 1 and 2, through both record kinds.
     for (uint32_t uFlag : {0u, 3u, 4u, 5u, 6u, 7u, 8u, 99u, 0xFFFFFFFFu}) {
-        RNX_OBSEPOCH o = Epoch(Time(2024, 1, 1, 0, 3, 0.0));
+        RNX_OBSEPOCH o = Epoch(GpsEpoch(2024, 1, 1, 0, 3, 0.0));
         o.uFlag = uFlag;
         p->WriteEpochCopy(o);
         RNX_OBSEVENT oEvent;
-        oEvent.oEpoch = Time(2024, 1, 1, 0, 3, 0.0);
+        oEvent.oEpoch = GpsEpoch(2024, 1, 1, 0, 3, 0.0);
         oEvent.uFlag = uFlag;
         RNX_CYCLESLIP oSlip;
         oSlip.uSystem = 99;
         oSlip.uSatellite = 255;
-        oSlip.vPhases.assign(50, {Code(50, 77, 99), kNaN});
+        oSlip.vPhases.assign(50, {MakeCode(50, 77, 99), kNaN});
         oEvent.vSatellites.assign(200, oSlip);
         p->WriteEvent(oEvent);
     }
     // Invalid dates and epochs going backwards.
-    const RNX_DATETIME aBad[] = {Time(2024, 13, 1, 0, 0, 0.0),  Time(2024, 2, 30, 0, 0, 0.0),
-                                 Time(2024, 1, 0, 0, 0, 0.0),   Time(2024, 1, 1, 25, 0, 0.0),
-                                 Time(2024, 1, 1, 0, 61, 0.0),  Time(2024, 1, 1, 0, 0, kNaN),
-                                 Time(2024, 1, 1, 0, 0, -1.0),  Time(2024, 1, 1, 0, 0, 60.0),
-                                 Time(2024, 1, 1, 0, 0, 1e20),  Time(2024, 1, 1, 0, 0, kInf),
-                                 Time(0, 0, 0, 0, 0, 0.0),      Time(65535, 255, 255, 255, 255, 1e300),
-                                 Time(2024, 1, 1, 0, 0, 0.0, 99), Time(1979, 12, 31, 23, 59, 59.0),
-                                 Time(2023, 12, 31, 23, 0, 0.0), Time(2000, 1, 1, 0, 0, 0.0)};
+    const RNX_DATETIME aBad[] = {GpsEpoch(2024, 13, 1, 0, 0, 0.0),  GpsEpoch(2024, 2, 30, 0, 0, 0.0),
+                                 GpsEpoch(2024, 1, 0, 0, 0, 0.0),   GpsEpoch(2024, 1, 1, 25, 0, 0.0),
+                                 GpsEpoch(2024, 1, 1, 0, 61, 0.0),  GpsEpoch(2024, 1, 1, 0, 0, kNaN),
+                                 GpsEpoch(2024, 1, 1, 0, 0, -1.0),  GpsEpoch(2024, 1, 1, 0, 0, 60.0),
+                                 GpsEpoch(2024, 1, 1, 0, 0, 1e20),  GpsEpoch(2024, 1, 1, 0, 0, kInf),
+                                 GpsEpoch(0, 0, 0, 0, 0, 0.0),      GpsEpoch(65535, 255, 255, 255, 255, 1e300),
+                                 MakeEpoch(99, 2024, 1, 1, 0, 0, 0.0), GpsEpoch(1979, 12, 31, 23, 59, 59.0),
+                                 GpsEpoch(2023, 12, 31, 23, 0, 0.0), GpsEpoch(2000, 1, 1, 0, 0, 0.0)};
     for (const RNX_DATETIME& ro : aBad) {
         RNX_OBSEPOCH o = Epoch(ro);
         p->WriteEpoch(o);
@@ -1159,7 +781,7 @@ void HostileEpochs(IRnxWriterInputObs* p)
     }
     // 1000 satellites in one epoch; satellites without values; an epoch without satellites.
     {
-        RNX_OBSEPOCH o = Epoch(Time(2024, 1, 1, 0, 5, 0.0));
+        RNX_OBSEPOCH o = Epoch(GpsEpoch(2024, 1, 1, 0, 5, 0.0));
         RNX_SATOBS oSat = o.vSatellites[0];
         o.vSatellites.clear();
         for (int i = 0; i < 1000; ++i) {
@@ -1168,11 +790,11 @@ void HostileEpochs(IRnxWriterInputObs* p)
             o.vSatellites.push_back(oSat);
         }
         p->WriteEpochCopy(o);
-        RNX_OBSEPOCH oHollow = Epoch(Time(2024, 1, 1, 0, 6, 0.0));
+        RNX_OBSEPOCH oHollow = Epoch(GpsEpoch(2024, 1, 1, 0, 6, 0.0));
         oHollow.vSatellites[0].vValues.clear();
         oHollow.vSatellites.resize(5, oHollow.vSatellites[0]);
         p->WriteEpoch(oHollow);
-        RNX_OBSEPOCH oNone = Epoch(Time(2024, 1, 1, 0, 7, 0.0));
+        RNX_OBSEPOCH oNone = Epoch(GpsEpoch(2024, 1, 1, 0, 7, 0.0));
         oNone.vSatellites.clear();
         p->WriteEpoch(oNone);
     }
@@ -1191,7 +813,7 @@ void ReadBackEverything(const std::string& rsDir, CWatchdog& roDog)
         if (roEntry.is_regular_file())
             vPaths.push_back(roEntry.path().string());
     for (const std::string& rsPath : vPaths) {
-        const std::string sText = ReadText(rsPath);
+        const std::string sText = ReadFile(rsPath);
         ReadThroughAllModes(sText, "written " + rsPath, roDog);
     }
 }
@@ -1243,7 +865,7 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              RNX_OBSKEY oKey;
              oKey.iSystem = 99;
              oKey.uSatellite = 255;
-             oKey.oCode = Code(50, 77, 99);
+             oKey.oCode = MakeCode(50, 77, 99);
              p->AddExclusion(oKey);
              fnTypes(p);
              HostileEpochs(p);
@@ -1260,7 +882,7 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              p->SetStationId(Hostile(40));
              p->SetFileNameInfo("", "", 65535);
              p->SetFileNameInfo(std::string(300, 'N'), std::string(300, 'E'), 0);
-             RNX_DATETIME oTime = Time(2024, 1, 1, 23, 58, 0.0);
+             RNX_DATETIME oTime = GpsEpoch(2024, 1, 1, 23, 58, 0.0);
              for (int i = 0; i < 10; ++i) {
                  RNX_OBSEPOCH o = Epoch(oTime);
                  p->WriteEpoch(o);
@@ -1281,10 +903,10 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
         {"time-window", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
              fnTypes(p);
-             p->SetEpochRange(Time(2024, 13, 40, 99, 99, kNaN), Time(0, 0, 0, 0, 0, 0.0));
-             p->SetFirstEpoch(Time(2025, 1, 1, 0, 0, 0.0));
-             p->SetLastEpoch(Time(2023, 1, 1, 0, 0, 0.0));
-             p->SetEpochRange(Time(2024, 1, 1, 0, 0, 0.0), Time(2024, 1, 1, 0, 4, 0.0));
+             p->SetEpochRange(GpsEpoch(2024, 13, 40, 99, 99, kNaN), GpsEpoch(0, 0, 0, 0, 0, 0.0));
+             p->SetFirstEpoch(GpsEpoch(2025, 1, 1, 0, 0, 0.0));
+             p->SetLastEpoch(GpsEpoch(2023, 1, 1, 0, 0, 0.0));
+             p->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 0, 0.0), GpsEpoch(2024, 1, 1, 0, 4, 0.0));
              HostileEpochs(p);
          }},
         {"station-header", eRNX_VERSION_304,
@@ -1298,16 +920,16 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              oHeader.vComments.assign(50, Hostile(200));
              RNX_SYSOBSTYPES oTypes;
              oTypes.uSystem = 99;
-             oTypes.vCodes = {Code(50, 77, 99)};
+             oTypes.vCodes = {MakeCode(50, 77, 99)};
              oHeader.vObsTypes = {oTypes, oTypes};
              oHeader.dInterval = kNaN;
              oHeader.uSignalStrengthUnit = 99;
-             oHeader.oFirstEpoch = Time(65535, 255, 255, 255, 255, kNaN);
+             oHeader.oFirstEpoch = GpsEpoch(65535, 255, 255, 255, 255, kNaN);
              oHeader.uNrOfSatellites = 255;
              RNX_PRNOBSCOUNT oCount;
              oCount.uSystem = 99;
              oCount.uSatellite = 255;
-             oCount.vCounts.assign(100, RNX_OBSCOUNT{Code(50, 77, 99), -1});
+             oCount.vCounts.assign(100, RNX_OBSCOUNT{MakeCode(50, 77, 99), -1});
              oHeader.vObsCounts.assign(10, oCount);
              p->SetStationHeader(oHeader);
              HostileEpochs(p);
@@ -1369,7 +991,7 @@ TEST(RobustnessWriter, LineBreaksInHeaderTextKeepTheLineStructure)
     oDcbs.sProgram = "DP\nX";
     pInput->SetDcbsApplied(oDcbs);
     pInput->SetSignalStrengthUnit(2, "SS\nX");
-    RNX_OBSEPOCH oEpoch = Epoch(Time(2024, 1, 1, 0, 0, 0.0), {21000000.0});
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2024, 1, 1, 0, 0, 0.0), {21000000.0});
     pInput->WriteEpoch(oEpoch);
     pInput->Release();
     ReleaseRnxWriter(pWriter);
@@ -1377,7 +999,7 @@ TEST(RobustnessWriter, LineBreaksInHeaderTextKeepTheLineStructure)
     size_t uFiles = 0;
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
         ++uFiles;
-        const std::string sText = ReadText(roEntry.path().string());
+        const std::string sText = ReadFile(roEntry.path().string());
         for (const std::string& rsRaw : SplitLines(sText)) {
             const std::string sLine = !rsRaw.empty() && rsRaw.back() == '\r' ? rsRaw.substr(0, rsRaw.size() - 1) : rsRaw;
             EXPECT_EQ(sLine.find('\r'), std::string::npos) << sLine;
@@ -1432,17 +1054,17 @@ TEST(RobustnessWriter, RandomCallSequences)
         IRnxWriterInputObs* p = nullptr;
         ASSERT_TRUE(pWriter->CreateInputObs(p, uSequence % 3 == 0 ? 0 : 1 + fnBelow(100000)));
         p->SetOutputDirectory(sDir);
-        RNX_DATETIME oTime = Time(2024, 1, 1, 23, 50, 0.0);
+        RNX_DATETIME oTime = GpsEpoch(2024, 1, 1, 23, 50, 0.0);
         for (int iCall = 0; iCall < 80; ++iCall) {
             const uint32_t uSystem = fnBelow(4) == 0 ? fnBelow(300) : 1 + fnBelow(7);
-            const RNX_OBSCODE oCode = fnBelow(4) == 0 ? Code(fnBelow(60), fnBelow(80), fnBelow(100))
-                                                      : Code(1 + fnBelow(4), 2 + fnBelow(8), 1 + fnBelow(16));
+            const RNX_OBSCODE oCode = fnBelow(4) == 0 ? MakeCode(fnBelow(60), fnBelow(80), fnBelow(100))
+                                                      : MakeCode(1 + fnBelow(4), 2 + fnBelow(8), 1 + fnBelow(16));
             switch (fnBelow(14)) {
             case 0: {
                 RNX_SYSOBSTYPES oTypes;
                 oTypes.uSystem = uSystem;
                 for (uint32_t u = fnBelow(30); u > 0; --u)
-                    oTypes.vCodes.push_back(fnBelow(3) == 0 ? oCode : Code(1 + fnBelow(4), 2 + fnBelow(8), 1 + fnBelow(16)));
+                    oTypes.vCodes.push_back(fnBelow(3) == 0 ? oCode : MakeCode(1 + fnBelow(4), 2 + fnBelow(8), 1 + fnBelow(16)));
                 p->SetSysObsTypes(oTypes);
                 break;
             }
@@ -1522,7 +1144,7 @@ TEST(RobustnessWriter, RandomCallSequences)
                     oSat.uSatellite = uint8_t(fnBelow(8) == 0 ? oRandom() : 1 + fnBelow(40));
                     for (uint32_t k = fnBelow(20); k > 0; --k) {
                         RNX_OBSVALUE oValue;
-                        oValue.oCode = fnBelow(3) == 0 ? oCode : Code(1 + fnBelow(4), 2 + fnBelow(3), 2);
+                        oValue.oCode = fnBelow(3) == 0 ? oCode : MakeCode(1 + fnBelow(4), 2 + fnBelow(3), 2);
                         oValue.dValue = fnValue();
                         oValue.uLLI = uint8_t(fnBelow(4) == 0 ? oRandom() : fnBelow(10));
                         oValue.uSSI = uint8_t(fnBelow(4) == 0 ? oRandom() : fnBelow(10));

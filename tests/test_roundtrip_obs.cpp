@@ -25,10 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -39,26 +37,13 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
+#include "fixed_frequency.h"
+#include "param_names.h"
+#include "real_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Nominal frequency for every signal: with it the writer may say RCV CLOCK OFFS APPL 1 as the
-// original does. No value is corrected in this round trip.
-class CTestFrequencies : public IRnxReaderFreqManager {
-public:
-    eRNX_ERROR GetFrequency(const RNX_OBSKEY&, const int8_t&, double& rdFrequency, const uint32_t&) override
-    {
-        rdFrequency = 1575.42e6;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR GetWavelength(const RNX_OBSKEY&, const int8_t&, double& rdWavelength, const uint32_t&) override
-    {
-        rdWavelength = 299792458.0 / 1575.42e6;
-        return eRNX_S_OK;
-    }
-};
 
 struct Capture {
     bool bVersion = false;
@@ -705,20 +690,17 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
     if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
         GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
     const std::string sName = GetParam();
-    const fs::path oWork = fs::path(KVORINEX_BINARY_DIR) / "w3-roundtrip" / sName;
+    const fs::path oWork = fs::path(KVORINEX_BINARY_DIR) / "roundtrip-obs" / sName;
     fs::remove_all(oWork);
     fs::create_directories(oWork);
 
-    std::string sSource = (fs::path(KVORINEX_REAL_DATA_DIR) / sName).string();
-    if (sName.size() > 3 && sName.compare(sName.size() - 3, 3, ".gz") == 0) {
-        const std::string sPlain = (oWork / sName.substr(0, sName.size() - 3)).string();
-        const std::string sCommand = "gzip -dc '" + sSource + "' > '" + sPlain + "'";
-        ASSERT_EQ(std::system(sCommand.c_str()), 0) << sCommand;
-        sSource = sPlain;
-    }
+    const std::string sSource = RealFilePath(sName);
+    ASSERT_FALSE(sSource.empty()) << "cannot decompress " << sName;
 
     // First read, writing as it goes.
-    CTestFrequencies oFrequencies;
+    // Nominal frequency for every signal: with it the writer may say RCV CLOCK OFFS APPL 1 as the
+    // original does. No value is corrected in this round trip.
+    CFixedFrequency oFrequencies;
     IRnxWriter* pFacade = nullptr;
     GetNewRnxWriter(pFacade);
     ASSERT_NE(pFacade, nullptr);
@@ -763,11 +745,5 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, RoundTripObs, testing::ValuesIn(RealObservationFiles()),
-                         [](const testing::TestParamInfo<std::string>& roInfo) {
-                             std::string sName = roInfo.param;
-                             for (char& c : sName)
-                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0)
-                                     c = '_';
-                             return sName;
-                         });
+                         TextName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RoundTripObs);

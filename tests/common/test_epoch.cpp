@@ -1,4 +1,5 @@
 #include "RnxEpoch.h"
+#include "record_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +7,6 @@
 #include <limits>
 
 namespace {
-
-RNX_DATETIME Epoch(uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour = 0, uint8_t uMinute = 0,
-                   double dSeconds = 0.0, uint32_t uSystem = eRNX_TIME_GPS)
-{
-    RNX_DATETIME o;
-    o.uTimeSystem = uSystem;
-    o.uYear = uYear;
-    o.uMonth = uMonth;
-    o.uDay = uDay;
-    o.uHour = uHour;
-    o.uMinute = uMinute;
-    o.dSeconds = dSeconds;
-    return o;
-}
 
 void ExpectEpoch(const RNX_DATETIME& roActual, const RNX_DATETIME& roExpected, double dTolerance = 0.0)
 {
@@ -67,24 +54,24 @@ TEST(EpochValidity, Table)
         RNX_DATETIME oEpoch;
         bool bValid;
     } aCases[] = {
-        {Epoch(2000, 2, 29), true},
-        {Epoch(2100, 2, 29), false},
-        {Epoch(2020, 2, 29), true},
-        {Epoch(2021, 2, 29), false},
-        {Epoch(2100, 12, 31, 24, 59, 59.9), true},
-        {Epoch(1979, 12, 31), false},
-        {Epoch(1980, 1, 1), true},
-        {Epoch(2101, 1, 1), false},
-        {Epoch(2020, 4, 31), false},
-        {Epoch(2020, 0, 1), false},
-        {Epoch(2020, 13, 1), false},
-        {Epoch(2020, 1, 0), false},
-        {Epoch(2020, 1, 1, 25), false},
-        {Epoch(2020, 1, 1, 0, 60), false},
-        {Epoch(2020, 1, 1, 0, 0, 60.0), false},
-        {Epoch(2020, 1, 1, 0, 0, -0.001), false},
-        {Epoch(2020, 1, 1, 0, 0, dNaN), false},
-        {Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE), true},   // the time system is not tested
+        {GpsEpoch(2000, 2, 29), true},
+        {GpsEpoch(2100, 2, 29), false},
+        {GpsEpoch(2020, 2, 29), true},
+        {GpsEpoch(2021, 2, 29), false},
+        {GpsEpoch(2100, 12, 31, 24, 59, 59.9), true},
+        {GpsEpoch(1979, 12, 31), false},
+        {GpsEpoch(1980, 1, 1), true},
+        {GpsEpoch(2101, 1, 1), false},
+        {GpsEpoch(2020, 4, 31), false},
+        {GpsEpoch(2020, 0, 1), false},
+        {GpsEpoch(2020, 13, 1), false},
+        {GpsEpoch(2020, 1, 0), false},
+        {GpsEpoch(2020, 1, 1, 25), false},
+        {GpsEpoch(2020, 1, 1, 0, 60), false},
+        {GpsEpoch(2020, 1, 1, 0, 0, 60.0), false},
+        {GpsEpoch(2020, 1, 1, 0, 0, -0.001), false},
+        {GpsEpoch(2020, 1, 1, 0, 0, dNaN), false},
+        {MakeEpoch(eRNX_TIME_NONE, 2020, 1, 1, 0, 0, 0.0), true},   // the time system is not tested
     };
     for (const Case& c : aCases)
         EXPECT_EQ(c.oEpoch.IsValid(), c.bValid) << c.oEpoch.uYear << "-" << int(c.oEpoch.uMonth) << "-"
@@ -107,20 +94,20 @@ TEST(EpochCompare, IsLaterThan)
         RNX_DATETIME oA, oB;
         bool bLater;
     } aCases[] = {
-        {Epoch(2020, 1, 1, 12), Epoch(2020, 1, 1, 12), false},
-        {Epoch(2020, 1, 1, 12), Epoch(2020, 1, 1, 11, 59, 59.9), true},
-        {Epoch(2020, 1, 1, 11, 59, 59.9), Epoch(2020, 1, 1, 12), false},
-        {Epoch(2021, 1, 1), Epoch(2020, 12, 31, 23, 59, 59.9), true},
-        {Epoch(2020, 2, 1), Epoch(2020, 1, 31), true},
-        {Epoch(2020, 1, 2), Epoch(2020, 1, 3), false},
-        {Epoch(2020, 1, 1, 0, 1), Epoch(2020, 1, 1, 0, 0, 59.0), true},
+        {GpsEpoch(2020, 1, 1, 12), GpsEpoch(2020, 1, 1, 12), false},
+        {GpsEpoch(2020, 1, 1, 12), GpsEpoch(2020, 1, 1, 11, 59, 59.9), true},
+        {GpsEpoch(2020, 1, 1, 11, 59, 59.9), GpsEpoch(2020, 1, 1, 12), false},
+        {GpsEpoch(2021, 1, 1), GpsEpoch(2020, 12, 31, 23, 59, 59.9), true},
+        {GpsEpoch(2020, 2, 1), GpsEpoch(2020, 1, 31), true},
+        {GpsEpoch(2020, 1, 2), GpsEpoch(2020, 1, 3), false},
+        {GpsEpoch(2020, 1, 1, 0, 1), GpsEpoch(2020, 1, 1, 0, 0, 59.0), true},
         // Only the time system differs: later in both orders.
-        {Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_GPS), Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_UTC), true},
-        {Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_UTC), Epoch(2020, 1, 1, 12, 0, 0.0, eRNX_TIME_GPS), true},
+        {MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 12, 0, 0.0), MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 12, 0, 0.0), true},
+        {MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 12, 0, 0.0), MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 12, 0, 0.0), true},
     };
     for (const Case& c : aCases)
         EXPECT_EQ(RnxIsLaterThan(c.oA, c.oB), c.bLater);
-    const RNX_DATETIME o = Epoch(2020, 1, 1);
+    const RNX_DATETIME o = GpsEpoch(2020, 1, 1);
     EXPECT_FALSE(RnxIsLaterThan(o, o));
 }
 
@@ -130,13 +117,13 @@ TEST(EpochCompare, DayDifference)
         RNX_DATETIME oA, oB;
         int32_t iDays;
     } aCases[] = {
-        {Epoch(2020, 2, 28), Epoch(2020, 3, 1), 2},
-        {Epoch(2021, 2, 28), Epoch(2021, 3, 1), 1},
-        {Epoch(2021, 1, 1), Epoch(2020, 12, 31), -1},
-        {Epoch(2020, 1, 1, 23, 59, 59.0), Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), 0},
-        {Epoch(2000, 1, 1), Epoch(2001, 1, 1), 366},
-        {Epoch(2100, 1, 1), Epoch(2101, 1, 1), 365},
-        {Epoch(1980, 1, 6), Epoch(2020, 1, 1), 14605},
+        {GpsEpoch(2020, 2, 28), GpsEpoch(2020, 3, 1), 2},
+        {GpsEpoch(2021, 2, 28), GpsEpoch(2021, 3, 1), 1},
+        {GpsEpoch(2021, 1, 1), GpsEpoch(2020, 12, 31), -1},
+        {GpsEpoch(2020, 1, 1, 23, 59, 59.0), MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), 0},
+        {GpsEpoch(2000, 1, 1), GpsEpoch(2001, 1, 1), 366},
+        {GpsEpoch(2100, 1, 1), GpsEpoch(2101, 1, 1), 365},
+        {GpsEpoch(1980, 1, 6), GpsEpoch(2020, 1, 1), 14605},
     };
     for (const Case& c : aCases)
         EXPECT_EQ(RnxGetDayDifference(c.oA, c.oB), c.iDays);
@@ -152,11 +139,11 @@ TEST(EpochCalendar, DaysInMonthAndDayOfYear)
     EXPECT_EQ(RnxDaysInMonth(2021, 0), 0u);
     EXPECT_EQ(RnxDaysInMonth(2021, 13), 0u);
 
-    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 1, 1)), 1u);
-    EXPECT_EQ(RnxDayOfYear(Epoch(2020, 3, 1)), 61u);
-    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 3, 1)), 60u);
-    EXPECT_EQ(RnxDayOfYear(Epoch(2020, 12, 31)), 366u);
-    EXPECT_EQ(RnxDayOfYear(Epoch(2021, 2, 29)), 0u);
+    EXPECT_EQ(RnxDayOfYear(GpsEpoch(2021, 1, 1)), 1u);
+    EXPECT_EQ(RnxDayOfYear(GpsEpoch(2020, 3, 1)), 61u);
+    EXPECT_EQ(RnxDayOfYear(GpsEpoch(2021, 3, 1)), 60u);
+    EXPECT_EQ(RnxDayOfYear(GpsEpoch(2020, 12, 31)), 366u);
+    EXPECT_EQ(RnxDayOfYear(GpsEpoch(2021, 2, 29)), 0u);
     EXPECT_EQ(RnxDayOfYear(RNX_DATETIME()), 0u);
 }
 
@@ -167,22 +154,22 @@ TEST(EpochAddSeconds, CalendarCarry)
         double dShift;
         RNX_DATETIME oResult;
     } aCases[] = {
-        {Epoch(2020, 12, 31, 23, 59, 59.0), 1.0, Epoch(2021, 1, 1, 0, 0, 0.0)},
-        {Epoch(2021, 1, 1, 0, 0, 0.0), -1.0, Epoch(2020, 12, 31, 23, 59, 59.0)},
-        {Epoch(2020, 2, 28, 23, 59, 50.0), 10.0, Epoch(2020, 2, 29, 0, 0, 0.0)},
-        {Epoch(2021, 2, 28, 23, 59, 50.0), 10.0, Epoch(2021, 3, 1, 0, 0, 0.0)},
-        {Epoch(2021, 3, 1, 0, 0, 10.0), -20.0, Epoch(2021, 2, 28, 23, 59, 50.0)},
-        {Epoch(2020, 3, 1, 0, 0, 10.0), -20.0, Epoch(2020, 2, 29, 23, 59, 50.0)},
-        {Epoch(2020, 6, 1, 12, 0, 30.0), -45.0, Epoch(2020, 6, 1, 11, 59, 45.0)},
-        {Epoch(2020, 6, 1, 12, 0, 30.0), 0.0, Epoch(2020, 6, 1, 12, 0, 30.0)},
-        {Epoch(2020, 6, 1, 24, 0, 0.0), 0.0, Epoch(2020, 6, 2, 0, 0, 0.0)},   // hour 24 carries
-        {Epoch(2020, 6, 1, 0, 0, 0.5), 3600.25, Epoch(2020, 6, 1, 1, 0, 0.75)},
+        {GpsEpoch(2020, 12, 31, 23, 59, 59.0), 1.0, GpsEpoch(2021, 1, 1, 0, 0, 0.0)},
+        {GpsEpoch(2021, 1, 1, 0, 0, 0.0), -1.0, GpsEpoch(2020, 12, 31, 23, 59, 59.0)},
+        {GpsEpoch(2020, 2, 28, 23, 59, 50.0), 10.0, GpsEpoch(2020, 2, 29, 0, 0, 0.0)},
+        {GpsEpoch(2021, 2, 28, 23, 59, 50.0), 10.0, GpsEpoch(2021, 3, 1, 0, 0, 0.0)},
+        {GpsEpoch(2021, 3, 1, 0, 0, 10.0), -20.0, GpsEpoch(2021, 2, 28, 23, 59, 50.0)},
+        {GpsEpoch(2020, 3, 1, 0, 0, 10.0), -20.0, GpsEpoch(2020, 2, 29, 23, 59, 50.0)},
+        {GpsEpoch(2020, 6, 1, 12, 0, 30.0), -45.0, GpsEpoch(2020, 6, 1, 11, 59, 45.0)},
+        {GpsEpoch(2020, 6, 1, 12, 0, 30.0), 0.0, GpsEpoch(2020, 6, 1, 12, 0, 30.0)},
+        {GpsEpoch(2020, 6, 1, 24, 0, 0.0), 0.0, GpsEpoch(2020, 6, 2, 0, 0, 0.0)},   // hour 24 carries
+        {GpsEpoch(2020, 6, 1, 0, 0, 0.5), 3600.25, GpsEpoch(2020, 6, 1, 1, 0, 0.75)},
         // Shifts of more than a month, across years and leap days.
-        {Epoch(2020, 1, 15), 86400.0 * 60, Epoch(2020, 3, 15)},
-        {Epoch(2019, 1, 1), 86400.0 * 731, Epoch(2021, 1, 1)},
-        {Epoch(2021, 1, 1), -86400.0 * 731, Epoch(2019, 1, 1)},
-        {Epoch(2000, 2, 29, 12, 0, 0.0), 86400.0 * 365 * 4 + 86400.0, Epoch(2004, 2, 29, 12, 0, 0.0)},
-        {Epoch(1999, 12, 31, 23, 59, 59.0), 86400.0 * 36525 + 1.0, Epoch(2100, 1, 1, 0, 0, 0.0)},
+        {GpsEpoch(2020, 1, 15), 86400.0 * 60, GpsEpoch(2020, 3, 15)},
+        {GpsEpoch(2019, 1, 1), 86400.0 * 731, GpsEpoch(2021, 1, 1)},
+        {GpsEpoch(2021, 1, 1), -86400.0 * 731, GpsEpoch(2019, 1, 1)},
+        {GpsEpoch(2000, 2, 29, 12, 0, 0.0), 86400.0 * 365 * 4 + 86400.0, GpsEpoch(2004, 2, 29, 12, 0, 0.0)},
+        {GpsEpoch(1999, 12, 31, 23, 59, 59.0), 86400.0 * 36525 + 1.0, GpsEpoch(2100, 1, 1, 0, 0, 0.0)},
     };
     for (const Case& c : aCases) {
         RNX_DATETIME o = c.oStart;
@@ -194,9 +181,9 @@ TEST(EpochAddSeconds, CalendarCarry)
 
 TEST(EpochAddSeconds, KeepsTheFractionOnLongShifts)
 {
-    RNX_DATETIME o = Epoch(2020, 1, 1, 0, 0, 0.1234567);
+    RNX_DATETIME o = GpsEpoch(2020, 1, 1, 0, 0, 0.1234567);
     RnxEpochAddSeconds(o, 86400.0 * 365 * 20);
-    ExpectEpoch(o, Epoch(2039, 12, 27, 0, 0, 0.1234567), 1e-9);
+    ExpectEpoch(o, GpsEpoch(2039, 12, 27, 0, 0, 0.1234567), 1e-9);
 }
 
 // A shift below a minute is added to the seconds directly (seconds + shift, then 60 added on a
@@ -214,25 +201,25 @@ TEST(EpochAddSeconds, ShortShiftAddsToTheSecondsDirectly)
         {12.3456789, 0.000123},
     };
     for (const Case& c : aCases) {
-        RNX_DATETIME o = Epoch(2020, 6, 15, 12, 30, c.dStart);
+        RNX_DATETIME o = GpsEpoch(2020, 6, 15, 12, 30, c.dStart);
         RnxEpochAddSeconds(o, c.dShift);
         const double dTotal = c.dStart + c.dShift;
         const double dExpected = dTotal < 0.0 ? dTotal + 60.0 : (dTotal >= 60.0 ? dTotal - 60.0 : dTotal);
         const uint8_t uMinute = dTotal < 0.0 ? 29 : (dTotal >= 60.0 ? 31 : 30);
-        ExpectEpoch(o, Epoch(2020, 6, 15, 12, uMinute, dExpected));
+        ExpectEpoch(o, GpsEpoch(2020, 6, 15, 12, uMinute, dExpected));
     }
 }
 
 TEST(EpochAddSeconds, NeverLandsOnSixtySeconds)
 {
     const double dAlmost = std::nextafter(60.0, 0.0);
-    RNX_DATETIME o = Epoch(2020, 12, 31, 23, 59, dAlmost);
+    RNX_DATETIME o = GpsEpoch(2020, 12, 31, 23, 59, dAlmost);
     RnxEpochAddSeconds(o, 1e-15);
     EXPECT_LT(o.dSeconds, 60.0);
     EXPECT_GE(o.dSeconds, 0.0);
     EXPECT_TRUE(o.IsValid());
 
-    RNX_DATETIME oNeg = Epoch(2021, 1, 1, 0, 0, 0.0);
+    RNX_DATETIME oNeg = GpsEpoch(2021, 1, 1, 0, 0, 0.0);
     RnxEpochAddSeconds(oNeg, -1e-17);
     EXPECT_LT(oNeg.dSeconds, 60.0);
     EXPECT_GE(oNeg.dSeconds, 0.0);
@@ -241,7 +228,7 @@ TEST(EpochAddSeconds, NeverLandsOnSixtySeconds)
 
 TEST(EpochAddSeconds, RefusesNonFiniteShifts)
 {
-    const RNX_DATETIME oStart = Epoch(2020, 6, 1, 12, 0, 30.0);
+    const RNX_DATETIME oStart = GpsEpoch(2020, 6, 1, 12, 0, 30.0);
     for (double dShift : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity(), 1e300}) {
         RNX_DATETIME o = oStart;
@@ -273,51 +260,51 @@ TEST(TimeSystem, ConvertTable)
         RNX_LEAPSECONDS oLeap;
         RNX_DATETIME oResult;
     } aCases[] = {
-        {"GPS to BDT", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_BDT, oNotGiven,
-         Epoch(2019, 12, 31, 23, 59, 46.0, eRNX_TIME_BDT)},
-        {"BDT to GAL", Epoch(2019, 12, 31, 23, 59, 46.0, eRNX_TIME_BDT), eRNX_TIME_GAL, oNotGiven,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GAL)},
-        {"GPS to QZS relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_GPS), eRNX_TIME_QZS, oNotGiven,
-         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_QZS)},
-        {"UTC to GLO relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_UTC), eRNX_TIME_GLO, oNotGiven,
-         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_GLO)},
-        {"LCL to LCL relabels", Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_LCL), eRNX_TIME_LCL, oNotGiven,
-         Epoch(2020, 1, 1, 1, 2, 3.0, eRNX_TIME_LCL)},
-        {"UTC to GPS adds 18", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS)},
-        {"GPS to UTC subtracts 18", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_UTC, oGps18,
-         Epoch(2019, 12, 31, 23, 59, 42.0, eRNX_TIME_UTC)},
-        {"UTC to GPS, count not given", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oNotGiven,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
-        {"UTC to GPS, count 0", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oZero,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
-        {"LCL to GPS", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_LCL), eRNX_TIME_GPS, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_LCL)},
-        {"GPS to LCL", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_LCL, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
-        {"none to GPS", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE), eRNX_TIME_GPS, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_NONE)},
-        {"GPS to none", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), eRNX_TIME_NONE, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
-        {"GPS to 9", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS), 9, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GPS)},
+        {"GPS to BDT", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_BDT, oNotGiven,
+         MakeEpoch(eRNX_TIME_BDT, 2019, 12, 31, 23, 59, 46.0)},
+        {"BDT to GAL", MakeEpoch(eRNX_TIME_BDT, 2019, 12, 31, 23, 59, 46.0), eRNX_TIME_GAL, oNotGiven,
+         MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1, 0, 0, 0.0)},
+        {"GPS to QZS relabels", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 1, 2, 3.0), eRNX_TIME_QZS, oNotGiven,
+         MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 1, 2, 3.0)},
+        {"UTC to GLO relabels", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 1, 2, 3.0), eRNX_TIME_GLO, oNotGiven,
+         MakeEpoch(eRNX_TIME_GLO, 2020, 1, 1, 1, 2, 3.0)},
+        {"LCL to LCL relabels", MakeEpoch(eRNX_TIME_LCL, 2020, 1, 1, 1, 2, 3.0), eRNX_TIME_LCL, oNotGiven,
+         MakeEpoch(eRNX_TIME_LCL, 2020, 1, 1, 1, 2, 3.0)},
+        {"UTC to GPS adds 18", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oGps18,
+         MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 18.0)},
+        {"GPS to UTC subtracts 18", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_UTC, oGps18,
+         MakeEpoch(eRNX_TIME_UTC, 2019, 12, 31, 23, 59, 42.0)},
+        {"UTC to GPS, count not given", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oNotGiven,
+         MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0)},
+        {"UTC to GPS, count 0", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oZero,
+         MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0)},
+        {"LCL to GPS", MakeEpoch(eRNX_TIME_LCL, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oGps18,
+         MakeEpoch(eRNX_TIME_LCL, 2020, 1, 1, 0, 0, 0.0)},
+        {"GPS to LCL", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_LCL, oGps18,
+         MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)},
+        {"none to GPS", MakeEpoch(eRNX_TIME_NONE, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oGps18,
+         MakeEpoch(eRNX_TIME_NONE, 2020, 1, 1, 0, 0, 0.0)},
+        {"GPS to none", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_NONE, oGps18,
+         MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)},
+        {"GPS to 9", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0), 9, oGps18,
+         MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)},
         // BDT and UTC differ by the GPS count minus 14, whichever form the record has.
-        {"UTC to BDT, full GPS record", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT, oFull,
-         Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
-        {"UTC to BDT, one-number GPS record", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
-        {"BDT to UTC, one-number GPS record", Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT), eRNX_TIME_UTC, oGps18,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
-        {"BDT to GLO, BDS line", Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT), eRNX_TIME_GLO, oBdsLine,
-         Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_GLO)},
-        {"UTC to BDT, one-number BDS line", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT,
-         oBdsOnlyCurrent, Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
-        {"UTC to GPS, BDS line", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_GPS, oBdsLine,
-         Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS)},
-        {"UTC to BDT, record prepared for BDT", Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC), eRNX_TIME_BDT,
-         oBdtPrepared, Epoch(2020, 1, 1, 0, 0, 4.0, eRNX_TIME_BDT)},
-        {"GPS to UTC, record prepared for BDT", Epoch(2020, 1, 1, 0, 0, 18.0, eRNX_TIME_GPS), eRNX_TIME_UTC,
-         oBdtPrepared, Epoch(2020, 1, 1, 0, 0, 0.0, eRNX_TIME_UTC)},
+        {"UTC to BDT, full GPS record", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_BDT, oFull,
+         MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0)},
+        {"UTC to BDT, one-number GPS record", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_BDT, oGps18,
+         MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0)},
+        {"BDT to UTC, one-number GPS record", MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0), eRNX_TIME_UTC, oGps18,
+         MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0)},
+        {"BDT to GLO, BDS line", MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0), eRNX_TIME_GLO, oBdsLine,
+         MakeEpoch(eRNX_TIME_GLO, 2020, 1, 1, 0, 0, 0.0)},
+        {"UTC to BDT, one-number BDS line", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_BDT,
+         oBdsOnlyCurrent, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0)},
+        {"UTC to GPS, BDS line", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_GPS, oBdsLine,
+         MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 18.0)},
+        {"UTC to BDT, record prepared for BDT", MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0), eRNX_TIME_BDT,
+         oBdtPrepared, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 4.0)},
+        {"GPS to UTC, record prepared for BDT", MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 18.0), eRNX_TIME_UTC,
+         oBdtPrepared, MakeEpoch(eRNX_TIME_UTC, 2020, 1, 1, 0, 0, 0.0)},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pName);

@@ -8,96 +8,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "r2_test_sources.h"
+#include "recording_listener.h"
+#include "test_files.h"
+
+using r2test::CMemorySource;
+using r2test::JoinLines;
+
 namespace {
-
-// Records every call of every listener into one shared log, so the order across listeners shows.
-struct Call {
-    int iListener;
-    bool bMessage;
-    uint32_t uCode;
-    std::string sName;
-    uint32_t uLine;
-    uint32_t uLabel;
-};
-
-class CRecordingListener : public IRnxErrorListener {
-public:
-    CRecordingListener(int iId, std::vector<Call>& rvLog) : m_iId(iId), m_rvLog(rvLog) {}
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        m_rvLog.push_back({m_iId, false, static_cast<uint32_t>(reCode), rsName, 0, 0});
-        return eRNX_E_NONIMPL;   // ignored by the library
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        m_rvLog.push_back({m_iId, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
-        return eRNX_E_NONIMPL;
-    }
-
-private:
-    int m_iId;
-    std::vector<Call>& m_rvLog;
-};
-
-// A source over a list of lines with the end behaviour of a file source: the last line can come
-// with IsGood() already false (no line end), and after the end reads give 0 with an empty line.
-class CFakeSource : public IRnxReaderDataSource {
-public:
-    CFakeSource(std::vector<std::string> vLines, bool bLastLineHasFeed)
-        : m_vLines(std::move(vLines)), m_bLastLineHasFeed(bLastLineHasFeed)
-    {
-    }
-    eRNX_ERROR Open() override { return eRNX_S_OK; }
-    eRNX_ERROR Close() override { return eRNX_S_OK; }
-    eRNX_ERROR GetName(std::string& rsName) override
-    {
-        rsName = "fake";
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR ReadLine(std::string& rsLine) override
-    {
-        ++uReads;
-        if (bFailReads)
-            return eRNX_E_FILE_READ_ERROR;
-        rsLine.clear();
-        if (m_uNext >= m_vLines.size()) {
-            m_bGood = false;
-            return eRNX_S_OK;
-        }
-        rsLine = m_vLines[m_uNext++];
-        if (m_uNext == m_vLines.size() && !m_bLastLineHasFeed)
-            m_bGood = false;
-        return eRNX_S_OK;
-    }
-    bool IsGood() override { return m_bGood; }
-    bool GetPosition(uint64_t& ruPosition) override
-    {
-        if (bFailPosition)
-            return false;
-        ruPosition = m_uNext;
-        return true;
-    }
-    void SetPosition(const uint64_t& ruPosition) override
-    {
-        m_uNext = static_cast<size_t>(ruPosition);
-        m_bGood = true;
-    }
-
-    bool bFailReads = false;
-    bool bFailPosition = false;
-    int uReads = 0;
-
-private:
-    std::vector<std::string> m_vLines;
-    bool m_bLastLineHasFeed;
-    size_t m_uNext = 0;
-    bool m_bGood = true;
-};
 
 std::string ScratchFile(const char* pName)
 {
@@ -106,12 +27,6 @@ std::string ScratchFile(const char* pName)
     const std::string sPath = RnxJoinPath(sRoot, pName);
     std::remove(sPath.c_str());
     return sPath;
-}
-
-std::string ReadAll(const std::string& rsPath)
-{
-    std::ifstream oIn(rsPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -141,8 +56,9 @@ TEST(ErrorHandler, ReachesEachSetListenerInOrder)
         {true, true, {1, 2}},
     };
     for (const Case& c : aCases) {
-        std::vector<Call> vLog;
+        std::vector<ListenerCall> vLog;
         CRecordingListener oFirst(1, vLog), oSecond(2, vLog);
+        oFirst.eAnswer = oSecond.eAnswer = eRNX_E_NONIMPL;   // ignored by the library
         CErrorHandler oHandler;
         oHandler.pListener = c.bFirst ? &oFirst : nullptr;
         oHandler.pListener2 = c.bSecond ? &oSecond : nullptr;
@@ -159,7 +75,7 @@ TEST(ErrorHandler, ReachesEachSetListenerInOrder)
         const size_t uPer = c.vOrder.size();
         ASSERT_EQ(vLog.size(), 3 * uPer);
         for (size_t i = 0; i < vLog.size(); ++i) {
-            const Call& r = vLog[i];
+            const ListenerCall& r = vLog[i];
             EXPECT_EQ(r.iListener, c.vOrder[i % uPer]);
             if (i < uPer) {
                 EXPECT_FALSE(r.bMessage);
@@ -184,7 +100,8 @@ TEST(LineReader, CountsEveryLineReadIncludingALastOneWithoutFeed)
 {
     for (bool bFeed : {true, false}) {
         SCOPED_TRACE(bFeed ? "last line with feed" : "last line without feed");
-        CFakeSource oSource({"one", "two", "three"}, bFeed);
+        CMemorySource oSource(bFeed ? JoinLines({"one", "two", "three"}) : "one\ntwo\nthree");
+        oSource.Open();
         CRnxLineReader oReader(&oSource);
         std::string sLine;
         for (uint32_t u = 1; u <= 3; ++u) {
@@ -203,7 +120,8 @@ TEST(LineReader, CountsEveryLineReadIncludingALastOneWithoutFeed)
 
 TEST(LineReader, FailedReadIsNotCounted)
 {
-    CFakeSource oSource({"one"}, true);
+    CMemorySource oSource(JoinLines({"one"}));
+    oSource.Open();
     oSource.bFailReads = true;
     CRnxLineReader oReader(&oSource);
     std::string sLine;
@@ -227,7 +145,8 @@ TEST(LineReader, NullSource)
 
 TEST(LineReader, LookAheadPutsTheLineBack)
 {
-    CFakeSource oSource({"epoch", "sat 1", "next epoch"}, true);
+    CMemorySource oSource(JoinLines({"epoch", "sat 1", "next epoch"}));
+    oSource.Open();
     CRnxLineReader oReader(&oSource);
     std::string sLine;
     ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
@@ -247,7 +166,8 @@ TEST(LineReader, LookAheadPutsTheLineBack)
 
 TEST(LineReader, FailedPositionKeepsTheSavedOne)
 {
-    CFakeSource oSource({"a", "b"}, true);
+    CMemorySource oSource(JoinLines({"a", "b"}));
+    oSource.Open();
     CRnxLineReader oReader(&oSource);
     std::string sLine;
     ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
@@ -255,7 +175,7 @@ TEST(LineReader, FailedPositionKeepsTheSavedOne)
     ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
     oSource.bFailPosition = true;
     EXPECT_FALSE(oReader.SavePosition());
-    EXPECT_EQ(oReader.uSavedPosition, 1u);
+    EXPECT_EQ(oReader.uSavedPosition, 2u);   // the offset after "a\n"
     EXPECT_EQ(oReader.uSavedLineNumber, 1u);
 }
 
@@ -281,7 +201,7 @@ TEST(LineWriter, CountsLineFeedsOfCompleteWrites)
     }
     CRnxLineWriter::Release(pWriter);
     std::fclose(pFile);
-    EXPECT_EQ(ReadAll(sPath), "first line\r\ntwo\r\nlines\r\nno feed\n\n\n");
+    EXPECT_EQ(ReadFile(sPath), "first line\r\ntwo\r\nlines\r\nno feed\n\n\n");
 }
 
 TEST(LineWriter, WithoutFileOrOnFailedWrite)
@@ -315,13 +235,13 @@ TEST(LineWriter, DeleteFlushesAndLeavesTheFileOpen)
     ASSERT_EQ(std::setvbuf(pFile, acBuffer, _IOFBF, sizeof(acBuffer)), 0);
     CRnxLineWriter* pWriter = new CRnxLineWriter(pFile);
     ASSERT_TRUE(pWriter->Write("held\r\n", 6));
-    EXPECT_EQ(ReadAll(sPath), "");
+    EXPECT_EQ(ReadFile(sPath), "");
     CRnxLineWriter::Release(pWriter);
-    EXPECT_EQ(ReadAll(sPath), "held\r\n");
+    EXPECT_EQ(ReadFile(sPath), "held\r\n");
     // Still open: the owner goes on writing and closes it.
     EXPECT_GE(std::fputs("more\r\n", pFile), 0);
     EXPECT_EQ(std::fclose(pFile), 0);
-    EXPECT_EQ(ReadAll(sPath), "held\r\nmore\r\n");
+    EXPECT_EQ(ReadFile(sPath), "held\r\nmore\r\n");
 }
 
 TEST(LineWriter, ReleaseOfNullDoesNothing)

@@ -1,4 +1,5 @@
 #include "RnxFreqManager.h"
+#include "record_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,6 @@
 #include <limits>
 
 namespace {
-
-RNX_OBSKEY Signal(uint32_t uSystem, uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSKEY o;
-    o.iSystem = static_cast<int32_t>(uSystem);
-    o.oCode.uType = uType;
-    o.oCode.uBand = uBand;
-    o.oCode.uAttribute = uAttribute;
-    return o;
-}
 
 double Frequency(CRnxFreqManager& roManager, const RNX_OBSKEY& roSignal, int8_t iSlot = 1,
                  uint32_t uVersion = eRNX_VERSION_304)
@@ -65,7 +56,7 @@ TEST(FreqManager, NominalTable)
     };
     CRnxFreqManager oManager;
     for (const Case& c : aCases)
-        EXPECT_EQ(Frequency(oManager, Signal(c.uSystem, eRNX_OBSTYPE_L, c.uBand, eRNX_ATTR_C)), c.dHz)
+        EXPECT_EQ(Frequency(oManager, MakeKey(c.uSystem, 0, MakeCode(eRNX_OBSTYPE_L, c.uBand, eRNX_ATTR_C))), c.dHz)
             << c.uSystem << " " << c.uBand;
 }
 
@@ -97,7 +88,7 @@ TEST(FreqManager, GlonassFrequencyNumbers)
         {0, eRNX_BAND_4, 1600.995e6},
     };
     for (const Case& c : aCases)
-        EXPECT_EQ(Frequency(oManager, Signal(eRNX_SYS_GLONASS, eRNX_OBSTYPE_C, c.uBand, eRNX_ATTR_C), c.iSlot),
+        EXPECT_EQ(Frequency(oManager, MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(eRNX_OBSTYPE_C, c.uBand, eRNX_ATTR_C)), c.iSlot),
                   c.dHz)
             << int(c.iSlot) << " " << c.uBand;
 }
@@ -109,14 +100,14 @@ TEST(FreqManager, ChannelNumbersHaveNoCarrier)
     for (uint32_t uSystem : {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO, eRNX_SYS_BEIDOU, eRNX_SYS_QZSS,
                              eRNX_SYS_IRNSS, eRNX_SYS_SBAS})
         for (uint32_t uBand = eRNX_BAND_0; uBand <= eRNX_BAND_9; ++uBand)
-            EXPECT_EQ(Frequency(oManager, Signal(uSystem, eRNX_OBSTYPE_X, uBand, eRNX_ATTR_NONE)), 0.0)
+            EXPECT_EQ(Frequency(oManager, MakeKey(uSystem, 0, MakeCode(eRNX_OBSTYPE_X, uBand, eRNX_ATTR_NONE))), 0.0)
                 << uSystem << " " << uBand;
 }
 
 TEST(FreqManager, BeidouBandOneByVersion)
 {
     CRnxFreqManager oManager;
-    const RNX_OBSKEY oC1P = Signal(eRNX_SYS_BEIDOU, eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_P);
+    const RNX_OBSKEY oC1P = MakeKey(eRNX_SYS_BEIDOU, 0, MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_P));
     EXPECT_EQ(Frequency(oManager, oC1P, 0, eRNX_VERSION_304), 1575.42e6);
     EXPECT_EQ(Frequency(oManager, oC1P, 0, 12), 1575.42e6);
     EXPECT_EQ(Frequency(oManager, oC1P, 0, eRNX_VERSION_303), 1561.098e6);
@@ -132,13 +123,13 @@ TEST(FreqManager, Wavelength)
         RNX_OBSKEY oSignal;
         double dMetres;
     } aCases[] = {
-        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_L, eRNX_BAND_2, eRNX_ATTR_W), 299792458.0 / 1227.6e6},
-        {Signal(eRNX_SYS_GALILEO, eRNX_OBSTYPE_L, eRNX_BAND_5, eRNX_ATTR_Q), 299792458.0 / 1176.45e6},
-        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_X, eRNX_BAND_1, eRNX_ATTR_NONE), dInf},   // channel number "X1"
-        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C), 299792458.0 / 1575.42e6},
-        {Signal(eRNX_SYS_NONE, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C), dInf},
-        {Signal(eRNX_SYS_GLONASS, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C), dInf},   // slot 1 has no number
-        {Signal(eRNX_SYS_GPS, eRNX_OBSTYPE_X, eRNX_BAND_NONE, eRNX_ATTR_NONE), dInf},
+        {MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_2, eRNX_ATTR_W)), 299792458.0 / 1227.6e6},
+        {MakeKey(eRNX_SYS_GALILEO, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_5, eRNX_ATTR_Q)), 299792458.0 / 1176.45e6},
+        {MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_X, eRNX_BAND_1, eRNX_ATTR_NONE)), dInf},   // channel number "X1"
+        {MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C)), 299792458.0 / 1575.42e6},
+        {MakeKey(eRNX_SYS_NONE, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C)), dInf},
+        {MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C)), dInf},   // slot 1 has no number
+        {MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_X, eRNX_BAND_NONE, eRNX_ATTR_NONE)), dInf},
     };
     for (const Case& c : aCases) {
         double dWavelength = -1.0;
@@ -153,7 +144,7 @@ TEST(FreqManager, UsableThroughTheInterface)
     oManager.aiGloFrequencyNumbers[4] = 1;
     IRnxReaderFreqManager& rManager = oManager;
     double dFrequency = 0.0;
-    EXPECT_EQ(rManager.GetFrequency(Signal(eRNX_SYS_GLONASS, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_P), 5,
+    EXPECT_EQ(rManager.GetFrequency(MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_P)), 5,
                                     dFrequency, eRNX_VERSION_302),
               eRNX_S_OK);
     EXPECT_EQ(dFrequency, 1602.5625e6);

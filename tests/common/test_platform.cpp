@@ -1,4 +1,5 @@
 #include "RnxPlatform.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,6 @@ std::string ScratchDir()
     return sDir;
 }
 
-std::string ReadAll(const std::string& rsPath)
-{
-    std::ifstream oIn(rsPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
-}
-
 bool SameTime(const RNX_SYSTEMTIME& roA, const RNX_SYSTEMTIME& roB)
 {
     return std::memcmp(&roA, &roB, sizeof(RNX_SYSTEMTIME)) == 0;
@@ -49,7 +44,7 @@ TEST(RnxPlatform, CommitModesWriteThenAppend)
     EXPECT_TRUE(RnxFileCommit(pFile));
     EXPECT_EQ(RnxFileTell(pFile), 7);
     std::fclose(pFile);
-    EXPECT_EQ(ReadAll(sPath), "first\r\n");
+    EXPECT_EQ(ReadFile(sPath), "first\r\n");
 
     pFile = RnxFileOpen(sPath, "a+bc");
     ASSERT_NE(pFile, nullptr);
@@ -63,13 +58,13 @@ TEST(RnxPlatform, CommitModesWriteThenAppend)
     ASSERT_EQ(RnxFileSeek(pFile, 0, SEEK_END), 0);
     EXPECT_EQ(RnxFileTell(pFile), 14);
     std::fclose(pFile);
-    EXPECT_EQ(ReadAll(sPath), "first\r\nsecond\n");
+    EXPECT_EQ(ReadFile(sPath), "first\r\nsecond\n");
 
     // "wbc" truncates like "wb".
     pFile = RnxFileOpen(sPath, "wbc");
     ASSERT_NE(pFile, nullptr);
     std::fclose(pFile);
-    EXPECT_EQ(ReadAll(sPath), "");
+    EXPECT_EQ(ReadFile(sPath), "");
 }
 
 TEST(RnxPlatform, FileHelpersRefuseNull)

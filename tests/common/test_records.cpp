@@ -1,6 +1,7 @@
 #include "RnxNavRecords.h"
 #include "RnxObsRecords.h"
 #include "RnxRecords.h"
+#include "record_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -72,32 +73,6 @@ static_assert(offsetof(RNX_LEAPSECONDS, uLineTimeSystem) < offsetof(RNX_LEAPSECO
               "RNX_LEAPSECONDS order");
 static_assert(sizeof(RNX_WEEKTIME) == 8, "RNX_WEEKTIME layout");
 static_assert(sizeof(RNX_GLOSLOTFRQ) == 2, "RNX_GLOSLOTFRQ layout");
-
-namespace {
-
-RNX_OBSKEY Key(int32_t iSystem, uint8_t uSatellite, uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSKEY o;
-    o.iSystem = iSystem;
-    o.uSatellite = uSatellite;
-    o.oCode.uType = uType;
-    o.oCode.uBand = uBand;
-    o.oCode.uAttribute = uAttribute;
-    return o;
-}
-
-RNX_DATETIME Epoch(uint32_t uSystem, uint16_t uYear, uint8_t uDay, double dSeconds)
-{
-    RNX_DATETIME o;
-    o.uTimeSystem = uSystem;
-    o.uYear = uYear;
-    o.uMonth = 1;
-    o.uDay = uDay;
-    o.dSeconds = dSeconds;
-    return o;
-}
-
-} // namespace
 
 TEST(Records, Defaults)
 {
@@ -214,14 +189,14 @@ TEST(Records, ObsKeyOrder)
 {
     // Each key sorts strictly before the next.
     const RNX_OBSKEY aOrdered[] = {
-        Key(eRNX_SYS_GPS, 9, 0, 0, 0),                                          // all codes first
-        Key(eRNX_SYS_GPS, 0, eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C),
-        Key(eRNX_SYS_GPS, 0, eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C),        // then type
-        Key(eRNX_SYS_GPS, 1, eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C),        // equal codes: satellite
-        Key(eRNX_SYS_GPS, 200, eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C),      // satellite unsigned
-        Key(eRNX_SYS_GPS, 0, eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C + 1),    // attribute before type
-        Key(eRNX_SYS_GPS, 0, eRNX_OBSTYPE_C, eRNX_BAND_2, eRNX_ATTR_C),        // band before all
-        Key(eRNX_SYS_GLONASS, 0, 0, 0, 0),                                      // system first
+        MakeKey(eRNX_SYS_GPS, 9, MakeCode(0, 0, 0)),                                          // all codes first
+        MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C)),
+        MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C)),        // then type
+        MakeKey(eRNX_SYS_GPS, 1, MakeCode(eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C)),        // equal codes: satellite
+        MakeKey(eRNX_SYS_GPS, 200, MakeCode(eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C)),      // satellite unsigned
+        MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C + 1)),    // attribute before type
+        MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_2, eRNX_ATTR_C)),        // band before all
+        MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(0, 0, 0)),                                      // system first
     };
     const size_t uCount = sizeof(aOrdered) / sizeof(aOrdered[0]);
     for (size_t i = 0; i < uCount; ++i) {
@@ -234,19 +209,19 @@ TEST(Records, ObsKeyOrder)
     // A set keeps keys that differ only in the satellite apart, and finds equal ones.
     std::set<RNX_OBSKEY> set(std::begin(aOrdered), std::end(aOrdered));
     EXPECT_EQ(set.size(), uCount);
-    EXPECT_EQ(set.count(Key(eRNX_SYS_GPS, 1, eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C)), 1u);
+    EXPECT_EQ(set.count(MakeKey(eRNX_SYS_GPS, 1, MakeCode(eRNX_OBSTYPE_D, eRNX_BAND_1, eRNX_ATTR_C))), 1u);
 }
 
 TEST(Records, ObsKeySignedSystem)
 {
-    EXPECT_TRUE(Key(-1, 0, 0, 0, 0) < Key(eRNX_SYS_GPS, 0, 0, 0, 0));
+    EXPECT_TRUE(MakeKey(-1, 0, MakeCode(0, 0, 0)) < MakeKey(eRNX_SYS_GPS, 0, MakeCode(0, 0, 0)));
 }
 
 TEST(Records, ObsHeaderOrder)
 {
     RNX_OBSHEADER oBase;
-    oBase.oFirstEpoch = Epoch(eRNX_TIME_GPS, 2020, 1, 0.0);
-    oBase.oLastEpoch = Epoch(eRNX_TIME_GPS, 2020, 2, 0.0);
+    oBase.oFirstEpoch = MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0);
+    oBase.oLastEpoch = MakeEpoch(eRNX_TIME_GPS, 2020, 1, 2, 0, 0, 0.0);
 
     struct Case {
         const char* pName;

@@ -12,25 +12,7 @@
 #include <vector>
 
 #include "RnxTables.h"
-
-namespace {
-
-// Counts every allocation of the program, to show that the hot paths allocate nothing.
-std::atomic<size_t> g_uAllocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(size_t uSize)
-{
-    ++g_uAllocations;
-    if (void* p = std::malloc(uSize == 0 ? 1 : uSize)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not pair an inlined new-expression with free().
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "allocation_counter.h"
 
 namespace {
 

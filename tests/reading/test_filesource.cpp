@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "RnxReaderFileSource.h"
+#include "param_names.h"
 
 namespace {
 
 std::string TempPath(const std::string& rsName)
 {
-    return std::string(KVORINEX_BINARY_DIR) + "/r2-filesource-" + rsName;
+    return std::string(KVORINEX_BINARY_DIR) + "/filesource-" + rsName;
 }
 
 std::string WriteTemp(const std::string& rsName, const std::string& rsContent)
@@ -89,23 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"last-line-without-lf-cr", "A\r\nLAST\r", {{eRNX_S_OK, "A", true}, {eRNX_S_OK, "LAST", false}}},
         LineCase{"empty-file", "", {{eRNX_S_OK, "", false}}},
         LineCase{"only-line-ends", "\r\n\n\r", {{eRNX_S_OK, "", false}}},
-        LineCase{"4095", s4095 + "\nB\n", {{eRNX_S_OK, s4095, true}, {eRNX_S_OK, "B", true}, {eRNX_S_OK, "", false}}},
+        LineCase{"line-4095", s4095 + "\nB\n", {{eRNX_S_OK, s4095, true}, {eRNX_S_OK, "B", true}, {eRNX_S_OK, "", false}}},
         LineCase{"4095-plus-crs", "\r" + s4095 + "\r\r\nB\n",
                  {{eRNX_S_OK, s4095, true}, {eRNX_S_OK, "B", true}, {eRNX_S_OK, "", false}}},
         // The rest of an over-long line is dropped: its tail never comes back as a line.
-        LineCase{"4096", s4096 + "\nB\n",
+        LineCase{"line-4096", s4096 + "\nB\n",
                  {{eRNX_E_FILE_READ_ERROR, "", true}, {eRNX_S_OK, "B", true}, {eRNX_S_OK, "", false}}},
         LineCase{"4096-twice", "A\n" + s4096 + s4096 + "\n" + s4096 + "\r\nB",
                  {{eRNX_S_OK, "A", true}, {eRNX_E_FILE_READ_ERROR, "", true}, {eRNX_E_FILE_READ_ERROR, "", true},
                   {eRNX_S_OK, "B", false}}},
         LineCase{"4096-last-without-lf", "A\n" + s4096, {{eRNX_S_OK, "A", true}, {eRNX_E_FILE_READ_ERROR, "", false}}}),
-    [](const ::testing::TestParamInfo<LineCase>& roInfo) {
-        std::string sName = roInfo.param.pName;
-        for (char& c : sName)
-            if (c == '-')
-                c = '_';
-        return sName;
-    });
+    CaseName());
 
 TEST(FileSource, PositionIsTheOffsetOfTheNextUnreadByte)
 {

@@ -8,18 +8,13 @@
 #include <string>
 
 #include "RnxKeywordInterpreter.h"
+#include "r2_test_sources.h"
+
+using r2test::HeaderLine;
 
 namespace {
 
 const double dNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A header line: data padded (or cut) to 60 columns, then the label text.
-std::string HeaderLine(const std::string& rsData, const std::string& rsLabel)
-{
-    std::string sLine = rsData.substr(0, 60);
-    sLine.resize(60, ' ');
-    return sLine + rsLabel;
-}
 
 std::string PgmLine(const std::string& rsDate)
 {

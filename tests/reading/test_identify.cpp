@@ -15,6 +15,7 @@
 #include "IRnxReader.h"
 #include "RnxIdentify.h"
 #include "RnxPlatform.h"
+#include "param_names.h"
 #include "r2_test_sources.h"
 
 using r2test::CMemorySource;
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{"glonass_nav_211", JoinLines({VersionLine("2.11", "GLONASS NAV DATA", "")}), eRNX_S_OK, {4, 2, 2}},
         IdentCase{"met_200", JoinLines({VersionLine("2", "METEOROLOGICAL DATA", "")}), eRNX_S_OK, {2, 3, 0}},
         IdentCase{"aux_220", JoinLines({VersionLine("2.20", "AUXILIARY DATA", "")}), eRNX_S_OK, {6, 5, 0}}),
-    [](const ::testing::TestParamInfo<IdentCase>& roInfo) { return std::string(roInfo.param.pName); });
+    CaseName());
 
 TEST(Identify, NullSource)
 {
@@ -145,13 +146,14 @@ TEST_P(IdentifyFixture, File)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, IdentifyFixture,
-    ::testing::Values(FileCase{"r2-obs-a.rnx", eRNX_S_OK, {11, 1, 1}},
-                      FileCase{"r2-obs-a-crlf.rnx", eRNX_S_OK, {11, 1, 1}},
-                      FileCase{"r2-ident-empty-lines-crlf.rnx", eRNX_S_OK, {11, 1, 8}},
-                      FileCase{"r2-ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
-                      FileCase{"r2-ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
-                      FileCase{"r2-nav-304.rnx", eRNX_S_OK, {11, 2, 1}},
-                      FileCase{"r2-does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}));
+    ::testing::Values(FileCase{"obs-gps-station-a.rnx", eRNX_S_OK, {11, 1, 1}},
+                      FileCase{"obs-gps-station-a-crlf.rnx", eRNX_S_OK, {11, 1, 1}},
+                      FileCase{"ident-empty-lines-crlf.rnx", eRNX_S_OK, {11, 1, 8}},
+                      FileCase{"ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
+                      FileCase{"ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
+                      FileCase{"nav-304-header-only.rnx", eRNX_S_OK, {11, 2, 1}},
+                      FileCase{"does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}),
+    CaseName());
 
 // ---- the support rule ----
 

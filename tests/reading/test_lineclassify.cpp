@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "RnxKeywordInterpreter.h"
+#include "r2_test_sources.h"
 #include "RnxTables.h"
 
-namespace {
+using r2test::HeaderLine;
 
-// A header line: data padded (or cut) to 60 columns, then the label text.
-std::string HeaderLine(const std::string& rsData, const std::string& rsLabel)
-{
-    std::string sLine = rsData.substr(0, 60);
-    sLine.resize(60, ' ');
-    return sLine + rsLabel;
-}
+namespace {
 
 // Text placed at 1-based column uColumn of a blank line of at least that length.
 std::string At(std::string sLine, size_t uColumn, const std::string& rsText)

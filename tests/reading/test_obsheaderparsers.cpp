@@ -7,36 +7,14 @@
 #include <vector>
 
 #include "RnxKeywordInterpreter.h"
+#include "r2_test_sources.h"
+#include "record_builders.h"
+
+using r2test::HeaderLine;
 
 namespace {
 
 const double dNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A header line: data padded (or cut) to 60 columns, then the label text.
-std::string HeaderLine(const std::string& rsData, const std::string& rsLabel)
-{
-    std::string sLine = rsData.substr(0, 60);
-    sLine.resize(60, ' ');
-    return sLine + rsLabel;
-}
-
-RNX_OBSCODE Code(const char* pText) { return CRnxKeywordInterpreter::ParseObsCode(std::string(pText)); }
-
-std::vector<RNX_OBSCODE> Codes(std::initializer_list<const char*> aTexts)
-{
-    std::vector<RNX_OBSCODE> vCodes;
-    for (const char* pText : aTexts)
-        vCodes.push_back(Code(pText));
-    return vCodes;
-}
-
-RNX_SYSOBSTYPES Types(uint32_t uSystem, std::initializer_list<const char*> aTexts)
-{
-    RNX_SYSOBSTYPES oTypes;
-    oTypes.uSystem = uSystem;
-    oTypes.vCodes = Codes(aTexts);
-    return oTypes;
-}
 
 // ---- SYS / # / OBS TYPES ----
 
@@ -50,7 +28,7 @@ TEST(SysObsTypes, FirstLineAndContinuations)
     ASSERT_EQ(CRnxKeywordInterpreter::ParseSysObsTypes(sFirst, oRecord, uRemaining), eRNX_S_OK);
     EXPECT_EQ(oRecord.uSystem, eRNX_SYS_GPS);
     EXPECT_EQ(oRecord.vCodes.size(), 13u);
-    EXPECT_EQ(oRecord.vCodes[12], Code("C1W"));
+    EXPECT_EQ(oRecord.vCodes[12], MakeCode("C1W"));
     EXPECT_EQ(uRemaining, 3);
 
     RNX_SYSOBSTYPES oComplete = oRecord;
@@ -59,7 +37,7 @@ TEST(SysObsTypes, FirstLineAndContinuations)
                                                                    oComplete, uLeft),
               eRNX_S_OK);
     EXPECT_EQ(uLeft, 0);
-    EXPECT_EQ(oComplete.vCodes, Codes({"C1C", "L1C", "D1C", "S1C", "C2W", "L2W", "D2W", "S2W", "C5Q", "L5Q", "D5Q",
+    EXPECT_EQ(oComplete.vCodes, MakeCodes({"C1C", "L1C", "D1C", "S1C", "C2W", "L2W", "D2W", "S2W", "C5Q", "L5Q", "D5Q",
                                        "S5Q", "C1W", "L1W", "D1W", "S1W"}));
 
     RNX_SYSOBSTYPES oTooMany = oRecord;
@@ -121,7 +99,7 @@ TEST(SysObsTypes, FirstLineRefusals)
     RNX_SYSOBSTYPES oRecord;
     uint8_t uRemaining = 0;
     CRnxKeywordInterpreter::ParseSysObsTypes(HeaderLine("G    2 L1  C1C", pObsTypes), oRecord, uRemaining);
-    EXPECT_EQ(oRecord.vCodes, Codes({"L1", "C1C"}));
+    EXPECT_EQ(oRecord.vCodes, MakeCodes({"L1", "C1C"}));
 }
 
 // ---- SYS / SCALE FACTOR ----
@@ -130,8 +108,8 @@ const char* const pScale = "SYS / SCALE FACTOR";
 
 TEST(SysScaleFactor, FirstLine)
 {
-    const std::vector<RNX_SYSOBSTYPES> vLists = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "L2W", "C2W"}),
-                                                 Types(eRNX_SYS_GPS, {"C5Q"})};
+    const std::vector<RNX_SYSOBSTYPES> vLists = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2W", "C2W"}),
+                                                 MakeTypes(eRNX_SYS_GPS, {"C5Q"})};
     struct ScaleCase {
         const char* pData;
         eRNX_ERROR eResult;
@@ -140,14 +118,14 @@ TEST(SysScaleFactor, FirstLine)
         uint8_t uLeft;
     };
     const ScaleCase aCases[] = {
-        {"G   10  2 L1C L2W", eRNX_S_OK, 10, Codes({"L1C", "L2W"}), 0},
+        {"G   10  2 L1C L2W", eRNX_S_OK, 10, MakeCodes({"L1C", "L2W"}), 0},
         {"G   20  2 L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 0, {}, 0},
         {"G       2 L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 0, {}, 0},   // blank factor
         {"G    1", eRNX_S_OK, 1, {}, 0},                                // all types of the system
-        {"G  100  3 L1C C5Q L2W", eRNX_W_HEADER_DATA_UNKNOWN, 100, Codes({"L1C", "L2W"}), 0},   // C5Q: 2nd list
-        {"G  100  3 L1C L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 100, Codes({"L1C", "L2W"}), 0},   // repeated
-        {"G 1000  4 L1C L2W", eRNX_S_OK, 1000, Codes({"L1C", "L2W"}), 2},
-        {"G   10  1 L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 10, Codes({"L1C", "L2W"}), 0},   // beyond the count
+        {"G  100  3 L1C C5Q L2W", eRNX_W_HEADER_DATA_UNKNOWN, 100, MakeCodes({"L1C", "L2W"}), 0},   // C5Q: 2nd list
+        {"G  100  3 L1C L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 100, MakeCodes({"L1C", "L2W"}), 0},   // repeated
+        {"G 1000  4 L1C L2W", eRNX_S_OK, 1000, MakeCodes({"L1C", "L2W"}), 2},
+        {"G   10  1 L1C L2W", eRNX_W_HEADER_DATA_UNKNOWN, 10, MakeCodes({"L1C", "L2W"}), 0},   // beyond the count
         {"R   10  1 C1C", eRNX_W_HEADER_DATA_UNKNOWN, 10, {}, 0},       // no types of R yet
     };
     for (const ScaleCase& roCase : aCases) {
@@ -165,7 +143,7 @@ TEST(SysScaleFactor, FirstLine)
 
 TEST(SysScaleFactor, Continuation)
 {
-    const std::vector<RNX_SYSOBSTYPES> vLists = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "L2W", "C2W"})};
+    const std::vector<RNX_SYSOBSTYPES> vLists = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2W", "C2W"})};
     RNX_SCALEFACTOR oFirst;
     uint16_t uFactor = 0;
     uint8_t uFirstLeft = 0;
@@ -214,23 +192,23 @@ struct ShiftCase {
 TEST(SysPhaseShift, FirstLine)
 {
     const ShiftCase aCases[] = {
-        {eRNX_VERSION_303, "G L2S -0.25000   2 G01 G02", eRNX_S_OK, Code("L2S"), -0.25, {1, 2}, 0},
-        {eRNX_VERSION_303, "G L2S -0.25000  2 G01 G02", eRNX_S_OK, Code("L2S"), -0.25, {1, 2}, 0},   // count a column early
-        {eRNX_VERSION_303, "G L2  -0.25000  2 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, Code("L2"), 0.0, {}, 77},
-        {eRNX_VERSION_302, "G L2  -0.25000  2 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, Code("L2"), 0.0, {}, 77},
-        {eRNX_VERSION_301, "G L2  -0.25000  2 G01 G02", eRNX_S_OK, Code("L2"), -0.25, {1, 2}, 0},
-        {0, "G L2  -0.25000", eRNX_S_OK, Code("L2"), -0.25, {}, 0},
-        {eRNX_VERSION_303, "G L1C", eRNX_S_OK, Code("L1C"), dNaN, {}, 0},
-        {eRNX_VERSION_303, "G     -0.25000", eRNX_S_OK, Code(""), -0.25, {}, 0},   // the system alone: no error
-        {eRNX_VERSION_303, "G L1C  0.00000  3 G01 G40 G02", eRNX_W_DATA_PRN_INVALID, Code("L1C"), 0.0, {1, 2}, 0},
-        {eRNX_VERSION_303, "G L1C  0.00000  1 G00", eRNX_W_DATA_PRN_INVALID, Code("L1C"), 0.0, {}, 0},
-        {eRNX_VERSION_303, "G L1C  0.00000  2 GXX G01", eRNX_W_DATA_READ_ERROR, Code("L1C"), 0.0, {}, 77},
-        {eRNX_VERSION_303, "G L1C  0.00000    GXX G01", eRNX_W_DATA_READ_ERROR, Code("L1C"), 0.0, {}, 0},
-        {eRNX_VERSION_303, "S L1C  0.00000  1 S20", eRNX_S_OK, Code("L1C"), 0.0, {120}, 0},
-        {eRNX_VERSION_303, "R L1C  0.00000  1 S20", eRNX_W_DATA_PRN_INVALID, Code("L1C"), 0.0, {}, 0},  // R range
-        {eRNX_VERSION_303, "G L1C  0.00000  1 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, Code("L1C"), 0.0, {1, 2}, 0},
-        {eRNX_VERSION_303, "G L1C   -0.250", eRNX_W_HEADER_DATA_UNKNOWN, Code("L1C"), dNaN, {}, 77},  // point moved
-        {eRNX_VERSION_303, "G L1C  0.50000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", eRNX_S_OK, Code("L1C"), 0.5,
+        {eRNX_VERSION_303, "G L2S -0.25000   2 G01 G02", eRNX_S_OK, MakeCode("L2S"), -0.25, {1, 2}, 0},
+        {eRNX_VERSION_303, "G L2S -0.25000  2 G01 G02", eRNX_S_OK, MakeCode("L2S"), -0.25, {1, 2}, 0},   // count a column early
+        {eRNX_VERSION_303, "G L2  -0.25000  2 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, MakeCode("L2"), 0.0, {}, 77},
+        {eRNX_VERSION_302, "G L2  -0.25000  2 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, MakeCode("L2"), 0.0, {}, 77},
+        {eRNX_VERSION_301, "G L2  -0.25000  2 G01 G02", eRNX_S_OK, MakeCode("L2"), -0.25, {1, 2}, 0},
+        {0, "G L2  -0.25000", eRNX_S_OK, MakeCode("L2"), -0.25, {}, 0},
+        {eRNX_VERSION_303, "G L1C", eRNX_S_OK, MakeCode("L1C"), dNaN, {}, 0},
+        {eRNX_VERSION_303, "G     -0.25000", eRNX_S_OK, MakeCode(""), -0.25, {}, 0},   // the system alone: no error
+        {eRNX_VERSION_303, "G L1C  0.00000  3 G01 G40 G02", eRNX_W_DATA_PRN_INVALID, MakeCode("L1C"), 0.0, {1, 2}, 0},
+        {eRNX_VERSION_303, "G L1C  0.00000  1 G00", eRNX_W_DATA_PRN_INVALID, MakeCode("L1C"), 0.0, {}, 0},
+        {eRNX_VERSION_303, "G L1C  0.00000  2 GXX G01", eRNX_W_DATA_READ_ERROR, MakeCode("L1C"), 0.0, {}, 77},
+        {eRNX_VERSION_303, "G L1C  0.00000    GXX G01", eRNX_W_DATA_READ_ERROR, MakeCode("L1C"), 0.0, {}, 0},
+        {eRNX_VERSION_303, "S L1C  0.00000  1 S20", eRNX_S_OK, MakeCode("L1C"), 0.0, {120}, 0},
+        {eRNX_VERSION_303, "R L1C  0.00000  1 S20", eRNX_W_DATA_PRN_INVALID, MakeCode("L1C"), 0.0, {}, 0},  // R range
+        {eRNX_VERSION_303, "G L1C  0.00000  1 G01 G02", eRNX_W_HEADER_DATA_UNKNOWN, MakeCode("L1C"), 0.0, {1, 2}, 0},
+        {eRNX_VERSION_303, "G L1C   -0.250", eRNX_W_HEADER_DATA_UNKNOWN, MakeCode("L1C"), dNaN, {}, 77},  // point moved
+        {eRNX_VERSION_303, "G L1C  0.50000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", eRNX_S_OK, MakeCode("L1C"), 0.5,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2},
     };
     for (const ShiftCase& roCase : aCases) {
@@ -437,9 +415,9 @@ std::vector<int32_t> CountsOf(const RNX_PRNOBSCOUNT& roRecord)
 TEST(PrnNrOfObs, FixedCountFields)
 {
     const std::vector<RNX_SYSOBSTYPES> vLists = {
-        Types(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}), Types(eRNX_SYS_SBAS, {"C1C", "L1C"}),
-        Types(eRNX_SYS_GALILEO, {"C1C", "L1C", "D1C", "S1C", "C5Q", "L5Q", "D5Q", "S5Q", "C7Q"}),
-        Types(eRNX_SYS_GLONASS, {"C1C", "L1C", "D1C", "S1C", "C2P", "L2P", "D2P", "S2P", "C2C", "L2C", "D2C", "S2C"})};
+        MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}), MakeTypes(eRNX_SYS_SBAS, {"C1C", "L1C"}),
+        MakeTypes(eRNX_SYS_GALILEO, {"C1C", "L1C", "D1C", "S1C", "C5Q", "L5Q", "D5Q", "S5Q", "C7Q"}),
+        MakeTypes(eRNX_SYS_GLONASS, {"C1C", "L1C", "D1C", "S1C", "C2P", "L2P", "D2P", "S2P", "C2C", "L2C", "D2C", "S2C"})};
     const PrnCase aCases[] = {
         {"   G01  3456  3456  3450  3450", eRNX_S_OK, 1, {3456, 3456, 3450, 3450}, 0},
         // a blank field is a count not given for its own code; the counts after it keep their codes
@@ -475,8 +453,8 @@ TEST(PrnNrOfObs, FixedCountFields)
 TEST(PrnNrOfObs, Continuation)
 {
     const std::vector<RNX_SYSOBSTYPES> vLists = {
-        Types(eRNX_SYS_GALILEO, {"C1C", "L1C", "D1C", "S1C", "C5Q", "L5Q", "D5Q", "S5Q", "C7Q"}),
-        Types(eRNX_SYS_GLONASS, {"C1C", "L1C", "D1C", "S1C", "C2P", "L2P", "D2P", "S2P", "C2C", "L2C", "D2C", "S2C"})};
+        MakeTypes(eRNX_SYS_GALILEO, {"C1C", "L1C", "D1C", "S1C", "C5Q", "L5Q", "D5Q", "S5Q", "C7Q"}),
+        MakeTypes(eRNX_SYS_GLONASS, {"C1C", "L1C", "D1C", "S1C", "C2P", "L2P", "D2P", "S2P", "C2C", "L2C", "D2C", "S2C"})};
     {
         RNX_PRNOBSCOUNT oRecord;
         uint8_t uLeft = 0;
@@ -489,7 +467,7 @@ TEST(PrnNrOfObs, Continuation)
                   eRNX_S_OK);
         EXPECT_EQ(uLeft, 0);
         EXPECT_EQ(CountsOf(oRecord), (std::vector<int32_t>{3456, 3456, 3450, 3450, 3400, 3400, 3390, 3390, 3300}));
-        EXPECT_EQ(oRecord.vCounts[8].oCode, Code("C7Q"));
+        EXPECT_EQ(oRecord.vCounts[8].oCode, MakeCode("C7Q"));
     }
     RNX_PRNOBSCOUNT oFirst;
     uint8_t uFirstLeft = 0;
@@ -531,7 +509,7 @@ TEST(PrnNrOfObs, Continuation)
 
 TEST(Continuations, RefuseLinesOfAnotherLabel)
 {
-    const std::vector<RNX_SYSOBSTYPES> vLists = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"})};
+    const std::vector<RNX_SYSOBSTYPES> vLists = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"})};
     for (const char* pLabel : {"COMMENT", "END OF HEADER", "SYS / # / OBS TYPES", "SYS / SCALE FACTOR",
                                "SYS / PHASE SHIFT", "GLONASS SLOT / FRQ #", "PRN / # OF OBS", "XYZ"}) {
         const std::string sLabel = pLabel;
@@ -561,7 +539,7 @@ TEST(Continuations, RefuseLinesOfAnotherLabel)
         {
             RNX_PHASESHIFT oRecord;
             oRecord.uSystem = eRNX_SYS_GPS;
-            oRecord.oCode = Code("L1C");
+            oRecord.oCode = MakeCode("L1C");
             uint8_t uLeft = 5;
             const eRNX_ERROR eResult = CRnxKeywordInterpreter::ParseSysPhaseShiftContinuation(sLine, 0.0, oRecord, uLeft);
             if (sLabel != "SYS / PHASE SHIFT") {
@@ -657,7 +635,7 @@ void ReadFixture(const std::string& rsPath)
     ASSERT_EQ(vCounts.size(), 3u);
     EXPECT_EQ(CountsOf(vCounts[0]), (std::vector<int32_t>{3456, 3456, 3450, 3450, 3401, 3401, 3390, 3390, 3300, 3301,
                                                           3301, -1, 3299, 3299, 3299, 3298}));
-    EXPECT_EQ(vCounts[0].vCounts[12].oCode, Code("C1W"));   // after the blank field, each count on its own code
+    EXPECT_EQ(vCounts[0].vCounts[12].oCode, MakeCode("C1W"));   // after the blank field, each count on its own code
     EXPECT_EQ(vCounts[1].uSatellite, 2);
     EXPECT_EQ(CountsOf(vCounts[1]), (std::vector<int32_t>{2000, -1, 1990, 1990, -1, -1, -1, -1, -1}));
     EXPECT_EQ(vCounts[2].uSystem, eRNX_SYS_GLONASS);
@@ -667,20 +645,20 @@ void ReadFixture(const std::string& rsPath)
 
 TEST(HeaderFixture, ListsWithContinuationsLf)
 {
-    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/r1-obs-header-lists.rnx");
+    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-header-lists.rnx");
 }
 
 TEST(HeaderFixture, ListsWithContinuationsCrLf)
 {
-    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/r1-obs-header-lists-crlf.rnx");
+    ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-header-lists-crlf.rnx");
 }
 
 // ---- every parser takes every cut of a line: no read beyond it, no throw ----
 
 TEST(ShortLines, EveryParserTakesEveryPrefix)
 {
-    const std::vector<RNX_SYSOBSTYPES> vLists = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}),
-                                                 Types(eRNX_SYS_GLONASS, {"C1C", "L1C"})};
+    const std::vector<RNX_SYSOBSTYPES> vLists = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}),
+                                                 MakeTypes(eRNX_SYS_GLONASS, {"C1C", "L1C"})};
     const std::vector<std::string> vLines = {
         HeaderLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
         HeaderLine("prog                agency              20201119 10:15:30UTC", "PGM / RUN BY / DATE"),

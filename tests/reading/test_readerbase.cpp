@@ -10,7 +10,10 @@
 
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
+#include "param_names.h"
 #include "r2_test_sources.h"
+#include "record_builders.h"
+#include "recording_listener.h"
 
 using r2test::CMemorySource;
 using r2test::HeaderLine;
@@ -18,22 +21,6 @@ using r2test::JoinLines;
 using r2test::VersionLine;
 
 namespace {
-
-class CListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back({reCode, rsName});
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(roInfo);
-        return eRNX_S_OK;
-    }
-    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
-    std::vector<RNX_ERRORINFO> vMessages;
-};
 
 // A reader that records what the framework hands it. Lines containing "FAIL" are refused with 103,
 // "PAUSE" / "STOPFILE" / "STOPRUN" answer that status; MARKER NAME is its one mandatory label.
@@ -125,7 +112,7 @@ const std::string sSat2 = "G01  20000001.000 7";
 
 struct ReadRun {
     CMemorySource oSource;
-    CListener oListener;
+    CRecordingListener oListener;
     CTestReader oReader;
     uint32_t uStatus = 0;
 
@@ -246,7 +233,7 @@ TEST_P(ReaderBasePauseAtSection, KeepsTheOpeningLine)
 
 INSTANTIATE_TEST_SUITE_P(Sections, ReaderBasePauseAtSection,
                          ::testing::Values(PauseCase{"header", eRNX_SECTION_HEADER}, PauseCase{"data", eRNX_SECTION_DATA}),
-                         [](const ::testing::TestParamInfo<PauseCase>& roInfo) { return std::string(roInfo.param.pName); });
+                         CaseName());
 
 TEST(ReaderBase, PauseFromALineResumesWithTheNextLine)
 {
@@ -282,7 +269,10 @@ TEST_P(ReaderBasePauseAtEnd, NoSecondFinishNoSecondPass)
     EXPECT_EQ(oRun.oReader.vHandled.size(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineReader, ReaderBasePauseAtEnd, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(LineReader, ReaderBasePauseAtEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& roInfo) {
+                             return std::string(roInfo.param ? "base_finish" : "own_finish");
+                         });
 
 TEST(ReaderBase, StopDuringDataEndsTheSourceAndFinishDecides)
 {
@@ -303,7 +293,7 @@ TEST(ReaderBase, LastLineWithoutLineFeedIsInterpreted)
 
 TEST(ReaderBase, OverLongLineIsReportedAndReadingGoesOn)
 {
-    const std::string sPath = std::string(KVORINEX_BINARY_DIR) + "/r2-readerbase-long.rnx";
+    const std::string sPath = std::string(KVORINEX_BINARY_DIR) + "/readerbase-long.rnx";
     FILE* pFile = std::fopen(sPath.c_str(), "wb");
     ASSERT_NE(pFile, nullptr);
     const std::string sText = JoinLines({sVersion, std::string(5000, 'x') + "COMMENT", sMarker, sEpoch1, sSat1});
@@ -312,7 +302,7 @@ TEST(ReaderBase, OverLongLineIsReportedAndReadingGoesOn)
 
     CRnxReaderFileSource oSource(sPath);
     ASSERT_EQ(oSource.Open(), eRNX_S_OK);
-    CListener oListener;
+    CRecordingListener oListener;
     CTestReader oReader;
     oReader.pSource = &oSource;
     oReader.SetErrorListener(&oListener);
@@ -345,7 +335,7 @@ TEST(ReaderBase, FailingSourcesEnd)
     {
         CStuckSource oSource;
         oSource.Open();
-        CListener oListener;
+        CRecordingListener oListener;
         CTestReader oReader;
         oReader.pSource = &oSource;
         oReader.SetErrorListener(&oListener);
@@ -357,7 +347,7 @@ TEST(ReaderBase, FailingSourcesEnd)
     }
     {
         CMemorySource oClosed(JoinLines({sVersion}), "closed");   // never opened
-        CListener oListener;
+        CRecordingListener oListener;
         CTestReader oReader;
         oReader.pSource = &oClosed;
         oReader.SetErrorListener(&oListener);
@@ -399,26 +389,12 @@ TEST(ReaderBase, LabelMaskHoldsEveryLabelApart)
 
 // ---- time window ----
 
-RNX_DATETIME Epoch(uint32_t uSystem, uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour, uint8_t uMinute,
-                   double dSeconds)
-{
-    RNX_DATETIME o;
-    o.uTimeSystem = uSystem;
-    o.uYear = uYear;
-    o.uMonth = uMonth;
-    o.uDay = uDay;
-    o.uHour = uHour;
-    o.uMinute = uMinute;
-    o.dSeconds = dSeconds;
-    return o;
-}
-
 TEST(ReaderBase, SetEpochRange)
 {
     const RNX_DATETIME oZero;
-    const RNX_DATETIME oGood = Epoch(1, 2020, 1, 1, 0, 0, 0.0);
-    const RNX_DATETIME oNoSystem = Epoch(0, 2020, 1, 1, 0, 0, 0.0);
-    const RNX_DATETIME oInvalid = Epoch(1, 2020, 2, 30, 0, 0, 0.0);
+    const RNX_DATETIME oGood = MakeEpoch(1, 2020, 1, 1, 0, 0, 0.0);
+    const RNX_DATETIME oNoSystem = MakeEpoch(0, 2020, 1, 1, 0, 0, 0.0);
+    const RNX_DATETIME oInvalid = MakeEpoch(1, 2020, 2, 30, 0, 0, 0.0);
     struct Case {
         RNX_DATETIME oFirst, oLast;
         eRNX_ERROR eResult;
@@ -442,23 +418,23 @@ TEST(ReaderBase, SetEpochRange)
 
 TEST(ReaderBase, IsInTimeWindow)
 {
-    const RNX_DATETIME oFirst = Epoch(1, 2020, 1, 1, 1, 0, 0.0);
-    const RNX_DATETIME oLast = Epoch(1, 2020, 1, 1, 2, 0, 0.0);
+    const RNX_DATETIME oFirst = MakeEpoch(1, 2020, 1, 1, 1, 0, 0.0);
+    const RNX_DATETIME oLast = MakeEpoch(1, 2020, 1, 1, 2, 0, 0.0);
     struct Case {
         bool bFirst, bLast;
         RNX_DATETIME oEpoch;
         bool bInside;
     };
     const Case aCases[] = {
-        {false, false, Epoch(1, 2020, 1, 1, 0, 0, 0.0), true},
+        {false, false, MakeEpoch(1, 2020, 1, 1, 0, 0, 0.0), true},
         {false, false, RNX_DATETIME(), false},                    // all zero: outside any window
-        {false, true, Epoch(1, 2020, 1, 1, 2, 0, 0.0), true},     // equal to the last epoch
-        {false, true, Epoch(1, 2020, 1, 1, 2, 0, 0.001), false},
-        {true, false, Epoch(1, 2020, 1, 1, 1, 0, 0.0), true},     // equal to the first epoch
-        {true, false, Epoch(1, 2020, 1, 1, 0, 59, 59.9), false},
-        {true, true, Epoch(5, 2020, 1, 1, 1, 30, 0.0), true},     // time systems are not compared
-        {true, true, Epoch(1, 2019, 12, 31, 23, 59, 59.0), false},
-        {true, true, Epoch(1, 2020, 1, 2, 0, 0, 0.0), false},
+        {false, true, MakeEpoch(1, 2020, 1, 1, 2, 0, 0.0), true},     // equal to the last epoch
+        {false, true, MakeEpoch(1, 2020, 1, 1, 2, 0, 0.001), false},
+        {true, false, MakeEpoch(1, 2020, 1, 1, 1, 0, 0.0), true},     // equal to the first epoch
+        {true, false, MakeEpoch(1, 2020, 1, 1, 0, 59, 59.9), false},
+        {true, true, MakeEpoch(5, 2020, 1, 1, 1, 30, 0.0), true},     // time systems are not compared
+        {true, true, MakeEpoch(1, 2019, 12, 31, 23, 59, 59.0), false},
+        {true, true, MakeEpoch(1, 2020, 1, 2, 0, 0, 0.0), false},
     };
     for (const Case& roCase : aCases) {
         CTestReader oReader;
@@ -542,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"sbas_cut_short", 4, 2, 0, 8, {sSbasBytes, sSbasFirst}, eRNX_W_DATA_OBS_MISSING, 4, sSbasFirst, 11},
         SkipCase{"sbas_end_of_source", 4, 2, 0, 8, {sSbasBytes}, eRNX_W_DATA_OBS_MISSING, 4, "", 11},
         SkipCase{"nothing_to_skip", 3, 1, 0, 0, {sMetValues}, eRNX_S_OK, 0, sMetValues, 10}),
-    [](const ::testing::TestParamInfo<SkipCase>& roInfo) { return std::string(roInfo.param.pName); });
+    CaseName());
 
 TEST(ReaderBase, SkipWithoutPositionFails)
 {

@@ -11,6 +11,8 @@
 #include "IRnxReader.h"
 #include "RnxPlatform.h"
 #include "r2_test_sources.h"
+#include "recording_listener.h"
+#include "test_files.h"
 
 using r2test::CMemorySource;
 
@@ -20,36 +22,6 @@ std::string Fixture(const char* pName)
 {
     return RnxJoinPath(KVORINEX_TEST_DATA_DIR, pName);
 }
-
-std::string ReadText(const std::string& rsPath)
-{
-    std::string sText;
-    FILE* pFile = std::fopen(rsPath.c_str(), "rb");
-    if (!pFile)
-        return sText;
-    char acBuffer[4096];
-    size_t uRead = 0;
-    while ((uRead = std::fread(acBuffer, 1, sizeof(acBuffer), pFile)) > 0)
-        sText.append(acBuffer, uRead);
-    std::fclose(pFile);
-    return sText;
-}
-
-class CListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back({reCode, rsName});
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(roInfo);
-        return eRNX_S_OK;
-    }
-    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
-    std::vector<RNX_ERRORINFO> vMessages;
-};
 
 // Records every call; answers chosen per operation and per call number (1-based); a hook runs
 // inside each call (nested calls on the facade).
@@ -153,7 +125,7 @@ protected:
     void TearDown() override { ReleaseRnxReader(pReader); }
 
     IRnxReader* pReader = nullptr;
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
 };
 
@@ -175,11 +147,11 @@ TEST_F(ReaderFacade, NewFacade)
 
 TEST_F(ReaderFacade, ReadsAFileFromSourceToEnd)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
     ASSERT_FALSE(oOutput.vCalls.empty());
-    EXPECT_EQ(oOutput.vCalls.front(), "source:" + Fixture("r2-obs-a.rnx"));
+    EXPECT_EQ(oOutput.vCalls.front(), "source:" + Fixture("obs-gps-station-a.rnx"));
     EXPECT_EQ(oOutput.Filtered("state"), std::vector<std::string>({"state:1", "state:2", "state:4"}));
     EXPECT_EQ(oOutput.vCalls.back(), "state:4");
     EXPECT_EQ(oOutput.Filtered("epoch"), vEpochsA);
@@ -189,10 +161,10 @@ TEST_F(ReaderFacade, ReadsAFileFromSourceToEnd)
 // Line ends do not matter, and a last line without a line feed loses nothing.
 TEST_F(ReaderFacade, LineEndVariantsGiveTheSameCalls)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     pReader->Convert();
     const std::vector<std::string> vReference = oOutput.vCalls;
-    for (const char* pName : {"r2-obs-a-crlf.rnx", "r2-obs-a-no-final-lf.rnx"}) {
+    for (const char* pName : {"obs-gps-station-a-crlf.rnx", "obs-gps-station-a-no-final-lf.rnx"}) {
         oOutput.vCalls.clear();
         pReader->SetInputFiles({Fixture(pName)});
         pReader->Convert();
@@ -206,9 +178,9 @@ TEST_F(ReaderFacade, FailedSourcesAreReportedWithTheirOwnNamesAndSkipped)
 {
     CMemorySource oNoOpen("", "cannot-open");
     oNoOpen.bFailOpen = true;
-    CMemorySource oComment(ReadText(Fixture("r2-ident-comment-first.rnx")), "not-identified");
-    CMemorySource oOld(ReadText(Fixture("r2-obs-211.rnx")), "rinex-211");
-    CMemorySource oGood(ReadText(Fixture("r2-obs-a.rnx")), "good");
+    CMemorySource oComment(ReadFile(Fixture("ident-comment-first.rnx")), "not-identified");
+    CMemorySource oOld(ReadFile(Fixture("obs-211-header-only.rnx")), "rinex-211");
+    CMemorySource oGood(ReadFile(Fixture("obs-gps-station-a.rnx")), "good");
     pReader->SetInputSources({nullptr, &oNoOpen, &oComment, &oOld, &oGood});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     const std::vector<std::pair<eRNX_ERROR, std::string>> vExpected = {
@@ -228,7 +200,7 @@ TEST_F(ReaderFacade, FailedSourcesAreReportedWithTheirOwnNamesAndSkipped)
 // Convert gives the result of the last reader run: here its start failed on the source's name.
 TEST_F(ReaderFacade, ResultOfTheLastReader)
 {
-    CMemorySource oNameless(ReadText(Fixture("r2-obs-a.rnx")), "nameless");
+    CMemorySource oNameless(ReadFile(Fixture("obs-gps-station-a.rnx")), "nameless");
     oNameless.bFailName = true;
     pReader->SetInputSources({&oNameless});
     EXPECT_EQ(pReader->Convert(), eRNX_E_FILE_READ_ERROR);
@@ -239,19 +211,19 @@ TEST_F(ReaderFacade, ResultOfTheLastReader)
 
 TEST_F(ReaderFacade, MissingFirstFileThenTheSecondIsRead)
 {
-    pReader->SetInputFiles({Fixture("r2-missing.rnx"), Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("missing.rnx"), Fixture("obs-gps-station-b.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     ASSERT_EQ(oListener.vErrors.size(), 1u);
     EXPECT_EQ(oListener.vErrors[0].first, eRNX_E_FILE_NOT_FOUND);
-    EXPECT_EQ(oListener.vErrors[0].second, Fixture("r2-missing.rnx"));
-    EXPECT_EQ(oOutput.Filtered("source"), std::vector<std::string>({"source:" + Fixture("r2-obs-b.rnx")}));
+    EXPECT_EQ(oListener.vErrors[0].second, Fixture("missing.rnx"));
+    EXPECT_EQ(oOutput.Filtered("source"), std::vector<std::string>({"source:" + Fixture("obs-gps-station-b.rnx")}));
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
 }
 
 TEST_F(ReaderFacade, SourcesWithoutAReaderAreSkippedSilently)
 {
     // No navigation output; then an observation file while no listener is registered.
-    pReader->SetInputFiles({Fixture("r2-nav-304.rnx"), Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("nav-304-header-only.rnx"), Fixture("obs-gps-station-a.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_TRUE(oListener.vErrors.empty());
     EXPECT_EQ(oOutput.Count("source"), 1);
@@ -275,7 +247,7 @@ TEST_F(ReaderFacade, NestedConvertIsRefused)
             vStates.push_back(pReader->GetState());
         }
     };
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     ASSERT_EQ(vNested.size(), 4u);
     for (size_t u = 0; u < vNested.size(); ++u) {
@@ -287,8 +259,8 @@ TEST_F(ReaderFacade, NestedConvertIsRefused)
 
 TEST_F(ReaderFacade, PauseAndResume)
 {
-    CMemorySource oA(ReadText(Fixture("r2-obs-a.rnx")), "a");
-    CMemorySource oB(ReadText(Fixture("r2-obs-b.rnx")), "b");
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CMemorySource oB(ReadFile(Fixture("obs-gps-station-b.rnx")), "b");
     pReader->SetInputSources({&oA, &oB});
     oOutput.mAnswers["epoch"][2] = eRNX_READ_PAUSE;
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
@@ -307,7 +279,7 @@ TEST_F(ReaderFacade, PauseAndResume)
 
 TEST_F(ReaderFacade, PauseAtTheEndOfASourceDoesNotFinishItTwice)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx")});
     oOutput.mAnswers["state"][3] = eRNX_READ_PAUSE;   // 1, 2, then 4 of the first file
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_PAUSED);
@@ -321,14 +293,14 @@ TEST_F(ReaderFacade, PauseAtTheEndOfASourceDoesNotFinishItTwice)
 
 TEST_F(ReaderFacade, StopAtTheEndOfTheFirstOfThreeThenRestart)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx"), Fixture("r2-obs-a-crlf.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx"), Fixture("obs-gps-station-a-crlf.rnx")});
     oOutput.mAnswers["state"][3] = eRNX_READ_STOP;
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
     EXPECT_EQ(oOutput.Count("source"), 1);
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("source"), 4);
-    EXPECT_EQ(oOutput.Filtered("source")[1], "source:" + Fixture("r2-obs-a.rnx"));
+    EXPECT_EQ(oOutput.Filtered("source")[1], "source:" + Fixture("obs-gps-station-a.rnx"));
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
 }
 
@@ -336,7 +308,7 @@ TEST_F(ReaderFacade, StopAtTheEndOfTheFirstOfThreeThenRestart)
 // answer says so.
 TEST_F(ReaderFacade, StopDuringTheDataEndsOnlyTheSource)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx")});
     oOutput.mAnswers["epoch"][1] = eRNX_READ_STOP;
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("source"), 2);
@@ -345,7 +317,7 @@ TEST_F(ReaderFacade, StopDuringTheDataEndsOnlyTheSource)
 
 TEST_F(ReaderFacade, RestartAfterFinish)
 {
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("source"), 2);
@@ -370,7 +342,7 @@ TEST_F(ReaderFacade, TimeWindow)
     EXPECT_EQ(pReader->SetFirstEpoch(oInvalid), eRNX_W_DATA_INVALID);
     EXPECT_EQ(pReader->SetLastEpoch(oZero), eRNX_W_DATA_INVALID);
     EXPECT_EQ(pReader->SetEpochRange(oFirst, oNoSystem), eRNX_W_DATA_INVALID);   // the first end is stored
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     pReader->Convert();
     EXPECT_EQ(oOutput.Filtered("epoch"), std::vector<std::string>({"epoch:30/2", "epoch:60/2"}));
 
@@ -387,7 +359,7 @@ TEST_F(ReaderFacade, StationIndex)
     EXPECT_EQ(pReader->ReadStation(oUnknown), eRNX_E_DOM_NOT_ENABLED);
     pReader->SetOptions(eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
     EXPECT_EQ(pReader->ReadStation(oUnknown), eRNX_E_STATION_NOT_FOUND);
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("epoch"), 0);
     ASSERT_EQ(oOutput.vHeaders.size(), 2u);
@@ -406,8 +378,8 @@ TEST_F(ReaderFacade, StationIndex)
 // Convert starts with the new inputs.
 TEST_F(ReaderFacade, ReplacingTheInputsWhilePaused)
 {
-    CMemorySource oA(ReadText(Fixture("r2-obs-a.rnx")), "a");
-    CMemorySource oB(ReadText(Fixture("r2-obs-b.rnx")), "b");
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CMemorySource oB(ReadFile(Fixture("obs-gps-station-b.rnx")), "b");
     pReader->SetInputSources({&oA});
     oOutput.mAnswers["epoch"][1] = eRNX_READ_PAUSE;
     pReader->Convert();
@@ -420,24 +392,24 @@ TEST_F(ReaderFacade, ReplacingTheInputsWhilePaused)
 
     // The same with file sources that the facade owns and deletes.
     oOutput.mAnswers["epoch"][5] = eRNX_READ_PAUSE;
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     pReader->Convert();
     ASSERT_EQ(pReader->GetState(), eRNX_STATE_PAUSED);
-    pReader->SetInputFiles({Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-b.rnx")});
     pReader->Convert();
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
-    EXPECT_EQ(oOutput.Filtered("source").back(), "source:" + Fixture("r2-obs-b.rnx"));
+    EXPECT_EQ(oOutput.Filtered("source").back(), "source:" + Fixture("obs-gps-station-b.rnx"));
 }
 
 // Kept readers refer to the file sources; new files drop them first.
 TEST_F(ReaderFacade, ReplacingTheFilesDropsTheKeptReaders)
 {
     pReader->SetOptions(eRNX_RO_DOM);
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     pReader->Convert();
     ASSERT_EQ(oOutput.vHeaders.size(), 1u);
     const RNX_OBSHEADER oHeader = oOutput.vHeaders[0];
-    pReader->SetInputFiles({Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-b.rnx")});
     EXPECT_EQ(pReader->ReadStation(oHeader), eRNX_E_STATION_NOT_FOUND);
 }
 
@@ -449,22 +421,22 @@ TEST_F(ReaderFacade, ReplacingTheInputsFromInsideAnOutput)
     oOutput.fHook = [&](const std::string& rsKind) {
         if (rsKind == "epoch" && !bDone) {
             bDone = true;
-            pReader->SetInputFiles({Fixture("r2-obs-b.rnx")});
+            pReader->SetInputFiles({Fixture("obs-gps-station-b.rnx")});
         }
     };
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-a-crlf.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-a-crlf.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("epoch"), 3);
     EXPECT_EQ(oOutput.Count("source"), 1);
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
-    EXPECT_EQ(oOutput.Filtered("source").back(), "source:" + Fixture("r2-obs-b.rnx"));
+    EXPECT_EQ(oOutput.Filtered("source").back(), "source:" + Fixture("obs-gps-station-b.rnx"));
     EXPECT_EQ(oOutput.Count("source"), 2);
 }
 
 TEST(ReaderFacadeRelease, ClosesAPausedHostSource)
 {
-    CMemorySource oA(ReadText(Fixture("r2-obs-a.rnx")), "a");
-    CListener oListener;
+    CMemorySource oA(ReadFile(Fixture("obs-gps-station-a.rnx")), "a");
+    CRecordingListener oListener;
     COutput oOutput;
     oOutput.mAnswers["epoch"][1] = eRNX_READ_PAUSE;
     IRnxReader* pReader = nullptr;
@@ -484,7 +456,7 @@ TEST(ReaderFacadeRelease, ClosesAPausedHostSource)
 // read (the sanitizers watch).
 TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
 {
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
     oOutput.mAnswers["header"][2] = eRNX_READ_PAUSE;
     IRnxReader* pReader = nullptr;
@@ -492,7 +464,7 @@ TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
     pReader->SetErrorListener(&oListener);
     pReader->SetOutputObs(&oOutput);
     pReader->SetOptions(eRNX_RO_DOM);
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx"), Fixture("r2-obs-b.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx")});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_PAUSED);
     ASSERT_EQ(oOutput.vHeaders.size(), 2u);
@@ -503,13 +475,13 @@ TEST(ReaderFacadeRelease, PausedOnOwnedFilesWithKeptReaders)
 
 TEST(ReaderFacadeRelease, FromInsideAnOutputWaitsForTheCall)
 {
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oListener);
     pReader->SetOutputObs(&oOutput);
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     oOutput.fHook = [&](const std::string& rsKind) {
         if (rsKind == "epoch" && pReader) {
             pReader->Release();
@@ -529,7 +501,7 @@ TEST(ReaderFacadeRelease, FromInsideAnOutputWaitsForTheCall)
     pReader->SetErrorListener(&oListener);
     pReader->SetOutputObs(&oOutput);
     pReader->SetOptions(eRNX_RO_DOM);
-    pReader->SetInputFiles({Fixture("r2-obs-a.rnx")});
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx")});
     pReader->Convert();
     ASSERT_EQ(oOutput.vHeaders.size(), 1u);
     oOutput.fHook = [&](const std::string& rsKind) {

@@ -10,59 +10,20 @@
 #include <vector>
 
 #include "RnxKeywordInterpreter.h"
+#include "fixed_frequency.h"
 #include "obs_test_output.h"
+#include "record_builders.h"
 
 namespace {
 
 const std::string kData = KVORINEX_TEST_DATA_DIR;
 
-struct Reader {
-    IRnxReader* pReader = nullptr;
-    CObsTestListener oListener;
-    CObsTestOutput oOutput;
-
-    explicit Reader(const std::string& rsFile, uint32_t uOptions = eRNX_RO_APPLY_PHASE_SHIFTS, uint32_t uOptions2 = 0)
-    {
-        GetNewRnxReader(pReader);
-        pReader->SetErrorListener(&oListener);
-        pReader->SetOutputObs(&oOutput);
-        pReader->SetOptions(uOptions);
-        pReader->SetOptions2(uOptions2);
-        pReader->SetInputFiles({kData + "/" + rsFile});
-    }
-    ~Reader() { ReleaseRnxReader(pReader); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-};
-
-RNX_DATETIME Gps(uint8_t uHour, uint8_t uMinute, double dSeconds)
-{
-    RNX_DATETIME o;
-    o.uTimeSystem = eRNX_TIME_GPS;
-    o.uYear = 2024;
-    o.uMonth = 1;
-    o.uDay = 1;
-    o.uHour = uHour;
-    o.uMinute = uMinute;
-    o.dSeconds = dSeconds;
-    return o;
-}
-
-RNX_OBSCODE Code(uint32_t uType, uint32_t uBandDigit, char cAttribute)
-{
-    RNX_OBSCODE o;
-    o.uType = uType;
-    o.uBand = uBandDigit + 1;
-    o.uAttribute = CRnxKeywordInterpreter::ParseObsCode(std::string("C1") + cAttribute).uAttribute;
-    return o;
-}
-
-const RNX_OBSCODE kC1C = Code(eRNX_OBSTYPE_C, 1, 'C');
-const RNX_OBSCODE kL1C = Code(eRNX_OBSTYPE_L, 1, 'C');
-const RNX_OBSCODE kD1C = Code(eRNX_OBSTYPE_D, 1, 'C');
-const RNX_OBSCODE kS1C = Code(eRNX_OBSTYPE_S, 1, 'C');
-const RNX_OBSCODE kI1C = Code(eRNX_OBSTYPE_I, 1, 'C');
-const RNX_OBSCODE kL2W = Code(eRNX_OBSTYPE_L, 2, 'W');
+const RNX_OBSCODE kC1C = MakeCode("C1C");
+const RNX_OBSCODE kL1C = MakeCode("L1C");
+const RNX_OBSCODE kD1C = MakeCode("D1C");
+const RNX_OBSCODE kS1C = MakeCode("S1C");
+const RNX_OBSCODE kI1C = MakeCode("I1C");
+const RNX_OBSCODE kL2W = MakeCode("L2W");
 
 // Messages of obs-events.rnx: G33 out of range; an epoch announcing 3 satellites with 2 lines; a clock offset
 // without RCV CLOCK OFFS APPL; an epoch line with flag 9 and its satellite line.
@@ -78,7 +39,7 @@ TEST(ObsEpochs, EventsFixtureLfAndCrLf)
 {
     for (const char* pFile : {"obs-events.rnx", "obs-events-crlf.rnx"}) {
         SCOPED_TRACE(pFile);
-        Reader r(pFile);
+        CObsFileReader r(pFile);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         EXPECT_EQ(r.oListener.vMessages, kEventsMessages);
         // Eleven epoch lines: five data epochs, five events, one epoch line that cannot be read.
@@ -106,7 +67,7 @@ TEST(ObsEpochs, EventsFixtureLfAndCrLf)
 
 TEST(ObsEpochs, SatellitesOfAnEpoch)
 {
-    Reader r("obs-events.rnx");
+    CObsFileReader r("obs-events.rnx");
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     const RNX_OBSEPOCH& e = r.oOutput.vEpochs.at(0);
     EXPECT_EQ(e.oEpoch.uTimeSystem, uint32_t(eRNX_TIME_GPS));
@@ -149,7 +110,7 @@ TEST(ObsEpochs, KeepRulesAndPhaseShifts)
     };
     for (const KeepCase& c : aCases) {
         SCOPED_TRACE(c.uOptions);
-        Reader r("obs-events.rnx", c.uOptions);
+        CObsFileReader r("obs-events.rnx", c.uOptions);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         const RNX_OBSEPOCH& e = r.oOutput.vEpochs.at(0);
         const std::vector<RNX_OBSVALUE>& v = e.vSatellites.at(0).vValues;
@@ -165,7 +126,7 @@ TEST(ObsEpochs, KeepRulesAndPhaseShifts)
 
 TEST(ObsEpochs, CycleSlipRecord)
 {
-    Reader r("obs-events.rnx");
+    CObsFileReader r("obs-events.rnx");
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     const RNX_OBSEVENT& ev = r.oOutput.vEvents.at(4);
     EXPECT_EQ(ev.uFlag, uint32_t(eRNX_EPOCHFLAG_CYCLE_SLIPS));
@@ -319,19 +280,6 @@ TEST(ObsEpochParsers, RecycledStorageIsReused)
     EXPECT_EQ(oEpoch.vSatellites[0].vValues.data(), pValues);
 }
 
-class CFixedFrequency : public IRnxReaderFreqManager {
-public:
-    eRNX_ERROR GetFrequency(const RNX_OBSKEY&, const int8_t&, double& rdFrequency, const uint32_t&) override
-    {
-        rdFrequency = 1575.42e6;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR GetWavelength(const RNX_OBSKEY&, const int8_t&, double& rdWavelength, const uint32_t&) override
-    {
-        rdWavelength = 299792458.0 / 1575.42e6;
-        return eRNX_S_OK;
-    }
-};
 
 TEST(ObsEpochs, ClockOffset)
 {
@@ -344,7 +292,7 @@ TEST(ObsEpochs, ClockOffset)
     } aCases[] = {{0, true, false}, {eRNX_RO_APPLY_CLOCK_OFFSET, false, false}, {eRNX_RO_APPLY_CLOCK_OFFSET, true, true}};
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.uOptions + 10 * c.bManager);
-        Reader r("obs-clock.rnx", c.uOptions);
+        CObsFileReader r("obs-clock.rnx", c.uOptions);
         if (c.bManager)
             r.pReader->SetFreqManager(&oFrequency);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
@@ -404,7 +352,7 @@ TEST(ObsEpochs, ScaleFactors)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pFile);
-        Reader r(c.pFile);
+        CObsFileReader r(c.pFile);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         EXPECT_EQ(r.oListener.vMessages, c.vMessages);
         const std::vector<RNX_OBSVALUE>& v = r.oOutput.vEpochs.at(0).vSatellites.at(0).vValues;
@@ -422,15 +370,15 @@ TEST(ObsEpochs, TimeWindowEdges)
         std::vector<ObsMessage> vMessages;
     } aCases[] = {
         // The epochs at both ends are inside; the first data epoch after the end stops the source.
-        {Gps(0, 1, 0.0), Gps(0, 4, 0.0), {100, 400},
+        {GpsEpoch(2024, 1, 1, 0, 1, 0.0), GpsEpoch(2024, 1, 1, 0, 4, 0.0), {100, 400},
          {{105, 24, 41}, {102, 38, 25}, {103, 40, 41}, {103, 41, 41}}},
         // Only an end: the epoch equal to it is inside.
-        {RNX_DATETIME(), Gps(0, 0, 30.0), {0, 30}, {{107, 22, 41}, {105, 24, 41}}},
+        {RNX_DATETIME(), GpsEpoch(2024, 1, 1, 0, 0, 30.0), {0, 30}, {{107, 22, 41}, {105, 24, 41}}},
         // Only a start.
-        {Gps(0, 4, 0.0), RNX_DATETIME(), {400, 500}, {{105, 24, 41}, {102, 38, 25}, {103, 40, 41}, {103, 41, 41}}},
+        {GpsEpoch(2024, 1, 1, 0, 4, 0.0), RNX_DATETIME(), {400, 500}, {{105, 24, 41}, {102, 38, 25}, {103, 40, 41}, {103, 41, 41}}},
     };
     for (const Case& c : aCases) {
-        Reader r("obs-events.rnx");
+        CObsFileReader r("obs-events.rnx");
         r.pReader->SetEpochRange(c.oFirst, c.oLast);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         std::vector<uint32_t> vGot;
@@ -450,8 +398,8 @@ TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
 {
     // The last epoch announces two satellites and the file ends after one: skipping it outside the
     // window reports the missing line as reading it inside would.
-    Reader r("obs-truncated.rnx");
-    r.pReader->SetEpochRange(Gps(0, 2, 0.0), RNX_DATETIME());
+    CObsFileReader r("obs-truncated.rnx");
+    r.pReader->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 2, 0.0), RNX_DATETIME());
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     EXPECT_TRUE(r.oOutput.vEpochs.empty());
     const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
@@ -461,11 +409,11 @@ TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
 
 TEST(ObsEpochs, PauseAnywhereAndResume)
 {
-    Reader oPlain("obs-events.rnx");
+    CObsFileReader oPlain("obs-events.rnx");
     ASSERT_EQ(oPlain.pReader->Convert(), eRNX_S_OK);
 
     // Every output call answers pause; each Convert goes on where the last one stopped.
-    Reader r("obs-events.rnx");
+    CObsFileReader r("obs-events.rnx");
     r.oOutput.fnAnswer = [](const std::string&) { return eRNX_READ_PAUSE; };
     size_t uCalls = 0;
     while (uCalls < 1000) {
@@ -485,7 +433,7 @@ TEST(ObsEpochs, PauseAnywhereAndResume)
 
 TEST(ObsStationIndex, ThreeHeadersAndReplay)
 {
-    Reader r("obs-stations.rnx", eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
+    CObsFileReader r("obs-stations.rnx", eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     // "SYS / PHASE SHIFTS" counts for the phase-shift label.
     EXPECT_TRUE(r.oListener.vMessages.empty());
@@ -536,7 +484,7 @@ TEST(ObsStationIndex, ThreeHeadersAndReplay)
     EXPECT_EQ(vNested, (std::vector<eRNX_ERROR>{eRNX_E_DOM_NOT_ENABLED, eRNX_E_DOM_NOT_ENABLED}));
     r.oOutput.fnAnswer = nullptr;
 
-    Reader oNoDom("obs-stations.rnx");
+    CObsFileReader oNoDom("obs-stations.rnx");
     ASSERT_EQ(oNoDom.pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oNoDom.oOutput.vEpochs.size(), 6u);
     EXPECT_EQ(oNoDom.oOutput.vEvents.size(), 2u);
@@ -559,7 +507,7 @@ TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pFile);
-        Reader r(c.pFile, eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
+        CObsFileReader r(c.pFile, eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
         EXPECT_EQ(r.pReader->GetState(), eRNX_STATE_FINISHED);
         EXPECT_TRUE(r.oOutput.vEpochs.empty());
@@ -567,7 +515,7 @@ TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)
         EXPECT_EQ(r.oOutput.vStates.back(), 4u);
         EXPECT_EQ(r.oListener.vMessages, c.vMessages);
     }
-    Reader r("obs-stations.rnx", eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
+    CObsFileReader r("obs-stations.rnx", eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     ASSERT_EQ(r.oOutput.vHeaders.size(), 3u);
     EXPECT_EQ(r.oOutput.vHeaders[2].sMarkerName, "STA2");

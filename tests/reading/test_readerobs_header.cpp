@@ -11,29 +11,6 @@
 
 namespace {
 
-const std::string kData = KVORINEX_TEST_DATA_DIR;
-
-struct Reader {
-    IRnxReader* pReader = nullptr;
-    CObsTestListener oListener;
-    CObsTestOutput oOutput;
-
-    explicit Reader(const std::string& rsFile, uint32_t uOptions = eRNX_RO_APPLY_PHASE_SHIFTS, uint32_t uOptions2 = 0)
-    {
-        GetNewRnxReader(pReader);
-        pReader->SetErrorListener(&oListener);
-        pReader->SetOutputObs(&oOutput);
-        pReader->SetOptions(uOptions);
-        pReader->SetOptions2(uOptions2);
-        pReader->SetInputFiles({kData + "/" + rsFile});
-        result = pReader->Convert();
-    }
-    ~Reader() { ReleaseRnxReader(pReader); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-    eRNX_ERROR result = eRNX_S_OK;
-};
-
 TEST(ObsHeader, MessagesOfTheHeaderFixture)
 {
     // Line 12: ZERODIR AZI with blank data columns (the label text is no value); line 18: INTERVAL the
@@ -52,7 +29,8 @@ TEST(ObsHeader, MessagesOfTheHeaderFixture)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.uOptions);
-        Reader r("obs-header.rnx", c.uOptions);
+        CObsFileReader r("obs-header.rnx", c.uOptions);
+        r.Convert();
         EXPECT_EQ(r.result, eRNX_S_OK);
         EXPECT_EQ(r.oListener.vMessages, c.vMessages);
     }
@@ -60,7 +38,8 @@ TEST(ObsHeader, MessagesOfTheHeaderFixture)
 
 TEST(ObsHeader, ItemsOfTheHeaderFixture)
 {
-    Reader r("obs-header.rnx");
+    CObsFileReader r("obs-header.rnx");
+    r.Convert();
     const CObsTestOutput& o = r.oOutput;
     EXPECT_EQ(o.oVersionType.uFileType, uint32_t(eRNX_FILETYPE_OBS));
     EXPECT_EQ(o.oVersionType.uSatSystem, uint32_t(eRNX_SYS_MIXED));
@@ -104,14 +83,16 @@ TEST(ObsHeader, ItemsOfTheHeaderFixture)
 
 TEST(ObsHeader, SkippedCommentsCountAsSeen)
 {
-    Reader r("obs-header.rnx", 0, eRNX_RO2_SKIP_COMMENTS);
+    CObsFileReader r("obs-header.rnx", 0, eRNX_RO2_SKIP_COMMENTS);
+    r.Convert();
     EXPECT_TRUE(r.oOutput.vComments.empty());
     EXPECT_EQ(r.oListener.vMessages.size(), 6u);
 }
 
 TEST(ObsHeader, IndexedHeaderCopiesItems)
 {
-    Reader r("obs-header.rnx", eRNX_RO_DOM);
+    CObsFileReader r("obs-header.rnx", eRNX_RO_DOM);
+    r.Convert();
     ASSERT_EQ(r.oOutput.vHeaders.size(), 1u);
     const RNX_OBSHEADER& h = r.oOutput.vHeaders[0];
     EXPECT_EQ(h.sMarkerName, "STA1");
@@ -129,7 +110,8 @@ TEST(ObsHeader, IndexedHeaderCopiesItems)
 
 TEST(ObsHeader, MandatoryLabelsMissing)
 {
-    Reader r("obs-missing.rnx");
+    CObsFileReader r("obs-missing.rnx");
+    r.Convert();
     const std::vector<ObsMessage> vExpected = {
         {5, 5, 4},   {5, 5, 20},  {102, 5, 2},  {102, 5, 9},  {102, 5, 10},
         {102, 5, 11}, {102, 5, 13}, {102, 5, 23}, {102, 5, 30}};
@@ -145,11 +127,13 @@ TEST(ObsHeader, MandatoryLabelsMissing)
 TEST(ObsHeader, PhaseShiftSpellings)
 {
     // obs-stations.rnx writes "SYS / PHASE SHIFTS", obs-scale.rnx "SYS / PHASE SHIFT": no 102 for either.
-    Reader a("obs-stations.rnx");
+    CObsFileReader a("obs-stations.rnx");
+    a.Convert();
     EXPECT_TRUE(a.oListener.vMessages.empty());
     ASSERT_EQ(a.oOutput.vPhaseShifts.size(), 1u);
     EXPECT_TRUE(std::isnan(a.oOutput.vPhaseCorrections[0]));
-    Reader b("obs-scale.rnx");
+    CObsFileReader b("obs-scale.rnx");
+    b.Convert();
     EXPECT_EQ(b.oListener.vMessages.size(), 2u);   // the refused scale factors only
 }
 
@@ -175,7 +159,8 @@ TEST(ObsHeader, PhaseShiftWithTheSystemAlone)
 
 TEST(ObsHeader, SilentSeesSourceAndEndOnly)
 {
-    Reader r("obs-events.rnx", eRNX_RO_SILENT);
+    CObsFileReader r("obs-events.rnx", eRNX_RO_SILENT);
+    r.Convert();
     EXPECT_EQ(r.oOutput.vLog, (std::vector<std::string>{"OnSource", "OnState4"}));
     EXPECT_EQ(r.oListener.vMessages.size(), 5u);
 }

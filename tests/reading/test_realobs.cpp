@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "obs_test_output.h"
+#include "param_names.h"
 
 namespace {
 
@@ -218,10 +218,7 @@ TEST_P(RealObsFile, ReadsEndToEnd)
 
 INSTANTIATE_TEST_SUITE_P(AllObsFiles, RealObsFile, ::testing::ValuesIn(Files()),
                          [](const ::testing::TestParamInfo<Expected>& roInfo) {
-                             std::string sName;
-                             for (char c : roInfo.param.sName)
-                                 sName += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-                             return sName;
+                             return TestNameOf(roInfo.param.sName);
                          });
 
 // Every obs-* file of the folder is in the table above.

@@ -1,7 +1,8 @@
 #ifndef KVORINEX_TESTS_OBS_TEST_OUTPUT_H
 #define KVORINEX_TESTS_OBS_TEST_OUTPUT_H
 
-// Recording observation output and error listener shared by the observation-reader tests.
+// Recording observation output and error listener shared by the observation-reader tests, and a
+// reader over one fixture of tests/data that reports to them.
 
 #include <cstdint>
 #include <functional>
@@ -171,6 +172,30 @@ public:
         return Log("OnFirstEpochHeader");
     }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER& r) override { vHeaders.push_back(r); return Log("OnHeader"); }
+};
+
+// Reads the fixture named with the options given; Convert() runs it and keeps the result.
+struct CObsFileReader {
+    IRnxReader* pReader = nullptr;
+    CObsTestListener oListener;
+    CObsTestOutput oOutput;
+    eRNX_ERROR result = eRNX_S_OK;
+
+    explicit CObsFileReader(const std::string& rsFile, uint32_t uOptions = eRNX_RO_APPLY_PHASE_SHIFTS,
+                            uint32_t uOptions2 = 0)
+    {
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oListener);
+        pReader->SetOutputObs(&oOutput);
+        pReader->SetOptions(uOptions);
+        pReader->SetOptions2(uOptions2);
+        pReader->SetInputFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/" + rsFile});
+    }
+    ~CObsFileReader() { ReleaseRnxReader(pReader); }
+    CObsFileReader(const CObsFileReader&) = delete;
+    CObsFileReader& operator=(const CObsFileReader&) = delete;
+
+    eRNX_ERROR Convert() { return result = pReader->Convert(); }
 };
 
 #endif

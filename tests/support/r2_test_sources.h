@@ -12,8 +12,11 @@
 
 namespace r2test {
 
-// A host data source over a text: lines end at LF, every CR is dropped, empty lines are skipped,
-// a position is the byte offset of the next unread byte. Counts the calls the library makes.
+// A host data source over a text, with the rules of the library's file source: lines end at LF,
+// every CR is dropped, empty lines are skipped, a line of more than 4095 characters is emptied and
+// fails (its rest up to the LF is dropped), a position is the byte offset of the next unread byte.
+// Counts the calls the library makes and can fail on demand. With a line budget, every ReadLine
+// past it fails and ends the source, so that a runaway reader stops and a test can see it.
 class CMemorySource : public IRnxReaderDataSource {
 public:
     explicit CMemorySource(std::string sText, std::string sSourceName = "memory")
@@ -45,36 +48,43 @@ public:
     eRNX_ERROR ReadLine(std::string& rsLine) override
     {
         rsLine.clear();
-        if (!bOpen)
+        ++uReads;
+        if (uBudget != 0 && uReads > uBudget) {
+            bRunaway = true;
+            bEnd = true;
+            return eRNX_E_FILE_READ_ERROR;
+        }
+        if (!bOpen || bFailReads)
             return eRNX_E_FILE_READ_ERROR;
         for (;;) {
+            while (uPos < sContent.size() && sContent[uPos] != '\n') {
+                const char c = sContent[uPos++];
+                if (c == '\r')
+                    continue;
+                rsLine += c;
+                if (rsLine.size() > 4095) {
+                    rsLine.clear();
+                    if (!bLongLineRestUnread) {
+                        const size_t uFeed = sContent.find('\n', uPos);
+                        bEnd = uFeed == std::string::npos;
+                        uPos = bEnd ? sContent.size() : uFeed + 1;
+                    }
+                    return eRNX_E_FILE_READ_ERROR;
+                }
+            }
             if (uPos >= sContent.size()) {
                 bEnd = true;
                 return eRNX_S_OK;
             }
-            size_t uFeed = sContent.find('\n', uPos);
-            const bool bFeed = uFeed != std::string::npos;
-            if (!bFeed)
-                uFeed = sContent.size();
-            std::string sRaw = sContent.substr(uPos, uFeed - uPos);
-            uPos = bFeed ? uFeed + 1 : uFeed;
-            if (!bFeed)
-                bEnd = true;
-            for (char c : sRaw)
-                if (c != '\r')
-                    rsLine += c;
-            if (rsLine.size() > 4095) {
-                rsLine.clear();
-                return eRNX_E_FILE_READ_ERROR;
-            }
-            if (!rsLine.empty() || bEnd)
+            ++uPos;   // the line feed
+            if (!rsLine.empty())
                 return eRNX_S_OK;
         }
     }
     bool IsGood() override { return !bEnd; }
     bool GetPosition(uint64_t& ruPosition) override
     {
-        if (!bOpen)
+        if (!bOpen || bFailPosition)
             return false;
         ruPosition = uPos;
         return true;
@@ -82,7 +92,13 @@ public:
     void SetPosition(const uint64_t& ruPosition) override
     {
         bEnd = false;
-        uPos = size_t(ruPosition);
+        uPos = ruPosition < sContent.size() ? size_t(ruPosition) : sContent.size();
+    }
+    // A new line budget for the next run.
+    void Rearm()
+    {
+        uReads = 0;
+        bRunaway = false;
     }
 
     std::string sContent;
@@ -92,8 +108,14 @@ public:
     bool bEnd = false;
     bool bFailOpen = false;
     bool bFailName = false;
+    bool bFailReads = false;
+    bool bFailPosition = false;
+    bool bLongLineRestUnread = false;   // a host source that leaves the rest of a long line unread
+    bool bRunaway = false;              // a read past the budget was asked for
     int iOpens = 0;
     int iCloses = 0;
+    uint64_t uReads = 0;
+    uint64_t uBudget = 0;               // 0: no budget
 };
 
 // A header line: data padded or cut to 60 columns, then the label.

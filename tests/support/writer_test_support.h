@@ -1,40 +1,22 @@
 #ifndef KVORINEX_TESTS_WRITER_TEST_SUPPORT_H
 #define KVORINEX_TESTS_WRITER_TEST_SUPPORT_H
 
-// A minimal writer on CRnxWriterBase and a recording listener, for the tests of the writer base.
+// A minimal writer on CRnxWriterBase, header lines as the writers end them, scratch folders; with
+// the recording listener, the record builders and the file helpers that every writer test uses.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "CErrorHandler.h"
 #include "RnxInterfaces.h"
 #include "RnxLineWriter.h"
 #include "RnxPlatform.h"
 #include "RnxWriterBase.h"
-
-class CRecordingListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.emplace_back(reCode, rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(roInfo);
-        return eRNX_S_OK;
-    }
-    virtual ~CRecordingListener() = default;
-
-    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
-    std::vector<RNX_ERRORINFO> vMessages;
-};
+#include "record_builders.h"
+#include "recording_listener.h"
+#include "test_files.h"
 
 // Derives like the real writers: CErrorHandler first, then the base with that handler.
 class CTestWriter : public CErrorHandler, public CRnxWriterBase {
@@ -90,12 +72,7 @@ public:
     CRnxLineWriter oLineWriter;
 };
 
-inline std::string ReadFile(const std::string& rsPath)
-{
-    std::ifstream oIn(rsPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
-}
-
+// A header line as the writers end it: the data padded to 60 columns, the label, CR LF.
 inline std::string HeaderLine(const std::string& rsData, const std::string& rsLabel)
 {
     std::string sLine(rsData);
@@ -112,20 +89,6 @@ inline std::string ScratchDir(const char* pSuite)
     const std::string sDir = RnxJoinPath(sRoot, ::testing::UnitTest::GetInstance()->current_test_info()->name());
     EXPECT_EQ(RnxMakeDirectory(sDir), 0);
     return sDir;
-}
-
-inline RNX_DATETIME MakeEpoch(uint32_t uSystem, uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour,
-                              uint8_t uMinute, double dSeconds)
-{
-    RNX_DATETIME oEpoch;
-    oEpoch.uTimeSystem = uSystem;
-    oEpoch.uYear = uYear;
-    oEpoch.uMonth = uMonth;
-    oEpoch.uDay = uDay;
-    oEpoch.uHour = uHour;
-    oEpoch.uMinute = uMinute;
-    oEpoch.dSeconds = dSeconds;
-    return oEpoch;
 }
 
 #endif

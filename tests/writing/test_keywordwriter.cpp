@@ -7,30 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "writer_test_support.h"
+
 namespace {
-
-// A header line from its 60 data columns and the label text.
-std::string Line(const std::string& rsData, const std::string& rsLabel)
-{
-    std::string sLine(rsData);
-    if (sLine.size() < 60)
-        sLine.append(60 - sLine.size(), ' ');
-    return sLine + rsLabel + "\r\n";
-}
-
-RNX_DATETIME Date(uint32_t uSystem, uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour, uint8_t uMinute,
-                  double dSeconds)
-{
-    RNX_DATETIME oDate;
-    oDate.uTimeSystem = uSystem;
-    oDate.uYear = uYear;
-    oDate.uMonth = uMonth;
-    oDate.uDay = uDay;
-    oDate.uHour = uHour;
-    oDate.uMinute = uMinute;
-    oDate.dSeconds = dSeconds;
-    return oDate;
-}
 
 struct VersionCase {
     float fVersion;
@@ -76,14 +55,14 @@ TEST(KeywordWriterVersion, WritesTheGivenNumberNotTheCode)
     oType.uFileType = 1;
     oType.uSatSystem = 8;
     ASSERT_EQ(oWriter.WriteRinexVersionType(sOut, oType), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("     3.05           OBSERVATION DATA    M: MIXED", "RINEX VERSION / TYPE"));
+    EXPECT_EQ(sOut, HeaderLine("     3.05           OBSERVATION DATA    M: MIXED", "RINEX VERSION / TYPE"));
 
     oType.fVersion = 3.0f;
     oType.uFileType = 3;
     oType.uSatSystem = 0;
     ASSERT_EQ(oWriter.WriteRinexVersionType(sOut, oType), eRNX_S_OK);
     EXPECT_EQ(oWriter.uVersionCode, 8u);
-    EXPECT_EQ(sOut, Line("     3.00           METEOROLOGICAL DATA                     ", "RINEX VERSION / TYPE"));
+    EXPECT_EQ(sOut, HeaderLine("     3.00           METEOROLOGICAL DATA                     ", "RINEX VERSION / TYPE"));
 }
 
 TEST(KeywordWriterVersion, RefusesSystemsOutsideTheTable)
@@ -108,13 +87,13 @@ struct PgmCase {
 TEST(KeywordWriterPgm, DateFieldWithCarriesAndBothLayouts)
 {
     const PgmCase aCases[] = {
-        {9, Date(7, 2020, 12, 31, 23, 59, 59.6), "20210101 000000 UTC"},
-        {9, Date(7, 2020, 12, 31, 23, 59, 30.4), "20201231 235930 UTC"},
-        {9, Date(7, 2020, 12, 31, 12, 0, 7.5), "20201231 120008 UTC"},
-        {11, Date(8, 2021, 2, 28, 23, 59, 59.5), "20210301 000000 LCL"},
-        {8, Date(0, 2021, 3, 4, 5, 6, 7.0), "20210304 050607 "},
-        {3, Date(7, 2020, 12, 31, 23, 59, 59.6), "31-DEC-20 23:59"},
-        {4, Date(7, 2009, 1, 2, 3, 4, 5.0), "02-JAN-09 03:04"},
+        {9, MakeEpoch(7, 2020, 12, 31, 23, 59, 59.6), "20210101 000000 UTC"},
+        {9, MakeEpoch(7, 2020, 12, 31, 23, 59, 30.4), "20201231 235930 UTC"},
+        {9, MakeEpoch(7, 2020, 12, 31, 12, 0, 7.5), "20201231 120008 UTC"},
+        {11, MakeEpoch(8, 2021, 2, 28, 23, 59, 59.5), "20210301 000000 LCL"},
+        {8, MakeEpoch(0, 2021, 3, 4, 5, 6, 7.0), "20210304 050607 "},
+        {3, MakeEpoch(7, 2020, 12, 31, 23, 59, 59.6), "31-DEC-20 23:59"},
+        {4, MakeEpoch(7, 2009, 1, 2, 3, 4, 5.0), "02-JAN-09 03:04"},
     };
     for (const PgmCase& roCase : aCases) {
         CRnxKeywordWriter oWriter(roCase.uVersionCode);
@@ -126,7 +105,7 @@ TEST(KeywordWriterPgm, DateFieldWithCarriesAndBothLayouts)
         ASSERT_EQ(oWriter.WritePgmRunByDate(sOut, oPgm), eRNX_S_OK);
         std::string sData = "PROG                ME                  ";
         sData += roCase.pDateField;
-        EXPECT_EQ(sOut, Line(sData, "PGM / RUN BY / DATE")) << roCase.pDateField;
+        EXPECT_EQ(sOut, HeaderLine(sData, "PGM / RUN BY / DATE")) << roCase.pDateField;
     }
 }
 
@@ -136,19 +115,19 @@ TEST(KeywordWriterPgm, CutsProgramAndRunByToTwentyColumns)
     RNX_PGMRUNBYDATE oPgm;
     oPgm.sProgram = "ABCDEFGHIJKLMNOPQRSTUVWXY";   // 25 characters
     oPgm.sRunBy = "12345678901234567890123";
-    oPgm.oDate = Date(7, 2020, 1, 2, 3, 4, 5.0);
+    oPgm.oDate = MakeEpoch(7, 2020, 1, 2, 3, 4, 5.0);
     std::string sOut;
     ASSERT_EQ(oWriter.WritePgmRunByDate(sOut, oPgm), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("ABCDEFGHIJKLMNOPQRST1234567890123456789020200102 030405 UTC", "PGM / RUN BY / DATE"));
+    EXPECT_EQ(sOut, HeaderLine("ABCDEFGHIJKLMNOPQRST1234567890123456789020200102 030405 UTC", "PGM / RUN BY / DATE"));
 }
 
 TEST(KeywordWriterPgm, RefusesCodesOutsideTheTexts)
 {
     std::string sOut = "kept";
     RNX_PGMRUNBYDATE oPgm;
-    oPgm.oDate = Date(9, 2020, 1, 2, 3, 4, 5.0);   // time system outside the table
+    oPgm.oDate = MakeEpoch(9, 2020, 1, 2, 3, 4, 5.0);   // time system outside the table
     EXPECT_EQ(CRnxKeywordWriter(eRNX_VERSION_304).WritePgmRunByDate(sOut, oPgm), eRNX_W_DATA_INVALID);
-    oPgm.oDate = Date(7, 2020, 13, 2, 3, 4, 5.0);  // month outside the table, RINEX 2 layout
+    oPgm.oDate = MakeEpoch(7, 2020, 13, 2, 3, 4, 5.0);  // month outside the table, RINEX 2 layout
     EXPECT_EQ(CRnxKeywordWriter(eRNX_VERSION_210).WritePgmRunByDate(sOut, oPgm), eRNX_W_DATA_INVALID);
     EXPECT_EQ(sOut, "kept");
 }
@@ -162,7 +141,7 @@ TEST(KeywordWriterComments, OneLinePerCommentInOrder)
 
     const std::string sLong(65, 'x');
     ASSERT_EQ(oWriter.WriteComments(sOut, {"first", "", sLong}), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("first", "COMMENT") + Line("", "COMMENT") + sLong + "COMMENT\r\n");
+    EXPECT_EQ(sOut, HeaderLine("first", "COMMENT") + HeaderLine("", "COMMENT") + sLong + "COMMENT\r\n");
 }
 
 struct LeapCase {
@@ -211,7 +190,7 @@ TEST(KeywordWriterLeapSeconds, TheThreeFormsAndRefusals)
             EXPECT_EQ(sOut, "kept") << roCase.pName;
         } else {
             EXPECT_EQ(eResult, eRNX_S_OK) << roCase.pName;
-            EXPECT_EQ(sOut, Line(roCase.pData, "LEAP SECONDS")) << roCase.pName;
+            EXPECT_EQ(sOut, HeaderLine(roCase.pData, "LEAP SECONDS")) << roCase.pName;
         }
     }
 }
@@ -225,12 +204,12 @@ TEST(KeywordWriterEventLine, EpochAndEmptyForms)
     ASSERT_EQ(oWriter.FormatEventEpochLine(sOut, oEvent), eRNX_S_OK);
     EXPECT_EQ(sOut, ">" + std::string(28, ' ') + "  4  0\r\n");
 
-    oEvent.oEpoch = Date(1, 2020, 1, 2, 3, 4, 5.5);
+    oEvent.oEpoch = MakeEpoch(1, 2020, 1, 2, 3, 4, 5.5);
     oEvent.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
     ASSERT_EQ(oWriter.FormatEventEpochLine(sOut, oEvent), eRNX_S_OK);
     EXPECT_EQ(sOut, "> 2020 01 02 03 04  5.5000000  2  0\r\n");
 
-    oEvent.oEpoch = Date(0, 2020, 1, 2, 3, 4, 5.5);   // no time system: no epoch
+    oEvent.oEpoch = MakeEpoch(0, 2020, 1, 2, 3, 4, 5.5);   // no time system: no epoch
     ASSERT_EQ(oWriter.FormatEventEpochLine(sOut, oEvent), eRNX_S_OK);
     EXPECT_EQ(sOut, ">" + std::string(28, ' ') + "  2  0\r\n");
 

@@ -10,35 +10,16 @@
 
 #include "RnxKeywordWriter.h"
 #include "RnxStringFormat.h"
+#include "record_builders.h"
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-RNX_OBSCODE Code(const char* pText)
-{
-    const std::string sTypes = " CLDSIX";
-    const std::string sAttributes = " PCDYMNABIQSLXWZE";
-    RNX_OBSCODE oCode;
-    oCode.uType = static_cast<uint32_t>(sTypes.find(pText[0]));
-    oCode.uBand = static_cast<uint32_t>(pText[1] - '0' + 1);
-    oCode.uAttribute = static_cast<uint32_t>(sAttributes.find(pText[2]));
-    return oCode;
-}
-
-RNX_SYSOBSTYPES Types(uint32_t uSystem, const std::vector<const char*>& rvCodes)
-{
-    RNX_SYSOBSTYPES oTypes;
-    oTypes.uSystem = uSystem;
-    for (const char* pCode : rvCodes)
-        oTypes.vCodes.push_back(Code(pCode));
-    return oTypes;
-}
-
 RNX_OBSVALUE Obs(const char* pCode, double dValue, uint8_t uLLI = 0, uint8_t uSSI = 0)
 {
     RNX_OBSVALUE oValue;
-    oValue.oCode = Code(pCode);
+    oValue.oCode = MakeCode(pCode);
     oValue.dValue = dValue;
     oValue.uLLI = uLLI;
     oValue.uSSI = uSSI;
@@ -61,16 +42,6 @@ RNX_OBSEPOCH Epoch(const std::vector<RNX_SATOBS>& rvSatellites, uint32_t uFlag =
     oEpoch.uFlag = uFlag;
     oEpoch.vSatellites = rvSatellites;
     return oEpoch;
-}
-
-RNX_OBSKEY Key(uint32_t uSystem, uint8_t uSatellite, const char* pCode)
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = static_cast<int32_t>(uSystem);
-    oKey.uSatellite = uSatellite;
-    if (pCode != nullptr)
-        oKey.oCode = Code(pCode);
-    return oKey;
 }
 
 std::string Right(const std::string& rsText, size_t uWidth)
@@ -125,7 +96,7 @@ struct CFormatter {
     std::vector<char> vArea;
     uint32_t uLines = 0;
     std::map<RNX_OBSKEY, uint32_t> mCounts;
-    std::vector<RNX_SYSOBSTYPES> vTypes = {Types(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"})};
+    std::vector<RNX_SYSOBSTYPES> vTypes = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"})};
     std::map<RNX_OBSKEY, uint16_t> mScaleFactors;
     std::map<RNX_OBSKEY, double> mPhaseShifts;
     uint8_t uRcvClockOffsAppl = 0;
@@ -159,7 +130,7 @@ struct CFormatter {
     }
     uint32_t Count(uint32_t uSystem, uint8_t uSatellite, const char* pCode) const
     {
-        const auto itCount = mCounts.find(Key(uSystem, uSatellite, pCode));
+        const auto itCount = mCounts.find(MakeKey(uSystem, uSatellite, pCode));
         return itCount == mCounts.end() ? 0 : itCount->second;
     }
 };
@@ -169,7 +140,7 @@ struct CFormatter {
 TEST(ObsEpochFormatter, TwoGpsSatellites)
 {
     CFormatter oFormatter;
-    oFormatter.vTypes = {Types(eRNX_SYS_GPS, {"C1C", "L1C"})};
+    oFormatter.vTypes = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"})};
     const RNX_OBSEPOCH oEpoch = Epoch({Sat(eRNX_SYS_GPS, 1, {Obs("C1C", 20000000.123), Obs("L1C", 105000000.456, 1, 7)}),
                                        Sat(eRNX_SYS_GPS, 12, {Obs("C1C", 21000000.0), Obs("L1C", 110000000.5)})});
     const std::string sRecord = oFormatter.Format(oEpoch);
@@ -240,8 +211,8 @@ TEST(ObsEpochFormatter, CellsIndicatorsAndBlanks)
 TEST(ObsEpochFormatter, SatellitesWithoutDeclaredTypesAreLeftOut)
 {
     CFormatter oFormatter;
-    oFormatter.vTypes = {Types(eRNX_SYS_GPS, {"C1C"}), Types(eRNX_SYS_GALILEO, {}), Types(eRNX_SYS_SBAS, {"C1C"}),
-                         Types(eRNX_SYS_GPS, {"L1C"}), Types(10, {"C1C"})};
+    oFormatter.vTypes = {MakeTypes(eRNX_SYS_GPS, {"C1C"}), MakeTypes(eRNX_SYS_GALILEO, {}), MakeTypes(eRNX_SYS_SBAS, {"C1C"}),
+                         MakeTypes(eRNX_SYS_GPS, {"L1C"}), MakeTypes(10, {"C1C"})};
     const RNX_OBSEPOCH oEpoch = Epoch({Sat(eRNX_SYS_GLONASS, 5, {Obs("C1C", 1.0)}), Sat(eRNX_SYS_GPS, 7, {Obs("C1C", 2.0)}),
                                        Sat(eRNX_SYS_GALILEO, 11, {Obs("C1C", 3.0)}), Sat(10, 1, {Obs("C1C", 4.0)}),
                                        Sat(eRNX_SYS_SBAS, 120, {Obs("C1C", 5.0)}), Sat(eRNX_SYS_SBAS, 158, {})});
@@ -318,7 +289,7 @@ TEST(ObsEpochFormatter, ClockOffsetFrequencyPerSatellite)
     CFormatter oFormatter;
     CTestFreqManager oFreqManager;
     oFormatter.oWriter.uVersionCode = eRNX_VERSION_304;
-    oFormatter.vTypes = {Types(eRNX_SYS_GLONASS, {"L1C", "L2C"})};
+    oFormatter.vTypes = {MakeTypes(eRNX_SYS_GLONASS, {"L1C", "L2C"})};
     oFormatter.uRcvClockOffsAppl = 1;
     oFormatter.pFreqManager = &oFreqManager;
     RNX_OBSEPOCH oEpoch = Epoch({Sat(eRNX_SYS_GLONASS, 9, {Obs("L1C", 100000000.0), Obs("L2C", 500.0)})});
@@ -359,10 +330,10 @@ TEST(ObsEpochFormatter, ClockOffsetKeepsItsColumns)
 TEST(ObsEpochFormatter, ScaleFactors)
 {
     CFormatter oFormatter;
-    oFormatter.mScaleFactors[Key(eRNX_SYS_GPS, 0, nullptr)] = 10;
-    oFormatter.mScaleFactors[Key(eRNX_SYS_GPS, 0, "L1C")] = 1000;   // all types win
-    oFormatter.mScaleFactors[Key(eRNX_SYS_GALILEO, 0, "L1C")] = 100;
-    oFormatter.vTypes.push_back(Types(eRNX_SYS_GALILEO, {"C1C", "L1C"}));
+    oFormatter.mScaleFactors[MakeKey(eRNX_SYS_GPS, 0, nullptr)] = 10;
+    oFormatter.mScaleFactors[MakeKey(eRNX_SYS_GPS, 0, "L1C")] = 1000;   // all types win
+    oFormatter.mScaleFactors[MakeKey(eRNX_SYS_GALILEO, 0, "L1C")] = 100;
+    oFormatter.vTypes.push_back(MakeTypes(eRNX_SYS_GALILEO, {"C1C", "L1C"}));
     RNX_OBSEPOCH oEpoch = Epoch({Sat(eRNX_SYS_GPS, 2, {Obs("C1C", 12.3456), Obs("L1C", 1.5)}),
                                  Sat(eRNX_SYS_GALILEO, 2, {Obs("C1C", 12.3456), Obs("L1C", 1.23456)})});
     std::string sRecord;
@@ -394,10 +365,10 @@ TEST(ObsEpochFormatter, PhaseShiftModes)
     for (const PhaseModeCase& roCase : vCases) {
         CFormatter oFormatter;
         oFormatter.uPhaseShiftsApplied = roCase.uPhaseShiftsApplied;
-        oFormatter.mPhaseShifts[Key(eRNX_SYS_GPS, 1, "L1C")] = 0.25;
-        oFormatter.mPhaseShifts[Key(eRNX_SYS_GPS, 1, "C1C")] = 0.25;   // phase values only
-        oFormatter.mPhaseShifts[Key(eRNX_SYS_GPS, 0, "L1C")] = 0.5;    // matches no satellite here
-        oFormatter.mPhaseShifts[Key(eRNX_SYS_GPS, 3, "L1C")] = kNaN;   // not given: no change
+        oFormatter.mPhaseShifts[MakeKey(eRNX_SYS_GPS, 1, "L1C")] = 0.25;
+        oFormatter.mPhaseShifts[MakeKey(eRNX_SYS_GPS, 1, "C1C")] = 0.25;   // phase values only
+        oFormatter.mPhaseShifts[MakeKey(eRNX_SYS_GPS, 0, "L1C")] = 0.5;    // matches no satellite here
+        oFormatter.mPhaseShifts[MakeKey(eRNX_SYS_GPS, 3, "L1C")] = kNaN;   // not given: no change
         RNX_OBSEPOCH oEpoch = Epoch({Sat(eRNX_SYS_GPS, 1, {Obs("C1C", 1000.0), Obs("L1C", 1000.0)}),
                                      Sat(eRNX_SYS_GPS, 2, {Obs("L1C", 1000.0)}), Sat(eRNX_SYS_GPS, 3, {Obs("L1C", 1000.0)})});
         oEpoch.uBits = roCase.uBits;
@@ -412,7 +383,7 @@ TEST(ObsEpochFormatter, CountsPerSatelliteAndCodeInAnyOrder)
 {
     // Satellites out of order, repeated and far apart: the counts must equal those of a plain count.
     CFormatter oFormatter;
-    oFormatter.vTypes = {Types(eRNX_SYS_GPS, {"C1C", "L1C"}), Types(eRNX_SYS_BEIDOU, {"C2I"})};
+    oFormatter.vTypes = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"}), MakeTypes(eRNX_SYS_BEIDOU, {"C2I"})};
     const uint8_t auOrder[] = {30, 2, 17, 2, 63, 1, 31, 5, 4, 3};
     std::map<RNX_OBSKEY, uint32_t> mExpected;
     for (int iEpoch = 0; iEpoch < 3; ++iEpoch) {
@@ -421,9 +392,9 @@ TEST(ObsEpochFormatter, CountsPerSatelliteAndCodeInAnyOrder)
             const uint8_t uSatellite = static_cast<uint8_t>(auOrder[(uIndex + static_cast<size_t>(iEpoch) * 3) % sizeof(auOrder)]);
             vSatellites.push_back(Sat(eRNX_SYS_GPS, uSatellite, {Obs("C1C", 1.0), Obs("L1C", 2.0)}));
             vSatellites.push_back(Sat(eRNX_SYS_BEIDOU, uSatellite, {Obs("C2I", 3.0)}));
-            ++mExpected[Key(eRNX_SYS_GPS, uSatellite, "C1C")];
-            ++mExpected[Key(eRNX_SYS_GPS, uSatellite, "L1C")];
-            ++mExpected[Key(eRNX_SYS_BEIDOU, uSatellite, "C2I")];
+            ++mExpected[MakeKey(eRNX_SYS_GPS, uSatellite, "C1C")];
+            ++mExpected[MakeKey(eRNX_SYS_GPS, uSatellite, "L1C")];
+            ++mExpected[MakeKey(eRNX_SYS_BEIDOU, uSatellite, "C2I")];
         }
         oFormatter.Format(Epoch(vSatellites));
     }
@@ -453,7 +424,7 @@ TEST(ObsEpochFormatter, LargeEpochGrowsTheArea)
     std::vector<RNX_SATOBS> vSatellites;
     std::string sExpected;
     for (uint32_t uSystem : auSystems) {
-        oFormatter.vTypes.push_back(Types(uSystem, vCodeTexts));
+        oFormatter.vTypes.push_back(MakeTypes(uSystem, vCodeTexts));
         for (uint8_t uSatellite = 1; uSatellite <= 50; ++uSatellite) {
             std::vector<RNX_OBSVALUE> vValues;
             std::string sLine = std::string(1, "GREC"[uSystem - 1]) + (uSatellite < 10 ? "0" : "") +
@@ -482,7 +453,7 @@ TEST(ObsEpochFormatter, LargeEpochGrowsTheArea)
 TEST(ObsEpochFormatter, RefusedEpochsChangeNothing)
 {
     CFormatter oFormatter;
-    oFormatter.mScaleFactors[Key(eRNX_SYS_GPS, 0, nullptr)] = 10;
+    oFormatter.mScaleFactors[MakeKey(eRNX_SYS_GPS, 0, nullptr)] = 10;
     std::vector<RNX_SATOBS> vMany(1000, Sat(eRNX_SYS_GPS, 1, {Obs("C1C", 1.0)}));
     RNX_OBSEPOCH aEpochs[] = {Epoch({Sat(eRNX_SYS_GPS, 1, {Obs("C1C", 1.0)})}, 8),
                               Epoch({Sat(eRNX_SYS_GPS, 1, {Obs("C1C", 1.0)})}, 200),
@@ -546,7 +517,7 @@ TEST(ObsEpochFormatter, CellDigitsMatchRnxFormatFixed)
         vValues.push_back(std::floor(dValue * 1000.0) / 1000.0 + 0.0005);
     }
     CFormatter oFormatter;
-    oFormatter.vTypes = {Types(eRNX_SYS_GPS, {"C1C"})};
+    oFormatter.vTypes = {MakeTypes(eRNX_SYS_GPS, {"C1C"})};
     for (size_t uFirst = 0; uFirst < vValues.size(); uFirst += 500) {
         std::vector<RNX_SATOBS> vSatellites;
         for (size_t uValue = uFirst; uValue < vValues.size() && uValue < uFirst + 500; ++uValue)

@@ -8,53 +8,15 @@
 #include <vector>
 
 #include "RnxKeywordWriter.h"
+#include "writer_test_support.h"
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// "C1C" -> code; the test's own reading of the three letters.
-RNX_OBSCODE Code(const char* pText)
-{
-    const std::string sTypes = " CLDSIX";
-    const std::string sAttributes = " PCDYMNABIQSLXWZE";
-    RNX_OBSCODE oCode;
-    oCode.uType = static_cast<uint32_t>(sTypes.find(pText[0]));
-    oCode.uBand = static_cast<uint32_t>(pText[1] - '0' + 1);
-    oCode.uAttribute = static_cast<uint32_t>(sAttributes.find(pText[2]));
-    return oCode;
-}
-
-std::vector<RNX_OBSCODE> Codes(const std::vector<const char*>& rvTexts)
-{
-    std::vector<RNX_OBSCODE> vCodes;
-    for (const char* pText : rvTexts)
-        vCodes.push_back(Code(pText));
-    return vCodes;
-}
-
-// One header line: the data padded to 60 columns, the label, CR LF.
-std::string Line(const std::string& rsData, const char* pLabel)
-{
-    std::string sLine = rsData;
-    if (sLine.size() < 60)
-        sLine.append(60 - sLine.size(), ' ');
-    return sLine + pLabel + "\r\n";
-}
-
 std::string Blanks(size_t uCount)
 {
     return std::string(uCount, ' ');
-}
-
-RNX_OBSKEY Key(uint32_t uSystem, uint8_t uSatellite, const char* pCode)
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = static_cast<int32_t>(uSystem);
-    oKey.uSatellite = uSatellite;
-    if (pCode != nullptr)
-        oKey.oCode = Code(pCode);
-    return oKey;
 }
 
 const std::vector<const char*> k14Codes = {"C1C", "L1C", "D1C", "S1C", "C2W", "L2W", "D2W",
@@ -80,16 +42,16 @@ TEST(ObsHeaderFormatters, SysObsTypesContinuation)
 {
     const std::string s13 = " C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q C1W";
     const std::vector<SysObsTypesCase> vCases = {
-        {"none", 0, Line("G    0", kTypesLabel), 1},
-        {"one", 1, Line("G    1 C1C", kTypesLabel), 1},
-        {"thirteen", 13, Line("G   13" + s13, kTypesLabel), 1},
-        {"fourteen", 14, Line("G   14" + s13, kTypesLabel) + Line(Blanks(6) + " L1W", kTypesLabel), 2},
+        {"none", 0, HeaderLine("G    0", kTypesLabel), 1},
+        {"one", 1, HeaderLine("G    1 C1C", kTypesLabel), 1},
+        {"thirteen", 13, HeaderLine("G   13" + s13, kTypesLabel), 1},
+        {"fourteen", 14, HeaderLine("G   14" + s13, kTypesLabel) + HeaderLine(Blanks(6) + " L1W", kTypesLabel), 2},
     };
     CRnxKeywordWriter oWriter;
     for (const SysObsTypesCase& roCase : vCases) {
         RNX_SYSOBSTYPES oTypes;
         oTypes.uSystem = eRNX_SYS_GPS;
-        oTypes.vCodes = Codes(FirstCodes(roCase.uCodes));
+        oTypes.vCodes = MakeCodes(FirstCodes(roCase.uCodes));
         std::string sOut = "old";
         uint8_t uLines = 99;
         EXPECT_EQ(oWriter.WriteSysObsTypes(sOut, uLines, oTypes), eRNX_S_OK) << roCase.pName;
@@ -107,7 +69,7 @@ TEST(ObsHeaderFormatters, SysObsTypesRefusesUnknownSystemsAndCodes)
     CRnxKeywordWriter oWriter;
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = 9;
-    oTypes.vCodes = Codes({"C1C"});
+    oTypes.vCodes = MakeCodes({"C1C"});
     std::string sOut = "old";
     uint8_t uLines = 7;
     EXPECT_EQ(oWriter.WriteSysObsTypes(sOut, uLines, oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
@@ -117,7 +79,7 @@ TEST(ObsHeaderFormatters, SysObsTypesRefusesUnknownSystemsAndCodes)
     const RNX_OBSCODE aBadCodes[] = {{7, 2, 2}, {1, 11, 2}, {1, 2, 17}};
     for (const RNX_OBSCODE& roBad : aBadCodes) {
         oTypes.uSystem = eRNX_SYS_GPS;
-        oTypes.vCodes = {Code("C1C"), roBad};
+        oTypes.vCodes = {MakeCode("C1C"), roBad};
         EXPECT_EQ(oWriter.WriteSysObsTypes(sOut, uLines, oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
         EXPECT_EQ(oWriter.WriteObsTypesComment(sOut, uLines, oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
         EXPECT_EQ(sOut, "old");
@@ -134,13 +96,13 @@ TEST(ObsHeaderFormatters, AllSysObsTypes)
 
     RNX_SYSOBSTYPES oGps;
     oGps.uSystem = eRNX_SYS_GPS;
-    oGps.vCodes = Codes({"C1C", "L1C"});
+    oGps.vCodes = MakeCodes({"C1C", "L1C"});
     RNX_SYSOBSTYPES oGalileo;
     oGalileo.uSystem = eRNX_SYS_GALILEO;
-    oGalileo.vCodes = Codes({"C1X"});
+    oGalileo.vCodes = MakeCodes({"C1X"});
     RNX_SYSOBSTYPES oBad;
     oBad.uSystem = 12;
-    const std::string sExpected = Line("G    2 C1C L1C", kTypesLabel) + Line("E    1 C1X", kTypesLabel);
+    const std::string sExpected = HeaderLine("G    2 C1C L1C", kTypesLabel) + HeaderLine("E    1 C1X", kTypesLabel);
     EXPECT_EQ(oWriter.WriteAllSysObsTypes(sOut, {oGps, oGalileo}), eRNX_S_OK);
     EXPECT_EQ(sOut, sExpected);
     // A refused entry adds nothing; the result is that of the last entry.
@@ -155,12 +117,12 @@ TEST(ObsHeaderFormatters, ObsTypesCommentNineCodesALine)
     CRnxKeywordWriter oWriter;
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = eRNX_SYS_GLONASS;
-    oTypes.vCodes = Codes(FirstCodes(10));
+    oTypes.vCodes = MakeCodes(FirstCodes(10));
     std::string sOut;
     uint8_t uLines = 0;
     ASSERT_EQ(oWriter.WriteObsTypesComment(sOut, uLines, oTypes), eRNX_S_OK);
     EXPECT_EQ(sOut, "R   10   C1C   L1C   D1C   S1C   C2W   L2W   D2W   S2W   C5QCOMMENT\r\n" +
-                        Line(Blanks(6) + "   L5Q", "COMMENT"));
+                        HeaderLine(Blanks(6) + "   L5Q", "COMMENT"));
     EXPECT_EQ(uLines, 2);
 
     oTypes.vCodes.resize(9);
@@ -171,7 +133,7 @@ TEST(ObsHeaderFormatters, ObsTypesCommentNineCodesALine)
     oTypes.uSystem = 0;   // no system: blank letter
     oTypes.vCodes.clear();
     ASSERT_EQ(oWriter.WriteObsTypesComment(sOut, uLines, oTypes), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("     0", "COMMENT"));
+    EXPECT_EQ(sOut, HeaderLine("     0", "COMMENT"));
 }
 
 struct ObsTimeCase {
@@ -199,7 +161,7 @@ TEST(ObsHeaderFormatters, ObsTimeBodyAndTimeOfLastObs)
         EXPECT_EQ(sOut, roCase.sBody) << roCase.pName;
         EXPECT_EQ(sOut.size(), 51u) << roCase.pName;
         ASSERT_EQ(oWriter.WriteTimeOfLastObs(sOut, roCase.oTime), eRNX_S_OK) << roCase.pName;
-        EXPECT_EQ(sOut, Line(roCase.sBody, "TIME OF LAST OBS")) << roCase.pName;
+        EXPECT_EQ(sOut, HeaderLine(roCase.sBody, "TIME OF LAST OBS")) << roCase.pName;
     }
 }
 
@@ -260,11 +222,11 @@ TEST(ObsHeaderFormatters, SysScaleFactorGroups)
     // 15 codes: 12 on the first line (10 + 48 columns, 2 blanks), 3 on the second.
     RNX_SCALEFACTOR oMany;
     oMany.uSystem = eRNX_SYS_GPS;
-    oMany.vCodes = Codes(FirstCodes(14));
-    oMany.vCodes.push_back(Code("C2L"));
+    oMany.vCodes = MakeCodes(FirstCodes(14));
+    oMany.vCodes.push_back(MakeCode("C2L"));
     ASSERT_EQ(oWriter.WriteSysScaleFactor(sOut, oMany, 100), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G  100  15 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q", pLabel) +
-                        Line(Blanks(10) + " C1W L1W C2L", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("G  100  15 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q", pLabel) +
+                        HeaderLine(Blanks(10) + " C1W L1W C2L", pLabel));
 
     // From the map: one group per system and factor, in key order (band, attribute, type).
     std::map<RNX_OBSKEY, uint16_t> mFactors;
@@ -274,20 +236,20 @@ TEST(ObsHeaderFormatters, SysScaleFactorGroups)
         oKey.oCode = roCode;
         mFactors[oKey] = 100;
     }
-    mFactors[Key(eRNX_SYS_GLONASS, 0, nullptr)] = 10;       // all GLONASS types
-    mFactors[Key(eRNX_SYS_GLONASS, 0, "C1C")] = 10;         // no code once the group is for all types
-    mFactors[Key(eRNX_SYS_GALILEO, 0, "C1X")] = 1000;
-    mFactors[Key(eRNX_SYS_GALILEO, 0, "L1X")] = 10;
+    mFactors[MakeKey(eRNX_SYS_GLONASS, 0, nullptr)] = 10;       // all GLONASS types
+    mFactors[MakeKey(eRNX_SYS_GLONASS, 0, "C1C")] = 10;         // no code once the group is for all types
+    mFactors[MakeKey(eRNX_SYS_GALILEO, 0, "C1X")] = 1000;
+    mFactors[MakeKey(eRNX_SYS_GALILEO, 0, "L1X")] = 10;
     uint16_t uLines = 3;
     ASSERT_EQ(oWriter.WriteSysScaleFactors(sOut, uLines, mFactors, 0), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G  100  15 C1C L1C D1C S1C C1W L1W C2L C2W L2W D2W S2W C5Q", pLabel) +
-                        Line(Blanks(10) + " L5Q D5Q S5Q", pLabel) + Line("R   10", pLabel) +
-                        Line("E 1000   1 C1X", pLabel) + Line("E   10   1 L1X", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("G  100  15 C1C L1C D1C S1C C1W L1W C2L C2W L2W D2W S2W C5Q", pLabel) +
+                        HeaderLine(Blanks(10) + " L5Q D5Q S5Q", pLabel) + HeaderLine("R   10", pLabel) +
+                        HeaderLine("E 1000   1 C1X", pLabel) + HeaderLine("E   10   1 L1X", pLabel));
     EXPECT_EQ(uLines, 3 + 5);
 
     uLines = 0;
     ASSERT_EQ(oWriter.WriteSysScaleFactors(sOut, uLines, mFactors, eRNX_SYS_GALILEO), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("E 1000   1 C1X", pLabel) + Line("E   10   1 L1X", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("E 1000   1 C1X", pLabel) + HeaderLine("E   10   1 L1X", pLabel));
     EXPECT_EQ(uLines, 2);
 
     uLines = 4;
@@ -305,11 +267,11 @@ TEST(ObsHeaderFormatters, SysScaleFactorGroups)
     oBad.uSystem = 9;
     EXPECT_EQ(oWriter.WriteSysScaleFactor(sOut, oBad, 10), eRNX_W_HEADER_DATA_UNKNOWN);
     EXPECT_EQ(sOut, "old");
-    std::map<RNX_OBSKEY, uint16_t> mBad = {{Key(9, 0, nullptr), 10}, {Key(-1, 0, nullptr), 10}};
-    mBad[Key(eRNX_SYS_QZSS, 0, nullptr)] = 10;
+    std::map<RNX_OBSKEY, uint16_t> mBad = {{MakeKey(9, 0, nullptr), 10}, {MakeKey(-1, 0, nullptr), 10}};
+    mBad[MakeKey(eRNX_SYS_QZSS, 0, nullptr)] = 10;
     uLines = 0;
     ASSERT_EQ(oWriter.WriteSysScaleFactors(sOut, uLines, mBad, 0), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("J   10", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("J   10", pLabel));
     EXPECT_EQ(uLines, 1);
 }
 
@@ -319,7 +281,7 @@ TEST(ObsHeaderFormatters, SysPhaseShiftLines)
     oWriter.uVersionCode = eRNX_VERSION_304;
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = Code("L2S");
+    oShift.oCode = MakeCode("L2S");
     std::string sOut;
     ASSERT_EQ(oWriter.WriteSysPhaseShift(sOut, -0.25, oShift), eRNX_S_OK);
     EXPECT_EQ(sOut, "G L2S -0.25000" + Blanks(4) + Blanks(42) + "SYS / PHASE SHIFT\r\n");
@@ -329,13 +291,13 @@ TEST(ObsHeaderFormatters, SysPhaseShiftLines)
     oWriter.uVersionCode = eRNX_VERSION_302;
 
     ASSERT_EQ(oWriter.WriteSysPhaseShift(sOut, kNaN, oShift), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G L2S", "SYS / PHASE SHIFT"));
+    EXPECT_EQ(sOut, HeaderLine("G L2S", "SYS / PHASE SHIFT"));
 
     // 12 satellites: 10 cells on the first line (18 + 40 columns, 2 blanks), 2 on the second.
     oShift.vSatellites = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 32};
     ASSERT_EQ(oWriter.WriteSysPhaseShift(sOut, 0.25, oShift), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G L2S  0.25000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", "SYS / PHASE SHIFT") +
-                        Line(Blanks(18) + " G11 G32", "SYS / PHASE SHIFT"));
+    EXPECT_EQ(sOut, HeaderLine("G L2S  0.25000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", "SYS / PHASE SHIFT") +
+                        HeaderLine(Blanks(18) + " G11 G32", "SYS / PHASE SHIFT"));
 
     // No phase-shift codes for the system: the letter and 59 blanks.
     RNX_PHASESHIFT oNone;
@@ -346,10 +308,10 @@ TEST(ObsHeaderFormatters, SysPhaseShiftLines)
     // SBAS satellites print modulo 100.
     RNX_PHASESHIFT oSbas;
     oSbas.uSystem = eRNX_SYS_SBAS;
-    oSbas.oCode = Code("L1C");
+    oSbas.oCode = MakeCode("L1C");
     oSbas.vSatellites = {120, 158};
     ASSERT_EQ(oWriter.WriteSysPhaseShift(sOut, 0.5, oSbas), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("S L1C  0.50000   2 S20 S58", "SYS / PHASE SHIFT"));
+    EXPECT_EQ(sOut, HeaderLine("S L1C  0.50000   2 S20 S58", "SYS / PHASE SHIFT"));
 
     sOut = "old";
     oShift.uSystem = 9;
@@ -366,22 +328,22 @@ TEST(ObsHeaderFormatters, SysPhaseShiftsFromMap)
     oWriter.uVersionCode = eRNX_VERSION_303;
     const char* const pLabel = "SYS / PHASE SHIFT";
     std::map<RNX_OBSKEY, double> mShifts;
-    mShifts[Key(eRNX_SYS_GPS, 0, nullptr)] = 0.0;          // no corrections for GPS
-    mShifts[Key(eRNX_SYS_GPS, 0, "L2S")] = -0.25;          // all satellites ...
-    mShifts[Key(eRNX_SYS_GPS, 3, "L2S")] = -0.25;          // ... so these add nothing
-    mShifts[Key(eRNX_SYS_GPS, 5, "L2S")] = -0.25;
+    mShifts[MakeKey(eRNX_SYS_GPS, 0, nullptr)] = 0.0;          // no corrections for GPS
+    mShifts[MakeKey(eRNX_SYS_GPS, 0, "L2S")] = -0.25;          // all satellites ...
+    mShifts[MakeKey(eRNX_SYS_GPS, 3, "L2S")] = -0.25;          // ... so these add nothing
+    mShifts[MakeKey(eRNX_SYS_GPS, 5, "L2S")] = -0.25;
     // One code, corrections interleaved by satellite: three groups.
-    mShifts[Key(eRNX_SYS_GALILEO, 1, "L1C")] = 0.5;
-    mShifts[Key(eRNX_SYS_GALILEO, 2, "L1C")] = 0.5;
-    mShifts[Key(eRNX_SYS_GALILEO, 3, "L1C")] = 0.25;
-    mShifts[Key(eRNX_SYS_GALILEO, 4, "L1C")] = 0.5;
-    mShifts[Key(eRNX_SYS_GALILEO, 0, "L5Q")] = kNaN;
-    mShifts[Key(eRNX_SYS_GALILEO, 7, "L5Q")] = kNaN;       // NaN with NaN: same group
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 1, "L1C")] = 0.5;
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 2, "L1C")] = 0.5;
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 3, "L1C")] = 0.25;
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 4, "L1C")] = 0.5;
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 0, "L5Q")] = kNaN;
+    mShifts[MakeKey(eRNX_SYS_GALILEO, 7, "L5Q")] = kNaN;       // NaN with NaN: same group
     std::string sOut = "old";
     ASSERT_EQ(oWriter.WriteSysPhaseShifts(sOut, mShifts), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G", pLabel) + Line("G L2S -0.25000", pLabel) + Line("E L1C  0.50000   2 E01 E02", pLabel) +
-                        Line("E L1C  0.25000   1 E03", pLabel) + Line("E L1C  0.50000   1 E04", pLabel) +
-                        Line("E L5Q", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("G", pLabel) + HeaderLine("G L2S -0.25000", pLabel) + HeaderLine("E L1C  0.50000   2 E01 E02", pLabel) +
+                        HeaderLine("E L1C  0.25000   1 E03", pLabel) + HeaderLine("E L1C  0.50000   1 E04", pLabel) +
+                        HeaderLine("E L5Q", pLabel));
     ASSERT_EQ(oWriter.WriteSysPhaseShifts(sOut, {}), eRNX_S_OK);
     EXPECT_EQ(sOut, "");
 }
@@ -403,8 +365,8 @@ TEST(ObsHeaderFormatters, GlonassSlots)
         vSlots.push_back({uSlot, static_cast<int8_t>(static_cast<int>(uSlot) - 8)});
     vSlots[8].iFrequencyNumber = 13;
     ASSERT_EQ(oWriter.WriteGlonassSlotFrq(sOut, vSlots), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("  9 R01 -7 R02 -6 R03 -5 R04 -4 R05 -3 R06 -2 R07 -1 R08  0", pLabel) +
-                        Line("    R09 13", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("  9 R01 -7 R02 -6 R03 -5 R04 -4 R05 -3 R06 -2 R07 -1 R08  0", pLabel) +
+                        HeaderLine("    R09 13", pLabel));
 }
 
 TEST(ObsHeaderFormatters, GlonassCodPhsBis)
@@ -417,9 +379,9 @@ TEST(ObsHeaderFormatters, GlonassCodPhsBis)
     ASSERT_EQ(oWriter.WriteGlonassCodPhsBis(sOut, {kNaN, kNaN, kNaN, kNaN}), eRNX_S_OK);
     EXPECT_EQ(sOut, Blanks(60) + pLabel + "\r\n");
     ASSERT_EQ(oWriter.WriteGlonassCodPhsBis(sOut, {1.0, -2.25, 0.0, 12.3456}), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line(" C1C    1.000 C1P   -2.250 C2C    0.000 C2P   12.346", pLabel));
+    EXPECT_EQ(sOut, HeaderLine(" C1C    1.000 C1P   -2.250 C2C    0.000 C2P   12.346", pLabel));
     ASSERT_EQ(oWriter.WriteGlonassCodPhsBis(sOut, {kNaN, kNaN, kNaN, 0.5}), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line(" C2P    0.500", pLabel));
+    EXPECT_EQ(sOut, HeaderLine(" C2P    0.500", pLabel));
 }
 
 TEST(ObsHeaderFormatters, PrnNrOfObs)
@@ -430,12 +392,12 @@ TEST(ObsHeaderFormatters, PrnNrOfObs)
     oEntry.uSystem = eRNX_SYS_GPS;
     oEntry.uSatellite = 5;
     for (int32_t iCount = 1; iCount <= 10; ++iCount)
-        oEntry.vCounts.push_back({Code("C1C"), iCount * 1000});
+        oEntry.vCounts.push_back({MakeCode("C1C"), iCount * 1000});
     std::string sOut;
     uint8_t uLines = 0;
     ASSERT_EQ(oWriter.WritePrnNrOfObs(sOut, uLines, oEntry), eRNX_S_OK);
     EXPECT_EQ(sOut, "   G05  1000  2000  3000  4000  5000  6000  7000  8000  9000PRN / # OF OBS\r\n" +
-                        Line(Blanks(6) + " 10000", pLabel));
+                        HeaderLine(Blanks(6) + " 10000", pLabel));
     EXPECT_EQ(uLines, 2);
 
     oEntry.vCounts.resize(9);
@@ -447,7 +409,7 @@ TEST(ObsHeaderFormatters, PrnNrOfObs)
     oEntry.uSatellite = 120;
     oEntry.vCounts.resize(1);
     ASSERT_EQ(oWriter.WritePrnNrOfObs(sOut, uLines, oEntry), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("   S20  1000", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("   S20  1000", pLabel));
 
     sOut = "old";
     oEntry.uSystem = 9;
@@ -460,35 +422,35 @@ TEST(ObsHeaderFormatters, AllPrnNrOfObs)
     CRnxKeywordWriter oWriter;
     RNX_SYSOBSTYPES oGps;
     oGps.uSystem = eRNX_SYS_GPS;
-    oGps.vCodes = Codes({"C1C", "L1C"});
+    oGps.vCodes = MakeCodes({"C1C", "L1C"});
     RNX_SYSOBSTYPES oGlonass;
     oGlonass.uSystem = eRNX_SYS_GLONASS;
-    oGlonass.vCodes = Codes({"C1C"});
+    oGlonass.vCodes = MakeCodes({"C1C"});
     RNX_SYSOBSTYPES oSbas;
     oSbas.uSystem = eRNX_SYS_SBAS;
-    oSbas.vCodes = Codes({"C1C"});
+    oSbas.vCodes = MakeCodes({"C1C"});
     RNX_SYSOBSTYPES oBad;
     oBad.uSystem = 11;
-    oBad.vCodes = Codes({"C1C"});
+    oBad.vCodes = MakeCodes({"C1C"});
 
     std::map<RNX_OBSKEY, uint32_t> mCounts;
-    mCounts[Key(eRNX_SYS_GPS, 32, "L1C")] = 7;      // only the second code
-    mCounts[Key(eRNX_SYS_GPS, 1, "C1C")] = 120;
-    mCounts[Key(eRNX_SYS_GPS, 1, "L1C")] = 118;
-    mCounts[Key(eRNX_SYS_GPS, 5, "C1C")] = 0;       // all zero: not listed
-    mCounts[Key(eRNX_SYS_GPS, 33, "C1C")] = 9;      // outside the GPS numbers: not visited
-    mCounts[Key(eRNX_SYS_GPS, 2, "D1C")] = 9;       // not a declared code
-    mCounts[Key(eRNX_SYS_GLONASS, 3, "C1C")] = 0;   // no GLONASS satellite listed: no comment either
-    mCounts[Key(eRNX_SYS_SBAS, 120, "C1C")] = 4;
-    mCounts[Key(11, 1, "C1C")] = 4;
+    mCounts[MakeKey(eRNX_SYS_GPS, 32, "L1C")] = 7;      // only the second code
+    mCounts[MakeKey(eRNX_SYS_GPS, 1, "C1C")] = 120;
+    mCounts[MakeKey(eRNX_SYS_GPS, 1, "L1C")] = 118;
+    mCounts[MakeKey(eRNX_SYS_GPS, 5, "C1C")] = 0;       // all zero: not listed
+    mCounts[MakeKey(eRNX_SYS_GPS, 33, "C1C")] = 9;      // outside the GPS numbers: not visited
+    mCounts[MakeKey(eRNX_SYS_GPS, 2, "D1C")] = 9;       // not a declared code
+    mCounts[MakeKey(eRNX_SYS_GLONASS, 3, "C1C")] = 0;   // no GLONASS satellite listed: no comment either
+    mCounts[MakeKey(eRNX_SYS_SBAS, 120, "C1C")] = 4;
+    mCounts[MakeKey(11, 1, "C1C")] = 4;
     std::string sOut;
     uint8_t uSatellites = 99;
     uint16_t uLines = 99;
     ASSERT_EQ(oWriter.WriteAllPrnNrOfObs(sOut, uSatellites, uLines, mCounts, {oGps, oGlonass, oBad, oSbas}),
               eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G    2   C1C   L1C", "COMMENT") + Line("   G01   120   118", "PRN / # OF OBS") +
-                        Line("   G32     0     7", "PRN / # OF OBS") + Line("S    1   C1C", "COMMENT") +
-                        Line("   S20     4", "PRN / # OF OBS"));
+    EXPECT_EQ(sOut, HeaderLine("G    2   C1C   L1C", "COMMENT") + HeaderLine("   G01   120   118", "PRN / # OF OBS") +
+                        HeaderLine("   G32     0     7", "PRN / # OF OBS") + HeaderLine("S    1   C1C", "COMMENT") +
+                        HeaderLine("   S20     4", "PRN / # OF OBS"));
     EXPECT_EQ(uSatellites, 3);
     EXPECT_EQ(uLines, 5);
 
@@ -504,7 +466,7 @@ TEST(ObsHeaderFormatters, AntennaPhaseCenters)
     const char* const pLabel = "ANTENNA: PHASECENTER";
     RNX_ANTPHASECENTER oCenter;
     oCenter.uSystem = eRNX_SYS_GPS;
-    oCenter.oCode = Code("L1C");
+    oCenter.oCode = MakeCode("L1C");
     oCenter.oOffset = {eRNX_COORD_NEU, 1.5, -2.25, 100.0};
     std::string sOut;
     ASSERT_EQ(oWriter.WriteAntennaPhaseCenter(sOut, oCenter), eRNX_S_OK);
@@ -516,12 +478,12 @@ TEST(ObsHeaderFormatters, AntennaPhaseCenters)
     EXPECT_EQ(sOut, "old");
 
     std::map<RNX_OBSKEY, RNX_ANTENNAXYZ> mCenters;
-    mCenters[Key(eRNX_SYS_GALILEO, 0, "L5Q")] = {eRNX_COORD_NEU, 0.0, 0.0, 0.1};
-    mCenters[Key(eRNX_SYS_GPS, 0, "L2W")] = {eRNX_COORD_NEU, 0.001, 0.0, -0.0001};
-    mCenters[Key(20, 0, "L2W")] = {eRNX_COORD_NEU, 0.0, 0.0, 0.0};   // left out
+    mCenters[MakeKey(eRNX_SYS_GALILEO, 0, "L5Q")] = {eRNX_COORD_NEU, 0.0, 0.0, 0.1};
+    mCenters[MakeKey(eRNX_SYS_GPS, 0, "L2W")] = {eRNX_COORD_NEU, 0.001, 0.0, -0.0001};
+    mCenters[MakeKey(20, 0, "L2W")] = {eRNX_COORD_NEU, 0.0, 0.0, 0.0};   // left out
     ASSERT_EQ(oWriter.WriteAntennaPhaseCenters(sOut, mCenters), eRNX_S_OK);
-    EXPECT_EQ(sOut, Line("G L2W   0.0010        0.0000       -0.0001", pLabel) +
-                        Line("E L5Q   0.0000        0.0000        0.1000", pLabel));
+    EXPECT_EQ(sOut, HeaderLine("G L2W   0.0010        0.0000       -0.0001", pLabel) +
+                        HeaderLine("E L5Q   0.0000        0.0000        0.1000", pLabel));
     ASSERT_EQ(oWriter.WriteAntennaPhaseCenters(sOut, {}), eRNX_S_OK);
     EXPECT_EQ(sOut, "");
 }

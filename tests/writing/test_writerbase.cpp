@@ -217,24 +217,6 @@ TEST(WriterBasePeriods, NewPeriodArithmetic)
     }
 }
 
-RNX_OBSCODE Code(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSCODE oCode;
-    oCode.uType = uType;
-    oCode.uBand = uBand;
-    oCode.uAttribute = uAttribute;
-    return oCode;
-}
-
-RNX_OBSKEY Key(int32_t iSystem, uint8_t uSatellite, RNX_OBSCODE oCode = RNX_OBSCODE())
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = iSystem;
-    oKey.uSatellite = uSatellite;
-    oKey.oCode = oCode;
-    return oKey;
-}
-
 RNX_SATOBS Satellite(uint32_t uSystem, uint8_t uNumber, const std::vector<RNX_OBSCODE>& rvCodes)
 {
     RNX_SATOBS oSat;
@@ -249,15 +231,15 @@ RNX_SATOBS Satellite(uint32_t uSystem, uint8_t uNumber, const std::vector<RNX_OB
     return oSat;
 }
 
-const RNX_OBSCODE kC1C = Code(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C);
-const RNX_OBSCODE kL1C = Code(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C);
-const RNX_OBSCODE kL1W = Code(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_W);
-const RNX_OBSCODE kL2W = Code(eRNX_OBSTYPE_L, eRNX_BAND_2, eRNX_ATTR_W);
+const RNX_OBSCODE kC1C = MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C);
+const RNX_OBSCODE kL1C = MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C);
+const RNX_OBSCODE kL1W = MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_W);
+const RNX_OBSCODE kL2W = MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_2, eRNX_ATTR_W);
 
 TEST(WriterBaseExclusions, SystemZeroKeyActsOnTheHeaderTypesOnly)
 {
     CTestWriter oWriter;
-    oWriter.setExclusions.insert(Key(0, 0, Code(eRNX_OBSTYPE_L, eRNX_BAND_1, 0)));
+    oWriter.setExclusions.insert(MakeKey(0, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, 0)));
     oWriter.bExclusionsChanged = true;
 
     std::vector<RNX_SYSOBSTYPES> vTypes(3);
@@ -288,9 +270,9 @@ TEST(WriterBaseExclusions, SystemZeroKeyActsOnTheHeaderTypesOnly)
 TEST(WriterBaseExclusions, SatelliteKeyActsOnTheEpochsOnly)
 {
     CTestWriter oWriter;
-    oWriter.setExclusions.insert(Key(1, 5));
-    oWriter.setExclusions.insert(Key(3, 0, Code(0, eRNX_BAND_1, 0)));
-    oWriter.setExclusions.insert(Key(2, 7, kL1C));
+    oWriter.setExclusions.insert(MakeKey(1, 5));
+    oWriter.setExclusions.insert(MakeKey(3, 0, MakeCode(0, eRNX_BAND_1, 0)));
+    oWriter.setExclusions.insert(MakeKey(2, 7, kL1C));
     oWriter.bExclusionsChanged = true;
 
     std::vector<RNX_SYSOBSTYPES> vTypes(1);
@@ -319,7 +301,7 @@ TEST(WriterBaseExclusions, SatelliteKeyActsOnTheEpochsOnly)
     EXPECT_TRUE(oWriter.IsSatelliteExcluded(1, 5));
     EXPECT_FALSE(oWriter.IsSatelliteExcluded(1, 4));
     EXPECT_FALSE(oWriter.IsSatelliteExcluded(2, 7));   // only a signal of it is excluded
-    oWriter.setExclusions.insert(Key(4, 0));
+    oWriter.setExclusions.insert(MakeKey(4, 0));
     EXPECT_TRUE(oWriter.IsSatelliteExcluded(4, 33));
 }
 
@@ -337,7 +319,7 @@ TEST(WriterBaseExclusions, CodesSeenAndTheirSystems)
     oWriter.FilterEpoch(oEpoch, setSeen, uNew);
     EXPECT_EQ(setSeen.size(), 3u);
     EXPECT_EQ(uNew, (1u << 1) | (1u << 2));
-    EXPECT_EQ(setSeen.count(Key(1, 0, kL1C)), 1u);
+    EXPECT_EQ(setSeen.count(MakeKey(1, 0, kL1C)), 1u);
     uNew = 0;
     oWriter.FilterEpoch(oEpoch, setSeen, uNew);
     EXPECT_EQ(uNew, 0u);
@@ -476,7 +458,7 @@ TEST(WriterBaseCopy, CloneCopiesTheSettingsAndReportsThroughItsOwnHandler)
     CTestWriter oTemplate(eRNX_VERSION_303, &oFirst);
     oTemplate.SetStationId("ABCD");
     oTemplate.SetFilePeriod(3, 20);
-    oTemplate.setExclusions.insert(Key(1, 5));
+    oTemplate.setExclusions.insert(MakeKey(1, 5));
     oTemplate.asStoredTexts[eLABEL_COMMENT] = "text";
     oTemplate.setLabelsPresent.insert(eLABEL_COMMENT);
 

@@ -18,28 +18,9 @@
 
 namespace {
 
-RNX_OBSCODE Code(const char* pText)
-{
-    static const std::string sTypes = " CLDSIX";
-    static const std::string sAttributes = " PCDYMNABIQSLXWZE";
-    RNX_OBSCODE oCode;
-    oCode.uType = static_cast<uint32_t>(sTypes.find(pText[0]));
-    oCode.uBand = static_cast<uint32_t>(pText[1] - '0') + 1;
-    oCode.uAttribute = static_cast<uint32_t>(sAttributes.find(pText[2]));
-    return oCode;
-}
-
 RNX_SYSOBSTYPES GpsTypes()
 {
-    RNX_SYSOBSTYPES oTypes;
-    oTypes.uSystem = eRNX_SYS_GPS;
-    oTypes.vCodes = {Code("C1C"), Code("L1C")};
-    return oTypes;
-}
-
-RNX_DATETIME Gps(uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour, uint8_t uMinute, double dSeconds)
-{
-    return MakeEpoch(eRNX_TIME_GPS, uYear, uMonth, uDay, uHour, uMinute, dSeconds);
+    return MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"});
 }
 
 // An epoch of GPS satellites 1 and 2 with C1C and L1C, the phase-shift bit set.
@@ -54,10 +35,10 @@ RNX_OBSEPOCH Epoch(const RNX_DATETIME& roTime, uint32_t uFlag = eRNX_EPOCHFLAG_O
         oSatellite.uSystem = eRNX_SYS_GPS;
         oSatellite.uSatellite = uSatellite;
         RNX_OBSVALUE oCode;
-        oCode.oCode = Code("C1C");
+        oCode.oCode = MakeCode("C1C");
         oCode.dValue = 20000000.0 + uSatellite;
         RNX_OBSVALUE oPhase;
-        oPhase.oCode = Code("L1C");
+        oPhase.oCode = MakeCode("L1C");
         oPhase.dValue = 100000000.25 + uSatellite;
         oSatellite.vValues = {oCode, oPhase};
         oEpoch.vSatellites.push_back(oSatellite);
@@ -65,20 +46,13 @@ RNX_OBSEPOCH Epoch(const RNX_DATETIME& roTime, uint32_t uFlag = eRNX_EPOCHFLAG_O
     return oEpoch;
 }
 
+// The lines of a text without their CR LF.
 std::vector<std::string> Lines(const std::string& rsText)
 {
-    std::vector<std::string> vLines;
-    size_t uStart = 0;
-    while (uStart < rsText.size()) {
-        size_t uEnd = rsText.find('\n', uStart);
-        if (uEnd == std::string::npos)
-            uEnd = rsText.size();
-        std::string sLine = rsText.substr(uStart, uEnd - uStart);
-        if (!sLine.empty() && sLine.back() == '\r')
-            sLine.pop_back();
-        vLines.push_back(sLine);
-        uStart = uEnd + 1;
-    }
+    std::vector<std::string> vLines = SplitLines(rsText);
+    for (std::string& rsLine : vLines)
+        if (!rsLine.empty() && rsLine.back() == '\r')
+            rsLine.pop_back();
     return vLines;
 }
 
@@ -127,7 +101,7 @@ const std::string kEventBlank(28, ' ');
 // The test's own empty folder.
 std::string FreshDir()
 {
-    const std::string sDir = ScratchDir("w3-epochs");
+    const std::string sDir = ScratchDir("writerobs-epochs");
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
         std::filesystem::remove_all(roEntry.path());
     return sDir;
@@ -190,7 +164,7 @@ TEST(WriterObsEpochs, DayOfEpochsWithInterval)
     oPosition.uKind = eRNX_COORD_XYZ;
     oPosition.dC1 = 1.0;
     oWriter.pWriter->SetApproxPosition(oPosition);
-    RNX_DATETIME oTime = Gps(2020, 2, 5, 0, 0, 0.0);
+    RNX_DATETIME oTime = GpsEpoch(2020, 2, 5, 0, 0, 0.0);
     for (int i = 0; i < 2880; ++i) {
         RNX_OBSEPOCH oEpoch = Epoch(oTime);
         ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -236,7 +210,7 @@ TEST(WriterObsEpochs, IntervalWithoutHostValueBecomesTheSmallestSpacing)
         ObsWriter oWriter(sDir);
         oWriter.pWriter->SetMarkerName("TEST");
         for (double dSeconds : roCase.vSeconds) {
-            RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, dSeconds));
+            RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, dSeconds));
             ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
         }
         oWriter.pWriter->Flush(false);
@@ -257,8 +231,8 @@ TEST(WriterObsEpochs, DailySplitFinishesTheFileAndTruncatesNothing)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
     oWriter.pWriter->SetInterval(30.0, 0.0);
-    const std::vector<RNX_DATETIME> vTimes = {Gps(2020, 2, 5, 23, 59, 0.0), Gps(2020, 2, 5, 23, 59, 30.0),
-                                              Gps(2020, 2, 6, 0, 0, 0.0), Gps(2020, 2, 6, 0, 0, 30.0)};
+    const std::vector<RNX_DATETIME> vTimes = {GpsEpoch(2020, 2, 5, 23, 59, 0.0), GpsEpoch(2020, 2, 5, 23, 59, 30.0),
+                                              GpsEpoch(2020, 2, 6, 0, 0, 0.0), GpsEpoch(2020, 2, 6, 0, 0, 30.0)};
     for (size_t u = 0; u < 3; ++u) {
         RNX_OBSEPOCH oEpoch = Epoch(vTimes[u]);
         ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -305,11 +279,11 @@ TEST(WriterObsEpochs, ARecurringFileNameNeverTruncatesAnEarlierFile)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
     ASSERT_EQ(oWriter.pWriter->OpenFile("same.rnx"), eRNX_S_OK);
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     ASSERT_EQ(oWriter.pWriter->OpenFile("same.rnx"), eRNX_S_OK);
     const std::string sFirst = ReadFile(oWriter.Path("same.rnx"));
-    RNX_OBSEPOCH oNext = Epoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    RNX_OBSEPOCH oNext = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oNext), eRNX_S_OK);
     oWriter.Release();
     const std::vector<std::string> vFiles = FilesIn(sDir);
@@ -330,7 +304,7 @@ TEST(WriterObsEpochs, Decimation)
     };
     const std::vector<Step> vSteps = {{0.0, true}, {15.0, false}, {29.9994, false}, {29.9996, true}, {45.0, false}};
     for (const Step& roStep : vSteps) {
-        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 0, 0, roStep.dSeconds));
+        RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 0, 0, roStep.dSeconds));
         EXPECT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     }
     oWriter.Release();
@@ -349,9 +323,9 @@ TEST(WriterObsEpochs, SecondsCarryIntoTheNextMinute)
         const char* pLine;
     };
     const std::vector<Case> vCases = {
-        {Gps(2020, 2, 5, 12, 59, 59.99999996), "> 2020 02 05 13 00  0.0000000"},
-        {Gps(2020, 12, 31, 23, 59, 59.99999996), "> 2021 01 01 00 00  0.0000000"},
-        {Gps(2020, 2, 5, 12, 59, 59.99999994), "> 2020 02 05 12 59 59.9999999"},
+        {GpsEpoch(2020, 2, 5, 12, 59, 59.99999996), "> 2020 02 05 13 00  0.0000000"},
+        {GpsEpoch(2020, 12, 31, 23, 59, 59.99999996), "> 2021 01 01 00 00  0.0000000"},
+        {GpsEpoch(2020, 2, 5, 12, 59, 59.99999994), "> 2020 02 05 12 59 59.9999999"},
     };
     for (const Case& roCase : vCases) {
         SCOPED_TRACE(roCase.pLine);
@@ -372,25 +346,25 @@ TEST(WriterObsEpochs, EventsInsideAndOutsideTheWindow)
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
-    ASSERT_EQ(oWriter.pWriter->SetEpochRange(Gps(2020, 2, 5, 1, 0, 0.0), Gps(2020, 2, 5, 2, 0, 0.0)), eRNX_S_OK);
+    ASSERT_EQ(oWriter.pWriter->SetEpochRange(GpsEpoch(2020, 2, 5, 1, 0, 0.0), GpsEpoch(2020, 2, 5, 2, 0, 0.0)), eRNX_S_OK);
 
-    RNX_OBSEPOCH oPowerFailure = Epoch(Gps(2020, 2, 5, 0, 30, 0.0), eRNX_EPOCHFLAG_POWER_FAILURE);
+    RNX_OBSEPOCH oPowerFailure = Epoch(GpsEpoch(2020, 2, 5, 0, 30, 0.0), eRNX_EPOCHFLAG_POWER_FAILURE);
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oPowerFailure), eRNX_S_OK);
     RNX_OBSEVENT oOutside;
-    oOutside.oEpoch = Gps(2020, 2, 5, 0, 40, 0.0);
+    oOutside.oEpoch = GpsEpoch(2020, 2, 5, 0, 40, 0.0);
     oOutside.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oOutside), eRNX_S_OK);
     EXPECT_TRUE(FilesIn(sDir).empty());
 
     // Epochs with other flags are written whatever their time, and open the file.
-    RNX_OBSEPOCH oHeaderInfo = Epoch(Gps(2020, 2, 5, 0, 50, 0.0), eRNX_EPOCHFLAG_HEADER_INFO);
+    RNX_OBSEPOCH oHeaderInfo = Epoch(GpsEpoch(2020, 2, 5, 0, 50, 0.0), eRNX_EPOCHFLAG_HEADER_INFO);
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oHeaderInfo), eRNX_S_OK);
     RNX_OBSEVENT oInside;
-    oInside.oEpoch = Gps(2020, 2, 5, 1, 30, 0.0);
+    oInside.oEpoch = GpsEpoch(2020, 2, 5, 1, 30, 0.0);
     oInside.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oInside), eRNX_S_OK);
     RNX_OBSEVENT oSlips;
-    oSlips.oEpoch = Gps(2020, 2, 5, 1, 31, 0.0);
+    oSlips.oEpoch = GpsEpoch(2020, 2, 5, 1, 31, 0.0);
     oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
     oSlips.vSatellites.resize(2);
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oSlips), eRNX_S_OK);
@@ -411,11 +385,11 @@ TEST(WriterObsEpochs, OutputModeNoDataStillWritesHeaderAndEvents)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
     oWriter.pWriter->SetOutputMode(eRNX_OM_NO_DATA);
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     EXPECT_TRUE(FilesIn(sDir).empty());
     RNX_OBSEVENT oEvent;
-    oEvent.oEpoch = Gps(2020, 2, 5, 1, 0, 30.0);
+    oEvent.oEpoch = GpsEpoch(2020, 2, 5, 1, 0, 30.0);
     oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oEvent), eRNX_S_OK);
     oWriter.Release();
@@ -435,7 +409,7 @@ TEST(WriterObsEpochs, KinematicStationStartsEveryFileMoving)
     oStation.sMarkerName = "ROVR";
     oStation.uKinematic = 1;
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
-    for (const RNX_DATETIME& roTime : {Gps(2020, 2, 5, 23, 59, 30.0), Gps(2020, 2, 6, 0, 0, 0.0)}) {
+    for (const RNX_DATETIME& roTime : {GpsEpoch(2020, 2, 5, 23, 59, 30.0), GpsEpoch(2020, 2, 6, 0, 0, 0.0)}) {
         RNX_OBSEPOCH oEpoch = Epoch(roTime);
         ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     }
@@ -456,12 +430,12 @@ TEST(WriterObsEpochs, StationChangeAfterDataGoesIntoAnEventRecord)
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("SITE");
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     RNX_OBSHEADER oStation = oWriter.pWriter->oHeader;
     oStation.sMarkerName = "NEXT";
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
-    RNX_OBSEPOCH oNext = Epoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    RNX_OBSEPOCH oNext = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oNext), eRNX_S_OK);
     oWriter.Release();
     const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("SITE0360.20O")));
@@ -482,13 +456,13 @@ TEST(WriterObsEpochs, WriteEpochCopyLeavesTheHostRecordAlone)
     oExcluded.uSatellite = 2;
     oWriter.pWriter->AddExclusion(oExcluded);
 
-    const RNX_OBSEPOCH oOriginal = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    const RNX_OBSEPOCH oOriginal = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     RNX_OBSEPOCH oCopy = oOriginal;
     EXPECT_EQ(oWriter.pWriter->WriteEpochCopy(oCopy), eRNX_S_OK);
     EXPECT_EQ(oCopy.vSatellites.size(), 2u);
     EXPECT_EQ(oCopy.vSatellites[1].uSatellite, 2u);
 
-    RNX_OBSEPOCH oChanged = Epoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    RNX_OBSEPOCH oChanged = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oChanged), eRNX_S_OK);
     ASSERT_EQ(oChanged.vSatellites.size(), 1u);
     EXPECT_EQ(oChanged.vSatellites[0].uSatellite, 1u);
@@ -506,7 +480,7 @@ TEST(WriterObsEpochs, NoObservationTypes)
     oNone.uSystem = eRNX_SYS_GPS;
     oWriter.pWriter->SetSysObsTypes(oNone);
     oWriter.pWriter->asStoredTexts[eLABEL_SYS_NR_OBS_TYPES].clear();
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_E_HEADER_DATA_MISSING);
     ASSERT_FALSE(oWriter.oListener.vMessages.empty());
     EXPECT_EQ(oWriter.oListener.vMessages.back().uLabel, uint32_t(eLABEL_SYS_NR_OBS_TYPES));
@@ -520,7 +494,7 @@ TEST(WriterObsEpochs, DefaultsAndMissingLabels)
 {
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     oWriter.Release();
     ASSERT_EQ(FilesIn(sDir), std::vector<std::string>{"MARK0360.20O"});
@@ -546,17 +520,17 @@ TEST(WriterObsEpochs, InvalidEpochOpensAndSplitsNothing)
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
-    std::vector<RNX_OBSEPOCH> vBad = {Epoch(Gps(2020, 13, 5, 1, 0, 0.0)), Epoch(Gps(2020, 2, 30, 1, 0, 0.0)),
-                                      Epoch(Gps(2020, 2, 5, 1, 0, 60.0)), Epoch(Gps(2020, 2, 5, 1, 0, 0.0), 8),
+    std::vector<RNX_OBSEPOCH> vBad = {Epoch(GpsEpoch(2020, 13, 5, 1, 0, 0.0)), Epoch(GpsEpoch(2020, 2, 30, 1, 0, 0.0)),
+                                      Epoch(GpsEpoch(2020, 2, 5, 1, 0, 60.0)), Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0), 8),
                                       // flag 0 would be written as "4", a header record
-                                      Epoch(Gps(2020, 2, 5, 1, 0, 0.0), eRNX_EPOCHFLAG_NONE)};
+                                      Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0), eRNX_EPOCHFLAG_NONE)};
     vBad.push_back(Epoch(MakeEpoch(0, 2020, 2, 5, 1, 0, 0.0)));
-    vBad.push_back(Epoch(Gps(2020, 2, 5, 1, 0, std::numeric_limits<double>::quiet_NaN())));
+    vBad.push_back(Epoch(GpsEpoch(2020, 2, 5, 1, 0, std::numeric_limits<double>::quiet_NaN())));
     for (RNX_OBSEPOCH& roEpoch : vBad)
         EXPECT_EQ(oWriter.pWriter->WriteEpoch(roEpoch), eRNX_W_DATA_INVALID);
     EXPECT_TRUE(FilesIn(sDir).empty());
 
-    RNX_OBSEPOCH oGood = Epoch(Gps(2020, 2, 5, 23, 0, 0.0));
+    RNX_OBSEPOCH oGood = Epoch(GpsEpoch(2020, 2, 5, 23, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oGood), eRNX_S_OK);
     RNX_OBSEPOCH oNextDayBad = Epoch(MakeEpoch(0, 2020, 2, 6, 1, 0, 0.0));
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oNextDayBad), eRNX_W_DATA_INVALID);
@@ -577,7 +551,7 @@ TEST(WriterObsEpochs, WriteFailureIsReturnedAndReportedOnce)
     pWriter->OpenFile("full");
     size_t uWritten = 0;
     size_t uFailed = 0;
-    RNX_DATETIME oTime = Gps(2020, 2, 5, 1, 0, 0.0);
+    RNX_DATETIME oTime = GpsEpoch(2020, 2, 5, 1, 0, 0.0);
     for (int i = 0; i < 200; ++i) {
         RNX_OBSEPOCH oEpoch = Epoch(oTime);
         const eRNX_ERROR eResult = pWriter->WriteEpoch(oEpoch);
@@ -609,11 +583,11 @@ TEST(WriterObsEpochs, EventPatchesTheOpenRecordFirst)
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     oWriter.pWriter->SetMarkerNumber("12345");
     RNX_OBSEVENT oEvent;
-    oEvent.oEpoch = Gps(2020, 2, 5, 1, 0, 10.0);
+    oEvent.oEpoch = GpsEpoch(2020, 2, 5, 1, 0, 10.0);
     oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oEvent), eRNX_S_OK);
     oWriter.Release();
@@ -635,7 +609,7 @@ TEST(WriterObsEpochs, NonFiniteClockOffsetCountsAsNotGiven)
         oWriter.pWriter->SetMarkerName("TEST");
         oWriter.pWriter->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
         oWriter.pWriter->OpenFile(std::isnan(dOffset) ? "nan.rnx" : "inf.rnx");
-        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+        RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
         oEpoch.dRcvClockOffset = dOffset;
         oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
         ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -653,7 +627,7 @@ TEST(WriterObsEpochs, EquatorCommentOncePerHeader)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetFilePeriod(eRNX_FILEPERIOD_HOUR, 0);
     for (uint8_t uHour = 0; uHour < 3; ++uHour) {
-        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, uHour, 0, 0.0));
+        RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, uHour, 0, 0.0));
         ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     }
     oWriter.Release();
@@ -701,7 +675,7 @@ TEST(WriterObsEpochs, MissingLabelsAreReportedOnceTheHeaderIsInTheFile)
     pWriter->SetOutputDirectory(sDir);
     pWriter->SetSysObsTypes(GpsTypes());
     pWriter->SetMarkerName("TEST");
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     pWriter->Release();
     EXPECT_TRUE(oListener.bHeaderWritten);
@@ -728,7 +702,7 @@ TEST(WriterObsEpochs, FirstEpochOfARunIsTreatedAsTheHeaderWillSay)
     pWriter->SetMarkerName("TEST");
     pWriter->SetRcvClockOffsApplied(true);
     for (double dSeconds : {0.0, 30.0}) {
-        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, dSeconds));
+        RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, dSeconds));
         oEpoch.dRcvClockOffset = -0.123456789012;
         oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
         ASSERT_EQ(pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -752,7 +726,7 @@ TEST(WriterObsEpochs, ClockOffsetThatMovesTheEpochOutOfRangeIsRefused)
     pWriter->SetSysObsTypes(GpsTypes());
     pWriter->SetMarkerName("TEST");
     pWriter->SetRcvClockOffsApplied(true);
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2100, 12, 31, 23, 59, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2100, 12, 31, 23, 59, 0.0));
     oEpoch.dRcvClockOffset = -9999999999.999;
     oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
     EXPECT_EQ(pWriter->WriteEpoch(oEpoch), eRNX_W_DATA_INVALID);
@@ -767,7 +741,7 @@ TEST(WriterObsEpochs, SingleEpochFileKeepsTheHostInterval)
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("TEST");
     oWriter.pWriter->SetInterval(30.0, 0.0);
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     oWriter.Release();
     const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("TEST0360.20O")));
@@ -780,7 +754,7 @@ TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     oWriter.pWriter->SetMarkerName("SITE");
-    RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
     RNX_OBSHEADER oStation = oWriter.pWriter->oHeader;
     oStation.sObserver = "SOMEONE ELSE";
@@ -788,7 +762,7 @@ TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
     EXPECT_EQ(oWriter.pWriter->oHeader.sObserver, "SOMEONE ELSE");
     EXPECT_EQ(oWriter.pWriter->oHeader.vComments, std::vector<std::string>{"NEW COMMENT"});
-    RNX_OBSEPOCH oNext = Epoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    RNX_OBSEPOCH oNext = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oNext), eRNX_S_OK);
     oWriter.Release();
     const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("SITE0360.20O")));
@@ -804,7 +778,7 @@ TEST(WriterObsEpochs, FileThatCannotBeOpenedIsReportedOnceAndEpochsFail)
     oWriter.pWriter->SetMarkerName("TEST");
     const size_t uReportsBefore = oWriter.oListener.vErrors.size();   // the directory itself
     for (double dSeconds : {0.0, 30.0}) {
-        RNX_OBSEPOCH oEpoch = Epoch(Gps(2020, 2, 5, 1, 0, dSeconds));
+        RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, dSeconds));
         EXPECT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_E_FILE_WRITE_ERROR);
     }
     ASSERT_EQ(oWriter.oListener.vErrors.size(), uReportsBefore + 1);

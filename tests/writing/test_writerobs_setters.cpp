@@ -17,35 +17,6 @@
 
 namespace {
 
-RNX_OBSCODE Code(const char* pText)
-{
-    static const std::string sTypes = " CLDSIX";
-    static const std::string sAttributes = " PCDYMNABIQSLXWZE";
-    RNX_OBSCODE oCode;
-    oCode.uType = static_cast<uint32_t>(sTypes.find(pText[0]));
-    oCode.uBand = static_cast<uint32_t>(pText[1] - '0') + 1;
-    oCode.uAttribute = static_cast<uint32_t>(sAttributes.find(pText[2]));
-    return oCode;
-}
-
-RNX_SYSOBSTYPES Types(uint32_t uSystem, const std::vector<const char*>& rvCodes)
-{
-    RNX_SYSOBSTYPES oTypes;
-    oTypes.uSystem = uSystem;
-    for (const char* pCode : rvCodes)
-        oTypes.vCodes.push_back(Code(pCode));
-    return oTypes;
-}
-
-RNX_OBSKEY Key(uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE& roCode)
-{
-    RNX_OBSKEY oKey;
-    oKey.iSystem = static_cast<int32_t>(uSystem);
-    oKey.uSatellite = uSatellite;
-    oKey.oCode = roCode;
-    return oKey;
-}
-
 struct WriterFixture {
     explicit WriterFixture(uint32_t uVersion = eRNX_VERSION_304, uint32_t uBuffer = 0)
         : pWriter(new CRnxWriterObs(nullptr, &oOwnFrequencies, &oListener, uBuffer, uVersion))
@@ -152,7 +123,7 @@ TEST(WriterObsSetters, ObservationTypesPerVersion)
     for (const SystemCase& roCase : vCases) {
         SCOPED_TRACE(testing::Message() << "version " << roCase.uVersion << " system " << roCase.uSystem);
         WriterFixture oFixture(roCase.uVersion);
-        EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(Types(roCase.uSystem, {"C1C", "L1C"})), roCase.eResult);
+        EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(MakeTypes(roCase.uSystem, {"C1C", "L1C"})), roCase.eResult);
         EXPECT_EQ(oFixture.pWriter->vObsTypes.size(), roCase.eResult == eRNX_S_OK ? 1u : 0u);
         EXPECT_EQ(oFixture.Present(eLABEL_SYS_NR_OBS_TYPES), roCase.eResult == eRNX_S_OK);
     }
@@ -164,7 +135,7 @@ TEST(WriterObsSetters, ObservationTypesOverTheLimitAreReportedAndKept)
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = eRNX_SYS_GLONASS;
     for (int i = 0; i < 15; ++i)
-        oTypes.vCodes.push_back(Code(i % 2 == 0 ? "C1C" : "L1C"));
+        oTypes.vCodes.push_back(MakeCode(i % 2 == 0 ? "C1C" : "L1C"));
     EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(oTypes), eRNX_S_OK);
     ASSERT_EQ(oFixture.oListener.vMessages.size(), 1u);
     EXPECT_EQ(oFixture.oListener.vMessages[0].uCode, uint32_t(eRNX_W_HEADER_DATA_UNKNOWN));
@@ -177,14 +148,14 @@ TEST(WriterObsSetters, ObservationTypesKeepTheSystemOrder)
 {
     WriterFixture oFixture;
     CRnxWriterObs& roWriter = *oFixture.pWriter;
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C"}));
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GALILEO, {"C1X"}));
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GLONASS, {"C1C"}));
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GALILEO, {"C5X", "L5X"}));   // replaced in place
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"C1X"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GLONASS, {"C1C"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"C5X", "L5X"}));   // replaced in place
     ASSERT_EQ(roWriter.vObsTypes.size(), 3u);
     EXPECT_EQ(roWriter.vObsTypes[1].uSystem, uint32_t(eRNX_SYS_GALILEO));
     EXPECT_EQ(roWriter.vObsTypes[1].vCodes.size(), 2u);
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GALILEO, {}));              // removed
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {}));              // removed
     ASSERT_EQ(roWriter.vObsTypes.size(), 2u);
     EXPECT_EQ(roWriter.vObsTypes[0].uSystem, uint32_t(eRNX_SYS_GPS));
     EXPECT_EQ(roWriter.vObsTypes[1].uSystem, uint32_t(eRNX_SYS_GLONASS));
@@ -196,9 +167,9 @@ TEST(WriterObsSetters, ObservationTypesSortedOnlyWithTheOption)
         SCOPED_TRACE(bSorted);
         WriterFixture oFixture;
         oFixture.pWriter->SetOptions(bSorted ? uint32_t(eRNX_WO_SORT_OBSTYPES) : 0u);
-        oFixture.pWriter->SetSysObsTypes(Types(eRNX_SYS_GPS, {"L1C", "C1C", "L2W", "C1W"}));
+        oFixture.pWriter->SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"L1C", "C1C", "L2W", "C1W"}));
         const std::vector<RNX_OBSCODE> vExpected =
-            bSorted ? Types(0, {"C1C", "L1C", "C1W", "L2W"}).vCodes : Types(0, {"L1C", "C1C", "L2W", "C1W"}).vCodes;
+            bSorted ? MakeTypes(0, {"C1C", "L1C", "C1W", "L2W"}).vCodes : MakeTypes(0, {"L1C", "C1C", "L2W", "C1W"}).vCodes;
         EXPECT_EQ(oFixture.pWriter->vObsTypes.at(0).vCodes, vExpected);
     }
 }
@@ -206,10 +177,10 @@ TEST(WriterObsSetters, ObservationTypesSortedOnlyWithTheOption)
 TEST(WriterObsSetters, ObservationCodesOutsideTheTablesAreRefused)
 {
     WriterFixture oFixture;
-    RNX_SYSOBSTYPES oTypes = Types(eRNX_SYS_GPS, {"C1C"});
+    RNX_SYSOBSTYPES oTypes = MakeTypes(eRNX_SYS_GPS, {"C1C"});
     oTypes.vCodes[0].uType = 7;
     EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
-    oTypes.vCodes[0] = Code("C1C");
+    oTypes.vCodes[0] = MakeCode("C1C");
     oTypes.vCodes[0].uAttribute = 17;
     EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
     EXPECT_TRUE(oFixture.pWriter->vObsTypes.empty());
@@ -293,7 +264,7 @@ TEST(WriterObsSetters, DefaultPhaseShiftsPerVersion)
         WriterFixture oFixture(roCase.uVersion);
         std::map<RNX_OBSKEY, double> mExpected;
         for (const auto& roRow : roCase.vRows)
-            mExpected[Key(roRow.first.first, 0, Code(roRow.first.second))] = roRow.second;
+            mExpected[MakeKey(roRow.first.first, 0, MakeCode(roRow.first.second))] = roRow.second;
         EXPECT_EQ(oFixture.pWriter->mDefaultPhaseShifts, mExpected);
     }
 }
@@ -302,36 +273,36 @@ TEST(WriterObsSetters, PhaseShiftsOfTheHeaderFor304NameTheDeclaredPhaseCodes)
 {
     {
         WriterFixture oFixture(eRNX_VERSION_304);
-        oFixture.pWriter->SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C", "L1C", "C2W", "L2W"}));
+        oFixture.pWriter->SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "C2W", "L2W"}));
         std::map<RNX_OBSKEY, double> mShifts;
         oFixture.pWriter->PreparePhaseShifts(mShifts);
         ASSERT_EQ(mShifts.size(), 2u);
-        EXPECT_TRUE(std::isnan(mShifts.at(Key(eRNX_SYS_GPS, 0, Code("L1C")))));
-        EXPECT_TRUE(std::isnan(mShifts.at(Key(eRNX_SYS_GPS, 0, Code("L2W")))));
+        EXPECT_TRUE(std::isnan(mShifts.at(MakeKey(eRNX_SYS_GPS, 0, MakeCode("L1C")))));
+        EXPECT_TRUE(std::isnan(mShifts.at(MakeKey(eRNX_SYS_GPS, 0, MakeCode("L2W")))));
         EXPECT_EQ(oFixture.pWriter->uPhaseShiftsApplied, 1u);
     }
     {
         WriterFixture oFixture(eRNX_VERSION_304);
-        oFixture.pWriter->SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C", "L1C", "C2X", "L2X"}));
+        oFixture.pWriter->SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "C2X", "L2X"}));
         std::map<RNX_OBSKEY, double> mShifts;
         oFixture.pWriter->PreparePhaseShifts(mShifts);
         EXPECT_EQ(mShifts.size(), 1u + 1u + 32u);
-        EXPECT_EQ(mShifts.at(Key(eRNX_SYS_GPS, 0, Code("L2X"))), -0.25);
+        EXPECT_EQ(mShifts.at(MakeKey(eRNX_SYS_GPS, 0, MakeCode("L2X"))), -0.25);
         for (uint8_t uSatellite = 1; uSatellite <= 32; ++uSatellite)
-            EXPECT_EQ(mShifts.at(Key(eRNX_SYS_GPS, uSatellite, Code("L2X"))), -0.25);
+            EXPECT_EQ(mShifts.at(MakeKey(eRNX_SYS_GPS, uSatellite, MakeCode("L2X"))), -0.25);
     }
 }
 
 TEST(WriterObsSetters, PhaseShiftsOfTheHeaderBelow304AreTheDefaultRows)
 {
     WriterFixture oFixture(eRNX_VERSION_302);
-    oFixture.pWriter->SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C", "L1C"}));
+    oFixture.pWriter->SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"}));
     std::map<RNX_OBSKEY, double> mShifts;
     oFixture.pWriter->PreparePhaseShifts(mShifts);
     // Four rows, each spread over its system's satellites.
     EXPECT_EQ(mShifts.size(), 4u + 32u + 32u + 24u + 50u);
-    EXPECT_EQ(mShifts.at(Key(eRNX_SYS_GLONASS, 0, Code("L2P"))), 0.25);
-    EXPECT_EQ(mShifts.at(Key(eRNX_SYS_GALILEO, 50, Code("L8Q"))), -0.25);
+    EXPECT_EQ(mShifts.at(MakeKey(eRNX_SYS_GLONASS, 0, MakeCode("L2P"))), 0.25);
+    EXPECT_EQ(mShifts.at(MakeKey(eRNX_SYS_GALILEO, 50, MakeCode("L8Q"))), -0.25);
     EXPECT_TRUE(oFixture.Present(eLABEL_SYS_PHASE_SHIFT));
     EXPECT_FALSE(oFixture.Present(eLABEL_SYS_PHASE_SHIFTS));
 }
@@ -344,7 +315,7 @@ TEST(WriterObsSetters, PhaseShiftsWithoutThePhaseBitAreZero)
     oFixture.pWriter->PreparePhaseShifts(mShifts);
     std::map<RNX_OBSKEY, double> mExpected;
     for (uint32_t uSystem = eRNX_SYS_GPS; uSystem <= eRNX_SYS_IRNSS; ++uSystem)
-        mExpected[Key(uSystem, 0, RNX_OBSCODE())] = 0.0;
+        mExpected[MakeKey(uSystem, 0, RNX_OBSCODE())] = 0.0;
     EXPECT_EQ(mShifts, mExpected);
     EXPECT_EQ(oFixture.pWriter->uPhaseShiftsApplied, 0u);
 }
@@ -355,16 +326,16 @@ TEST(WriterObsSetters, PhaseShiftSpreadAndRepeats)
     CRnxWriterObs& roWriter = *oFixture.pWriter;
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = Code("L2X");
+    oShift.oCode = MakeCode("L2X");
     EXPECT_EQ(roWriter.SetPhaseShift(oShift, -0.25), eRNX_S_OK);
     EXPECT_EQ(roWriter.mPhaseShifts.size(), 33u);
     EXPECT_EQ(oFixture.Stored(eLABEL_SYS_PHASE_SHIFT), HeaderLine("G L2X -0.25000", "SYS / PHASE SHIFT"));
 
-    oShift.oCode = Code("L5Q");
+    oShift.oCode = MakeCode("L5Q");
     EXPECT_EQ(roWriter.SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
     EXPECT_EQ(roWriter.mPhaseShifts.size(), 34u);
 
-    oShift.oCode = Code("L1C");
+    oShift.oCode = MakeCode("L1C");
     oShift.vSatellites = {3, 4, 3};
     EXPECT_EQ(roWriter.SetPhaseShift(oShift, 0.5), eRNX_W_HEADER_DATA_UNKNOWN);
     EXPECT_EQ(roWriter.mPhaseShifts.size(), 36u);   // 3 and 4 stay
@@ -395,11 +366,11 @@ TEST(WriterObsSetters, ScaleFactors)
 
     RNX_SCALEFACTOR oAll;
     EXPECT_EQ(roWriter.SetScaleFactor(oAll, 100), eRNX_S_OK);   // system 0: every system, every code
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C", "L1C"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"}));
     roWriter.ResolveScaleFactors();
     // The most general key that exists wins.
-    EXPECT_EQ(roWriter.mResolvedScaleFactors.at(Key(eRNX_SYS_GPS, 0, Code("C1C"))), 100);
-    EXPECT_EQ(roWriter.mResolvedScaleFactors.at(Key(eRNX_SYS_GPS, 0, Code("L1C"))), 100);
+    EXPECT_EQ(roWriter.mResolvedScaleFactors.at(MakeKey(eRNX_SYS_GPS, 0, MakeCode("C1C"))), 100);
+    EXPECT_EQ(roWriter.mResolvedScaleFactors.at(MakeKey(eRNX_SYS_GPS, 0, MakeCode("L1C"))), 100);
 }
 
 TEST(WriterObsSetters, ScaleFactorsResolvedAgainstTheDeclaredTypes)
@@ -408,16 +379,16 @@ TEST(WriterObsSetters, ScaleFactorsResolvedAgainstTheDeclaredTypes)
     CRnxWriterObs& roWriter = *oFixture.pWriter;
     RNX_SCALEFACTOR oFactor;
     oFactor.uSystem = eRNX_SYS_GPS;
-    oFactor.vCodes = {Code("L1C")};
+    oFactor.vCodes = {MakeCode("L1C")};
     roWriter.SetScaleFactor(oFactor, 10);
     RNX_SCALEFACTOR oGalileo;
     oGalileo.uSystem = eRNX_SYS_GALILEO;
     roWriter.SetScaleFactor(oGalileo, 1000);
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GPS, {"C1C", "L1C"}));
-    roWriter.SetSysObsTypes(Types(eRNX_SYS_GALILEO, {"C1X", "L1X"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"}));
+    roWriter.SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"C1X", "L1X"}));
     roWriter.ResolveScaleFactors();
-    std::map<RNX_OBSKEY, uint16_t> mExpected = {{Key(eRNX_SYS_GPS, 0, Code("L1C")), 10},
-                                                {Key(eRNX_SYS_GALILEO, 0, RNX_OBSCODE()), 1000}};
+    std::map<RNX_OBSKEY, uint16_t> mExpected = {{MakeKey(eRNX_SYS_GPS, 0, MakeCode("L1C")), 10},
+                                                {MakeKey(eRNX_SYS_GALILEO, 0, RNX_OBSCODE()), 1000}};
     EXPECT_EQ(roWriter.mResolvedScaleFactors, mExpected);
 }
 
@@ -609,14 +580,14 @@ TEST(WriterObsSetters, ExclusionsOfSystems)
 {
     WriterFixture oFixture;
     oFixture.pWriter->ExcludeSystems((1u << eRNX_SYS_GLONASS) | (1u << eRNX_SYS_SBAS) | 1u | (1u << 9));
-    std::set<RNX_OBSKEY> setExpected = {Key(eRNX_SYS_GLONASS, 0, RNX_OBSCODE()), Key(eRNX_SYS_SBAS, 0, RNX_OBSCODE())};
+    std::set<RNX_OBSKEY> setExpected = {MakeKey(eRNX_SYS_GLONASS, 0, RNX_OBSCODE()), MakeKey(eRNX_SYS_SBAS, 0, RNX_OBSCODE())};
     EXPECT_EQ(oFixture.pWriter->setExclusions, setExpected);
     EXPECT_TRUE(oFixture.pWriter->bExclusionsChanged);
 }
 
 TEST(WriterObsSetters, OpenFileWithBlanksOnlyOpensNothing)
 {
-    const std::string sDir = ScratchDir("w3-setters");
+    const std::string sDir = ScratchDir("writerobs-setters");
     WriterFixture oFixture(eRNX_VERSION_304, 100);
     oFixture.pWriter->SetOutputDirectory(sDir);
     EXPECT_EQ(oFixture.pWriter->OpenFile("  one.rnx "), eRNX_S_OK);

@@ -1,0 +1,20 @@
+# Fails when a test name registered with CTest could change from build to build: a name made of
+# the bytes of a parameter, or a parameterised test without a name generator (a bare index).
+execute_process(COMMAND ${CTEST} -N --test-dir ${BINARY_DIR}
+                OUTPUT_VARIABLE _list RESULT_VARIABLE _result)
+if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "ctest -N failed: ${_result}")
+endif()
+string(REPLACE "\n" ";" _lines "${_list}")
+set(_bad "")
+foreach(_line IN LISTS _lines)
+    if(_line MATCHES "Test +#[0-9]+: (.*)$")
+        set(_name "${CMAKE_MATCH_1}")
+        if(_name MATCHES "GetParam|byte object|/[0-9]+$")
+            string(APPEND _bad "\n  ${_name}")
+        endif()
+    endif()
+endforeach()
+if(_bad)
+    message(FATAL_ERROR "test names that are not stable:${_bad}")
+endif()
