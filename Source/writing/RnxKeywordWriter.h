@@ -12,6 +12,25 @@
 #include "RnxObsRecords.h"
 #include "RnxInterfaces.h"
 
+// What an observation writer hands to CRnxKeywordWriter::FormatObsEpochRecord besides the epoch.
+// The tables belong to the writer and are set once; a null scale-factor or phase-shift table is
+// empty. The record's place and the line count come back in the last three fields.
+struct RNX_OBSRECORDCONTEXT {
+    std::vector<char>* pArea = nullptr;                               // reused text area
+    std::map<RNX_OBSKEY, uint32_t>* pObsCounts = nullptr;             // {system, satellite, code}
+    const std::vector<RNX_SYSOBSTYPES>* pObsTypes = nullptr;          // column order per system
+    const std::map<RNX_OBSKEY, uint16_t>* pScaleFactors = nullptr;
+    const std::map<RNX_OBSKEY, double>* pPhaseShifts = nullptr;       // cycles
+    IRnxReaderFreqManager* pFreqManager = nullptr;                    // null = none
+    uint8_t uRcvClockOffsAppl = 0;     // the written header says offsets are applied
+    uint8_t uPhaseShiftsApplied = 0;   // the written header declares the phase shifts as applied
+    bool bIndicatorsForAll = false;    // LLI and SSI for every observation, not only phases
+
+    size_t uRecordBegin = 0;
+    size_t uRecordEnd = 0;
+    uint32_t uLineCount = 0;
+};
+
 // Formatting base of the writing side. Each block below is implemented in its own source file.
 class CRnxKeywordWriter {
 public:
@@ -93,22 +112,17 @@ public:
 
 
     // ---- observation epoch record (RnxObsEpochFormatter.cpp) ----
-    // Formats one observation data record into rvArea, which is grown (never shrunk) to what the epoch
-    // needs and blank-filled by the formatter itself, so one area can be reused for every epoch.
-    // On return the record is rvArea[ruRecordBegin, ruRecordEnd), followed by a NUL; write it with one write.
-    // ruLineCount grows by the lines of the record. The epoch's values are corrected in place (clock
-    // offset, phase shifts, scale factors) and rmObsCounts counts every value written.
+    // Formats one observation data record into the context's area, which is grown (never shrunk) to
+    // what the epoch needs and blank-filled by the formatter itself, so one area can be reused for
+    // every epoch. On return the record is area[uRecordBegin, uRecordEnd), followed by a NUL; write it
+    // with one write. uLineCount grows by the lines of the record. The epoch's values are corrected in
+    // place (clock offset, phase shifts, scale factors) and the observation counts count every value
+    // written.
     // NaN values and values wider than F14.3 give blank cells and are not counted; indicators above 9
     // stay blank; a clock offset keeps columns 42-56 (fewer decimals when needed).
-    // eRNX_W_DATA_INVALID, with nothing formatted, corrected or counted and the outputs unchanged, for an
+    // eRNX_W_DATA_INVALID, with nothing formatted, corrected or counted and the results unchanged, for an
     // epoch flag above 7, more than 999 satellites to write, or epoch fields wider than their columns.
-    eRNX_ERROR FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin, size_t& ruRecordEnd,
-                                    uint32_t& ruLineCount, std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
-                                    RNX_OBSEPOCH& roEpoch, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
-                                    const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
-                                    const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
-                                    uint8_t uRcvClockOffsAppl, uint8_t uPhaseShiftsApplied,
-                                    IRnxReaderFreqManager* pFreqManager, bool bIndicatorsForAll) const;
+    eRNX_ERROR FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roContext, RNX_OBSEPOCH& roEpoch) const;
     // ">" and the epoch fields (columns 1-29) at the cursor of a blank area; the cursor advances by 29.
     // No rounding carry is made here. Nothing is written outside the 29 columns; eRNX_W_DATA_INVALID
     // when a field does not fit its columns.

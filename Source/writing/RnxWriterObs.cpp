@@ -94,6 +94,11 @@ CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn
     uFileType = eRNX_FILETYPE_OBS;
     sName = sCurrentFileName;
     InitDefaultPhaseShifts();
+    oRecordContext.pArea = &vEpochArea;
+    oRecordContext.pObsCounts = &mObsCounts;
+    oRecordContext.pObsTypes = &vObsTypes;
+    oRecordContext.pScaleFactors = &mResolvedScaleFactors;
+    oRecordContext.pPhaseShifts = &mPhaseShifts;
 }
 
 CRnxWriterObs::~CRnxWriterObs()

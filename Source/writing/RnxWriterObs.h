@@ -136,8 +136,10 @@ public:
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
 
-    // The epoch text area, reused for every epoch.
+    // The epoch text area, reused for every epoch, and what the record formatter is given: the
+    // tables above are pointed to once, the flags are set per epoch.
     std::vector<char> vEpochArea;
+    RNX_OBSRECORDCONTEXT oRecordContext;
 
 private:
     // Stores a header line without writing it: it reaches the next header only.

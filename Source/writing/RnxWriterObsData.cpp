@@ -185,13 +185,16 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (pLineWriter == nullptr || pLineWriter->pFile == nullptr || ferror(pLineWriter->pFile) != 0)
         return eRNX_E_FILE_WRITE_ERROR;
 
-    size_t uBegin = 0;
-    size_t uEnd = 0;
-    uint32_t uLines = 0;
-    const eRNX_ERROR eResult =
-        FormatObsEpochRecord(vEpochArea, uBegin, uEnd, uLines, mObsCounts, roEpoch, vObsTypes, mResolvedScaleFactors,
-                             mPhaseShifts, uRcvClockOffsApplied, uPhaseShiftsApplied, pFreqManager,
-                             (uOptions & eRNX_WO_ALL_INDICATORS) != 0);
+    RNX_OBSRECORDCONTEXT& roContext = oRecordContext;
+    roContext.pFreqManager = pFreqManager;
+    roContext.uRcvClockOffsAppl = uRcvClockOffsApplied;
+    roContext.uPhaseShiftsApplied = uPhaseShiftsApplied;
+    roContext.bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
+    roContext.uRecordBegin = 0;
+    roContext.uRecordEnd = 0;
+    const eRNX_ERROR eResult = FormatObsEpochRecord(roContext, roEpoch);
+    const size_t uBegin = roContext.uRecordBegin;
+    const size_t uEnd = roContext.uRecordEnd;
     if (eResult != eRNX_S_OK && uEnd <= uBegin)
         return eResult;
     if (!WriteText(pLineWriter, vEpochArea.data() + uBegin, uEnd - uBegin)) {
