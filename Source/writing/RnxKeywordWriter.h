@@ -42,6 +42,7 @@ public:
     // otherwise eRNX_E_FORMAT_VERSION_NOT_SUPPORTED and nothing changes); also sets uVersionCode.
     eRNX_ERROR WriteRinexVersionType(std::string& rsOut, const RNX_RINEXVERSIONTYPE& roVersionType);
     eRNX_ERROR WritePgmRunByDate(std::string& rsOut, const RNX_PGMRUNBYDATE& roPgm) const;
+    // Each comment as SplitComment cuts it, one COMMENT line per piece.
     eRNX_ERROR WriteComments(std::string& rsOut, const std::vector<std::string>& rvComments) const;
     eRNX_ERROR WriteLeapSeconds(std::string& rsOut, const RNX_LEAPSECONDS& roLeap, uint32_t uFileSystem) const;
     // In-body event line with a satellite count of zero (header records use flag 5).
@@ -65,6 +66,14 @@ public:
     static void AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth);
     // Locale-free "%<w>.<d>f", rounded as the C runtime rounds; right-aligned, never cut.
     static void AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iDecimals);
+    // AppendFixed with fewer decimals where the value needs more than uWidth columns, so that the
+    // field keeps its columns; false, with nothing appended, for NaN, an infinity or a value that
+    // does not fit even without decimals.
+    static bool AppendFixedFitted(std::string& rsOut, double dValue, size_t uWidth, int iDecimals);
+    // The COMMENT texts of a host text: cut at CR and LF and into pieces of at most 60 characters,
+    // trailing blanks of the text dropped, other control characters as blanks. An empty text gives
+    // one empty piece, a text ending in a line break one more.
+    static void SplitComment(const std::string& rsText, std::vector<std::string>& rvPieces);
 
     uint32_t uVersionCode = eRNX_VERSION_301;   // eRNX_RINEXVERSION of the file being written
     uint32_t uOptions = 0;                      // eRNX_WRITEROPTION bits
@@ -73,7 +82,9 @@ public:
     // ---- observation header lines (RnxObsHeaderFormatters.cpp) ----
     // Each takes the out string first (replaced by the result). An entry whose system, observation code,
     // time system or label lies outside its table is refused with eRNX_W_HEADER_DATA_UNKNOWN, the out
-    // string left unchanged; the list operations leave such entries out.
+    // string left unchanged; the list operations leave such entries out. A real that does not fit its
+    // columns even with fewer decimals, or an infinity, gives eRNX_W_DATA_INVALID (NaN where the line
+    // has no blank form).
     eRNX_ERROR WriteAntennaPhaseCenter(std::string& rsOut, const RNX_ANTPHASECENTER& roPhaseCenter) const;
     // One line per key, in key order; an empty map gives an empty string.
     eRNX_ERROR WriteAntennaPhaseCenters(std::string& rsOut,
