@@ -89,8 +89,9 @@ eRNX_ERROR CRnxWriterBase::SetHeaderLine(const std::string& rsText, const eRNX_L
             uLastEpochFlag = 0;
             bRecordOpen = false;
         }
-        // Right after the header (nothing in the body yet) the text simply follows the header.
-        if (!bRecordOpen && uBodyState != BodyEmpty) {
+        // After END OF HEADER a header line is read only inside a record, also right after the
+        // header (a setter called from a report about the header).
+        if (!bRecordOpen) {
             if (uPendingRecordLines != 0)
                 PatchEventRecordCount(pLineWriter);
             OpenEventRecord(pLineWriter);

@@ -6,6 +6,7 @@
 #include "RnxEpoch.h"
 #include "RnxStringFormat.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
 
 namespace {
 
@@ -80,6 +81,51 @@ void CRnxKeywordWriter::AppendFixed(std::string& rsOut, double dValue, size_t uW
     if (uLength < uWidth)
         rsOut.append(uWidth - uLength, ' ');
     rsOut.append(acDigits, uLength);
+}
+
+bool CRnxKeywordWriter::AppendFixedFitted(std::string& rsOut, double dValue, size_t uWidth, int iDecimals)
+{
+    if (!std::isfinite(dValue))
+        return false;
+    char acDigits[400];
+    for (int iPlaces = iDecimals; iPlaces >= 0; --iPlaces) {
+        const std::to_chars_result oResult =
+            std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue, std::chars_format::fixed, iPlaces);
+        if (oResult.ec != std::errc())
+            return false;
+        const size_t uLength = static_cast<size_t>(oResult.ptr - acDigits);
+        if (uLength <= uWidth) {
+            rsOut.append(uWidth - uLength, ' ');
+            rsOut.append(acDigits, uLength);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CRnxKeywordWriter::SplitComment(const std::string& rsText, std::vector<std::string>& rvPieces)
+{
+    std::string sRest = rsText;
+    RnxTrimRight(sRest);
+    std::string sPending;
+    do {
+        std::string sPiece;
+        if (!sPending.empty()) {
+            sPiece = RnxCutColumns(sPending, 0, 59);
+        } else if (sRest.size() <= 60) {
+            sPiece = RnxCutToken(sRest, 0, 1);
+            if (sPiece.empty())
+                sRest.clear();
+        } else {
+            sPending = RnxCutToken(sRest, 0, 1);
+            if (sPending.empty())
+                sRest.clear();
+            sPiece = RnxCutColumns(sPending, 0, 59);
+        }
+        std::string sPrintable;
+        AppendPrintable(sPrintable, sPiece, sPiece.size());
+        rvPieces.push_back(sPrintable);
+    } while (!sRest.empty() || !sPending.empty());
 }
 
 void CRnxKeywordWriter::AppendLabel(std::string& rsLine, eRNX_LABEL eLabel, size_t uLineStart)
@@ -179,6 +225,9 @@ eRNX_ERROR CRnxKeywordWriter::WritePgmRunByDate(std::string& rsOut, const RNX_PG
         AppendUnsigned(sDate, roDate.uMinute, 2, '0');
     }
 
+    // A date field wider than its 20 columns would move the label.
+    if (sDate.size() > 20)
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     AppendText(sLine, roPgm.sProgram, 20, false, true);
     AppendText(sLine, roPgm.sRunBy, 20, false, true);
@@ -193,8 +242,11 @@ eRNX_ERROR CRnxKeywordWriter::WriteComments(std::string& rsOut, const std::vecto
     rsOut.clear();
     if (rvComments.empty())
         return eRNX_W_HEADER_DATA_MISSING;
-    for (const std::string& rsComment : rvComments) {
-        std::string sLine(rsComment);
+    std::vector<std::string> vPieces;
+    for (const std::string& rsComment : rvComments)
+        SplitComment(rsComment, vPieces);
+    for (const std::string& rsPiece : vPieces) {
+        std::string sLine(rsPiece);
         AppendLabel(sLine, eLABEL_COMMENT);
         rsOut += sLine;
     }

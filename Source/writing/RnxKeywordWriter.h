@@ -12,6 +12,25 @@
 #include "RnxObsRecords.h"
 #include "RnxInterfaces.h"
 
+// What an observation writer hands to CRnxKeywordWriter::FormatObsEpochRecord besides the epoch.
+// The tables belong to the writer and are set once; a null scale-factor or phase-shift table is
+// empty. The record's place and the line count come back in the last three fields.
+struct RNX_OBSRECORDCONTEXT {
+    std::vector<char>* pArea = nullptr;                               // reused text area
+    std::map<RNX_OBSKEY, uint32_t>* pObsCounts = nullptr;             // {system, satellite, code}
+    const std::vector<RNX_SYSOBSTYPES>* pObsTypes = nullptr;          // column order per system
+    const std::map<RNX_OBSKEY, uint16_t>* pScaleFactors = nullptr;
+    const std::map<RNX_OBSKEY, double>* pPhaseShifts = nullptr;       // cycles
+    IRnxReaderFreqManager* pFreqManager = nullptr;                    // null = none
+    uint8_t uRcvClockOffsAppl = 0;     // the written header says offsets are applied
+    uint8_t uPhaseShiftsApplied = 0;   // the written header declares the phase shifts as applied
+    bool bIndicatorsForAll = false;    // LLI and SSI for every observation, not only phases
+
+    size_t uRecordBegin = 0;
+    size_t uRecordEnd = 0;
+    uint32_t uLineCount = 0;
+};
+
 // Formatting base of the writing side. Each block below is implemented in its own source file.
 class CRnxKeywordWriter {
 public:
@@ -23,6 +42,7 @@ public:
     // otherwise eRNX_E_FORMAT_VERSION_NOT_SUPPORTED and nothing changes); also sets uVersionCode.
     eRNX_ERROR WriteRinexVersionType(std::string& rsOut, const RNX_RINEXVERSIONTYPE& roVersionType);
     eRNX_ERROR WritePgmRunByDate(std::string& rsOut, const RNX_PGMRUNBYDATE& roPgm) const;
+    // Each comment as SplitComment cuts it, one COMMENT line per piece.
     eRNX_ERROR WriteComments(std::string& rsOut, const std::vector<std::string>& rvComments) const;
     eRNX_ERROR WriteLeapSeconds(std::string& rsOut, const RNX_LEAPSECONDS& roLeap, uint32_t uFileSystem) const;
     // In-body event line with a satellite count of zero (header records use flag 5).
@@ -46,6 +66,14 @@ public:
     static void AppendSigned(std::string& rsOut, int64_t iValue, size_t uWidth);
     // Locale-free "%<w>.<d>f", rounded as the C runtime rounds; right-aligned, never cut.
     static void AppendFixed(std::string& rsOut, double dValue, size_t uWidth, int iDecimals);
+    // AppendFixed with fewer decimals where the value needs more than uWidth columns, so that the
+    // field keeps its columns; false, with nothing appended, for NaN, an infinity or a value that
+    // does not fit even without decimals.
+    static bool AppendFixedFitted(std::string& rsOut, double dValue, size_t uWidth, int iDecimals);
+    // The COMMENT texts of a host text: cut at CR and LF and into pieces of at most 60 characters,
+    // trailing blanks of the text dropped, other control characters as blanks. An empty text gives
+    // one empty piece, a text ending in a line break one more.
+    static void SplitComment(const std::string& rsText, std::vector<std::string>& rvPieces);
 
     uint32_t uVersionCode = eRNX_VERSION_301;   // eRNX_RINEXVERSION of the file being written
     uint32_t uOptions = 0;                      // eRNX_WRITEROPTION bits
@@ -54,7 +82,9 @@ public:
     // ---- observation header lines (RnxObsHeaderFormatters.cpp) ----
     // Each takes the out string first (replaced by the result). An entry whose system, observation code,
     // time system or label lies outside its table is refused with eRNX_W_HEADER_DATA_UNKNOWN, the out
-    // string left unchanged; the list operations leave such entries out.
+    // string left unchanged; the list operations leave such entries out. A real that does not fit its
+    // columns even with fewer decimals, or an infinity, gives eRNX_W_DATA_INVALID (NaN where the line
+    // has no blank form).
     eRNX_ERROR WriteAntennaPhaseCenter(std::string& rsOut, const RNX_ANTPHASECENTER& roPhaseCenter) const;
     // One line per key, in key order; an empty map gives an empty string.
     eRNX_ERROR WriteAntennaPhaseCenters(std::string& rsOut,
@@ -93,22 +123,17 @@ public:
 
 
     // ---- observation epoch record (RnxObsEpochFormatter.cpp) ----
-    // Formats one observation data record into rvArea, which is grown (never shrunk) to what the epoch
-    // needs and blank-filled by the formatter itself, so one area can be reused for every epoch.
-    // On return the record is rvArea[ruRecordBegin, ruRecordEnd), followed by a NUL; write it with one write.
-    // ruLineCount grows by the lines of the record. The epoch's values are corrected in place (clock
-    // offset, phase shifts, scale factors) and rmObsCounts counts every value written.
+    // Formats one observation data record into the context's area, which is grown (never shrunk) to
+    // what the epoch needs and blank-filled by the formatter itself, so one area can be reused for
+    // every epoch. On return the record is area[uRecordBegin, uRecordEnd), followed by a NUL; write it
+    // with one write. uLineCount grows by the lines of the record. The epoch's values are corrected in
+    // place (clock offset, phase shifts, scale factors) and the observation counts count every value
+    // written.
     // NaN values and values wider than F14.3 give blank cells and are not counted; indicators above 9
     // stay blank; a clock offset keeps columns 42-56 (fewer decimals when needed).
-    // eRNX_W_DATA_INVALID, with nothing formatted, corrected or counted and the outputs unchanged, for an
+    // eRNX_W_DATA_INVALID, with nothing formatted, corrected or counted and the results unchanged, for an
     // epoch flag above 7, more than 999 satellites to write, or epoch fields wider than their columns.
-    eRNX_ERROR FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin, size_t& ruRecordEnd,
-                                    uint32_t& ruLineCount, std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
-                                    RNX_OBSEPOCH& roEpoch, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
-                                    const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
-                                    const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
-                                    uint8_t uRcvClockOffsAppl, uint8_t uPhaseShiftsApplied,
-                                    IRnxReaderFreqManager* pFreqManager, bool bIndicatorsForAll) const;
+    eRNX_ERROR FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roContext, RNX_OBSEPOCH& roEpoch) const;
     // ">" and the epoch fields (columns 1-29) at the cursor of a blank area; the cursor advances by 29.
     // No rounding carry is made here. Nothing is written outside the 29 columns; eRNX_W_DATA_INVALID
     // when a field does not fit its columns.

@@ -206,20 +206,23 @@ eRNX_ERROR CRnxKeywordWriter::FormatEpochTime(char*& rpCursor, const RNX_DATETIM
     return obsrec::EpochTimeFits(roEpoch) ? eRNX_S_OK : eRNX_W_DATA_INVALID;
 }
 
-eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, size_t& ruRecordBegin,
-                                                   size_t& ruRecordEnd, uint32_t& ruLineCount,
-                                                   std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
-                                                   RNX_OBSEPOCH& roEpoch,
-                                                   const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
-                                                   const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
-                                                   const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
-                                                   uint8_t uRcvClockOffsAppl, uint8_t uPhaseShiftsApplied,
-                                                   IRnxReaderFreqManager* pFreqManager,
-                                                   bool bIndicatorsForAll) const
+eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roContext, RNX_OBSEPOCH& roEpoch) const
 {
     const char* pFlagText = RnxTableEntry(RnxEpochFlagTexts, roEpoch.uFlag);
-    if (pFlagText == nullptr || !obsrec::EpochTimeFits(roEpoch.oEpoch))
+    if (pFlagText == nullptr || !obsrec::EpochTimeFits(roEpoch.oEpoch) || roContext.pArea == nullptr ||
+        roContext.pObsCounts == nullptr || roContext.pObsTypes == nullptr)
         return eRNX_W_DATA_INVALID;
+    static const ScaleMap kNoScaleFactors;
+    static const PhaseMap kNoPhaseShifts;
+    std::vector<char>& rvArea = *roContext.pArea;
+    CountMap& rmObsCounts = *roContext.pObsCounts;
+    const std::vector<RNX_SYSOBSTYPES>& rvObsTypes = *roContext.pObsTypes;
+    const ScaleMap& rmScaleFactors = roContext.pScaleFactors != nullptr ? *roContext.pScaleFactors : kNoScaleFactors;
+    const PhaseMap& rmPhaseShifts = roContext.pPhaseShifts != nullptr ? *roContext.pPhaseShifts : kNoPhaseShifts;
+    IRnxReaderFreqManager* const pFreqManager = roContext.pFreqManager;
+    const uint8_t uRcvClockOffsAppl = roContext.uRcvClockOffsAppl;
+    const uint8_t uPhaseShiftsApplied = roContext.uPhaseShiftsApplied;
+    const bool bIndicatorsForAll = roContext.bIndicatorsForAll;
 
     // The first type entry of each system and where its columns start in the column caches.
     uint32_t auEntry[9];
@@ -380,8 +383,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(std::vector<char>& rvArea, si
     const size_t uBegin = kEpochLineReserve - uEpochLength;
     std::memmove(pArea + uBegin, pArea, uEpochLength);
     *pLine = '\0';
-    ruRecordBegin = uBegin;
-    ruRecordEnd = static_cast<size_t>(pLine - pArea);
-    ruLineCount += uLines;
+    roContext.uRecordBegin = uBegin;
+    roContext.uRecordEnd = static_cast<size_t>(pLine - pArea);
+    roContext.uLineCount += uLines;
     return eRNX_S_OK;
 }

@@ -94,9 +94,10 @@ eRNX_ERROR CRnxKeywordWriter::WriteAntennaPhaseCenter(std::string& rsOut,
     sLine.append(pLetter);
     sLine.push_back(' ');
     obshdr::AppendCode(sLine, roPhaseCenter.oCode);
-    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC1, 9, 4);
-    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC2, 14, 4);
-    CRnxKeywordWriter::AppendFixed(sLine, roPhaseCenter.oOffset.dC3, 14, 4);
+    if (!CRnxKeywordWriter::AppendFixedFitted(sLine, roPhaseCenter.oOffset.dC1, 9, 4) ||
+        !CRnxKeywordWriter::AppendFixedFitted(sLine, roPhaseCenter.oOffset.dC2, 14, 4) ||
+        !CRnxKeywordWriter::AppendFixedFitted(sLine, roPhaseCenter.oOffset.dC3, 14, 4))
+        return eRNX_W_DATA_INVALID;
     sLine.append(18, ' ');
     sLine.append(RnxGetLabelText(eLABEL_ANTENNA_PHASECENTER));
     sLine.append("\r\n");
@@ -320,8 +321,8 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCor
     sText.push_back(' ');
     if (std::isnan(dCorrection))
         sText.append(8, ' ');
-    else
-        CRnxKeywordWriter::AppendFixed(sText, dCorrection, 8, 5);
+    else if (!CRnxKeywordWriter::AppendFixedFitted(sText, dCorrection, 8, 5))
+        return eRNX_W_DATA_INVALID;
     if (rvSatellites.empty()) {
         sText.append(4, ' ');
     } else {
@@ -400,7 +401,8 @@ eRNX_ERROR CRnxKeywordWriter::WriteGlonassCodPhsBis(std::string& rsOut, const RN
         if (std::isnan(adBiases[uBias]))
             continue;
         sText.append(apNames[uBias]);
-        CRnxKeywordWriter::AppendFixed(sText, adBiases[uBias], 8, 3);
+        if (!CRnxKeywordWriter::AppendFixedFitted(sText, adBiases[uBias], 8, 3))
+            return eRNX_W_DATA_INVALID;
     }
     CRnxKeywordWriter::AppendLabel(sText, eLABEL_GLONASS_COD_PHS_BIS);
     rsOut.swap(sText);

@@ -14,17 +14,20 @@
 
 namespace {
 
-// Three fixed-point components of a header item.
-std::string FormatThreeComponents(double dC1, double dC2, double dC3, eRNX_LABEL eLabel)
+// Three fixed-point components of a header item; false when one is not finite or does not fit its
+// 14 columns even with fewer decimals.
+bool FormatThreeComponents(std::string& rsLine, double dC1, double dC2, double dC3, eRNX_LABEL eLabel)
 {
     std::string sLine;
     sLine.reserve(82);
-    CRnxKeywordWriter::AppendFixed(sLine, dC1, 14, 4);
-    CRnxKeywordWriter::AppendFixed(sLine, dC2, 14, 4);
-    CRnxKeywordWriter::AppendFixed(sLine, dC3, 14, 4);
+    if (!CRnxKeywordWriter::AppendFixedFitted(sLine, dC1, 14, 4) ||
+        !CRnxKeywordWriter::AppendFixedFitted(sLine, dC2, 14, 4) ||
+        !CRnxKeywordWriter::AppendFixedFitted(sLine, dC3, 14, 4))
+        return false;
     sLine.append(18, ' ');
     CRnxKeywordWriter::AppendLabel(sLine, eLabel);
-    return sLine;
+    rsLine.swap(sLine);
+    return true;
 }
 
 } // namespace
@@ -75,6 +78,11 @@ CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn
     uFileType = eRNX_FILETYPE_OBS;
     sName = sCurrentFileName;
     InitDefaultPhaseShifts();
+    oRecordContext.pArea = &vEpochArea;
+    oRecordContext.pObsCounts = &mObsCounts;
+    oRecordContext.pObsTypes = &vObsTypes;
+    oRecordContext.pScaleFactors = &mResolvedScaleFactors;
+    oRecordContext.pPhaseShifts = &mPhaseShifts;
 }
 
 CRnxWriterObs::~CRnxWriterObs()
@@ -89,6 +97,12 @@ CRnxWriterObs::~CRnxWriterObs()
 void CRnxWriterObs::Release()
 {
     FinishFile();
+    // Held events had no header to follow: the host hears that they were not written.
+    for (size_t u = 0; u < vHeldEvents.size(); ++u) {
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = eLABEL_UNKNOWN;
+        ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+    }
     delete this;
 }
 
@@ -236,6 +250,15 @@ eRNX_ERROR CRnxWriterObs::OpenFile(const std::string& rsFileName)
 // ---------------------------------------------------------------------------------------------
 // Header setters
 
+eRNX_LABEL CRnxWriterObs::PhaseShiftLabel()
+{
+    const bool bFrom302 = uVersionCode >= eRNX_VERSION_302;
+    const eRNX_LABEL eOther = bFrom302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
+    setLabelsPresent.erase(eOther);
+    asStoredTexts[eOther].clear();
+    return bFrom302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS;
+}
+
 void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
 {
     asStoredTexts[eLabel] = rsText;
@@ -245,19 +268,28 @@ void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel
 
 eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
-    oHeader.oVersionType = roVersionType;
+    // Records are written in the RINEX 3 form only; a RINEX 2 number would mislabel them.
+    if (!std::isfinite(roVersionType.fVersion) || roVersionType.fVersion >= 1e6f)
+        return eRNX_W_DATA_INVALID;
+    if (roVersionType.fVersion < 3.0f)
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
     std::string sLine;
-    if (WriteRinexVersionType(sLine, roVersionType) == eRNX_S_OK)
-        StoreHeaderText(sLine, eLABEL_RINEX_VERSION_TYPE);
+    const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, roVersionType);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    oHeader.oVersionType = roVersionType;
+    StoreHeaderText(sLine, eLABEL_RINEX_VERSION_TYPE);
     return eRNX_S_OK;
 }
 
 eRNX_ERROR CRnxWriterObs::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
-    oHeader.oProgram = roProgram;
     std::string sLine;
-    if (WritePgmRunByDate(sLine, roProgram) == eRNX_S_OK)
-        StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
+    const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    oHeader.oProgram = roProgram;
+    StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
     return eRNX_S_OK;
 }
 
@@ -265,32 +297,18 @@ eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
 {
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
-    std::string sRest = rsComment;
-    RnxTrimRight(sRest);
-    std::string sPending;
+    std::vector<std::string> vPieces;
+    SplitComment(rsComment, vPieces);
     eRNX_ERROR eResult = eRNX_S_OK;
-    do {
-        std::string sComment;
-        if (!sPending.empty()) {
-            sComment = RnxCutColumns(sPending, 0, 59);
-        } else if (sRest.size() <= 60) {
-            sComment = RnxCutToken(sRest, 0, 1);
-            if (sComment.empty())
-                sRest.clear();
-        } else {
-            sPending = RnxCutToken(sRest, 0, 1);
-            if (sPending.empty())
-                sRest.clear();
-            sComment = RnxCutColumns(sPending, 0, 59);
-        }
-        std::string sLine = sComment;
+    for (const std::string& rsPiece : vPieces) {
+        std::string sLine = rsPiece;
         AppendLabel(sLine, eLABEL_COMMENT);
         if (uBodyState != BodyDataRecord)
-            oHeader.vComments.push_back(sComment);
+            oHeader.vComments.push_back(rsPiece);
         const eRNX_ERROR eLine = SetHeaderLine(sLine, eLABEL_COMMENT, pLineWriter, 1);
         if (eResult == eRNX_S_OK)
             eResult = eLine;
-    } while (!sRest.empty() || !sPending.empty());
+    }
     return eResult;
 }
 
@@ -372,31 +390,39 @@ eRNX_ERROR CRnxWriterObs::SetAntenna(const std::string& rsNumber, const std::str
 
 eRNX_ERROR CRnxWriterObs::SetApproxPosition(const RNX_APPROXPOSITION& roPosition)
 {
+    std::string sLine;
+    if (!FormatThreeComponents(sLine, roPosition.dC1, roPosition.dC2, roPosition.dC3, eLABEL_APPROX_POSITION_XYZ))
+        return eRNX_W_DATA_INVALID;
     oHeader.oApproxPosition = roPosition;
-    return SetHeaderLine(FormatThreeComponents(roPosition.dC1, roPosition.dC2, roPosition.dC3,
-                                               eLABEL_APPROX_POSITION_XYZ),
-                         eLABEL_APPROX_POSITION_XYZ, pLineWriter, 1);
+    return SetHeaderLine(sLine, eLABEL_APPROX_POSITION_XYZ, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
 {
-    oHeader.oAntennaDelta = roDelta;
+    std::string sLine;
+    eRNX_LABEL eLabel = eLABEL_ANTENNA_DELTA_HEN;
+    bool bFits = false;
     switch (roDelta.uKind) {
     case eRNX_COORD_XYZ:
     case eRNX_COORD_DELTA_XYZ:
     case eRNX_COORD_UNIT_XYZ:
-        return SetHeaderLine(FormatThreeComponents(roDelta.dC1, roDelta.dC2, roDelta.dC3, eLABEL_ANTENNA_DELTA_XYZ),
-                             eLABEL_ANTENNA_DELTA_XYZ, pLineWriter, 1);
+        eLabel = eLABEL_ANTENNA_DELTA_XYZ;
+        bFits = FormatThreeComponents(sLine, roDelta.dC1, roDelta.dC2, roDelta.dC3, eLabel);
+        break;
     case eRNX_COORD_NEU:
     case eRNX_COORD_HEN:
     case eRNX_COORD_UNIT_NEU:
         // Held as north, east, up; the line says height, east, north.
-        return SetHeaderLine(FormatThreeComponents(roDelta.dC3, roDelta.dC2, roDelta.dC1, eLABEL_ANTENNA_DELTA_HEN),
-                             eLABEL_ANTENNA_DELTA_HEN, pLineWriter, 1);
+        bFits = FormatThreeComponents(sLine, roDelta.dC3, roDelta.dC2, roDelta.dC1, eLabel);
+        break;
     default:
-        return SetHeaderLine(FormatThreeComponents(roDelta.dC1, roDelta.dC2, roDelta.dC3, eLABEL_ANTENNA_DELTA_HEN),
-                             eLABEL_ANTENNA_DELTA_HEN, pLineWriter, 1);
+        bFits = FormatThreeComponents(sLine, roDelta.dC1, roDelta.dC2, roDelta.dC3, eLabel);
+        break;
     }
+    if (!bFits)
+        return eRNX_W_DATA_INVALID;
+    oHeader.oAntennaDelta = roDelta;
+    return SetHeaderLine(sLine, eLabel, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhaseCenter)
@@ -415,35 +441,40 @@ eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhas
 
 eRNX_ERROR CRnxWriterObs::SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight)
 {
+    std::string sLine;
+    if (!FormatThreeComponents(sLine, roBoresight.dC1, roBoresight.dC2, roBoresight.dC3, eLABEL_ANTENNA_B_SIGHT_XYZ))
+        return eRNX_W_DATA_INVALID;
     oHeader.oAntennaBoresight = roBoresight;
-    return SetHeaderLine(FormatThreeComponents(roBoresight.dC1, roBoresight.dC2, roBoresight.dC3,
-                                               eLABEL_ANTENNA_B_SIGHT_XYZ),
-                         eLABEL_ANTENNA_B_SIGHT_XYZ, pLineWriter, 1);
+    return SetHeaderLine(sLine, eLABEL_ANTENNA_B_SIGHT_XYZ, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirAzimuth(const double& rdAzimuth)
 {
-    oHeader.dAntennaZeroDirAzimuth = rdAzimuth;
     std::string sLine;
-    AppendFixed(sLine, rdAzimuth, 14, 4);
+    if (!AppendFixedFitted(sLine, rdAzimuth, 14, 4))
+        return eRNX_W_DATA_INVALID;
     AppendLabel(sLine, eLABEL_ANTENNA_ZERODIR_AZI);
+    oHeader.dAntennaZeroDirAzimuth = rdAzimuth;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_AZI, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
 {
+    std::string sLine;
+    if (!FormatThreeComponents(sLine, roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3, eLABEL_ANTENNA_ZERODIR_XYZ))
+        return eRNX_W_DATA_INVALID;
     oHeader.oAntennaZeroDirXyz = roZeroDir;
-    return SetHeaderLine(FormatThreeComponents(roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3,
-                                               eLABEL_ANTENNA_ZERODIR_XYZ),
-                         eLABEL_ANTENNA_ZERODIR_XYZ, pLineWriter, 1);
+    return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_XYZ, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetCenterOfMass(const RNX_ANTENNAXYZ& roCenterOfMass)
 {
+    std::string sLine;
+    if (!FormatThreeComponents(sLine, roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
+                               eLABEL_CENTER_OF_MASS_XYZ))
+        return eRNX_W_DATA_INVALID;
     oHeader.oCenterOfMass = roCenterOfMass;
-    return SetHeaderLine(FormatThreeComponents(roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
-                                               eLABEL_CENTER_OF_MASS_XYZ),
-                         eLABEL_CENTER_OF_MASS_XYZ, pLineWriter, 1);
+    return SetHeaderLine(sLine, eLABEL_CENTER_OF_MASS_XYZ, pLineWriter, 1);
 }
 
 eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
@@ -531,11 +562,12 @@ eRNX_ERROR CRnxWriterObs::SetSignalStrengthUnit(const uint32_t& ruUnit, const st
 
 eRNX_ERROR CRnxWriterObs::SetInterval(const double& rdInterval, const double& rdTolerance)
 {
+    std::string sLine;
+    if (!AppendFixedFitted(sLine, rdInterval, 10, 3) || !std::isfinite(rdTolerance))
+        return eRNX_W_DATA_INVALID;
+    AppendLabel(sLine, eLABEL_INTERVAL);
     dInterval = rdInterval;
     dIntervalTolerance = rdTolerance;
-    std::string sLine;
-    AppendFixed(sLine, rdInterval, 10, 3);
-    AppendLabel(sLine, eLABEL_INTERVAL);
     const eRNX_ERROR eWrite = SetHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter, 1);
     dIntervalWritten = rdInterval;
     if (!(rdInterval > 0.0) || rdTolerance > rdInterval)
@@ -638,6 +670,11 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     const uint32_t uSystem = roPhaseShift.uSystem;
     if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode))
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // NaN is a blank correction; what the line cannot hold is not stored either.
+    std::string sText;
+    const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);
+    if (eFormat == eRNX_W_DATA_INVALID)
+        return eFormat;
     RNX_OBSKEY oKey;
     oKey.iSystem = static_cast<int32_t>(uSystem);
     oKey.oCode = roPhaseShift.oCode;
@@ -657,28 +694,36 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
                 return eRNX_W_HEADER_DATA_UNKNOWN;
         }
     }
-    std::string sText;
-    if (WriteSysPhaseShift(sText, rdCorrection, roPhaseShift) == eRNX_S_OK) {
-        const eRNX_LABEL eLabel = uVersionCode < eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
-        return SetHeaderLine(sText, eLabel, pLineWriter, RnxCountLineFeeds(sText));
-    }
-    return eRNX_S_OK;
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    return SetHeaderLine(sText, PhaseShiftLabel(), pLineWriter, RnxCountLineFeeds(sText));
 }
 
 eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& rvSlots)
 {
-    if (pOwnFreqManager != nullptr) {
-        for (const RNX_GLOSLOTFRQ& roSlot : rvSlots) {
-            if (roSlot.uSlot >= 1 && roSlot.uSlot <= 24)
-                pOwnFreqManager->aiGloFrequencyNumbers[roSlot.uSlot - 1] = roSlot.iFrequencyNumber;
+    // Only pairs that a reader accepts are written; the others are reported one by one.
+    std::vector<RNX_GLOSLOTFRQ> vKept;
+    vKept.reserve(rvSlots.size());
+    for (const RNX_GLOSLOTFRQ& roSlot : rvSlots) {
+        if (roSlot.uSlot >= 1 && roSlot.uSlot <= 24 && roSlot.iFrequencyNumber >= -7 && roSlot.iFrequencyNumber <= 13) {
+            vKept.push_back(roSlot);
+        } else {
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+            ReportMessage(oInfo, eRNX_W_HEADER_DATA_UNKNOWN);
         }
+    }
+    std::string sText;
+    const eRNX_ERROR eFormat = WriteGlonassSlotFrq(sText, vKept);
+    if (eFormat != eRNX_S_OK)
+        return vKept.size() < rvSlots.size() ? eRNX_W_HEADER_DATA_UNKNOWN : eFormat;   // nothing stored
+    if (pOwnFreqManager != nullptr) {
+        for (const RNX_GLOSLOTFRQ& roSlot : vKept)
+            pOwnFreqManager->aiGloFrequencyNumbers[roSlot.uSlot - 1] = roSlot.iFrequencyNumber;
         pOwnFreqManager->uFilled = 1;
         pFreqManager = pOwnFreqManager;
     }
-    std::string sText;
-    if (WriteGlonassSlotFrq(sText, rvSlots) == eRNX_S_OK)
-        return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, RnxCountLineFeeds(sText));
-    return eRNX_S_OK;
+    return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, RnxCountLineFeeds(sText));
 }
 
 eRNX_ERROR CRnxWriterObs::SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& roBiases)

@@ -136,12 +136,19 @@ public:
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
 
-    // The epoch text area, reused for every epoch.
+    // The epoch text area, reused for every epoch, and what the record formatter is given: the
+    // tables above are pointed to once, the flags are set per epoch.
     std::vector<char> vEpochArea;
+    RNX_OBSRECORDCONTEXT oRecordContext;
+    // Events without a time given before the header of the current file; written right after it.
+    std::vector<RNX_OBSEVENT> vHeldEvents;
 
 private:
     // Stores a header line without writing it: it reaches the next header only.
     void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
+    // The phase-shift label of the current version; the other one is dropped, so that a header
+    // never holds both.
+    eRNX_LABEL PhaseShiftLabel();
     // Shared body of SetDcbsApplied / SetPcvsApplied.
     eRNX_ERROR SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bool bPcvs);
     // Takes back the counts of an epoch whose record did not reach the file.

@@ -93,7 +93,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 {
     // Nothing of an epoch that cannot be written may open, split or change a file. Flag 0 (not given)
     // would print as "4" and turn the data record into a header record.
-    if (roEpoch.oEpoch.uTimeSystem == 0 || !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
+    if (roEpoch.oEpoch.uTimeSystem == 0 || roEpoch.oEpoch.uTimeSystem >= std::size(RnxTimeSystemTexts) ||
+        !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
     if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
@@ -153,6 +154,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         if ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0)
             uOptions |= eRNX_WO_NO_PHASE_SHIFTS;
         WriteFileHeader(roEpoch.oEpoch);
+        // A record opened by a listener during the header assembly closes before the data.
+        PatchEventRecordCount(pLineWriter);
     }
 
     uBodyState = BodyDataRecord;
@@ -168,13 +171,16 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (pLineWriter == nullptr || pLineWriter->pFile == nullptr || ferror(pLineWriter->pFile) != 0)
         return eRNX_E_FILE_WRITE_ERROR;
 
-    size_t uBegin = 0;
-    size_t uEnd = 0;
-    uint32_t uLines = 0;
-    const eRNX_ERROR eResult =
-        FormatObsEpochRecord(vEpochArea, uBegin, uEnd, uLines, mObsCounts, roEpoch, vObsTypes, mResolvedScaleFactors,
-                             mPhaseShifts, uRcvClockOffsApplied, uPhaseShiftsApplied, pFreqManager,
-                             (uOptions & eRNX_WO_ALL_INDICATORS) != 0);
+    RNX_OBSRECORDCONTEXT& roContext = oRecordContext;
+    roContext.pFreqManager = pFreqManager;
+    roContext.uRcvClockOffsAppl = uRcvClockOffsApplied;
+    roContext.uPhaseShiftsApplied = uPhaseShiftsApplied;
+    roContext.bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
+    roContext.uRecordBegin = 0;
+    roContext.uRecordEnd = 0;
+    const eRNX_ERROR eResult = FormatObsEpochRecord(roContext, roEpoch);
+    const size_t uBegin = roContext.uRecordBegin;
+    const size_t uEnd = roContext.uRecordEnd;
     if (eResult != eRNX_S_OK && uEnd <= uBegin)
         return eResult;
     if (!WriteText(pLineWriter, vEpochArea.data() + uBegin, uEnd - uBegin)) {
@@ -304,14 +310,23 @@ eRNX_ERROR CRnxWriterObs::WriteEventLine(const RNX_OBSEVENT& roEvent)
 
 eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
 {
-    if (roEvent.uFlag >= std::size(RnxEpochFlagTexts))
+    // Flags 1 and 2 are data epochs and 0 is no flag: neither is an event line.
+    if (roEvent.uFlag < eRNX_EPOCHFLAG_MOVING_ANTENNA || roEvent.uFlag > eRNX_EPOCHFLAG_CYCLE_SLIPS ||
+        roEvent.oEpoch.uTimeSystem >= std::size(RnxTimeSystemTexts))
         return eRNX_W_DATA_INVALID;
     // Cycle-slip entries are not written: the copy needs only time and flag.
     RNX_OBSEVENT oEvent;
     oEvent.oEpoch = roEvent.oEpoch;
     oEvent.uFlag = roEvent.uFlag;
     eRNX_ERROR eResult = eRNX_S_OK;
-    if (oEvent.oEpoch.uTimeSystem != 0 && oEvent.oEpoch.IsValid()) {
+    const bool bTimed = oEvent.oEpoch.uTimeSystem != 0 && oEvent.oEpoch.IsValid();
+    // Without a time an event cannot start a file; until the header of the file is written it is
+    // held and follows that header (written now, it would end up under the header).
+    if (!bTimed && !IsHeaderWritten()) {
+        vHeldEvents.push_back(oEvent);
+        return eRNX_S_OK;
+    }
+    if (bTimed) {
         CarrySixtySeconds(oEvent.oEpoch);
         if (!IsEpochInWindow(oEvent.oEpoch) || !IsEpochDue(oEvent.oEpoch))
             return eRNX_S_OK;
@@ -329,7 +344,17 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
 
 eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
 {
-    if (roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+    // What the current file says at its end (TIME OF LAST OBS, INTERVAL, the satellite statistics)
+    // and where its period ends come from the epochs written, never from the host's header.
+    const RNX_DATETIME oLastEpochWritten = oHeader.oLastEpoch;
+    const RNX_DATETIME oLastObsInFile = oLastObsWritten;
+    const double dSmallestSpacing = oHeader.dInterval;
+    const uint8_t uSatellitesCounted = oHeader.uNrOfSatellites;
+
+    // The events mark a change inside a written file; before its header the new header itself
+    // carries the station (and a moving antenna starts each file with its own event).
+    const bool bInFile = IsHeaderWritten();
+    if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
         WriteEvent(oMoving);
@@ -346,7 +371,7 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
                         AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch);
     if (!bEqual) {
         bool bNewSite = false;
-        if (roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
+        if (bInFile && roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
             RNX_OBSEVENT oNewSite;
             oNewSite.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
             WriteEvent(oNewSite);
@@ -365,7 +390,14 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (!AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch))
             SetTimeOfLastObs(roHeader.oLastEpoch);
     }
+    // Taken after the events above: a new-site event restarts the count of epochs.
+    const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
     oHeader = roHeader;
+    oHeader.oLastEpoch = oLastEpochWritten;
+    oHeader.dInterval = dSmallestSpacing;
+    oHeader.uNrOfSatellites = uSatellitesCounted;
+    oHeader.uNrOfEpochs = uEpochsCounted;
+    oLastObsWritten = oLastObsInFile;
     uKinematic = roHeader.uKinematic;
     return eRNX_S_OK;
 }
@@ -417,17 +449,13 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
     RemoveExcludedObsTypes(vObsTypes);
 
     RNX_RINEXVERSIONTYPE oVersionType;
-    if (oHeader.oVersionType.fVersion > 0.0f) {
-        oVersionType.fVersion = oHeader.oVersionType.fVersion;
-    } else {
-        switch (uVersionCode) {
-        case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
-        case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
-        case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
-        case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
-        case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
-        default: oVersionType.fVersion = 0.0f; break;
-        }
+    switch (uVersionCode) {
+    case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
+    case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
+    case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
+    case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
+    case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
+    default: oVersionType.fVersion = 0.0f; break;
     }
     oVersionType.uFileType = eRNX_FILETYPE_OBS;
     oVersionType.uSatSystem = eRNX_SYS_MIXED;
@@ -438,7 +466,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
         if (bSingle)
             oVersionType.uSatSystem = uFirstSystem;
     }
-    SetRinexVersionType(oVersionType);
+    // The host's number when the writer takes it (a station header may bring any number).
+    RNX_RINEXVERSIONTYPE oHostVersion = oVersionType;
+    oHostVersion.fVersion = oHeader.oVersionType.fVersion;
+    if (!(oHostVersion.fVersion > 0.0f) || SetRinexVersionType(oHostVersion) != eRNX_S_OK)
+        SetRinexVersionType(oVersionType);
 
     RNX_PGMRUNBYDATE oProgram;
     FillPgmRunByDate(oHeader.oProgram, oProgram);
@@ -484,7 +516,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
     std::map<RNX_OBSKEY, double> mShifts;
     PreparePhaseShifts(mShifts);
     if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK)
-        StoreHeaderText(sText, uVersionCode >= eRNX_VERSION_302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS);
+        StoreHeaderText(sText, PhaseShiftLabel());
 
     // END OF HEADER is set just before the write, and the host hears of missing labels only
     // once the header is in the file, so that a setter called from a report lands behind it.
@@ -507,6 +539,12 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
         WriteEvent(oMoving);
+    }
+    std::vector<RNX_OBSEVENT> vHeld;
+    vHeld.swap(vHeldEvents);
+    for (const RNX_OBSEVENT& roHeld : vHeld) {
+        WriteEventLine(roHeld);
+        UpdateEpochFlagState(roHeld.uFlag);
     }
     return eResult;
 }
@@ -545,11 +583,11 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
     if (mObsCounts.empty())
         return eRNX_S_OK;
     std::string sLine;
-    AppendFixed(sLine, oHeader.dInterval, 10, 3);
+    const bool bFits = AppendFixedFitted(sLine, oHeader.dInterval, 10, 3);
     AppendLabel(sLine, eLABEL_INTERVAL);
     // A file with a single epoch has no spacing: an interval the host gave stays as written.
     const bool bNoSpacing = !(oHeader.dInterval > 0.0) && dIntervalWritten > 0.0;
-    if (oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
+    if (bFits && oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
         RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }

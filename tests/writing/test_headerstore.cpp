@@ -165,11 +165,13 @@ TEST_F(HeaderStore, TextRightAfterTheHeaderIsNeverPatchedIntoTheHeader)
     oWriter.Store(eLABEL_MARKER_NAME, "MARK");
     ASSERT_EQ(oWriter.Header(), eRNX_S_OK);
     const std::string sHeader = Content();
-    // No data record yet: the text follows the header, without a record of its own.
+    // No data record yet: the text still goes into a record of its own, a bare header line after
+    // END OF HEADER would not be read as one.
     ASSERT_EQ(oWriter.Store(eLABEL_COMMENT, "direct"), eRNX_S_OK);
-    EXPECT_EQ(oWriter.uPendingRecordLines, 0u);
+    EXPECT_EQ(oWriter.uPendingRecordLines, 1u);
     ASSERT_TRUE(oWriter.Data("> DATA\r\n"));
-    EXPECT_EQ(Content(), sHeader + HeaderLine("direct", "COMMENT") + "> DATA\r\n");
+    EXPECT_EQ(Content(), sHeader + ">" + std::string(28, ' ') + "  4  1\r\n" + HeaderLine("direct", "COMMENT") +
+                             "> DATA\r\n");
 }
 
 // Every in-body record holds exactly the number of lines its count says.

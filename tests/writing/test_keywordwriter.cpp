@@ -141,7 +141,9 @@ TEST(KeywordWriterComments, OneLinePerCommentInOrder)
 
     const std::string sLong(65, 'x');
     ASSERT_EQ(oWriter.WriteComments(sOut, {"first", "", sLong}), eRNX_S_OK);
-    EXPECT_EQ(sOut, HeaderLine("first", "COMMENT") + HeaderLine("", "COMMENT") + sLong + "COMMENT\r\n");
+    // A comment never pushes its label out of columns 61-80: the rest goes on a line of its own.
+    EXPECT_EQ(sOut, HeaderLine("first", "COMMENT") + HeaderLine("", "COMMENT") + HeaderLine(sLong.substr(0, 60), "COMMENT") +
+                        HeaderLine("xxxxx", "COMMENT"));
 }
 
 struct LeapCase {

@@ -106,11 +106,23 @@ struct CFormatter {
 
     eRNX_ERROR Run(RNX_OBSEPOCH& roEpoch, std::string& rsRecord)
     {
-        size_t uBegin = 12345;
-        size_t uEnd = 12345;
-        const eRNX_ERROR eResult = oWriter.FormatObsEpochRecord(
-            vArea, uBegin, uEnd, uLines, mCounts, roEpoch, vTypes, mScaleFactors, mPhaseShifts, uRcvClockOffsAppl,
-            uPhaseShiftsApplied, pFreqManager, bIndicatorsForAll);
+        RNX_OBSRECORDCONTEXT oContext;
+        oContext.pArea = &vArea;
+        oContext.pObsCounts = &mCounts;
+        oContext.pObsTypes = &vTypes;
+        oContext.pScaleFactors = &mScaleFactors;
+        oContext.pPhaseShifts = &mPhaseShifts;
+        oContext.pFreqManager = pFreqManager;
+        oContext.uRcvClockOffsAppl = uRcvClockOffsAppl;
+        oContext.uPhaseShiftsApplied = uPhaseShiftsApplied;
+        oContext.bIndicatorsForAll = bIndicatorsForAll;
+        oContext.uRecordBegin = 12345;
+        oContext.uRecordEnd = 12345;
+        oContext.uLineCount = uLines;
+        const eRNX_ERROR eResult = oWriter.FormatObsEpochRecord(oContext, roEpoch);
+        uLines = oContext.uLineCount;
+        const size_t uBegin = oContext.uRecordBegin;
+        const size_t uEnd = oContext.uRecordEnd;
         rsRecord.clear();
         if (eResult == eRNX_S_OK) {
             EXPECT_LE(uBegin, uEnd);

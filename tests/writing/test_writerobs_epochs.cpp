@@ -683,8 +683,9 @@ TEST(WriterObsEpochs, MissingLabelsAreReportedOnceTheHeaderIsInTheFile)
     const size_t uEnd = sFile.find("END OF HEADER\r\n");
     ASSERT_NE(uEnd, std::string::npos);
     EXPECT_EQ(oListener.iPosition, static_cast<int64_t>(uEnd + 15));
-    // The line of the setter follows the header; the header itself is whole.
-    EXPECT_EQ(sFile.substr(uEnd + 15, 75), HeaderLine("FROM REPORT", "MARKER NUMBER"));
+    // The line of the setter follows the header inside a record; the header itself is whole.
+    EXPECT_EQ(sFile.substr(uEnd + 15, 37), ">" + kEventBlank + "  4  1\r\n");
+    EXPECT_EQ(sFile.substr(uEnd + 52, 75), HeaderLine("FROM REPORT", "MARKER NUMBER"));
     EXPECT_EQ(sFile.rfind("RINEX VERSION / TYPE", 80), 60u);
 }
 

@@ -1,0 +1,478 @@
+// Observation writer faults, seen as a host sees them: what the calls return and report, the bytes
+// on disk, and what a reader delivers of the written file.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "writer_fault_support.h"
+
+using namespace writerfault;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::string Dir()
+{
+    return FreshDir("w4-faults");
+}
+
+// Every line ends with CR LF, holds no other control character and keeps its label in columns 61-80.
+void ExpectCleanLines(const std::string& rsFile)
+{
+    size_t uStart = 0;
+    while (uStart < rsFile.size()) {
+        const size_t uEnd = rsFile.find("\r\n", uStart);
+        ASSERT_NE(uEnd, std::string::npos) << "unterminated line at " << uStart;
+        const std::string sLine = rsFile.substr(uStart, uEnd - uStart);
+        for (const char c : sLine)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << sLine;
+        if (sLine.empty() || sLine[0] != '>') {
+            EXPECT_LE(sLine.size(), 80u) << sLine;
+        }
+        uStart = uEnd + 2;
+    }
+}
+
+} // namespace
+
+// ---- 11, 22: invalid epochs and events are refused before anything is written ----
+
+TEST(WriterObsFaults, EpochWithATimeSystemOutsideTheTableIsRefused)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    oEpoch.oEpoch.uTimeSystem = 9;
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_W_DATA_INVALID);
+    RNX_OBSEVENT oEvent;
+    oEvent.oEpoch = oEpoch.oEpoch;
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    EXPECT_FALSE(std::filesystem::exists(oHost.Path("TEST0360.20O")));
+}
+
+TEST(WriterObsFaults, EventFlagsOutsideThreeToSevenAreRefusedAndWriteNothing)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oFirst = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oFirst), eRNX_S_OK);
+    for (uint32_t uFlag : {0u, 1u, 2u, 8u}) {
+        RNX_OBSEVENT oEvent;
+        oEvent.uFlag = uFlag;
+        EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_W_DATA_INVALID) << uFlag;
+        oEvent.oEpoch = Gps(2020, 2, 5, 1, 0, 10.0);
+        EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_W_DATA_INVALID) << uFlag;
+    }
+    // A header setter now must open a record of its own, not land in a data epoch.
+    EXPECT_EQ(oHost.pInput->SetMarkerNumber("M1"), eRNX_S_OK);
+    RNX_OBSEPOCH oSecond = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oSecond), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("TEST0360.20O");
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_LT(uEnd + 8, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 1].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+    EXPECT_EQ(vLines[uEnd + 4], RecordLine("4", 1));
+    EXPECT_EQ(vLines[uEnd + 5], Line("M1", "MARKER NUMBER"));
+    EXPECT_EQ(vLines[uEnd + 6].substr(0, 35), "> 2020 02 05 01 00 30.0000000  0  2");
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_EQ(oRead.oOutput.vEpochs.size(), 2u);
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+}
+
+// ---- 16: RINEX 2 versions and setters that store nothing ----
+
+TEST(WriterObsFaults, RinexTwoVersionsAndBadValuesAreRefusedAndNotStored)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    struct Case {
+        float fVersion;
+        eRNX_ERROR eResult;
+    };
+    for (const Case& roCase : {Case{2.11f, eRNX_E_NOT_SUPPORTED_BY_VERSION}, Case{2.20f, eRNX_E_NOT_SUPPORTED_BY_VERSION},
+                               Case{1.0f, eRNX_E_NOT_SUPPORTED_BY_VERSION},
+                               Case{std::numeric_limits<float>::quiet_NaN(), eRNX_W_DATA_INVALID},
+                               Case{std::numeric_limits<float>::infinity(), eRNX_W_DATA_INVALID}}) {
+        RNX_RINEXVERSIONTYPE oVersion;
+        oVersion.fVersion = roCase.fVersion;
+        oVersion.uFileType = eRNX_FILETYPE_OBS;
+        oVersion.uSatSystem = eRNX_SYS_GPS;
+        EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), roCase.eResult) << roCase.fVersion;
+    }
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "HOSTPGM";
+    oProgram.oDate = Gps(2020, 2, 5, 1, 0, 0.0);
+    oProgram.oDate.uTimeSystem = 20;
+    EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+    oProgram.oDate = Gps(12020, 100, 5, 1, 0, 0.0);   // a date field of 21 columns
+    EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({}), eRNX_W_HEADER_DATA_MISSING);
+
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("TEST0360.20O");
+    ASSERT_FALSE(vLines.empty());
+    EXPECT_EQ(vLines[0], Line("     3.04           OBSERVATION DATA    G: GPS", "RINEX VERSION / TYPE"));
+    ASSERT_EQ(WithLabel(vLines, "PGM / RUN BY / DATE").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "PGM / RUN BY / DATE")[0].find("HOSTPGM"), std::string::npos);
+    EXPECT_TRUE(WithLabel(vLines, "GLONASS SLOT / FRQ #").empty());
+}
+
+// ---- 12: one phase-shift label per header ----
+
+TEST(WriterObsFaults, VersionChangeBeforeTheHeaderLeavesOnePhaseShiftLabel)
+{
+    HostObsWriter oHost(Dir(), eRNX_VERSION_301);
+    SetStation(oHost.pInput);
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GPS;
+    oTypes.vCodes = {Code("C1C"), Code("L2X")};
+    oHost.pInput->SetSysObsTypes(oTypes);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = Code("L2X");
+    ASSERT_EQ(oHost.pInput->SetPhaseShift(oShift, -0.25), eRNX_S_OK);   // stored as SYS / PHASE SHIFTS
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("TEST0360.20O");
+    EXPECT_TRUE(WithLabel(vLines, "SYS / PHASE SHIFTS").empty());
+    const std::vector<std::string> vShifts = WithLabel(vLines, "SYS / PHASE SHIFT");
+    ASSERT_EQ(vShifts.size(), 1u);
+    EXPECT_EQ(vShifts[0].substr(0, 18), "G L2X -0.25000    ");
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    ASSERT_EQ(oRead.oOutput.vPhaseCorrections.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vPhaseCorrections[0], -0.25);
+}
+
+// ---- 13, 25: comment text never breaks a line ----
+
+TEST(WriterObsFaults, CommentsOfAddCommentAndOfAStationHeaderFollowOneRule)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "TEST";
+    oStation.sReceiverType = "RECEIVER";
+    oStation.sAntennaType = "ANTENNA";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4000000.0;
+    oStation.vComments = {"FIRST\r\nSECOND", "TAB\tAND\x01" "BELL", std::string(70, 'x')};
+    ASSERT_EQ(oHost.pInput->SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->AddComment("HOST\x1b" "ESC\rNEXT"), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->AddComment("LATE\vLINE"), eRNX_S_OK);
+    oHost.Release();
+
+    const std::string sFile = ReadFile(oHost.Path("TEST0360.20O"));
+    ExpectCleanLines(sFile);
+    const std::vector<std::string> vComments = WithLabel(Lines(sFile), "COMMENT");
+    const std::vector<std::string> vExpected = {
+        Line("FIRST", "COMMENT"),         Line("SECOND", "COMMENT"),   Line("TAB AND BELL", "COMMENT"),
+        Line(std::string(60, 'x'), "COMMENT"), Line(std::string(10, 'x'), "COMMENT"),
+        Line("HOST ESC", "COMMENT"),      Line("NEXT", "COMMENT"),     Line("LATE LINE", "COMMENT")};
+    ASSERT_GE(vComments.size(), vExpected.size());
+    EXPECT_EQ(std::vector<std::string>(vComments.begin(), vComments.begin() + vExpected.size()), vExpected);
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+}
+
+// ---- 17, 24: values that a line cannot hold ----
+
+TEST(WriterObsFaults, HeaderValuesThatDoNotFitAreRefusedAndNothingIsStored)
+{
+    HostObsWriter oHost(Dir());
+    IRnxWriterInputObs* pInput = oHost.pInput;
+    SetStation(pInput);
+    const auto Xyz = [](double dC1, double dC2, double dC3) {
+        RNX_ANTENNAXYZ oXyz;
+        oXyz.uKind = eRNX_COORD_XYZ;
+        oXyz.dC1 = dC1;
+        oXyz.dC2 = dC2;
+        oXyz.dC3 = dC3;
+        return oXyz;
+    };
+    for (double dBad : {kNaN, kInf, -kInf, 1e300, 1e14}) {
+        SCOPED_TRACE(dBad);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC2 = dBad;
+        EXPECT_EQ(pInput->SetApproxPosition(oPosition), eRNX_W_DATA_INVALID);
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        oDelta.dC1 = dBad;
+        EXPECT_EQ(pInput->SetAntennaDelta(oDelta), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->SetAntennaBoresight(Xyz(0.0, 0.0, dBad)), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->SetAntennaZeroDirXyz(Xyz(dBad, 0.0, 1.0)), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->SetCenterOfMass(Xyz(0.0, dBad, 0.0)), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->SetAntennaZeroDirAzimuth(dBad), eRNX_W_DATA_INVALID);
+        RNX_ANTPHASECENTER oCenter;
+        oCenter.uSystem = eRNX_SYS_GPS;
+        oCenter.oCode = Code("L1C");
+        oCenter.oOffset.dC1 = dBad;
+        EXPECT_EQ(pInput->SetAntennaPhaseCenter(oCenter), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->SetInterval(dBad, 0.0), eRNX_W_DATA_INVALID);
+        if (!std::isnan(dBad)) {   // NaN is a bias or correction not given
+            RNX_GLOCODPHSBIS oBiases;
+            oBiases.dC1C = dBad;
+            EXPECT_EQ(pInput->SetGlonassCodPhsBis(oBiases), eRNX_W_DATA_INVALID);
+            RNX_PHASESHIFT oShift;
+            oShift.uSystem = eRNX_SYS_GPS;
+            oShift.oCode = Code("L1C");
+            EXPECT_EQ(pInput->SetPhaseShift(oShift, dBad), eRNX_W_DATA_INVALID);
+        }
+    }
+    // What the reader accepts comes back in a line that it accepts: fewer decimals.
+    RNX_APPROXPOSITION oFar;
+    oFar.uKind = eRNX_COORD_XYZ;
+    oFar.dC1 = 34567890120.0;
+    oFar.dC2 = -1.5;
+    EXPECT_EQ(pInput->SetApproxPosition(oFar), eRNX_S_OK);
+    EXPECT_EQ(pInput->SetInterval(12345678.5, 0.0), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+
+    const std::string sFile = ReadFile(oHost.Path("TEST0360.20O"));
+    ExpectCleanLines(sFile);
+    EXPECT_EQ(sFile.find("nan"), std::string::npos);
+    EXPECT_EQ(sFile.find("inf"), std::string::npos);
+    const std::vector<std::string> vLines = Lines(sFile);
+    for (const char* pLabel : {"ANTENNA: B.SIGHT XYZ", "ANTENNA: ZERODIR XYZ",
+                               "CENTER OF MASS: XYZ", "ANTENNA: ZERODIR AZI", "ANTENNA: PHASECENTER",
+                               "GLONASS COD/PHS/BIS"})
+        EXPECT_TRUE(WithLabel(vLines, pLabel).empty()) << pLabel;
+    ASSERT_EQ(WithLabel(vLines, "APPROX POSITION XYZ").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "APPROX POSITION XYZ")[0],
+              Line("34567890120.00       -1.5000        0.0000", "APPROX POSITION XYZ"));
+    ASSERT_EQ(WithLabel(vLines, "INTERVAL").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "INTERVAL")[0], Line("12345678.5", "INTERVAL"));
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(oRead.oOutput.oPosition.dC1, 34567890120.0);
+    ASSERT_EQ(oRead.oOutput.vIntervals.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vIntervals[0], 12345678.5);
+}
+
+// ---- 23: GLONASS slots that the reader refuses are left out ----
+
+TEST(WriterObsFaults, GlonassPairsOutsideTheReaderRangesAreLeftOutAndReported)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    const auto Pair = [](uint8_t uSlot, int8_t iNumber) {
+        RNX_GLOSLOTFRQ oPair;
+        oPair.uSlot = uSlot;
+        oPair.iFrequencyNumber = iNumber;
+        return oPair;
+    };
+    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(1, -4), Pair(25, 5), Pair(2, 14), Pair(0, 1), Pair(3, 13),
+                                               Pair(4, -8)}),
+              eRNX_S_OK);
+    ASSERT_EQ(oHost.oListener.vMessages.size(), 4u);
+    for (const RNX_ERRORINFO& roInfo : oHost.oListener.vMessages) {
+        EXPECT_EQ(roInfo.uCode, uint32_t(eRNX_W_HEADER_DATA_UNKNOWN));
+        EXPECT_EQ(roInfo.uLabel, uint32_t(eLABEL_GLONASS_SLOT_FRQ_NR));
+    }
+    oHost.oListener.vMessages.clear();
+    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(30, 0)}), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vSlots = WithLabel(oHost.FileLines("TEST0360.20O"), "GLONASS SLOT / FRQ #");
+    ASSERT_EQ(vSlots.size(), 1u);
+    EXPECT_EQ(vSlots[0], Line("  2 R01 -4 R03 13", "GLONASS SLOT / FRQ #"));
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    ASSERT_EQ(oRead.oOutput.vSlots.size(), 2u);
+    EXPECT_EQ(oRead.oOutput.vSlots[1].uSlot, 3u);
+    EXPECT_EQ(oRead.oOutput.vSlots[1].iFrequencyNumber, 13);
+}
+
+// ---- 21: events without a time before the header ----
+
+TEST(WriterObsFaults, EventWithoutTimeBeforeTheHeaderFollowsTheHeader)
+{
+    for (bool bOpened : {true, false}) {
+        SCOPED_TRACE(bOpened ? "host opened the file" : "writer names the file");
+        HostObsWriter oHost(Dir());
+        SetStation(oHost.pInput);
+        const std::string sName = bOpened ? "host.rnx" : "TEST0360.20O";
+        if (bOpened) {
+            ASSERT_EQ(oHost.pInput->OpenFile(sName), eRNX_S_OK);
+        }
+        RNX_OBSEVENT oEvent;
+        oEvent.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
+        EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->AddComment("AFTER EVENT"), eRNX_S_OK);
+        RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+        ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+        oHost.Release();
+        const std::vector<std::string> vLines = oHost.FileLines(sName);
+        ASSERT_FALSE(vLines.empty());
+        EXPECT_EQ(LabelOf(vLines[0]), "RINEX VERSION / TYPE");
+        const size_t uEnd = EndOfHeader(vLines);
+        ASSERT_LT(uEnd + 2, vLines.size());
+        EXPECT_EQ(vLines[uEnd + 1], RecordLine("3", 0));
+        EXPECT_EQ(vLines[uEnd + 2].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+
+        const ReadBack oRead(oHost.Path(sName));
+        EXPECT_TRUE(oRead.oListener.vMessages.empty());
+        ASSERT_FALSE(oRead.oOutput.vEvents.empty());   // then the statistics at the end
+        EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_NEW_SITE));
+        EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+    }
+}
+
+TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
+{
+    HostObsWriter oHost(Dir());
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    oHost.Release();
+    ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
+    EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
+}
+
+// ---- 15: a setter called from a report about the header ----
+
+namespace {
+
+// Answers each missing-label report with a comment, as a host logging into the file would.
+class CCommentingListener : public CRecordingListener {
+public:
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        CRecordingListener::OnMessage(roInfo);
+        if (pInput != nullptr && roInfo.uLabel == eLABEL_MARKER_TYPE)
+            pInput->AddComment("MARKER TYPE MISSING");
+        return eRNX_S_OK;
+    }
+    IRnxWriterInputObs* pInput = nullptr;
+};
+
+} // namespace
+
+TEST(WriterObsFaults, LineStoredFromAReportAboutTheHeaderGoesIntoARecord)
+{
+    const std::string sDir = Dir();
+    CCommentingListener oListener;
+    IRnxWriter* pFacade = nullptr;
+    GetNewRnxWriter(pFacade);
+    pFacade->SetErrorListener(&oListener);
+    IRnxWriterInputObs* pInput = nullptr;
+    pFacade->CreateInputObs(pInput, 0);
+    oListener.pInput = pInput;
+    pInput->SetOutputDirectory(sDir);
+    SetStation(pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oListener.pInput = nullptr;
+    pInput->Release();
+    ReleaseRnxWriter(pFacade);
+
+    const std::string sPath = RnxJoinPath(sDir, "TEST0360.20O");
+    const std::vector<std::string> vLines = Lines(ReadFile(sPath));
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_LT(uEnd + 3, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 1], RecordLine("4", 1));
+    EXPECT_EQ(vLines[uEnd + 2], Line("MARKER TYPE MISSING", "COMMENT"));
+    EXPECT_EQ(vLines[uEnd + 3].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+
+    const ReadBack oRead(sPath);
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+}
+
+// ---- 10: a host's station header after the first epoch ----
+
+TEST(WriterObsFaults, StationHeaderFromAReaderNeverDamagesTheCurrentFile)
+{
+    // The host indexes the stations of a file and writes them one after the other, each with the
+    // header that the reader delivered for it.
+    struct CStationHost : public CObsTestOutput {
+        eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& roEpoch) override
+        {
+            if (pInput != nullptr)
+                vResults.push_back(pInput->WriteEpochCopy(roEpoch));
+            return CObsTestOutput::OnEpoch(roEpoch);
+        }
+        IRnxWriterInputObs* pInput = nullptr;
+        std::vector<eRNX_ERROR> vResults;
+    } oSource;
+    CObsTestListener oReadListener;
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oReadListener);
+    pReader->SetOutputObs(&oSource);
+    pReader->SetOptions(eRNX_RO_DOM);
+    pReader->SetInputFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/obs-stations.rnx"});
+    ASSERT_EQ(pReader->Convert(), eRNX_S_OK);
+    const std::vector<RNX_OBSHEADER> vStations = oSource.vHeaders;
+    ASSERT_FALSE(vStations.empty());
+    ASSERT_EQ(vStations.back().sMarkerName, "STA2");
+
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput, "STA1");
+    oSource.pInput = oHost.pInput;
+    for (const RNX_OBSHEADER& roStation : vStations) {
+        EXPECT_EQ(oHost.pInput->SetStationHeader(roStation), eRNX_S_OK);
+        EXPECT_EQ(pReader->ReadStation(roStation), eRNX_S_OK);
+    }
+    ReleaseRnxReader(pReader);
+    oHost.Release();
+    for (const eRNX_ERROR eResult : oSource.vResults)
+        EXPECT_EQ(eResult, eRNX_S_OK);
+
+    // One file for the day, with what the epochs written say.
+    const std::vector<std::string> vNames = {"STA10010.24O"};
+    std::vector<std::string> vFound;
+    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+        vFound.push_back(roEntry.path().filename().string());
+    ASSERT_EQ(vFound, vNames);
+    const std::vector<std::string> vLines = oHost.FileLines(vNames[0]);
+    ASSERT_EQ(WithLabel(vLines, "TIME OF LAST OBS").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "TIME OF LAST OBS")[0],
+              Line("  2024    01    01    00    03   30.0000000     GPS", "TIME OF LAST OBS"));
+    ASSERT_EQ(WithLabel(vLines, "INTERVAL").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "INTERVAL")[0], Line("    30.000", "INTERVAL"));
+    ASSERT_EQ(WithLabel(vLines, "# OF SATELLITES").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "# OF SATELLITES")[0], Line("     3", "# OF SATELLITES"));
+    EXPECT_EQ(WithLabel(vLines, "MARKER NAME").back(), Line("STA2", "MARKER NAME"));
+
+    const ReadBack oRead(oHost.Path(vNames[0]));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(oRead.oOutput.vEpochs.size(), oSource.vResults.size());
+    // The stretches: STA1, STA1 moving (after the flag-2 event of the source), STA2.
+    ASSERT_EQ(vStations.size(), 3u);
+    std::vector<uint32_t> vFlags;
+    for (const RNX_OBSEVENT& roEvent : oRead.oOutput.vEvents)
+        vFlags.push_back(roEvent.uFlag);
+    EXPECT_EQ(vFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_MOVING_ANTENNA, eRNX_EPOCHFLAG_NEW_SITE,
+                                             eRNX_EPOCHFLAG_HEADER_INFO}));
+    EXPECT_EQ(oRead.oOutput.vMarkerNames, (std::vector<std::string>{"STA1", "STA2"}));
+}
