@@ -25,6 +25,11 @@ inline bool IsNumericAreaChar(char c)
     return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
 }
 
+inline bool IsExponentNumberChar(char c)
+{
+    return IsNumericAreaChar(c) || c == '+' || c == 'D' || c == 'E' || c == 'd' || c == 'e';
+}
+
 // Prefix lookup of a one-character text in a keyword table (entries 1 .. N-1): the same result as
 // the RnxGet...FromText lookups give for a text of one character, without building a string.
 template <size_t N>
@@ -67,6 +72,26 @@ eRNX_LABEL CRnxKeywordInterpreter::GetLabelOfArea(const char* pArea, size_t uLen
     }
     if (bNumeric)
         return eLABEL_DATA_RECORD;
+
+    // Exponent numbers ("-1.234567890123E-09" in the label columns of navigation records) hold no
+    // label text: every label has a character that no number has.
+    static const bool bNumbersHoldNoLabel = [] {
+        for (uint32_t uId = 1; uId < std::size(RnxLabelTexts); ++uId) {
+            bool bOther = false;
+            for (const char* p = RnxLabelTexts[uId]; *p != '\0'; ++p)
+                bOther = bOther || !IsExponentNumberChar(*p);
+            if (!bOther)
+                return false;
+        }
+        return true;
+    }();
+    if (bNumbersHoldNoLabel) {
+        size_t i = 0;
+        while (i < uLength && IsExponentNumberChar(pArea[i]))
+            ++i;
+        if (i == uLength)
+            return eLABEL_UNKNOWN;
+    }
 
     char acUpper[64];
     if (uLength > sizeof(acUpper))

@@ -4,8 +4,10 @@
 #include "RnxKeywordInterpreter.h"
 
 #include <cassert>
+#include <charconv>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "RnxLineFields.h"
 #include "RnxNumberFields.h"
@@ -27,10 +29,118 @@ inline Field FieldAt(const std::string& rsLine, size_t uStart, size_t uWidth)
     return Field{rsLine.data() + uStart, uRest < uWidth ? uRest : uWidth};
 }
 
+// Eight ASCII digits at p as a number, or false when any of them is no digit. Read as one 64-bit word
+// where the byte order allows (one digit per byte, lowest address first).
+inline bool EightDigits(const char* p, uint64_t& ruValue)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t uWord = 0;
+    std::memcpy(&uWord, p, 8);
+    if ((uWord & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
+        ((uWord + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u)
+        return false;
+    uWord -= 0x3030303030303030u;
+    uWord = uWord * 10u + (uWord >> 8);
+    uWord = (((uWord & 0x000000FF000000FFu) * (100u + (1000000ull << 32))) +
+             (((uWord >> 16) & 0x000000FF000000FFu) * (1u + (10000ull << 32)))) >> 32;
+    ruValue = uWord;
+    return true;
+#else
+    uint64_t uValue = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        uValue = uValue * 10u + static_cast<uint64_t>(p[i] - '0');
+    }
+    ruValue = uValue;
+    return true;
+#endif
+}
+
+// The usual navigation number ("-1.234567890123D-09") converted exactly without the runtime: at most
+// 19 digits whose value needs no more than 53 bits, scaled by a power of ten of at most 22 (both exact
+// doubles, so one division or multiplication rounds correctly). False for anything else.
+bool FastReal(const char* p, size_t uLength, double& rdValue)
+{
+    static const double adPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    bool bNegative = false;
+    if (i < uLength && (p[i] == '-' || p[i] == '+')) {
+        bNegative = p[i] == '-';
+        ++i;
+    }
+    uint64_t uMantissa = 0;
+    int iDigits = 0;
+    int iExponent = 0;
+    bool bAnyDigit = false;
+    bool bFraction = false;
+    for (; i < uLength; ++i) {
+        const char c = p[i];
+        if (c == '.' && !bFraction) {
+            bFraction = true;
+            // The fraction's digits eight at a time while the mantissa has room for them.
+            uint64_t uEight = 0;
+            while (i + 9 <= uLength && iDigits <= 11 && EightDigits(p + i + 1, uEight)) {
+                if (uMantissa == 0 && uEight == 0) {
+                    iExponent -= 8;
+                } else {
+                    uMantissa = uMantissa * 100000000u + uEight;
+                    iDigits = uMantissa < 100000000u ? 8 : iDigits + 8;
+                    iExponent -= 8;
+                }
+                bAnyDigit = true;
+                i += 8;
+            }
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        bAnyDigit = true;
+        if (uMantissa != 0 || c != '0') {
+            if (++iDigits > 19)
+                return false;
+            uMantissa = uMantissa * 10u + static_cast<uint64_t>(c - '0');
+        }
+        if (bFraction)
+            --iExponent;
+    }
+    if (!bAnyDigit)
+        return false;
+    if (i < uLength && (p[i] == 'E' || p[i] == 'e' || p[i] == 'D' || p[i] == 'd')) {
+        ++i;
+        bool bExpNegative = false;
+        if (i < uLength && (p[i] == '-' || p[i] == '+')) {
+            bExpNegative = p[i] == '-';
+            ++i;
+        }
+        if (i == uLength)
+            return false;
+        int iWritten = 0;
+        for (; i < uLength && p[i] >= '0' && p[i] <= '9' && iWritten < 1000; ++i)
+            iWritten = iWritten * 10 + (p[i] - '0');
+        iExponent += bExpNegative ? -iWritten : iWritten;
+    }
+    if (i != uLength || uMantissa > (uint64_t(1) << 53))
+        return false;
+    double dValue = static_cast<double>(uMantissa);
+    if (uMantissa != 0) {
+        if (iExponent < -22 || iExponent > 22)
+            return false;
+        dValue = iExponent < 0 ? dValue / adPowers[-iExponent] : dValue * adPowers[iExponent];
+    }
+    rdValue = bNegative ? -dValue : dValue;
+    return true;
+}
+
 // A token read as a real. The exponent letter D or d (Fortran) reads as E, with or without a sign
-// after it, so that no value silently loses its exponent; no locale is involved.
+// after it, so that no value silently loses its exponent; no locale is involved. The plain number goes
+// straight to from_chars; anything it does not take whole (a leading '+', an overflow) to RnxAtof.
 double TokenToReal(const Field& roToken)
 {
+    double dFast = 0.0;
+    if (FastReal(roToken.p, roToken.n, dFast))
+        return dFast;
     char acText[64];
     const size_t uLength = roToken.n < sizeof(acText) ? roToken.n : sizeof(acText) - 1;
     std::memcpy(acText, roToken.p, uLength);
@@ -43,6 +153,10 @@ double TokenToReal(const Field& roToken)
             break;
         }
     }
+    double dValue = 0.0;
+    const std::from_chars_result oResult = std::from_chars(acText, acText + uLength, dValue);
+    if (oResult.ec == std::errc())
+        return dValue;
     return RnxAtof(acText, uLength);
 }
 
