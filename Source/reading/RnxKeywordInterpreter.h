@@ -8,6 +8,7 @@
 #include "RnxRecords.h"
 #include "RnxObsRecords.h"
 #include "RnxInterfaces.h"   // IRnxReaderFreqManager of the epoch parsers
+#include "RnxNavRecords.h"
 
 // Line interpreter shared by the reader facade and every reader: classifies lines and parses one
 // kind of line per member. Each block below is implemented in its own source file.
@@ -147,6 +148,21 @@ public:
                                      const std::vector<RNX_SYSOBSTYPES>& rvObsTypes);
     // Empties the epoch's satellite list into rvSpare, keeping every value buffer for the next epoch.
     static void RecycleSatellites(RNX_OBSEPOCH& roEpoch, std::vector<RNX_SATOBS>& rvSpare);
+
+    // ---- navigation lines (RnxNavParsers.cpp) ----
+    // IONOSPHERIC CORR into a default RNX_IONOCORR; 0 or 101. Reads uVersionCode: from 3.03 on a BeiDou
+    // line needs its time mark and transmitting satellite.
+    eRNX_ERROR ParseIonosphericCorr(const std::string& rsLine, RNX_IONOCORR& roRecord) const;
+    // TIME SYSTEM CORR into an all-zero RNX_TIMESYSCORR; 0 or 101 (a type outside the table included).
+    static eRNX_ERROR ParseTimeSystemCorr(const std::string& rsLine, RNX_TIMESYSCORR& roRecord);
+    // First line of a message: system, satellite, time of clock (time system preset by the caller) and
+    // the three clock values appended to rvValues; 0 or 103.
+    static eRNX_ERROR ParseNavRecordFirstLine(const std::string& rsLine, uint32_t& ruSystem, uint8_t& ruSatellite,
+                                              RNX_DATETIME& roToc, std::vector<double>& rvValues);
+    // One broadcast-orbit line: appends its four values (NaN where blank or where the line is refused)
+    // and counts ruLinesLeft down; 0 or 103. A line that ends before column 5 ends the message.
+    static eRNX_ERROR ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem, uint16_t& ruLinesLeft,
+                                        std::vector<double>& rvValues);
 };
 
 #endif

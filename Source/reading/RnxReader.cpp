@@ -3,6 +3,7 @@
 #include "RnxIdentify.h"
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
+#include "RnxReaderNav.h"
 #include "RnxReaderObs.h"
 
 namespace {
@@ -311,12 +312,22 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
         ConfigureReader(*pReader);
         return pReader;
     }
-    case eRNX_FILETYPE_NAV:
+    case eRNX_FILETYPE_NAV: {
+        if (!pOutputNav)
+            return nullptr;
+        CRnxReaderNav* pReader = new CRnxReaderNav();
+        pReader->pSource = pSource;
+        pReader->SetErrorListener(pReader->pListener);
+        pReader->SetErrorListener(pListener);
+        pReader->SetOutput(pOutputNav);
+        ConfigureReader(*pReader);
+        return pReader;
+    }
     case eRNX_FILETYPE_MET:
     case eRNX_FILETYPE_SBAS:
     case eRNX_FILETYPE_AUX:
-        // The navigation, meteorological, SBAS and auxiliary readers are made here, each when its
-        // output is registered. Until they exist such a source is skipped like one without output.
+        // The meteorological, SBAS and auxiliary readers are made here, each when its output is
+        // registered. Until they exist such a source is skipped like one without output.
         return nullptr;
     default:
         return nullptr;

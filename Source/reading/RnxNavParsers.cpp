@@ -1,0 +1,389 @@
+// Lines only navigation files have: IONOSPHERIC CORR, TIME SYSTEM CORR, and the first line and the
+// broadcast-orbit lines of a message.
+
+#include "RnxKeywordInterpreter.h"
+
+#include <cassert>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "RnxLineFields.h"
+#include "RnxNumberFields.h"
+#include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+using namespace rnx_fields;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Field of a line from a 0-based column, cut short where the line ends.
+inline Field FieldAt(const std::string& rsLine, size_t uStart, size_t uWidth)
+{
+    if (uStart >= rsLine.size())
+        return Field{rsLine.data() + rsLine.size(), 0};
+    const size_t uRest = rsLine.size() - uStart;
+    return Field{rsLine.data() + uStart, uRest < uWidth ? uRest : uWidth};
+}
+
+// Eight ASCII digits at p as a number, or false when any of them is no digit. Read as one 64-bit word
+// where the byte order allows (one digit per byte, lowest address first).
+inline bool EightDigits(const char* p, uint64_t& ruValue)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t uWord = 0;
+    std::memcpy(&uWord, p, 8);
+    if ((uWord & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u ||
+        ((uWord + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) != 0x3030303030303030u)
+        return false;
+    uWord -= 0x3030303030303030u;
+    uWord = uWord * 10u + (uWord >> 8);
+    uWord = (((uWord & 0x000000FF000000FFu) * (100u + (1000000ull << 32))) +
+             (((uWord >> 16) & 0x000000FF000000FFu) * (1u + (10000ull << 32)))) >> 32;
+    ruValue = uWord;
+    return true;
+#else
+    uint64_t uValue = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        uValue = uValue * 10u + static_cast<uint64_t>(p[i] - '0');
+    }
+    ruValue = uValue;
+    return true;
+#endif
+}
+
+// The usual navigation number ("-1.234567890123D-09") converted exactly without the runtime: at most
+// 19 digits whose value needs no more than 53 bits, scaled by a power of ten of at most 22 (both exact
+// doubles, so one division or multiplication rounds correctly). False for anything else.
+bool FastReal(const char* p, size_t uLength, double& rdValue)
+{
+    static const double adPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    bool bNegative = false;
+    if (i < uLength && (p[i] == '-' || p[i] == '+')) {
+        bNegative = p[i] == '-';
+        ++i;
+    }
+    uint64_t uMantissa = 0;
+    int iDigits = 0;
+    int iExponent = 0;
+    bool bAnyDigit = false;
+    bool bFraction = false;
+    for (; i < uLength; ++i) {
+        const char c = p[i];
+        if (c == '.' && !bFraction) {
+            bFraction = true;
+            // The fraction's digits eight at a time while the mantissa has room for them.
+            uint64_t uEight = 0;
+            while (i + 9 <= uLength && iDigits <= 11 && EightDigits(p + i + 1, uEight)) {
+                if (uMantissa == 0 && uEight == 0) {
+                    iExponent -= 8;
+                } else {
+                    uMantissa = uMantissa * 100000000u + uEight;
+                    iDigits = uMantissa < 100000000u ? 8 : iDigits + 8;
+                    iExponent -= 8;
+                }
+                bAnyDigit = true;
+                i += 8;
+            }
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        bAnyDigit = true;
+        if (uMantissa != 0 || c != '0') {
+            if (++iDigits > 19)
+                return false;
+            uMantissa = uMantissa * 10u + static_cast<uint64_t>(c - '0');
+        }
+        if (bFraction)
+            --iExponent;
+    }
+    if (!bAnyDigit)
+        return false;
+    if (i < uLength && (p[i] == 'E' || p[i] == 'e' || p[i] == 'D' || p[i] == 'd')) {
+        ++i;
+        bool bExpNegative = false;
+        if (i < uLength && (p[i] == '-' || p[i] == '+')) {
+            bExpNegative = p[i] == '-';
+            ++i;
+        }
+        if (i == uLength)
+            return false;
+        int iWritten = 0;
+        for (; i < uLength && p[i] >= '0' && p[i] <= '9' && iWritten < 1000; ++i)
+            iWritten = iWritten * 10 + (p[i] - '0');
+        iExponent += bExpNegative ? -iWritten : iWritten;
+    }
+    if (i != uLength || uMantissa > (uint64_t(1) << 53))
+        return false;
+    double dValue = static_cast<double>(uMantissa);
+    if (uMantissa != 0) {
+        if (iExponent < -22 || iExponent > 22)
+            return false;
+        dValue = iExponent < 0 ? dValue / adPowers[-iExponent] : dValue * adPowers[iExponent];
+    }
+    rdValue = bNegative ? -dValue : dValue;
+    return true;
+}
+
+// A token read as a real. The exponent letter D or d (Fortran) reads as E, with or without a sign
+// after it, so that no value silently loses its exponent; no locale is involved. The plain number goes
+// straight to from_chars; anything it does not take whole (a leading '+', an overflow) to RnxAtof.
+double TokenToReal(const Field& roToken)
+{
+    double dFast = 0.0;
+    if (FastReal(roToken.p, roToken.n, dFast))
+        return dFast;
+    char acText[64];
+    const size_t uLength = roToken.n < sizeof(acText) ? roToken.n : sizeof(acText) - 1;
+    std::memcpy(acText, roToken.p, uLength);
+    for (size_t i = 1; i + 1 < uLength; ++i) {
+        const char c = acText[i];
+        if (c == 'D' || c == 'd') {
+            const char cNext = acText[i + 1];
+            if (cNext == '+' || cNext == '-' || (cNext >= '0' && cNext <= '9'))
+                acText[i] = 'E';
+            break;
+        }
+    }
+    double dValue = 0.0;
+    const std::from_chars_result oResult = std::from_chars(acText, acText + uLength, dValue);
+    if (oResult.ec == std::errc())
+        return dValue;
+    return RnxAtof(acText, uLength);
+}
+
+// The field's token read as a real; false (value untouched) for an empty token.
+inline bool ReadRealField(const Field& roField, double& rdValue)
+{
+    const Field oToken = FirstToken(roField);
+    if (oToken.n == 0)
+        return false;
+    rdValue = TokenToReal(oToken);
+    return true;
+}
+
+inline bool IsBlankFrom(const std::string& rsLine, size_t uFirst)
+{
+    for (size_t i = uFirst; i < rsLine.size(); ++i)
+        if (rsLine[i] != ' ')
+            return false;
+    return true;
+}
+
+// "%d" of the token stored into the target's width.
+template <class T>
+bool ReadIntInto(const Field& roField, T& rTarget)
+{
+    int32_t iValue = 0;
+    if (!ReadInt(roField, iValue))
+        return false;
+    rTarget = static_cast<T>(iValue);
+    return true;
+}
+
+// The two columns of the transmitting satellite as an unsigned number: leading blanks allowed, the
+// digits must end the text.
+bool ReadSatelliteColumns(const Field& roField, uint32_t& ruValue)
+{
+    size_t i = 0;
+    while (i < roField.n && roField.p[i] == ' ')
+        ++i;
+    if (i == roField.n)
+        return false;
+    uint32_t uValue = 0;
+    for (; i < roField.n; ++i) {
+        const char c = roField.p[i];
+        if (c < '0' || c > '9')
+            return false;
+        uValue = uValue * 10u + static_cast<uint32_t>(c - '0');
+    }
+    ruValue = uValue;
+    return true;
+}
+
+// Orbit lines with fields that may stay blank although they are not the message's last line (spares,
+// and the QZSS TGD): the line is accepted when every blank value is one of them. Writers leave out a
+// trailing spare and still write the other one, so each may be blank on its own.
+bool BlankAllowed(uint32_t uSystem, uint16_t uLinesLeft, const bool abPresent[4])
+{
+    uint32_t uMayBeBlank = 0;   // bit p-1 for value p
+    switch (uSystem) {
+    case eRNX_SYS_GALILEO: uMayBeBlank = uLinesLeft == 3 ? 0x8u : 0u; break;
+    case eRNX_SYS_BEIDOU: uMayBeBlank = uLinesLeft == 3 ? 0xAu : 0u; break;
+    case eRNX_SYS_QZSS: uMayBeBlank = uLinesLeft == 2 ? 0x4u : 0u; break;
+    case eRNX_SYS_IRNSS: uMayBeBlank = uLinesLeft == 3 ? 0xAu : uLinesLeft == 2 ? 0x8u : 0u; break;
+    default: break;
+    }
+    for (uint32_t u = 0; u < 4; ++u)
+        if (!abPresent[u] && (uMayBeBlank & (1u << u)) == 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- IONOSPHERIC CORR ----
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseIonosphericCorr(const std::string& rsLine, RNX_IONOCORR& roRecord) const
+{
+    assert(roRecord.uTransmittingSatId == RNX_IONOCORR::UnknownSatId && !roRecord.transmissionTime.IsValid());
+    if (rsLine.size() < 6)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    roRecord.uType = RnxGetIonoCorrTypeFromText(RnxTrimmed(rsLine.substr(0, 4)));
+
+    for (size_t uPiece = 0; uPiece < 4; ++uPiece) {
+        double dValue = 0.0;
+        if (ReadRealField(FieldAt(rsLine, 5 + 12 * uPiece, 12), dValue)) {
+            roRecord.vCoefficients.push_back(dValue);
+            continue;
+        }
+        // Galileo lines have three coefficients.
+        if (roRecord.uType == eRNX_IONO_GAL && roRecord.vCoefficients.size() == 3)
+            break;
+        eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    }
+    if (roRecord.uType == eRNX_IONO_GAL && roRecord.vCoefficients.size() == 4 && roRecord.vCoefficients[3] == 0.0)
+        roRecord.vCoefficients.pop_back();
+
+    if (rsLine.size() > 54 && rsLine[54] != ' ') {
+        const char cMark = rsLine[54] >= 'a' && rsLine[54] <= 'z' ? static_cast<char>(rsLine[54] - 'a' + 'A')
+                                                                 : rsLine[54];
+        if (cMark >= 'A' && cMark <= 'X') {
+            roRecord.transmissionTime.uWeek = 0;
+            roRecord.transmissionTime.uMilliseconds = static_cast<uint32_t>(cMark - 'A') * 3600000u;
+        } else {
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+        }
+    }
+    const Field oSatellite = FieldAt(rsLine, 56, 2);
+    if (oSatellite.n != 0 && !IsBlank(oSatellite)) {
+        uint32_t uSatellite = 0;
+        if (ReadSatelliteColumns(oSatellite, uSatellite))
+            roRecord.uTransmittingSatId = uSatellite;
+        else
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    }
+    const bool bBeidou = roRecord.uType == eRNX_IONO_BDSA || roRecord.uType == eRNX_IONO_BDSB;
+    if (bBeidou && uVersionCode >= eRNX_VERSION_303 &&
+        (!roRecord.transmissionTime.IsValid() || roRecord.uTransmittingSatId == RNX_IONOCORR::UnknownSatId))
+        eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    return eResult;
+}
+
+// ---- TIME SYSTEM CORR ----
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseTimeSystemCorr(const std::string& rsLine, RNX_TIMESYSCORR& roRecord)
+{
+    if (rsLine.size() < 46)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    roRecord.uType = RnxGetTimeSysCorrTypeFromText(RnxTrimmed(rsLine.substr(0, 4)));
+    // A correction of a kind the library does not know cannot be used or written again.
+    if (roRecord.uType == 0)
+        eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    ReadRealField(FieldAt(rsLine, 5, 17), roRecord.dA0);
+    ReadRealField(FieldAt(rsLine, 22, 16), roRecord.dA1);
+    ReadIntInto(FieldAt(rsLine, 38, 7), roRecord.uRefTime);
+    ReadIntInto(FieldAt(rsLine, 45, 5), roRecord.uRefWeek);
+
+    const std::string sProvider = RnxTrimmed(FieldAt(rsLine, 51, 5).Str());
+    const std::string sUtcId = RnxTrimmed(FieldAt(rsLine, 57, 2).Str());
+    if (roRecord.uType != eRNX_TSC_SBUT) {
+        if (!sProvider.empty() || !sUtcId.empty())
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+        return eResult;
+    }
+    roRecord.uSbasProvider = RnxGetSbasProviderFromText(sProvider);
+    if (roRecord.uSbasProvider == 0) {
+        // "Snn": the letter, then the satellite's two digits.
+        const Field oDigits = FieldAt(sProvider, 1, 2);
+        if (!ReadIntInto(oDigits, roRecord.uSbasSatellite))
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    }
+    if (!ReadIntInto(Field{sUtcId.data(), sUtcId.size()}, roRecord.iUtcId))
+        eResult = eRNX_W_HEADER_DATA_UNKNOWN;
+    return eResult;
+}
+
+// ---- first line of a message ----
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseNavRecordFirstLine(const std::string& rsLine, uint32_t& ruSystem,
+                                                           uint8_t& ruSatellite, RNX_DATETIME& roToc,
+                                                           std::vector<double>& rvValues)
+{
+    eRNX_ERROR eResult = rsLine.size() < 62 ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
+    ruSystem = rsLine.empty() ? 0 : RnxGetSatSystemFromText(std::string(1, rsLine[0]));
+
+    int32_t iSatellite = 0;
+    if (ReadInt(FieldAt(rsLine, 1, 2), iSatellite) && ruSystem != eRNX_SYS_SBAS &&
+        IsSatelliteInRange(ruSystem, iSatellite))
+        ruSatellite = static_cast<uint8_t>(iSatellite);
+    else
+        eResult = eRNX_W_DATA_READ_ERROR;
+
+    ReadIntInto(FieldAt(rsLine, 4, 4), roToc.uYear);
+    ReadIntInto(FieldAt(rsLine, 8, 3), roToc.uMonth);
+    ReadIntInto(FieldAt(rsLine, 11, 3), roToc.uDay);
+    ReadIntInto(FieldAt(rsLine, 14, 3), roToc.uHour);
+    ReadIntInto(FieldAt(rsLine, 17, 3), roToc.uMinute);
+    int32_t iSeconds = 0;
+    if (ReadInt(FieldAt(rsLine, 20, 3), iSeconds))
+        roToc.dSeconds = static_cast<double>(iSeconds);
+
+    double adClock[3] = {0.0, 0.0, 0.0};
+    for (size_t u = 0; u < 3; ++u) {
+        if (!ReadRealField(FieldAt(rsLine, 23 + 19 * u, 19), adClock[u])) {
+            adClock[u] = kNaN;
+            eResult = eRNX_W_DATA_READ_ERROR;
+            break;
+        }
+    }
+    rvValues.insert(rvValues.end(), adClock, adClock + 3);
+    return eResult;
+}
+
+// ---- broadcast-orbit line ----
+
+eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem,
+                                                     uint16_t& ruLinesLeft, std::vector<double>& rvValues)
+{
+    if (rsLine.size() < 5) {
+        ruLinesLeft = 0;
+        return eRNX_W_DATA_READ_ERROR;
+    }
+    // A line with text in its indent or after column 80 is refused, but still takes its place in the
+    // message: its values count as not given, so the later lines keep their own fields.
+    const bool bIndent = rsLine[0] != ' ' || rsLine[1] != ' ' || rsLine[2] != ' ' || rsLine[3] != ' ';
+    if (bIndent || !IsBlankFrom(rsLine, 80)) {
+        rvValues.insert(rvValues.end(), 4, kNaN);
+        if (ruLinesLeft > 0)
+            --ruLinesLeft;
+        return eRNX_W_DATA_READ_ERROR;
+    }
+    double adValues[4];
+    bool abPresent[4];
+    size_t uPresent = 0;
+    for (size_t u = 0; u < 4; ++u) {
+        abPresent[u] = ReadRealField(FieldAt(rsLine, 4 + 19 * u, 19), adValues[u]);
+        if (abPresent[u])
+            ++uPresent;
+        else
+            adValues[u] = kNaN;
+    }
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (uPresent < 4 && ruLinesLeft > 1 && !BlankAllowed(ruSystem, ruLinesLeft, abPresent))
+        eResult = eRNX_W_DATA_READ_ERROR;
+    rvValues.insert(rvValues.end(), adValues, adValues + 4);
+    if (ruLinesLeft > 0)
+        --ruLinesLeft;
+    return eResult;
+}
