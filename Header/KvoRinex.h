@@ -12,6 +12,8 @@
 #include "RnxStringFormat.h"
 #include "RnxWriterTypes.h"
 #include "IRnxWriter.h"
+#include "IRnxWriterInputMet.h"
+#include "IRnxWriterInputAux.h"
 #include "IRnxReader.h"
 // The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
 

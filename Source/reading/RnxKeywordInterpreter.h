@@ -120,6 +120,87 @@ public:
     static const std::vector<RNX_OBSCODE>* FindObsTypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists,
                                                                 uint32_t uSystem);
 
+    // ---- meteorological and auxiliary lines (RnxMetParsers.cpp) ----
+    // The shared bodies take the file type (eRNX_FILETYPE_MET or eRNX_FILETYPE_AUX), which selects the
+    // type table, the epoch layout and the value fields; the named pairs below call them.
+    // # / TYPES OF OBSERV: ruRemaining = types still expected on continuation lines; 101 for a bad
+    // count, a repeated code (nothing more is read, ruRemaining 0) or an unrecognised type (code 0 kept).
+    static eRNX_ERROR ParseMetAuxTypesOfObserv(uint32_t uFileType, const std::string& rsLine,
+                                               std::vector<uint32_t>& rvTypes, uint8_t& ruRemaining);
+    static eRNX_ERROR ParseMetAuxTypesOfObservContinuation(uint32_t uFileType, const std::string& rsLine,
+                                                           std::vector<uint32_t>& rvTypes, uint8_t& ruRemaining);
+    // Accuracy kept (the caller's NaN) when blank; an unrecognised type gives code 0 and no error.
+    static eRNX_ERROR ParseMetAuxSensorModTypeAcc(uint32_t uFileType, const std::string& rsLine, RNX_SENSOR& roSensor);
+    // Kind 1; blank X, Y, Z keep the caller's values; a blank H gives 101.
+    static eRNX_ERROR ParseMetAuxSensorPosXyzH(uint32_t uFileType, const std::string& rsLine,
+                                               RNX_SENSORPOS& roPosition);
+    // First line of a data record (two-digit years below 3.02): 103 for a line that is no valid epoch,
+    // else the result of the value fields. riRemaining counts down the values provided.
+    eRNX_ERROR ParseMetAuxDataRecord(uint32_t uFileType, const std::string& rsLine,
+                                     const std::vector<uint32_t>& rvTypes, int64_t& riRemaining,
+                                     RNX_METAUXDATA& roRecord) const;
+    // Up to 8 values after those already in the record; blank fields are NaN. Auxiliary fields that the
+    // text cannot fill, and codes of no auxiliary field, are NaN with 106.
+    eRNX_ERROR ParseMetAuxDataValues(uint32_t uFileType, const char* pText, const std::vector<uint32_t>& rvTypes,
+                                     int64_t& riRemaining, RNX_METAUXDATA& roRecord) const;
+
+    static eRNX_ERROR ParseMetTypesOfObserv(const std::string& rsLine, std::vector<uint32_t>& rvTypes,
+                                            uint8_t& ruRemaining)
+    {
+        return ParseMetAuxTypesOfObserv(eRNX_FILETYPE_MET, rsLine, rvTypes, ruRemaining);
+    }
+    static eRNX_ERROR ParseAuxTypesOfObserv(const std::string& rsLine, std::vector<uint32_t>& rvTypes,
+                                            uint8_t& ruRemaining)
+    {
+        return ParseMetAuxTypesOfObserv(eRNX_FILETYPE_AUX, rsLine, rvTypes, ruRemaining);
+    }
+    static eRNX_ERROR ParseMetTypesOfObservContinuation(const std::string& rsLine, std::vector<uint32_t>& rvTypes,
+                                                        uint8_t& ruRemaining)
+    {
+        return ParseMetAuxTypesOfObservContinuation(eRNX_FILETYPE_MET, rsLine, rvTypes, ruRemaining);
+    }
+    static eRNX_ERROR ParseAuxTypesOfObservContinuation(const std::string& rsLine, std::vector<uint32_t>& rvTypes,
+                                                        uint8_t& ruRemaining)
+    {
+        return ParseMetAuxTypesOfObservContinuation(eRNX_FILETYPE_AUX, rsLine, rvTypes, ruRemaining);
+    }
+    static eRNX_ERROR ParseMetSensorModTypeAcc(const std::string& rsLine, RNX_SENSOR& roSensor)
+    {
+        return ParseMetAuxSensorModTypeAcc(eRNX_FILETYPE_MET, rsLine, roSensor);
+    }
+    static eRNX_ERROR ParseAuxSensorModTypeAcc(const std::string& rsLine, RNX_SENSOR& roSensor)
+    {
+        return ParseMetAuxSensorModTypeAcc(eRNX_FILETYPE_AUX, rsLine, roSensor);
+    }
+    static eRNX_ERROR ParseMetSensorPosXyzH(const std::string& rsLine, RNX_SENSORPOS& roPosition)
+    {
+        return ParseMetAuxSensorPosXyzH(eRNX_FILETYPE_MET, rsLine, roPosition);
+    }
+    static eRNX_ERROR ParseAuxSensorPosXyzH(const std::string& rsLine, RNX_SENSORPOS& roPosition)
+    {
+        return ParseMetAuxSensorPosXyzH(eRNX_FILETYPE_AUX, rsLine, roPosition);
+    }
+    eRNX_ERROR ParseMetDataRecord(const std::string& rsLine, const std::vector<uint32_t>& rvTypes,
+                                  int64_t& riRemaining, RNX_METAUXDATA& roRecord) const
+    {
+        return ParseMetAuxDataRecord(eRNX_FILETYPE_MET, rsLine, rvTypes, riRemaining, roRecord);
+    }
+    eRNX_ERROR ParseAuxDataRecord(const std::string& rsLine, const std::vector<uint32_t>& rvTypes,
+                                  int64_t& riRemaining, RNX_METAUXDATA& roRecord) const
+    {
+        return ParseMetAuxDataRecord(eRNX_FILETYPE_AUX, rsLine, rvTypes, riRemaining, roRecord);
+    }
+    eRNX_ERROR ParseMetDataValues(const char* pText, const std::vector<uint32_t>& rvTypes, int64_t& riRemaining,
+                                  RNX_METAUXDATA& roRecord) const
+    {
+        return ParseMetAuxDataValues(eRNX_FILETYPE_MET, pText, rvTypes, riRemaining, roRecord);
+    }
+    eRNX_ERROR ParseAuxDataValues(const char* pText, const std::vector<uint32_t>& rvTypes, int64_t& riRemaining,
+                                  RNX_METAUXDATA& roRecord) const
+    {
+        return ParseMetAuxDataValues(eRNX_FILETYPE_AUX, pText, rvTypes, riRemaining, roRecord);
+    }
+
     // ---- observation epochs (RnxObsEpochParsers.cpp) ----
     // The scale factors and phase shifts of the data columns, taken from the reader's maps once per
     // header so that a value costs no map lookup. The reader clears it whenever a map or the

@@ -3,6 +3,7 @@
 #include "RnxIdentify.h"
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
+#include "RnxReaderMet.h"
 #include "RnxReaderNav.h"
 #include "RnxReaderObs.h"
 
@@ -324,10 +325,28 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
         return pReader;
     }
     case eRNX_FILETYPE_MET:
+    case eRNX_FILETYPE_AUX: {
+        CRnxReaderBase* pReader = nullptr;
+        if (uFileType == eRNX_FILETYPE_MET && pOutputMet) {
+            CRnxReaderMet* pMet = new CRnxReaderMet();
+            pMet->SetOutput(pOutputMet);
+            pReader = pMet;
+        } else if (uFileType == eRNX_FILETYPE_AUX && pOutputAux) {
+            CRnxReaderAux* pAux = new CRnxReaderAux();
+            pAux->SetOutput(pOutputAux);
+            pReader = pAux;
+        }
+        if (!pReader)
+            return nullptr;
+        pReader->pSource = pSource;
+        pReader->SetErrorListener(pReader->pListener);
+        pReader->SetErrorListener(pListener);
+        ConfigureReader(*pReader);
+        return pReader;
+    }
     case eRNX_FILETYPE_SBAS:
-    case eRNX_FILETYPE_AUX:
-        // The meteorological, SBAS and auxiliary readers are made here, each when its output is
-        // registered. Until they exist such a source is skipped like one without output.
+        // The SBAS reader is made here when its output is registered. Until it exists such a
+        // source is skipped like one without output.
         return nullptr;
     default:
         return nullptr;

@@ -79,6 +79,27 @@ public:
     uint32_t uOptions = 0;                      // eRNX_WRITEROPTION bits
 
 
+    // ---- meteorological and auxiliary lines and records (RnxMetFormatters.cpp) ----
+    // The file type (eRNX_FILETYPE_MET or eRNX_FILETYPE_AUX) selects the type table; codes outside it
+    // print as blanks.
+    // # / TYPES OF OBSERV: the count, then nine codes a line.
+    static eRNX_ERROR FormatObsTypesLines(std::string& rsOut, uint32_t uFileType, const std::vector<uint32_t>& rvTypes);
+    // SENSOR MOD/TYPE/ACC: the accuracy (absolute, capped at 99999.9) blank when 0.0 or NaN.
+    static eRNX_ERROR FormatSensorLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSOR& roSensor);
+    // SENSOR POS XYZ/H: NaN prints as "nan"; a value too wide for its field as the overflow text.
+    static eRNX_ERROR FormatSensorPositionLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSORPOS& roPosition);
+    // Longest record: the two lines of ten meteorological values.
+    static constexpr size_t MetAuxRecordSize = 153;
+    // One data record (epoch seconds already rounded) into a buffer of MetAuxRecordSize characters;
+    // ruLength and ruLines are set. Meteorological values go to the column of their type among the
+    // declared types (the last value of a type wins), auxiliary ones follow the declared types (the
+    // first value of a type). Two-digit years below 3.02. eRNX_W_DATA_INVALID, nothing formatted, for
+    // more declared types than the layout holds or epoch fields wider than their columns.
+    eRNX_ERROR FormatMetAuxRecord(char* pBuffer, size_t& ruLength, uint32_t& ruLines, uint32_t uFileType,
+                                  const RNX_METAUXDATA& roRecord, const std::vector<uint32_t>& rvTypes) const;
+    // Most types a record of the file type holds.
+    static size_t MaxMetAuxTypes(uint32_t uFileType);
+
     // ---- observation header lines (RnxObsHeaderFormatters.cpp) ----
     // Each takes the out string first (replaced by the result). An entry whose system, observation code,
     // time system or label lies outside its table is refused with eRNX_W_HEADER_DATA_UNKNOWN, the out
@@ -140,5 +161,9 @@ public:
     eRNX_ERROR FormatEpochTime(char*& rpCursor, const RNX_DATETIME& roEpoch) const;
 
 };
+
+// The text of a value too large for its field: a sign column (blank or '-'), then nines with the point
+// at its column ("9999.9" for F7.1, "9999.999999" for F12.6); the cursor advances by the width.
+void RnxFormatOverflow(char*& rpCursor, uint32_t uWidth, uint32_t uDecimals, bool bPositive);
 
 #endif

@@ -1,5 +1,6 @@
 #include "RnxWriter.h"
 
+#include "RnxWriterMet.h"
 #include "RnxWriterObs.h"
 
 CRnxWriter::CRnxWriter() : CRnxKeywordWriter(eRNX_VERSION_301) {}
@@ -16,8 +17,8 @@ void CRnxWriter::SetErrorListener(IRnxErrorListener* pErrorListener)
     pListener2 = pErrorListener;
 }
 
-// The navigation, meteorological, auxiliary and SBAS writer inputs are created here once their
-// writers exist; until then nothing is created and the request is refused.
+// The navigation and SBAS writer inputs are created here once their writers exist; until then
+// nothing is created and the request is refused.
 bool CRnxWriter::CreateInputSbas(IRnxWriterInputSbas*& rpInput)
 {
     (void)rpInput;
@@ -26,14 +27,18 @@ bool CRnxWriter::CreateInputSbas(IRnxWriterInputSbas*& rpInput)
 
 bool CRnxWriter::CreateInputAux(IRnxWriterInputAux*& rpInput)
 {
-    (void)rpInput;
-    return false;
+    if (rpInput != nullptr)
+        return false;
+    rpInput = new CRnxWriterAux(pListener2, uVersionCode);
+    return true;
 }
 
 bool CRnxWriter::CreateInputMet(IRnxWriterInputMet*& rpInput)
 {
-    (void)rpInput;
-    return false;
+    if (rpInput != nullptr)
+        return false;
+    rpInput = new CRnxWriterMet(pListener2, uVersionCode);
+    return true;
 }
 
 bool CRnxWriter::CreateInputNav(IRnxWriterInputNav*& rpInput, const uint32_t& ruSystemMask)

@@ -1,0 +1,580 @@
+// Meteorological and auxiliary writers: one body for both file types.
+
+#include "RnxWriterMet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "RnxEpoch.h"
+#include "RnxPlatform.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+const char* const kNoPositionComment = "NO VALID RECEIVER POSITION -> SENSOR POS SET TO UNKOWN";
+
+std::string Trimmed(const std::string& rsText)
+{
+    std::string sCopy(rsText);
+    RnxTrimRight(sCopy);
+    RnxTrimLeft(sCopy);
+    return sCopy;
+}
+
+// Code with which a label is refused for suppression and reported when missing from a header; 0
+// for labels that may be left out.
+eRNX_ERROR RefusalCode(uint32_t uLabel)
+{
+    switch (uLabel) {
+    case eLABEL_RINEX_VERSION_TYPE:
+    case eLABEL_MARKER_NAME:
+    case eLABEL_END_OF_HEADER:
+    case eLABEL_NR_TYPES_OF_OBSERV:
+        return eRNX_E_HEADER_DATA_MISSING;
+    case eLABEL_PGM_RUN_BY_DATE:
+    case eLABEL_SENSOR_MOD_TYPE_ACC:
+    case eLABEL_SENSOR_POS_XYZ_H:
+        return eRNX_W_HEADER_DATA_MISSING;
+    default:
+        return eRNX_S_OK;
+    }
+}
+
+// Version number written when the host gave none, from the writer's version code.
+float DefaultVersion(uint32_t uVersionCode)
+{
+    switch (uVersionCode) {
+    case eRNX_VERSION_210: return 2.10f;
+    case eRNX_VERSION_220: return 2.20f;
+    case eRNX_VERSION_301: return 3.01f;
+    case eRNX_VERSION_302: return 3.02f;
+    case eRNX_VERSION_303: return 3.03f;
+    case eRNX_VERSION_304: return 3.04f;
+    default: return 0.0f;
+    }
+}
+
+bool IsRemovalRequest(const RNX_SENSORPOS& roPosition)
+{
+    return roPosition.uCoordKind == eRNX_COORD_NONE && roPosition.dH == 0.0;
+}
+
+} // namespace
+
+#define RNX_WRITER_TEMPLATE template <class TInterface, class TTraits>
+#define RNX_WRITER CRnxWriterAuxBase<TInterface, TTraits>
+
+RNX_WRITER_TEMPLATE
+RNX_WRITER::CRnxWriterAuxBase(IRnxErrorListener* pErrorListener, uint32_t uVersion)
+    : TInterface(), CErrorHandler(), CRnxWriterBase(uVersion, static_cast<CErrorHandler&>(*this))
+{
+    pListener2 = pErrorListener;
+    uFileType = TTraits::FileType;
+}
+
+RNX_WRITER_TEMPLATE
+RNX_WRITER::~CRnxWriterAuxBase()
+{
+    CloseFile();
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::Release()
+{
+    delete this;
+}
+
+// ---- common settings ----
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::GetOptions(uint32_t& ruOptions)
+{
+    CRnxWriterBase::GetOptions(ruOptions);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetOptions(const uint32_t& ruOptions)
+{
+    CRnxWriterBase::SetOptions(ruOptions);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetOutputMode(const uint32_t& ruOutputMode)
+{
+    CRnxWriterBase::SetOutputMode(ruOutputMode);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetSuppressedLabels(const uint64_t& ruLabelMask)
+{
+    uint64_t uMask = ruLabelMask;
+    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
+        const uint64_t uBit = uint64_t(1) << uLabel;
+        const eRNX_ERROR eCode = RefusalCode(uLabel);
+        if ((uMask & uBit) == 0 || eCode == eRNX_S_OK)
+            continue;
+        uMask &= ~uBit;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = uLabel;
+        ReportMessage(oInfo, eCode);
+    }
+    uSuppressedLabels = uMask;
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes)
+{
+    CRnxWriterBase::SetFilePeriod(uPeriod, ruMinutes);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetStationId(const std::string& rsStationId)
+{
+    CRnxWriterBase::SetStationId(rsStationId);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetOutputDirectory(const std::string& rsDirectory)
+{
+    return CRnxWriterBase::SetOutputDirectory(rsDirectory);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
+                                 const uint16_t& ruCounter)
+{
+    CRnxWriterBase::SetFileNameInfo(rsBaseName, rsExtension, ruCounter);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetFirstEpoch(const RNX_DATETIME& roFirstEpoch)
+{
+    return CRnxWriterBase::SetFirstEpoch(roFirstEpoch);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetLastEpoch(const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetLastEpoch(roLastEpoch);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetEpochRange(roFirstEpoch, roLastEpoch);
+}
+
+// ---- files ----
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::Flush()
+{
+    return CRnxWriterBase::Flush(pLineWriter);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::CloseStream()
+{
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    bFileHasRecords = false;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::CloseFile()
+{
+    // The next record writes a complete header into the next file.
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+    CloseStream();
+    return CloseOutputFile(pOutputFile);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::OpenFile(const std::string& rsFileName)
+{
+    const std::string sFileName = Trimmed(rsFileName);
+    CloseFile();
+    if (sFileName.empty())
+        return eRNX_S_OK;
+    sCurrentFileName = sFileName;
+    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
+    pLineWriter = new CRnxLineWriter(pOutputFile);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::OpenDefaultFile()
+{
+    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+        feof(pLineWriter->pFile) == 0)
+        return eRNX_S_OK;
+    if (oHeader.sMarkerName.empty()) {
+        if (setLabelsPresent.count(eLABEL_MARKER_NAME) == 0)
+            SetMarkerName("MARKER");
+        else
+            oHeader.sMarkerName = "MARKER";
+    }
+    if (oHeader.vSensorPositions.empty()) {
+        AddComment(kNoPositionComment);
+        RNX_SENSORPOS oPosition;
+        oPosition.uCoordKind = eRNX_COORD_XYZ;
+        oPosition.dH = std::numeric_limits<double>::quiet_NaN();
+        oPosition.uObsType = 1;
+        SetSensorPosition(oPosition);
+    }
+    std::string sFileName;
+    BuildFileName(sFileName, oHeader.sMarkerName, oHeader.oFirstEpoch);
+    // A stream left broken is closed, not leaked.
+    CloseStream();
+    CloseOutputFile(pOutputFile);
+    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
+    pLineWriter = new CRnxLineWriter(pOutputFile);
+    return eRNX_S_OK;
+}
+
+// ---- header setters ----
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::RemoveLabel(eRNX_LABEL eLabel)
+{
+    setLabelsPresent.erase(eLabel);
+    asStoredTexts[eLabel].clear();
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    oHeader.oVersionType = roVersionType;
+    if (roVersionType.uSatSystem == eRNX_SYS_NONE)
+        uFileSystem = eRNX_SYS_NONE;
+    else if (uFileSystem == eRNX_SYS_NONE)
+        uFileSystem = roVersionType.uSatSystem;
+    else if (uFileSystem != roVersionType.uSatSystem)
+        uFileSystem = eRNX_SYS_MIXED;
+    std::string sLine;
+    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (!IsHeaderWritten()) {
+        SetHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, nullptr, 1);
+        return eRNX_S_OK;
+    }
+    return RewriteHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, pLineWriter);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
+{
+    oHeader.oProgram = roProgram;
+    std::string sLine;
+    if (WritePgmRunByDate(sLine, roProgram) == eRNX_S_OK)
+        SetHeaderLine(sLine, eLABEL_PGM_RUN_BY_DATE, nullptr, 1);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
+{
+    const std::string sText = Trimmed(rsComment);
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        return eRNX_S_OK;
+    std::string sLine(sText);
+    AppendLabel(sLine, eLABEL_COMMENT);
+    SetHeaderLine(sLine, eLABEL_COMMENT, nullptr, 1);
+    if (uBodyState != BodyDataRecord)
+        oHeader.vComments.push_back(sText);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetMarkerName(const std::string& rsMarkerName)
+{
+    const std::string sMarkerName = Trimmed(rsMarkerName);
+    oHeader.sMarkerName = sMarkerName;
+    std::string sLine;
+    AppendLeft(sLine, sMarkerName, 60, 60);
+    AppendLabel(sLine, eLABEL_MARKER_NAME);
+    SetHeaderLine(sLine, eLABEL_MARKER_NAME, nullptr, 1);
+    if (sStationId.empty())
+        SetStationId(sMarkerName.substr(0, 4));
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetMarkerNumber(const std::string& rsMarkerNumber)
+{
+    const std::string sNumber = Trimmed(rsMarkerNumber);
+    oHeader.sMarkerNumber = sNumber;
+    std::string sLine;
+    AppendLeft(sLine, sNumber, 60, 20);
+    AppendLabel(sLine, eLABEL_MARKER_NUMBER);
+    SetHeaderLine(sLine, eLABEL_MARKER_NUMBER, nullptr, 1);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+bool RNX_WRITER::IsTypeListValid(const std::vector<uint32_t>& rvTypes)
+{
+    if (rvTypes.size() > MaxMetAuxTypes(TTraits::FileType))
+        return false;
+    for (size_t u = 0; u < rvTypes.size(); ++u) {
+        if (rvTypes[u] > TTraits::HighestCode)
+            return false;
+        for (size_t v = 0; v < u; ++v) {
+            if (rvTypes[v] == rvTypes[u])
+                return false;
+        }
+    }
+    return true;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetObsTypes(const std::vector<uint32_t>& rvObsTypes)
+{
+    if (rvObsTypes.empty()) {
+        vObsTypes.clear();
+        return eRNX_S_OK;
+    }
+    // A repeated code would give a record more columns than its buffer holds.
+    if (!IsTypeListValid(rvObsTypes))
+        return eRNX_W_DATA_INVALID;
+    vObsTypes = rvObsTypes;
+    if ((uOptions & eRNX_WO_SORT_OBSTYPES) != 0)
+        std::sort(vObsTypes.begin(), vObsTypes.end());
+    std::string sText;
+    FormatObsTypesLines(sText, TTraits::FileType, vObsTypes);
+    SetHeaderLine(sText, eLABEL_NR_TYPES_OF_OBSERV, nullptr, 1);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetSensor(const RNX_SENSOR& roSensor)
+{
+    if (roSensor.uObsType == 0) {
+        if (!roSensor.sModel.empty() || !roSensor.sType.empty() || roSensor.dAccuracy != 0.0)
+            return eRNX_W_DATA_INVALID;
+        oHeader.vSensors.clear();
+        return eRNX_S_OK;
+    }
+    if (roSensor.uObsType > TTraits::HighestCode)
+        return eRNX_W_DATA_INVALID;
+    auto it = std::find_if(oHeader.vSensors.begin(), oHeader.vSensors.end(),
+                           [&](const RNX_SENSOR& roKnown) { return roKnown.uObsType == roSensor.uObsType; });
+    if (it != oHeader.vSensors.end())
+        *it = roSensor;
+    else
+        oHeader.vSensors.push_back(roSensor);
+    std::string sLine;
+    FormatSensorLine(sLine, TTraits::FileType, roSensor);
+    SetHeaderLine(sLine, eLABEL_SENSOR_MOD_TYPE_ACC, nullptr, 1);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetSensorPosition(const RNX_SENSORPOS& roPosition)
+{
+    std::vector<RNX_SENSORPOS>& rvPositions = oHeader.vSensorPositions;
+    if (roPosition.uObsType == 0 && IsRemovalRequest(roPosition)) {
+        rvPositions.clear();
+        return eRNX_S_OK;
+    }
+    if (roPosition.uObsType > TTraits::HighestCode)
+        return eRNX_W_DATA_INVALID;
+    auto it = std::find_if(rvPositions.begin(), rvPositions.end(),
+                           [&](const RNX_SENSORPOS& roKnown) { return roKnown.uObsType == roPosition.uObsType; });
+    if (it != rvPositions.end()) {
+        if (IsRemovalRequest(roPosition))
+            rvPositions.erase(it);
+        else
+            *it = roPosition;
+    } else if (!IsRemovalRequest(roPosition)) {
+        rvPositions.push_back(roPosition);
+    }
+    std::string sLine;
+    FormatSensorPositionLine(sLine, TTraits::FileType, roPosition);
+    SetHeaderLine(sLine, eLABEL_SENSOR_POS_XYZ_H, nullptr, 1);
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetHeader(const RNX_METAUXHEADER& roHeader)
+{
+    // Every code must fit the type table and the record layout, or nothing is taken.
+    if (!IsTypeListValid(roHeader.vObsTypes))
+        return eRNX_W_DATA_INVALID;
+    for (const RNX_SENSOR& roSensor : roHeader.vSensors) {
+        if (roSensor.uObsType > TTraits::HighestCode)
+            return eRNX_W_DATA_INVALID;
+    }
+    for (const RNX_SENSORPOS& roPosition : roHeader.vSensorPositions) {
+        if (roPosition.uObsType > TTraits::HighestCode)
+            return eRNX_W_DATA_INVALID;
+    }
+    oHeader = roHeader;
+    // The header's types are the columns of the records that follow.
+    vObsTypes = roHeader.vObsTypes;
+    if ((uOptions & eRNX_WO_SORT_OBSTYPES) != 0)
+        std::sort(vObsTypes.begin(), vObsTypes.end());
+    CloseFile();
+    return eRNX_S_OK;
+}
+
+// ---- header assembly ----
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::ReportMissingLabels()
+{
+    const uint32_t uSavedLabel = oErrorInfo.uLabel;
+    for (eRNX_LABEL eLabel : {eLABEL_RINEX_VERSION_TYPE, eLABEL_PGM_RUN_BY_DATE, eLABEL_MARKER_NAME,
+                              eLABEL_END_OF_HEADER, eLABEL_NR_TYPES_OF_OBSERV, eLABEL_SENSOR_MOD_TYPE_ACC,
+                              eLABEL_SENSOR_POS_XYZ_H}) {
+        if (setLabelsPresent.count(eLabel) != 0)
+            continue;
+        oErrorInfo.uLabel = eLabel;
+        ReportMessage(oErrorInfo, RefusalCode(eLabel));
+    }
+    oErrorInfo.uLabel = uSavedLabel;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
+{
+    oHeader.oFirstEpoch = roEpoch;
+    oHeader.oLastEpoch = roEpoch;
+    const eRNX_ERROR eOpen = OpenDefaultFile();
+    if (eOpen != eRNX_S_OK)
+        return eOpen;
+
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion =
+        oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion : DefaultVersion(uVersionCode);
+    oVersionType.uFileType = TTraits::FileType;
+    oVersionType.uSatSystem = uFileSystem;
+    SetRinexVersionType(oVersionType);
+
+    RNX_PGMRUNBYDATE oProgram;
+    if (FillPgmRunByDate(oHeader.oProgram, oProgram) == eRNX_S_OK)
+        SetPgmRunByDate(oProgram);
+
+    std::string sText;
+    if (WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
+        SetHeaderLine(sText, eLABEL_COMMENT, nullptr, static_cast<uint16_t>(oHeader.vComments.size()));
+
+    oHeader.vObsTypes = vObsTypes;
+    FormatObsTypesLines(sText, TTraits::FileType, vObsTypes);
+    SetHeaderLine(sText, eLABEL_NR_TYPES_OF_OBSERV, nullptr, 1);
+
+    // Sensors and positions say exactly what the lists hold now: none left means no line.
+    sText.clear();
+    for (const uint32_t uType : oHeader.vObsTypes) {
+        for (const RNX_SENSOR& roSensor : oHeader.vSensors) {
+            if (roSensor.uObsType != uType)
+                continue;
+            std::string sLine;
+            FormatSensorLine(sLine, TTraits::FileType, roSensor);
+            sText += sLine;
+        }
+    }
+    if (sText.empty())
+        RemoveLabel(eLABEL_SENSOR_MOD_TYPE_ACC);
+    else
+        SetHeaderLine(sText, eLABEL_SENSOR_MOD_TYPE_ACC, nullptr, 1);
+
+    sText.clear();
+    for (const RNX_SENSORPOS& roPosition : oHeader.vSensorPositions) {
+        std::string sLine;
+        FormatSensorPositionLine(sLine, TTraits::FileType, roPosition);
+        sText += sLine;
+    }
+    if (sText.empty())
+        RemoveLabel(eLABEL_SENSOR_POS_XYZ_H);
+    else
+        SetHeaderLine(sText, eLABEL_SENSOR_POS_XYZ_H, nullptr, 1);
+
+    sText.clear();
+    AppendLabel(sText, eLABEL_END_OF_HEADER);
+    SetHeaderLine(sText, eLABEL_END_OF_HEADER, nullptr, 1);
+
+    ReportMissingLabels();
+    return WriteHeader(pLineWriter);
+}
+
+// ---- records ----
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::WriteRecord(const RNX_METAUXDATA& roRecord)
+{
+    // An epoch that cannot be written opens, splits and changes nothing.
+    if (roRecord.oEpoch.uTimeSystem == 0 || !roRecord.oEpoch.IsValid())
+        return eRNX_W_DATA_INVALID;
+    RNX_METAUXDATA oRecord(roRecord);
+    RNX_DATETIME& roEpoch = oRecord.oEpoch;
+    // Seconds that round up to 60 carry into the minute.
+    const double dUnit = TTraits::SecondsUnit;
+    if (roEpoch.dSeconds + dUnit / 2.0 >= 60.0) {
+        roEpoch.dSeconds = std::floor((roEpoch.dSeconds - 60.0) / dUnit + 0.5) * dUnit;
+        if (roEpoch.dSeconds < 0.0)
+            roEpoch.dSeconds = 0.0;
+        RnxEpochAddSeconds(roEpoch, 60.0);
+        if (!roEpoch.IsValid())
+            return eRNX_W_DATA_INVALID;
+    }
+    return WriteDataRecord(oRecord);
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
+{
+    const RNX_DATETIME& roEpoch = roRecord.oEpoch;
+    if (!IsEpochInWindow(roEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0)
+        return eRNX_S_OK;
+    if (IsNewFilePeriod(roEpoch, oHeader.oLastEpoch))
+        CloseFile();
+    if ((uOptions & eRNX_WO_NO_AUTO_HEADER) != 0) {
+        oHeader.oFirstEpoch = roEpoch;
+        oHeader.oLastEpoch = roEpoch;
+        oHeader.vObsTypes = vObsTypes;
+        OpenDefaultFile();
+    } else if (!IsHeaderWritten()) {
+        WriteFileHeader(roEpoch);
+    }
+    uBodyState = BodyDataRecord;
+
+    if (oHeader.vObsTypes.empty()) {
+        oErrorInfo.uLabel = eLABEL_NR_TYPES_OF_OBSERV;
+        ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
+        return eRNX_E_HEADER_DATA_MISSING;
+    }
+    if (TTraits::FileType == eRNX_FILETYPE_AUX && uVersionCode < eRNX_VERSION_211)
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+
+    char acRecord[MetAuxRecordSize];
+    size_t uLength = 0;
+    uint32_t uLines = 0;
+    const eRNX_ERROR eFormat =
+        FormatMetAuxRecord(acRecord, uLength, uLines, TTraits::FileType, roRecord, oHeader.vObsTypes);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    // A file that could not be created has been reported; a failed write is reported once per file.
+    if (!WriteText(pLineWriter, acRecord, uLength))
+        return eRNX_E_FILE_WRITE_ERROR;
+    bFileHasRecords = true;
+    oHeader.oLastEpoch = roEpoch;
+    ++oHeader.uNrOfRecords;
+    return eRNX_S_OK;
+}
+
+template class CRnxWriterAuxBase<IRnxWriterInputMet, RNX_METOBSTYPE_TRAITS>;
+template class CRnxWriterAuxBase<IRnxWriterInputAux, RNX_AUXOBSTYPE_TRAITS>;
+
+eRNX_ERROR CRnxWriterMet::WriteHeader(const RNX_DATETIME& roEpoch)
+{
+    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+        return eRNX_W_DATA_INVALID;
+    // What the current file holds is never written over.
+    if (bFileHasRecords || IsHeaderWritten())
+        return eRNX_W_DATA_INVALID;
+    return WriteFileHeader(roEpoch);
+}
