@@ -4,6 +4,7 @@
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
 #include "RnxReaderObs.h"
+#include "RnxReaderSbas.h"
 
 namespace {
 constexpr size_t KeptReadersReserve = 500;
@@ -311,11 +312,21 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
         ConfigureReader(*pReader);
         return pReader;
     }
+    case eRNX_FILETYPE_SBAS: {
+        if (!pOutputSbas)
+            return nullptr;
+        CRnxReaderSbas* pReader = new CRnxReaderSbas();
+        pReader->pSource = pSource;
+        pReader->SetErrorListener(pReader->pListener);
+        pReader->SetErrorListener(pListener);
+        pReader->SetOutput(pOutputSbas);
+        ConfigureReader(*pReader);
+        return pReader;
+    }
     case eRNX_FILETYPE_NAV:
     case eRNX_FILETYPE_MET:
-    case eRNX_FILETYPE_SBAS:
     case eRNX_FILETYPE_AUX:
-        // The navigation, meteorological, SBAS and auxiliary readers are made here, each when its
+        // The navigation, meteorological and auxiliary readers are made here, each when its
         // output is registered. Until they exist such a source is skipped like one without output.
         return nullptr;
     default:
