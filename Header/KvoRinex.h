@@ -14,6 +14,7 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputMet.h"
 #include "IRnxWriterInputAux.h"
+#include "IRnxWriterInputSbas.h"
 #include "IRnxReader.h"
 // The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
 

@@ -244,6 +244,27 @@ public:
     // and counts ruLinesLeft down; 0 or 103. A line that ends before column 5 ends the message.
     static eRNX_ERROR ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem, uint16_t& ruLinesLeft,
                                         std::vector<double>& rvValues);
+    // ---- SBAS broadcast lines (RnxSbasParsers.cpp) ----
+    // RINEX VERSION / TYPE of a reader: 106 for version 0.0, 5 without file type, or for a system
+    // on a meteorological or auxiliary file or none on any other file type.
+    static eRNX_ERROR ParseVersionTypeLine(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
+    // REC INDEX/TYPE/VERS; 101 for a line without the three fields or an index outside 0-255.
+    static eRNX_ERROR ParseRecIndexTypeVers(const std::string& rsLine, RNX_RECINDEXTYPEVERS& roEntry);
+    // First line of a message record into a record preset by the caller (epoch time system GPS);
+    // riByteCount becomes the announced length. 103 for a line that cannot be read, 107 for a
+    // satellite outside the SBAS range (the record is complete otherwise).
+    static eRNX_ERROR ParseSbasRecordFirstLine(const std::string& rsLine, int64_t& riByteCount,
+                                               RNX_SBASRECORD& roRecord);
+    // One message line: the type of a first message line, then one byte per column pair while
+    // riByteCount is above 0 (counted down). 103 for a pair that is no hexadecimal byte (taken as
+    // 0), 106 for a type that disagrees with the second byte.
+    static eRNX_ERROR ParseSbasMessageLine(const std::string& rsLine, int64_t& riByteCount,
+                                           RNX_SBASRECORD& roRecord);
+    // A message line of a record: data-line kind 2 or 3, or a first message line whose bytes and
+    // trailing blanks are absent.
+    static bool IsSbasMessageLine(const std::string& rsLine);
+    // A first message line (one with a message type).
+    static bool IsSbasTypeLine(const std::string& rsLine);
 };
 
 #endif

@@ -6,6 +6,8 @@
 #include "RnxReaderMet.h"
 #include "RnxReaderNav.h"
 #include "RnxReaderObs.h"
+#include "RnxReaderSbas.h"
+#include "RnxReaderSbas.h"
 
 namespace {
 constexpr size_t KeptReadersReserve = 500;
@@ -299,62 +301,42 @@ eRNX_ERROR CRnxReader::RunCurrentReader()
 
 CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSource* pSource)
 {
+    CRnxReaderBase* pReader = nullptr;
     switch (uFileType) {
     case eRNX_FILETYPE_OBS: {
         if (!pOutputObs || !pListener)
             return nullptr;
-        CRnxReaderObs* pReader = new CRnxReaderObs(&oFreqTable);
-        pReader->pSource = pSource;
-        pReader->SetErrorListener(pReader->pListener);
-        pReader->SetErrorListener(pListener);
-        pReader->SetOutput(pOutputObs);
-        pReader->SetOutputPointer(pOutputObs);
-        pReader->SetFreqManagers(pHostFreqManager, oFreqTable.uFilled ? &oFreqTable : pHostFreqManager);
-        ConfigureReader(*pReader);
-        return pReader;
+        CRnxReaderObs* pObs = new CRnxReaderObs(&oFreqTable);
+        pObs->SetOutput(pOutputObs);
+        pObs->SetOutputPointer(pOutputObs);
+        pObs->SetFreqManagers(pHostFreqManager, oFreqTable.uFilled ? &oFreqTable : pHostFreqManager);
+        pReader = pObs;
+        break;
     }
-    case eRNX_FILETYPE_NAV: {
-        if (!pOutputNav)
-            return nullptr;
-        CRnxReaderNav* pReader = new CRnxReaderNav();
-        pReader->pSource = pSource;
-        pReader->SetErrorListener(pReader->pListener);
-        pReader->SetErrorListener(pListener);
-        pReader->SetOutput(pOutputNav);
-        ConfigureReader(*pReader);
-        return pReader;
-    }
+    case eRNX_FILETYPE_NAV:
+        pReader = MakeReader<CRnxReaderNav>(pOutputNav);
+        break;
     case eRNX_FILETYPE_MET:
-    case eRNX_FILETYPE_AUX: {
-        CRnxReaderBase* pReader = nullptr;
-        if (uFileType == eRNX_FILETYPE_MET && pOutputMet) {
-            CRnxReaderMet* pMet = new CRnxReaderMet();
-            pMet->SetOutput(pOutputMet);
-            pReader = pMet;
-        } else if (uFileType == eRNX_FILETYPE_AUX && pOutputAux) {
-            CRnxReaderAux* pAux = new CRnxReaderAux();
-            pAux->SetOutput(pOutputAux);
-            pReader = pAux;
-        }
-        if (!pReader)
-            return nullptr;
-        pReader->pSource = pSource;
-        pReader->SetErrorListener(pReader->pListener);
-        pReader->SetErrorListener(pListener);
-        ConfigureReader(*pReader);
-        return pReader;
-    }
+        pReader = MakeReader<CRnxReaderMet>(pOutputMet);
+        break;
+    case eRNX_FILETYPE_AUX:
+        pReader = MakeReader<CRnxReaderAux>(pOutputAux);
+        break;
     case eRNX_FILETYPE_SBAS:
-        // The SBAS reader is made here when its output is registered. Until it exists such a
-        // source is skipped like one without output.
-        return nullptr;
+        pReader = MakeReader<CRnxReaderSbas>(pOutputSbas);
+        break;
     default:
-        return nullptr;
+        break;
     }
+    if (pReader)
+        ConfigureReader(*pReader, pSource);
+    return pReader;
 }
 
-void CRnxReader::ConfigureReader(CRnxReaderBase& roReader)
+void CRnxReader::ConfigureReader(CRnxReaderBase& roReader, IRnxReaderDataSource* pSource)
 {
+    roReader.pSource = pSource;
+    roReader.SetErrorListener(pListener);   // also takes the source's name
     roReader.uOptions = uOptions;
     roReader.uOptions2 = uOptions2;
     roReader.SetEpochRange(oFirstEpoch, oLastEpoch);   // the facade stores only valid ends

@@ -77,7 +77,17 @@ private:
     eRNX_ERROR RunCurrentReader();
     // The one place where the reader of a file type is made; null when none is to run.
     CRnxReaderBase* CreateReader(uint32_t uFileType, IRnxReaderDataSource* pSource);
-    void ConfigureReader(CRnxReaderBase& roReader);
+    void ConfigureReader(CRnxReaderBase& roReader, IRnxReaderDataSource* pSource);
+    // A reader of a file type whose only output is pOutput; null when the host registered none.
+    template <class TReader, class TOutput>
+    static CRnxReaderBase* MakeReader(TOutput* pOutput)
+    {
+        if (!pOutput)
+            return nullptr;
+        TReader* pReader = new TReader();
+        pReader->SetOutput(pOutput);
+        return pReader;
+    }
     void DropCurrentReader();   // closes its source
     void DropKeptReaders();
     void ReplaceInputFiles(const std::vector<std::string>& rvPaths);

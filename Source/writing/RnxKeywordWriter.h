@@ -160,6 +160,19 @@ public:
     // when a field does not fit its columns.
     eRNX_ERROR FormatEpochTime(char*& rpCursor, const RNX_DATETIME& roEpoch) const;
 
+
+    // ---- SBAS broadcast lines and records (RnxSbasFormatters.cpp) ----
+    // One REC INDEX/TYPE/VERS line per entry in list order; always 0.
+    eRNX_ERROR FormatSbasRecIndexTypeVers(std::string& rsOut, const std::vector<RNX_RECINDEXTYPEVERS>& rvReceivers) const;
+    // First line and message lines of one record, the seconds rounded to tenths with carry. The
+    // length field gives the bytes written. eRNX_W_DATA_INVALID (text unchanged) for an epoch
+    // without time system or not valid, a band or source outside its table, or a satellite, type
+    // or byte count wider than its columns.
+    eRNX_ERROR FormatSbasDataRecord(std::string& rsOut, const RNX_SBASRECORD& roRecord) const;
+    // The COMMENT texts of a host's text: one per line of it, each cut into pieces of 60 columns;
+    // an empty text gives one empty comment.
+    static std::vector<std::string> SplitCommentText(const std::string& rsText);
+
 };
 
 // The text of a value too large for its field: a sign column (blank or '-'), then nines with the point

@@ -2,6 +2,7 @@
 
 #include "RnxWriterMet.h"
 #include "RnxWriterObs.h"
+#include "RnxWriterSbas.h"
 
 CRnxWriter::CRnxWriter() : CRnxKeywordWriter(eRNX_VERSION_301) {}
 
@@ -17,13 +18,17 @@ void CRnxWriter::SetErrorListener(IRnxErrorListener* pErrorListener)
     pListener2 = pErrorListener;
 }
 
-// The navigation and SBAS writer inputs are created here once their writers exist; until then
-// nothing is created and the request is refused.
+// SBAS broadcast files are written in 2.10 whatever the facade's version.
 bool CRnxWriter::CreateInputSbas(IRnxWriterInputSbas*& rpInput)
 {
-    (void)rpInput;
-    return false;
+    if (rpInput != nullptr)
+        return false;
+    rpInput = new CRnxWriterSbas(pListener2, eRNX_VERSION_210);
+    return true;
 }
+
+// The navigation, meteorological and auxiliary writer inputs are created here once their
+// writers exist; until then nothing is created and the request is refused.
 
 bool CRnxWriter::CreateInputAux(IRnxWriterInputAux*& rpInput)
 {

@@ -1,7 +1,7 @@
 // rnxcopy: copies a RINEX 3 observation file through the library's reader and writer. Every header
 // item goes to the matching setter of the writer input, every epoch and event to the writer as it
 // is read; the writer lays out the header in its own label order and ends the file with the
-// satellite statistics.
+// satellite statistics. SBAS broadcast files are copied the same way (copy_sbas.cpp).
 //
 //   rnxcopy INPUT OUTPUT
 
@@ -13,6 +13,10 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "KvoRinex.h"
+
+// SBAS broadcast files (copy_sbas.cpp).
+bool CopySbas(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName,
+              IRnxErrorListener& roListener);
 
 namespace {
 
@@ -144,8 +148,13 @@ int main(int argc, char** argv)
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
+    if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_SBAS && IsRinexFileSupported(oType)) {
+        CPrintingListener oSbasListener;
+        const bool bCopied = CopySbas(sInput, sFolder, sName, oSbasListener);
+        return bCopied && oSbasListener.uErrors == 0 ? 0 : 1;
+    }
     if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
-        std::fprintf(stderr, "%s: not a supported RINEX observation file (code %u)\n", sInput.c_str(),
+        std::fprintf(stderr, "%s: not a supported RINEX observation or SBAS file (code %u)\n", sInput.c_str(),
                      static_cast<unsigned>(eIdentified));
         return 1;
     }

@@ -1,5 +1,6 @@
-// rnxinfo: identifies each RINEX file named on the command line, reads observation files through the
-// library and prints a short summary and every message the library reported.
+// rnxinfo: identifies each RINEX file named on the command line, reads observation and SBAS
+// broadcast files through the library and prints a short summary and every message the library
+// reported.
 //
 //   rnxinfo FILE...
 
@@ -9,6 +10,9 @@
 
 #include "IRnxReader.h"
 #include "KvoRinex.h"
+
+// SBAS broadcast files (info_sbas.cpp).
+eRNX_ERROR ReportSbas(const std::string& rsPath, IRnxErrorListener& roListener);
 
 namespace {
 
@@ -149,6 +153,13 @@ public:
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
 };
 
+void PrintMessages(const CListener& roListener)
+{
+    std::printf("  %zu messages\n", roListener.vMessages.size());
+    for (const RNX_ERRORINFO& roInfo : roListener.vMessages)
+        std::printf("    code %u, line %u, %s\n", roInfo.uCode, roInfo.uLineNumber, Text(kLabels, roInfo.uLabel));
+}
+
 int Report(const std::string& rsPath)
 {
     std::printf("%s\n", rsPath.c_str());
@@ -160,10 +171,15 @@ int Report(const std::string& rsPath)
     }
     std::printf("  version %s, %s, system %c%s\n", Text(kVersions, oId.uVersionCode), Text(kFileTypes, oId.uFileType),
                 Letter(kSystems, sizeof(kSystems), oId.uSatSystem), IsRinexFileSupported(oId) ? "" : " (not supported)");
-    if (oId.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oId))
+    if ((oId.uFileType != eRNX_FILETYPE_OBS && oId.uFileType != eRNX_FILETYPE_SBAS) || !IsRinexFileSupported(oId))
         return 0;
 
     CListener oListener;
+    if (oId.uFileType == eRNX_FILETYPE_SBAS) {
+        const eRNX_ERROR eSbas = ReportSbas(rsPath, oListener);
+        PrintMessages(oListener);
+        return eSbas == eRNX_S_OK ? 0 : 1;
+    }
     CSummary oSummary;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
@@ -185,9 +201,7 @@ int Report(const std::string& rsPath)
     if (oSummary.uEpochs != 0)
         std::printf("  first epoch %s, last epoch %s\n", EpochText(oSummary.oFirst).c_str(),
                     EpochText(oSummary.oLast).c_str());
-    std::printf("  %zu messages\n", oListener.vMessages.size());
-    for (const RNX_ERRORINFO& roInfo : oListener.vMessages)
-        std::printf("    code %u, line %u, %s\n", roInfo.uCode, roInfo.uLineNumber, Text(kLabels, roInfo.uLabel));
+    PrintMessages(oListener);
     return eRead == eRNX_S_OK ? 0 : 1;
 }
 

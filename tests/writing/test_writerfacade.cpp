@@ -104,11 +104,8 @@ TEST(WriterFacade, WriterInputsOfLaterFileTypesAreNotCreatedYet)
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     IRnxWriterInputNav* pNav = nullptr;
-    IRnxWriterInputSbas* pSbas = nullptr;
     EXPECT_FALSE(pWriter->CreateInputNav(pNav, 0xFF));
-    EXPECT_FALSE(pWriter->CreateInputSbas(pSbas));
     EXPECT_EQ(pNav, nullptr);
-    EXPECT_EQ(pSbas, nullptr);
     ReleaseRnxWriter(pWriter);
 }
 

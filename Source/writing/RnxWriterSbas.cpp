@@ -1,0 +1,323 @@
+// SBAS broadcast writer: settings, header setters, header assembly and message records.
+
+#include "RnxWriterSbas.h"
+
+#include "RnxTextFields.h"
+
+CRnxWriterSbas::CRnxWriterSbas(IRnxErrorListener* pListener, const uint32_t& ruVersionCode)
+    : IRnxWriterInputSbas(), CErrorHandler(), CRnxWriterBase(ruVersionCode, static_cast<CErrorHandler&>(*this))
+{
+    pListener2 = pListener;
+    uFileType = eRNX_FILETYPE_SBAS;
+    sName = sCurrentFileName;
+}
+
+CRnxWriterSbas::~CRnxWriterSbas()
+{
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    CloseOutputFile(pOutputFile);
+}
+
+void CRnxWriterSbas::Release()
+{
+    PatchEventRecordCount(pLineWriter);
+    delete this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common settings
+
+void CRnxWriterSbas::GetOptions(uint32_t& ruOptions)
+{
+    CRnxWriterBase::GetOptions(ruOptions);
+}
+
+void CRnxWriterSbas::SetOptions(const uint32_t& ruOptions)
+{
+    CRnxWriterBase::SetOptions(ruOptions);
+}
+
+void CRnxWriterSbas::SetOutputMode(const uint32_t& ruOutputMode)
+{
+    CRnxWriterBase::SetOutputMode(ruOutputMode);
+}
+
+void CRnxWriterSbas::SetSuppressedLabels(const uint64_t& ruLabelMask)
+{
+    uint64_t uMask = ruLabelMask;
+    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
+        const uint64_t uBit = uint64_t(1) << uLabel;
+        if ((uMask & uBit) == 0)
+            continue;
+        eRNX_ERROR eCode = eRNX_S_OK;
+        if (uLabel == eLABEL_RINEX_VERSION_TYPE || uLabel == eLABEL_END_OF_HEADER)
+            eCode = eRNX_E_HEADER_DATA_MISSING;
+        else if (uLabel == eLABEL_PGM_RUN_BY_DATE)
+            eCode = eRNX_W_HEADER_DATA_MISSING;
+        if (eCode == eRNX_S_OK)
+            continue;
+        uMask &= ~uBit;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = uLabel;
+        ReportMessage(oInfo, eCode);
+    }
+    uSuppressedLabels = uMask;
+}
+
+void CRnxWriterSbas::SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes)
+{
+    CRnxWriterBase::SetFilePeriod(uPeriod, ruMinutes);
+}
+
+void CRnxWriterSbas::SetStationId(const std::string& rsStationId)
+{
+    CRnxWriterBase::SetStationId(rsStationId);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetOutputDirectory(const std::string& rsDirectory)
+{
+    return CRnxWriterBase::SetOutputDirectory(rsDirectory);
+}
+
+void CRnxWriterSbas::SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
+                                     const uint16_t& ruCounter)
+{
+    CRnxWriterBase::SetFileNameInfo(rsBaseName, rsExtension, ruCounter);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetFirstEpoch(const RNX_DATETIME& roFirstEpoch)
+{
+    return CRnxWriterBase::SetFirstEpoch(roFirstEpoch);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetLastEpoch(const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetLastEpoch(roLastEpoch);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const RNX_DATETIME& roLastEpoch)
+{
+    return CRnxWriterBase::SetEpochRange(roFirstEpoch, roLastEpoch);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+eRNX_ERROR CRnxWriterSbas::Flush()
+{
+    return CRnxWriterBase::Flush(pLineWriter);
+}
+
+eRNX_ERROR CRnxWriterSbas::OpenFile(const std::string& rsFileName)
+{
+    const std::string sFileName = RnxTrimmed(rsFileName);
+    CloseFile();
+    if (sFileName.empty())
+        return eRNX_S_OK;
+    sCurrentFileName = sFileName;
+    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
+    pLineWriter = new CRnxLineWriter(pOutputFile);
+    return pOutputFile != nullptr ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
+}
+
+eRNX_ERROR CRnxWriterSbas::CloseFile()
+{
+    PatchEventRecordCount(pLineWriter);
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    return CloseOutputFile(pOutputFile);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header setters
+
+void CRnxWriterSbas::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
+{
+    asStoredTexts[eLabel] = rsText;
+    setLabelsPresent.insert(eLabel);
+    oErrorInfo.uLabel = eLabel;
+}
+
+eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, bool bFromHost)
+{
+    std::string sLine;
+    const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, roVersionType);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    // A number too wide for its field leaves it blank: such a line names no version.
+    if (sLine.compare(0, 9, std::string(9, ' ')) == 0)
+        return eRNX_W_DATA_INVALID;
+    oHeader.oVersionType = roVersionType;
+    if (roVersionType.uSatSystem == eRNX_SYS_NONE)
+        uFileSystem = eRNX_SYS_NONE;
+    else if (uFileSystem == eRNX_SYS_NONE)
+        uFileSystem = roVersionType.uSatSystem;
+    else if (uFileSystem != roVersionType.uSatSystem)
+        uFileSystem = eRNX_SYS_MIXED;
+    if (bFromHost)
+        bHostVersionType = true;
+    if (IsHeaderWritten())
+        return RewriteHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, pLineWriter);
+    StoreHeaderText(sLine, eLABEL_RINEX_VERSION_TYPE);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterSbas::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    return StoreVersionType(roVersionType, true);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
+{
+    oHeader.oProgram = roProgram;
+    std::string sLine;
+    const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
+{
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        return eRNX_S_OK;
+    eRNX_ERROR eResult = eRNX_S_OK;
+    for (const std::string& rsText : SplitCommentText(RnxTrimmed(rsComment))) {
+        std::string sLine;
+        AppendLeft(sLine, rsText, 60, 60);
+        AppendLabel(sLine, eLABEL_COMMENT);
+        // A comment right after a record belongs to the body only.
+        if (uBodyState != BodyDataRecord)
+            oHeader.vComments.push_back(rsText);
+        const eRNX_ERROR eLine = SetHeaderLine(sLine, eLABEL_COMMENT, pLineWriter, 1);
+        if (eResult == eRNX_S_OK)
+            eResult = eLine;
+    }
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterSbas::SetRecIndexTypeVers(const RNX_RECINDEXTYPEVERS& roEntry)
+{
+    bool bReplaced = false;
+    for (RNX_RECINDEXTYPEVERS& roHeld : oHeader.vReceivers) {
+        if (roHeld.uReceiverIndex == roEntry.uReceiverIndex) {
+            roHeld = roEntry;
+            bReplaced = true;
+            break;
+        }
+    }
+    if (!bReplaced)
+        oHeader.vReceivers.push_back(roEntry);
+    std::string sLine;
+    FormatSbasRecIndexTypeVers(sLine, {roEntry});
+    return SetHeaderLine(sLine, eLABEL_REC_INDEX_TYPE_VERS, pLineWriter, 1);
+}
+
+eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
+{
+    oHeader = roHeader;
+    return eRNX_S_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header assembly and records
+
+eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
+{
+    oFileStartEpoch = roEpoch;
+    oLastWrittenEpoch = roEpoch;
+    const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
+                             ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
+    if (!bFileUsable) {
+        if (sStationId.empty())
+            SetStationId("BRDC");
+        std::string sFileName;
+        BuildFileName(sFileName, std::string(), oFileStartEpoch);
+        CRnxLineWriter::Release(pLineWriter);
+        pLineWriter = nullptr;
+        CloseOutputFile(pOutputFile);
+        CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
+        pLineWriter = new CRnxLineWriter(pOutputFile);
+    }
+
+    RNX_RINEXVERSIONTYPE oVersionType;
+    if (oHeader.oVersionType.fVersion > 0.0f) {
+        oVersionType.fVersion = oHeader.oVersionType.fVersion;
+    } else {
+        switch (uVersionCode) {
+        case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
+        case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
+        case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
+        case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
+        case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
+        default: oVersionType.fVersion = 0.0f; break;
+        }
+    }
+    oVersionType.uFileType = eRNX_FILETYPE_SBAS;
+    // Without the host's own line the file names its system, so that readers identify it.
+    oVersionType.uSatSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
+    StoreVersionType(oVersionType, false);
+
+    RNX_PGMRUNBYDATE oProgram;
+    FillPgmRunByDate(oHeader.oProgram, oProgram);
+    SetPgmRunByDate(oProgram);
+
+    std::string sText;
+    if (setLabelsPresent.count(eLABEL_COMMENT) != 0) {
+        std::vector<std::string> vComments;
+        for (const std::string& rsComment : oHeader.vComments)
+            for (std::string& rsText : SplitCommentText(rsComment))
+                vComments.push_back(std::move(rsText));
+        WriteComments(sText, vComments);
+        asStoredTexts[eLABEL_COMMENT] = sText;
+    }
+    if (setLabelsPresent.count(eLABEL_REC_INDEX_TYPE_VERS) != 0) {
+        FormatSbasRecIndexTypeVers(sText, oHeader.vReceivers);
+        asStoredTexts[eLABEL_REC_INDEX_TYPE_VERS] = sText;
+    }
+    sText.clear();
+    AppendLabel(sText, eLABEL_END_OF_HEADER);
+    StoreHeaderText(sText, eLABEL_END_OF_HEADER);
+
+    const struct {
+        eRNX_LABEL eLabel;
+        eRNX_ERROR eCode;
+    } aNeeded[] = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
+                   {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
+                   {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
+    for (const auto& roNeeded : aNeeded) {
+        if (setLabelsPresent.count(roNeeded.eLabel) != 0)
+            continue;
+        oErrorInfo.uLabel = roNeeded.eLabel;
+        ReportMessage(oErrorInfo, roNeeded.eCode);
+    }
+    oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+    return WriteHeader(pLineWriter);
+}
+
+eRNX_ERROR CRnxWriterSbas::WriteRecord(const RNX_SBASRECORD& roRecord)
+{
+    // Checked before anything: a record that cannot be written splits no period and opens no file.
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatSbasDataRecord(sText, roRecord);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    const RNX_DATETIME& roEpoch = roRecord.oEpoch;
+    if (!IsEpochInWindow(roEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0)
+        return eRNX_S_OK;
+    if (IsNewFilePeriod(roEpoch, oLastWrittenEpoch))
+        CloseFile();
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (!IsHeaderWritten())
+        eResult = WriteFileHeader(roEpoch);
+    PatchEventRecordCount(pLineWriter);
+    uBodyState = BodyDataRecord;
+    if (!WriteText(pLineWriter, sText))
+        return eRNX_E_FILE_WRITE_ERROR;
+    oLastWrittenEpoch = roEpoch;
+    return eResult;
+}
