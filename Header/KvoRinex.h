@@ -12,6 +12,7 @@
 #include "RnxStringFormat.h"
 #include "RnxWriterTypes.h"
 #include "IRnxWriter.h"
+#include "IRnxWriterInputNav.h"
 #include "IRnxReader.h"
 // The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
 

@@ -1,5 +1,6 @@
 #include "RnxWriter.h"
 
+#include "RnxWriterInputNav.h"
 #include "RnxWriterObs.h"
 
 CRnxWriter::CRnxWriter() : CRnxKeywordWriter(eRNX_VERSION_301) {}
@@ -16,8 +17,8 @@ void CRnxWriter::SetErrorListener(IRnxErrorListener* pErrorListener)
     pListener2 = pErrorListener;
 }
 
-// The navigation, meteorological, auxiliary and SBAS writer inputs are created here once their
-// writers exist; until then nothing is created and the request is refused.
+// The meteorological, auxiliary and SBAS writer inputs are created here once their writers exist;
+// until then nothing is created and the request is refused.
 bool CRnxWriter::CreateInputSbas(IRnxWriterInputSbas*& rpInput)
 {
     (void)rpInput;
@@ -38,9 +39,10 @@ bool CRnxWriter::CreateInputMet(IRnxWriterInputMet*& rpInput)
 
 bool CRnxWriter::CreateInputNav(IRnxWriterInputNav*& rpInput, const uint32_t& ruSystemMask)
 {
-    (void)rpInput;
-    (void)ruSystemMask;
-    return false;
+    if (rpInput != nullptr)
+        return false;
+    rpInput = new CRnxWriterInputNav(pListener2, ruSystemMask, uVersionCode);
+    return true;
 }
 
 bool CRnxWriter::CreateInputObs(IRnxWriterInputObs*& rpInput, const uint32_t& ruBufferSize)

@@ -103,15 +103,12 @@ TEST(WriterFacade, WriterInputsOfLaterFileTypesAreNotCreatedYet)
 {
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
-    IRnxWriterInputNav* pNav = nullptr;
     IRnxWriterInputMet* pMet = nullptr;
     IRnxWriterInputAux* pAux = nullptr;
     IRnxWriterInputSbas* pSbas = nullptr;
-    EXPECT_FALSE(pWriter->CreateInputNav(pNav, 0xFF));
     EXPECT_FALSE(pWriter->CreateInputMet(pMet));
     EXPECT_FALSE(pWriter->CreateInputAux(pAux));
     EXPECT_FALSE(pWriter->CreateInputSbas(pSbas));
-    EXPECT_EQ(pNav, nullptr);
     EXPECT_EQ(pMet, nullptr);
     EXPECT_EQ(pAux, nullptr);
     EXPECT_EQ(pSbas, nullptr);
