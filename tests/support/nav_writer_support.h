@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ struct NavWriterHost {
     IRnxWriter* pWriter = nullptr;
     IRnxWriterInputNav* pInput = nullptr;
 };
+
+// An empty folder of its own for the running test (files of an earlier run removed).
+inline std::string NavScratchDir(const char* pSuite)
+{
+    const std::string sDirectory = ScratchDir(pSuite);
+    std::error_code oError;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDirectory, oError))
+        std::filesystem::remove_all(roEntry.path(), oError);
+    return sDirectory;
+}
 
 // The lines of a text, each with its CR LF.
 inline std::vector<std::string> NavLines(const std::string& rsText)
