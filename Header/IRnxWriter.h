@@ -8,9 +8,9 @@
 #include "RnxInterfaces.h"
 #include "RnxKeywords.h"
 #include "RnxWriterTypes.h"
+#include "IRnxWriterInputNav.h"
 #include "IRnxWriterInputObs.h"
 
-class IRnxWriterInputNav;
 class IRnxWriterInputMet;
 class IRnxWriterInputAux;
 class IRnxWriterInputSbas;

@@ -15,6 +15,7 @@
 #include "IRnxWriterInputMet.h"
 #include "IRnxWriterInputAux.h"
 #include "IRnxWriterInputSbas.h"
+#include "IRnxWriterInputNav.h"
 #include "IRnxReader.h"
 // The reading side adds "IRnxReader.h" here, the writing side "IRnxWriter.h".
 

@@ -11,6 +11,7 @@
 #include "RnxRecords.h"
 #include "RnxObsRecords.h"
 #include "RnxInterfaces.h"
+#include "RnxNavRecords.h"
 
 // What an observation writer hands to CRnxKeywordWriter::FormatObsEpochRecord besides the epoch.
 // The tables belong to the writer and are set once; a null scale-factor or phase-shift table is
@@ -173,7 +174,32 @@ public:
     // an empty text gives one empty comment.
     static std::vector<std::string> SplitCommentText(const std::string& rsText);
 
+
+    // ---- navigation header lines and data records (RnxNavHeaderFormatters.cpp, RnxNavRecordFormatters.cpp) ----
+    // IONOSPHERIC CORR lines of a list, sorted by type and transmitting satellite; up to version
+    // code 9 one line per type. An empty list gives an empty text. Always eRNX_S_OK.
+    eRNX_ERROR WriteIonosphericCorrs(std::string& rsOut, const std::vector<RNX_IONOCORR>& rvCorrections) const;
+    eRNX_ERROR WriteIonosphericCorr(std::string& rsOut, const RNX_IONOCORR& roCorrection) const;
+    // TIME SYSTEM CORR lines in list order; an empty list gives an empty text. Always eRNX_S_OK.
+    eRNX_ERROR WriteTimeSystemCorrs(std::string& rsOut, const std::vector<RNX_TIMESYSCORR>& rvCorrections) const;
+    eRNX_ERROR WriteTimeSystemCorr(std::string& rsOut, const RNX_TIMESYSCORR& roCorrection) const;
+    // One navigation data record each. eRNX_W_DATA_INVALID, the out string unchanged, for a time of
+    // clock without time system or invalid after the seconds carry, or a system outside the letters.
+    eRNX_ERROR FormatGpsNavRecord(std::string& rsOut, const RNX_GPSEPHEMERIS& roRecord) const;
+    eRNX_ERROR FormatGlonassNavRecord(std::string& rsOut, const RNX_GLOEPHEMERIS& roRecord) const;
+    eRNX_ERROR FormatGalileoNavRecord(std::string& rsOut, const RNX_GALEPHEMERIS& roRecord) const;
+    eRNX_ERROR FormatBeidouNavRecord(std::string& rsOut, const RNX_BDSEPHEMERIS& roRecord) const;
+    // The L2 P data flag is written from version code 10 on.
+    eRNX_ERROR FormatQzssNavRecord(std::string& rsOut, const RNX_GPSEPHEMERIS& roRecord) const;
+    eRNX_ERROR FormatIrnssNavRecord(std::string& rsOut, const RNX_IRNEPHEMERIS& roRecord) const;
+    // SV / EPOCH / SV CLK line: seconds rounded to whole seconds with minute carry.
+    eRNX_ERROR FormatSvEpochSvClk(std::string& rsOut, const uint32_t uSystem, const uint8_t uSatellite,
+                                  const RNX_DATETIME& roToc, const double dValue1, const double dValue2,
+                                  const double dValue3) const;
 };
+
+// Keeps the first record of each IONOSPHERIC CORR type; the others keep their order.
+void RnxRemoveDuplicateIonoCorrTypes(std::vector<RNX_IONOCORR>& rvCorrections);
 
 // The text of a value too large for its field: a sign column (blank or '-'), then nines with the point
 // at its column ("9999.9" for F7.1, "9999.999999" for F12.6); the cursor advances by the width.

@@ -1,5 +1,6 @@
 #include "RnxWriter.h"
 
+#include "RnxWriterInputNav.h"
 #include "RnxWriterMet.h"
 #include "RnxWriterObs.h"
 #include "RnxWriterSbas.h"
@@ -27,9 +28,6 @@ bool CRnxWriter::CreateInputSbas(IRnxWriterInputSbas*& rpInput)
     return true;
 }
 
-// The navigation, meteorological and auxiliary writer inputs are created here once their
-// writers exist; until then nothing is created and the request is refused.
-
 bool CRnxWriter::CreateInputAux(IRnxWriterInputAux*& rpInput)
 {
     if (rpInput != nullptr)
@@ -48,9 +46,10 @@ bool CRnxWriter::CreateInputMet(IRnxWriterInputMet*& rpInput)
 
 bool CRnxWriter::CreateInputNav(IRnxWriterInputNav*& rpInput, const uint32_t& ruSystemMask)
 {
-    (void)rpInput;
-    (void)ruSystemMask;
-    return false;
+    if (rpInput != nullptr)
+        return false;
+    rpInput = new CRnxWriterInputNav(pListener2, ruSystemMask, uVersionCode);
+    return true;
 }
 
 bool CRnxWriter::CreateInputObs(IRnxWriterInputObs*& rpInput, const uint32_t& ruBufferSize)

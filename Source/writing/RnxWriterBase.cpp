@@ -265,6 +265,22 @@ eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rp
     return eRNX_S_OK;
 }
 
+eRNX_ERROR CRnxWriterBase::ReopenOutputFile(const std::string& rsPath, FILE*& rpFile)
+{
+    rpFile = RnxFileOpen(rsPath, "a+bc");
+    pReporter->sName = rsPath;
+    oErrorInfo.sFileName = rsPath;
+    oErrorInfo.uLineNumber = 0;
+    bWriteErrorReported = false;
+    ++uFileSerial;
+    pPositionChecked = nullptr;
+    if (rpFile == nullptr) {
+        pReporter->ReportError(eRNX_E_FILE_WRITE_ERROR, rsPath);
+        bWriteErrorReported = true;
+    }
+    return eRNX_S_OK;
+}
+
 eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)
 {
     if (rpFile == nullptr)

@@ -69,6 +69,9 @@ public:
     // freed by CloseOutputFile. A failed open is reported; eRNX_S_OK is returned in both cases,
     // rpFile tells the outcome.
     eRNX_ERROR CreateOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize = 0);
+    // Opens a file this writer created before for appending ("a+bc"), with the bookkeeping of
+    // CreateOutputFile; a failed open is reported. Always eRNX_S_OK, rpFile tells the outcome.
+    eRNX_ERROR ReopenOutputFile(const std::string& rsPath, FILE*& rpFile);
     // Closes the stream (null allowed) and frees its buffer; eRNX_E_FILE_WRITE_ERROR (reported) when
     // the last data could not be written. rpFile becomes null.
     eRNX_ERROR CloseOutputFile(FILE*& rpFile);

@@ -1,4 +1,4 @@
-#include "IRnxWriter.h"
+#include "KvoRinex.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +99,39 @@ TEST(WriterFacade, ObservationInputGetsTheSettingsOfItsMoment)
     EXPECT_TRUE(oLater.vErrors.empty());
 }
 
-TEST(WriterFacade, WriterInputsOfLaterFileTypesAreNotCreatedYet)
+TEST(WriterFacade, EveryFileTypeInputIsCreatedOnceForANullPointer)
 {
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     IRnxWriterInputNav* pNav = nullptr;
-    EXPECT_FALSE(pWriter->CreateInputNav(pNav, 0xFF));
-    EXPECT_EQ(pNav, nullptr);
+    IRnxWriterInputMet* pMet = nullptr;
+    IRnxWriterInputAux* pAux = nullptr;
+    IRnxWriterInputSbas* pSbas = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputNav(pNav, 0xFF));
+    ASSERT_TRUE(pWriter->CreateInputMet(pMet));
+    ASSERT_TRUE(pWriter->CreateInputAux(pAux));
+    ASSERT_TRUE(pWriter->CreateInputSbas(pSbas));
+    ASSERT_NE(pNav, nullptr);
+    ASSERT_NE(pMet, nullptr);
+    ASSERT_NE(pAux, nullptr);
+    ASSERT_NE(pSbas, nullptr);
+    // A non-null pointer is never overwritten.
+    IRnxWriterInputNav* pSameNav = pNav;
+    IRnxWriterInputMet* pSameMet = pMet;
+    IRnxWriterInputAux* pSameAux = pAux;
+    IRnxWriterInputSbas* pSameSbas = pSbas;
+    EXPECT_FALSE(pWriter->CreateInputNav(pSameNav, 0xFF));
+    EXPECT_FALSE(pWriter->CreateInputMet(pSameMet));
+    EXPECT_FALSE(pWriter->CreateInputAux(pSameAux));
+    EXPECT_FALSE(pWriter->CreateInputSbas(pSameSbas));
+    EXPECT_EQ(pSameNav, pNav);
+    EXPECT_EQ(pSameMet, pMet);
+    EXPECT_EQ(pSameAux, pAux);
+    EXPECT_EQ(pSameSbas, pSbas);
+    pNav->Release();
+    pMet->Release();
+    pAux->Release();
+    pSbas->Release();
     ReleaseRnxWriter(pWriter);
 }
 

@@ -1,0 +1,295 @@
+// Navigation data records: SV / EPOCH / SV CLK and the BROADCAST ORBIT lines of every system.
+
+#include <cmath>
+
+#include "RnxEpoch.h"
+#include "RnxKeywordWriter.h"
+#include "RnxNumberFields.h"
+#include "RnxTables.h"
+
+namespace {
+
+const char* const kLineEnd = "\r\n";
+
+// Builds a record line by line; every field is D19.12.
+class CNavRecordText {
+public:
+    explicit CNavRecordText(std::string& rsText) : rsOut(rsText) {}
+
+    void StartOrbit() { rsOut += RnxBlanks4; }
+    void EndLine() { rsOut += kLineEnd; }
+    void Real(double dValue) { rsOut += RnxFormatExponentD(dValue, 19, 12); }
+    void Integer(double dValue) { Real(dValue); }
+    void Blank() { rsOut.append(19, ' '); }
+    // One decimal, rounded down after a bias of 0.01 added in single precision.
+    void Accuracy(float fValue)
+    {
+        const float fBiased = fValue + 0.01f;
+        Real(std::floor(static_cast<double>(fBiased) * 10.0) / 10.0);
+    }
+    void Flag(bool bSet) { Real(bSet ? 1.0 : 0.0); }
+
+    // The four orbit values of orbit lines 1 to 4 shared by the Keplerian records, after the first field.
+    template <class TRecord>
+    void KeplerOrbits(double dFirst, const TRecord& roRecord)
+    {
+        StartOrbit();
+        Integer(dFirst);
+        Real(roRecord.dCrs);
+        Real(roRecord.dDeltaN);
+        Real(roRecord.dM0);
+        EndLine();
+        StartOrbit();
+        Real(roRecord.dCuc);
+        Real(roRecord.dE);
+        Real(roRecord.dCus);
+        Real(roRecord.dSqrtA);
+        EndLine();
+        StartOrbit();
+        Real(roRecord.dToe);
+        Real(roRecord.dCic);
+        Real(roRecord.dOmega0);
+        Real(roRecord.dCis);
+        EndLine();
+        StartOrbit();
+        Real(roRecord.dI0);
+        Real(roRecord.dCrc);
+        Real(roRecord.dOmega);
+        Real(roRecord.dOmegaDot);
+        EndLine();
+    }
+
+private:
+    std::string& rsOut;
+};
+
+// Optional spares are written only when one of them is not exactly zero (NaN counts as not zero).
+bool AnyNonZero(double dA, double dB, double dC = 0.0)
+{
+    return !(dA == 0.0) || !(dB == 0.0) || !(dC == 0.0);
+}
+
+// Shared by the GPS and QZSS layouts.
+void GpsLikeOrbits(CNavRecordText& roText, const RNX_GPSEPHEMERIS& roRecord, bool bL2PFlag, double dFitInterval,
+                   bool bFitBlank)
+{
+    roText.KeplerOrbits(roRecord.uIODE, roRecord);
+    roText.StartOrbit();
+    roText.Real(roRecord.dIdot);
+    roText.Integer(roRecord.uCodesOnL2);
+    roText.Integer(roRecord.uWeek);
+    roText.Flag(bL2PFlag);
+    roText.EndLine();
+    roText.StartOrbit();
+    roText.Accuracy(roRecord.fSvAccuracy);
+    roText.Integer(roRecord.uSvHealth);
+    roText.Real(roRecord.dTgd);
+    roText.Integer(roRecord.uIODC);
+    roText.EndLine();
+    roText.StartOrbit();
+    roText.Real(roRecord.dTransmissionTime);
+    if (bFitBlank)
+        roText.Blank();
+    else
+        roText.Real(dFitInterval);
+    if (AnyNonZero(roRecord.dSpare1, roRecord.dSpare2)) {
+        roText.Real(roRecord.dSpare1);
+        roText.Real(roRecord.dSpare2);
+    }
+    roText.EndLine();
+}
+
+bool IsFitIntervalGiven(uint8_t uHours)
+{
+    return uHours != 0 && uHours != 0xFF;
+}
+
+} // namespace
+
+eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint32_t uSystem, const uint8_t uSatellite,
+                                                 const RNX_DATETIME& roToc, const double dValue1,
+                                                 const double dValue2, const double dValue3) const
+{
+    const char* pLetter = RnxTableEntry(RnxSystemLetters, uSystem);
+    if (pLetter == nullptr)
+        return eRNX_W_DATA_INVALID;
+    RNX_DATETIME oToc = roToc;
+    const double dWhole = std::floor(oToc.dSeconds + 0.5);
+    if (dWhole >= 60.0) {
+        oToc.dSeconds = std::floor(roToc.dSeconds - 60.0 + 0.5);
+        RnxEpochAddSeconds(oToc, 60.0);
+    }
+    // Also refuses seconds that are not finite, before any of them is turned into an integer.
+    if (oToc.uTimeSystem == 0 || !oToc.IsValid())
+        return eRNX_W_DATA_INVALID;
+    const double dSeconds = std::floor(oToc.dSeconds + 0.5);
+    const uint32_t uSeconds = dSeconds < 60.0 ? static_cast<uint32_t>(dSeconds) : 59u;
+
+    std::string sLine;
+    sLine.reserve(82);
+    AppendText(sLine, pLetter, 1);
+    AppendUnsigned(sLine, uSatellite, 2, '0');
+    sLine += ' ';
+    AppendUnsigned(sLine, oToc.uYear, 4, '0');
+    const uint32_t auFields[5] = {oToc.uMonth, oToc.uDay, oToc.uHour, oToc.uMinute, uSeconds};
+    for (uint32_t uField : auFields) {
+        sLine += ' ';
+        AppendUnsigned(sLine, uField, 2, '0');
+    }
+    sLine += RnxFormatExponentD(dValue1, 19, 12);
+    sLine += RnxFormatExponentD(dValue2, 19, 12);
+    sLine += RnxFormatExponentD(dValue3, 19, 12);
+    sLine += kLineEnd;
+    rsOut.swap(sLine);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatGpsNavRecord(std::string& rsOut, const RNX_GPSEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult = FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc,
+                                                  roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    GpsLikeOrbits(oText, roRecord, roRecord.uL2PDataFlag != 0, roRecord.uFitInterval,
+                  !IsFitIntervalGiven(roRecord.uFitInterval));
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatQzssNavRecord(std::string& rsOut, const RNX_GPSEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult = FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc,
+                                                  roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    // The file carries the fit interval flag: 0 up to two hours, 1 beyond.
+    const double dFitFlag = roRecord.uFitInterval <= 2 ? 0.0 : 1.0;
+    GpsLikeOrbits(oText, roRecord, uVersionCode >= eRNX_VERSION_303 && roRecord.uL2PDataFlag != 0, dFitFlag,
+                  !IsFitIntervalGiven(roRecord.uFitInterval));
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatGlonassNavRecord(std::string& rsOut, const RNX_GLOEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult =
+        FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, roRecord.dClockBias,
+                           roRecord.dRelFreqBias, roRecord.dMessageFrameTime);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    const double adLines[3][3] = {{roRecord.dX, roRecord.dXVelocity, roRecord.dXAcceleration},
+                                  {roRecord.dY, roRecord.dYVelocity, roRecord.dYAcceleration},
+                                  {roRecord.dZ, roRecord.dZVelocity, roRecord.dZAcceleration}};
+    const double adLast[3] = {static_cast<double>(roRecord.uHealth), static_cast<double>(roRecord.iFrequencyNumber),
+                              static_cast<double>(roRecord.uAgeOfOperation)};
+    for (size_t u = 0; u < 3; ++u) {
+        oText.StartOrbit();
+        for (double dValue : adLines[u])
+            oText.Real(dValue);
+        oText.Integer(adLast[u]);
+        oText.EndLine();
+    }
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatGalileoNavRecord(std::string& rsOut, const RNX_GALEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult = FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc,
+                                                  roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    oText.KeplerOrbits(roRecord.uIODnav, roRecord);
+    oText.StartOrbit();
+    oText.Real(roRecord.dIdot);
+    oText.Integer(roRecord.uDataSources);
+    oText.Integer(roRecord.uWeek);
+    oText.Real(roRecord.dSpare1);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Real(roRecord.dSISA);
+    oText.Integer(roRecord.uSvHealth);
+    oText.Real(roRecord.dBgdE5aE1);
+    oText.Real(roRecord.dBgdE5bE1);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Real(roRecord.dTransmissionTime);
+    if (AnyNonZero(roRecord.dSpare2, roRecord.dSpare3, roRecord.dSpare4)) {
+        oText.Real(roRecord.dSpare2);
+        oText.Real(roRecord.dSpare3);
+        oText.Real(roRecord.dSpare4);
+    }
+    oText.EndLine();
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatBeidouNavRecord(std::string& rsOut, const RNX_BDSEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult = FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc,
+                                                  roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    oText.KeplerOrbits(roRecord.uAODE, roRecord);
+    oText.StartOrbit();
+    oText.Real(roRecord.dIdot);
+    oText.Real(roRecord.dSpare1);
+    oText.Integer(roRecord.uWeek);
+    oText.Real(roRecord.dSpare2);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Real(roRecord.dSvAccuracy);
+    oText.Integer(roRecord.uSatH1);
+    oText.Real(roRecord.dTgd1);
+    oText.Real(roRecord.dTgd2);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Real(roRecord.dTransmissionTime);
+    oText.Real(roRecord.dAODC);
+    oText.Real(roRecord.dSpare3);
+    oText.Real(roRecord.dSpare4);
+    oText.EndLine();
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxKeywordWriter::FormatIrnssNavRecord(std::string& rsOut, const RNX_IRNEPHEMERIS& roRecord) const
+{
+    std::string sText;
+    const eRNX_ERROR eResult = FormatSvEpochSvClk(sText, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc,
+                                                  roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    CNavRecordText oText(sText);
+    oText.KeplerOrbits(roRecord.uIODEC, roRecord);
+    oText.StartOrbit();
+    oText.Real(roRecord.dIdot);
+    oText.Real(roRecord.dSpare1);
+    oText.Integer(roRecord.uWeek);
+    oText.Real(roRecord.dSpare2);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Accuracy(roRecord.fUserRangeAccuracy);
+    oText.Integer(roRecord.uHealth);
+    oText.Real(roRecord.dTgd);
+    oText.Real(roRecord.dSpare3);
+    oText.EndLine();
+    oText.StartOrbit();
+    oText.Real(roRecord.dTransmissionTime);
+    oText.Real(roRecord.dSpare4);
+    oText.Real(roRecord.dSpare5);
+    oText.Real(roRecord.dSpare6);
+    oText.EndLine();
+    rsOut.swap(sText);
+    return eRNX_S_OK;
+}

@@ -1,0 +1,412 @@
+#include "RnxWriterInputNav.h"
+
+#include "RnxPlatform.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+// Writer of a correction's type; 0 for a type outside the tables.
+uint32_t IonoCorrSystem(uint32_t uType)
+{
+    switch (uType) {
+    case eRNX_IONO_GAL:
+        return eRNX_SYS_GALILEO;
+    case eRNX_IONO_GPSA:
+    case eRNX_IONO_GPSB:
+        return eRNX_SYS_GPS;
+    case eRNX_IONO_BDSA:
+    case eRNX_IONO_BDSB:
+        return eRNX_SYS_BEIDOU;
+    case eRNX_IONO_QZSA:
+    case eRNX_IONO_QZSB:
+        return eRNX_SYS_QZSS;
+    case eRNX_IONO_IRNA:
+    case eRNX_IONO_IRNB:
+        return eRNX_SYS_IRNSS;
+    default:
+        return 0;
+    }
+}
+
+uint32_t TimeSysCorrSystem(uint32_t uType)
+{
+    switch (uType) {
+    case eRNX_TSC_GAUT:
+    case eRNX_TSC_GPGA:
+    case eRNX_TSC_GAGP:
+        return eRNX_SYS_GALILEO;
+    case eRNX_TSC_GPUT:
+        return eRNX_SYS_GPS;
+    case eRNX_TSC_SBUT:
+        return eRNX_SYS_SBAS;
+    case eRNX_TSC_GLUT:
+    case eRNX_TSC_GLGP:
+        return eRNX_SYS_GLONASS;
+    case eRNX_TSC_BDUT:
+        return eRNX_SYS_BEIDOU;
+    case eRNX_TSC_QZGP:
+    case eRNX_TSC_QZUT:
+        return eRNX_SYS_QZSS;
+    case eRNX_TSC_IRUT:
+    case eRNX_TSC_IRGP:
+        return eRNX_SYS_IRNSS;
+    default:
+        return 0;
+    }
+}
+
+void KeepFirstError(eRNX_ERROR& reResult, eRNX_ERROR eNext)
+{
+    if (reResult == eRNX_S_OK)
+        reResult = eNext;
+}
+
+} // namespace
+
+CRnxWriterInputNav::CRnxWriterInputNav(IRnxErrorListener* pListener, const uint32_t& ruSystemMask,
+                                       uint32_t uVersion)
+    : IRnxWriterInputNav(), CErrorHandler(), pErrorListener(pListener), uSystemMask(ruSystemMask),
+      uVersionCode(uVersion)
+{
+    pListener2 = pListener;
+    for (uint32_t b = 0; b < WriterCount; ++b) {
+        if ((uSystemMask & (1u << b)) == 0)
+            continue;
+        apWriters[b] = new CRnxWriterNav(uVersionCode, b);
+        apWriters[b]->SetListener(pErrorListener);
+    }
+}
+
+CRnxWriterInputNav::~CRnxWriterInputNav()
+{
+    for (CRnxWriterNav*& rpWriter : apWriters) {
+        if (rpWriter == nullptr)
+            continue;
+        rpWriter->PatchEventRecordCount(rpWriter->pLineWriter);
+        delete rpWriter;
+        rpWriter = nullptr;
+    }
+}
+
+CRnxWriterNav* CRnxWriterInputNav::GetNavWriter(const uint32_t& ruSystem)
+{
+    if (ruSystem >= WriterCount)
+        return nullptr;
+    CRnxWriterNav* pTemplate = apWriters[0];
+    if (apWriters[ruSystem] == nullptr && (uSystemMask & (1u << MixedIndex)) == 0 && pTemplate != nullptr) {
+        CRnxWriterNav* pClone = new CRnxWriterNav(*pTemplate, ruSystem, uVersionCode);
+        pClone->SetListener(pErrorListener);
+        apWriters[ruSystem] = pClone;
+        // A file the host opened before any system writer existed belongs to the first one.
+        if (ruSystem != 0 && pTemplate->HasOpenFile()) {
+            bool bFirst = true;
+            for (uint32_t b = 1; b < WriterCount; ++b)
+                bFirst = bFirst && (b == ruSystem || apWriters[b] == nullptr);
+            if (bFirst)
+                pTemplate->MoveFileTo(*pClone);
+        }
+    }
+    return apWriters[ruSystem];
+}
+
+template <class TOperation>
+eRNX_ERROR CRnxWriterInputNav::ForRouted(uint32_t uSystem, TOperation&& rOperation)
+{
+    if (uSystem >= WriterCount)
+        return eRNX_W_DATA_INVALID;
+    GetNavWriter(uSystem);
+    eRNX_ERROR eResult = eRNX_S_OK;
+    for (uint32_t b = 0; b < WriterCount; ++b)
+        if (apWriters[b] != nullptr && (uSystem == 0 || b == MixedIndex || b == uSystem))
+            KeepFirstError(eResult, rOperation(*apWriters[b]));
+    return eResult;
+}
+
+template <class TOperation>
+eRNX_ERROR CRnxWriterInputNav::ForAll(TOperation&& rOperation)
+{
+    eRNX_ERROR eResult = eRNX_S_OK;
+    for (CRnxWriterNav* pWriter : apWriters)
+        if (pWriter != nullptr)
+            KeepFirstError(eResult, rOperation(*pWriter));
+    return eResult;
+}
+
+template <class TOperation>
+eRNX_ERROR CRnxWriterInputNav::ForSystemAndMixed(uint32_t uSystem, TOperation&& rOperation)
+{
+    GetNavWriter(uSystem);
+    eRNX_ERROR eResult = eRNX_S_OK;
+    if (apWriters[uSystem] != nullptr)
+        eResult = rOperation(*apWriters[uSystem], uSystem);
+    if (apWriters[MixedIndex] != nullptr && uSystem != MixedIndex)
+        KeepFirstError(eResult, rOperation(*apWriters[MixedIndex], MixedIndex));
+    return eResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Common settings
+
+void CRnxWriterInputNav::Release()
+{
+    delete this;
+}
+
+void CRnxWriterInputNav::GetOptions(uint32_t& ruOptions)
+{
+    ruOptions = 0;
+    for (CRnxWriterNav* pWriter : apWriters) {
+        if (pWriter != nullptr) {
+            pWriter->GetOptions(ruOptions);
+            return;
+        }
+    }
+}
+
+void CRnxWriterInputNav::SetOptions(const uint32_t& ruOptions)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        roWriter.SetOptions(ruOptions);
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::SetOutputMode(const uint32_t& ruOutputMode)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        roWriter.SetOutputMode(ruOutputMode);
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::SetSuppressedLabels(const uint64_t& ruLabelMask)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        roWriter.SetSuppressedLabels(ruLabelMask);
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::ExcludeSystems(const uint32_t& ruSystemMask)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        for (uint32_t uSystem = 1; uSystem <= eRNX_SYS_MIXED; ++uSystem) {
+            if ((ruSystemMask & (1u << uSystem)) == 0)
+                continue;
+            RNX_OBSKEY oKey;
+            oKey.iSystem = static_cast<int32_t>(uSystem);
+            roWriter.setExclusions.insert(oKey);
+            roWriter.bExclusionsChanged = true;
+        }
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::AddExclusion(const RNX_OBSKEY& roKey)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        roWriter.setExclusions.insert(roKey);
+        roWriter.bExclusionsChanged = true;
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes)
+{
+    ForAll([&](CRnxWriterNav& roWriter) {
+        roWriter.SetFilePeriod(uPeriod, ruMinutes);
+        return eRNX_S_OK;
+    });
+}
+
+void CRnxWriterInputNav::SetStationId(const std::string& rsStationId, const uint32_t& ruSystem)
+{
+    ForRouted(ruSystem, [&](CRnxWriterNav& roWriter) {
+        roWriter.StoreStationId(rsStationId);
+        return eRNX_S_OK;
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetOutputDirectory(const std::string& rsDirectory, const uint32_t& ruSystem)
+{
+    if (ruSystem >= WriterCount)
+        return eRNX_W_DATA_INVALID;
+    const std::string sPath = RnxTrimmed(rsDirectory);
+    // An empty directory is the current one: nothing to create.
+    bool bGood = sPath.size() < CRnxWriterBase::MaxDirectoryLength;
+    if (bGood && !sPath.empty())
+        bGood = RnxMakeDirectory(sPath) == 0;
+    if (!bGood) {
+        sName = sPath;
+        ReportError(eRNX_E_FILE_WRITE_ERROR, sPath);
+        return eRNX_S_OK;
+    }
+    ForRouted(ruSystem, [&](CRnxWriterNav& roWriter) {
+        roWriter.sOutputDirectory = sPath;
+        return eRNX_S_OK;
+    });
+    return eRNX_S_OK;
+}
+
+void CRnxWriterInputNav::SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
+                                         const uint16_t& ruCounter, const uint32_t& ruSystem)
+{
+    CRnxWriterNav* pWriter = GetNavWriter(ruSystem);
+    if (pWriter == nullptr)
+        return;
+    pWriter->StoreFileNameInfo(rsBaseName, rsExtension, ruCounter);
+    pWriter->bNamingShared = false;
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetFirstEpoch(const RNX_DATETIME& roFirstEpoch)
+{
+    return ForAll([&](CRnxWriterNav& roWriter) { return roWriter.CRnxWriterBase::SetFirstEpoch(roFirstEpoch); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetLastEpoch(const RNX_DATETIME& roLastEpoch)
+{
+    return ForAll([&](CRnxWriterNav& roWriter) { return roWriter.CRnxWriterBase::SetLastEpoch(roLastEpoch); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const RNX_DATETIME& roLastEpoch)
+{
+    return ForAll([&](CRnxWriterNav& roWriter) { return roWriter.StoreEpochRange(roFirstEpoch, roLastEpoch); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+eRNX_ERROR CRnxWriterInputNav::Flush()
+{
+    return ForAll([](CRnxWriterNav& roWriter) { return roWriter.Flush(); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
+{
+    // One path, one writer: the mixed writer, else the first system writer, else the template.
+    CRnxWriterNav* pOwner = apWriters[MixedIndex];
+    for (uint32_t b = 1; pOwner == nullptr && b < MixedIndex; ++b)
+        pOwner = apWriters[b];
+    if (pOwner == nullptr)
+        pOwner = apWriters[0];
+    eRNX_ERROR eResult = ForAll([&](CRnxWriterNav& roWriter) {
+        return &roWriter == pOwner ? eRNX_S_OK : roWriter.CloseFile();
+    });
+    if (pOwner != nullptr)
+        KeepFirstError(eResult, pOwner->OpenFile(rsFileName));
+    return eResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header items
+
+eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    return ForRouted(roVersionType.uSatSystem,
+                     [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
+{
+    return ForAll([&](CRnxWriterNav& roWriter) { return roWriter.SetPgmRunByDate(roProgram); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::AddComment(const std::string& rsComment, const uint32_t& ruSystem)
+{
+    return ForRouted(ruSystem, [&](CRnxWriterNav& roWriter) { return roWriter.AddComment(rsComment); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
+{
+    const uint32_t uSystem = IonoCorrSystem(roCorrection.uType);
+    if (uSystem == 0)
+        return eRNX_E_NONIMPL;
+    return ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
+        return roWriter.SetIonosphericCorr(roCorrection);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection)
+{
+    const uint32_t uSystem = TimeSysCorrSystem(roCorrection.uType);
+    if (uSystem == 0)
+        return eRNX_E_NONIMPL;
+    RNX_TIMESYSCORR oCorrection = roCorrection;
+    if (uSystem == eRNX_SYS_GLONASS) {
+        oCorrection.uRefTime = 0;
+        oCorrection.uRefWeek = 0;
+    }
+    return ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
+        return roWriter.SetTimeSystemCorr(oCorrection);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
+{
+    return ForRouted(roLeapSeconds.uTimeSystem,
+                     [&](CRnxWriterNav& roWriter) { return roWriter.SetLeapSeconds(roLeapSeconds); });
+}
+
+eRNX_ERROR CRnxWriterInputNav::SetLeapSecondsValue(const uint32_t& ruLeapSeconds, const uint32_t& ruSystem)
+{
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    oLeap.uTimeSystem = ruSystem;
+    oLeap.uLineTimeSystem = 0;
+    // A count beyond the line's six digits is refused by the formatter.
+    oLeap.iCurrent = ruLeapSeconds <= 999999u ? static_cast<int32_t>(ruLeapSeconds) : -1;
+    return SetLeapSeconds(oLeap);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+eRNX_ERROR CRnxWriterInputNav::WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_GPS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteGpsEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_GLONASS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteGlonassEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_GALILEO, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteGalileoEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_BEIDOU, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteBeidouEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_QZSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteQzssEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord)
+{
+    return ForSystemAndMixed(eRNX_SYS_IRNSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+        return roWriter.WriteIrnssEphemeris(roRecord, uSystem);
+    });
+}
+
+eRNX_ERROR CRnxWriterInputNav::WriteSbasEphemeris(const void* pRecord)
+{
+    (void)pRecord;
+    for (const CRnxWriterNav* pWriter : apWriters)
+        if (pWriter != nullptr)
+            return eRNX_E_NONIMPL;
+    return eRNX_S_OK;
+}

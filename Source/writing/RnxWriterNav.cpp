@@ -1,0 +1,528 @@
+#include "RnxWriterNav.h"
+
+#include <algorithm>
+
+#include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+const char* const kDefaultStation = "BRDC";
+const size_t kCommentWidth = 60;
+
+// Labels reported when missing from an assembled header, with their codes.
+struct LabelCheck {
+    eRNX_LABEL eLabel;
+    eRNX_ERROR eCode;
+};
+const LabelCheck kRequiredLabels[] = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
+                                      {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
+                                      {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
+
+// Version number written for a version code when the host gave none.
+float VersionOfCode(uint32_t uVersionCode)
+{
+    switch (uVersionCode) {
+    case eRNX_VERSION_210:
+        return 2.10f;
+    case eRNX_VERSION_301:
+        return 3.01f;
+    case eRNX_VERSION_302:
+        return 3.02f;
+    case eRNX_VERSION_303:
+        return 3.03f;
+    case eRNX_VERSION_304:
+        return 3.04f;
+    default:
+        return 0.0f;
+    }
+}
+
+bool SameLeapSeconds(const RNX_LEAPSECONDS& roA, const RNX_LEAPSECONDS& roB)
+{
+    return roA.uTimeSystem == roB.uTimeSystem && roA.uLineTimeSystem == roB.uLineTimeSystem &&
+           roA.iCurrent == roB.iCurrent && roA.iFuture == roB.iFuture && roA.uWeek == roB.uWeek &&
+           roA.uDay == roB.uDay;
+}
+
+eRNX_ERROR FirstError(eRNX_ERROR eFirst, eRNX_ERROR eNext)
+{
+    return eFirst != eRNX_S_OK ? eFirst : eNext;
+}
+
+} // namespace
+
+CRnxWriterNav::CRnxWriterNav(uint32_t uVersionCode, uint32_t uFileSystem)
+    : CErrorHandler(), CRnxWriterBase(uVersionCode, static_cast<CErrorHandler&>(*this))
+{
+    uFileType = eRNX_FILETYPE_NAV;
+    this->uFileSystem = uFileSystem;
+}
+
+CRnxWriterNav::CRnxWriterNav(const CRnxWriterNav& roTemplate, uint32_t uSystem, uint32_t uVersionCode)
+    : CErrorHandler(roTemplate), CRnxWriterBase(roTemplate, static_cast<CErrorHandler&>(*this)),
+      oNavFile(roTemplate.oNavFile), bNamingShared(true)
+{
+    MergeSystem(uFileSystem, uSystem);
+    this->uVersionCode = uVersionCode;
+    uFileType = eRNX_FILETYPE_NAV;
+    // The template's file is not this writer's.
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    uBodyState = BodyEmpty;
+}
+
+CRnxWriterNav::~CRnxWriterNav()
+{
+    CloseFile();
+}
+
+uint32_t CRnxWriterNav::MinimumVersionCode(uint32_t uSystem)
+{
+    switch (uSystem) {
+    case eRNX_SYS_GPS:
+    case eRNX_SYS_GLONASS:
+        return eRNX_VERSION_300;
+    case eRNX_SYS_GALILEO:
+        return eRNX_VERSION_210;
+    case eRNX_SYS_BEIDOU:
+    case eRNX_SYS_QZSS:
+        return eRNX_VERSION_302;
+    case eRNX_SYS_IRNSS:
+        return eRNX_VERSION_303;
+    default:
+        return 0;
+    }
+}
+
+void CRnxWriterNav::MergeSystem(uint32_t& ruFileSystem, uint32_t uSystem)
+{
+    // A call without a system leaves the file's system alone (a mixed file stays mixed).
+    if (uSystem == 0 || uSystem == ruFileSystem)
+        return;
+    ruFileSystem = ruFileSystem == 0 ? uSystem : uint32_t(eRNX_SYS_MIXED);
+}
+
+void CRnxWriterNav::SetListener(IRnxErrorListener* pErrorListener)
+{
+    pListener2 = pErrorListener;
+    sName = sCurrentFileName;
+}
+
+void CRnxWriterNav::SetSuppressedLabels(const uint64_t& ruLabelMask)
+{
+    uint64_t uMask = ruLabelMask;
+    for (const LabelCheck& roCheck : kRequiredLabels) {
+        const uint64_t uBit = uint64_t(1) << roCheck.eLabel;
+        if ((uMask & uBit) == 0)
+            continue;
+        uMask &= ~uBit;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = roCheck.eLabel;
+        ReportMessage(oInfo, roCheck.eCode);
+    }
+    uSuppressedLabels = uMask;
+}
+
+eRNX_ERROR CRnxWriterNav::Flush()
+{
+    return CRnxWriterBase::Flush(pLineWriter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+bool CRnxWriterNav::HasOpenFile() const
+{
+    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+           feof(pLineWriter->pFile) == 0;
+}
+
+void CRnxWriterNav::DetermineFileName(const std::string& rsName)
+{
+    sCurrentFileName = rsName;
+}
+
+eRNX_ERROR CRnxWriterNav::OpenFile(const std::string& rsName)
+{
+    const std::string sFileName = RnxTrimmed(rsName);
+    eRNX_ERROR eResult = CloseFile();
+    if (sFileName.empty())
+        return eResult;
+    DetermineFileName(sFileName);
+    return FirstError(eResult, OpenPath(BuildOutputPath(sFileName)));
+}
+
+eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
+{
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    // Only a path whose open succeeded counts as created: a retry after a failure writes a header.
+    bAppending = setPathsCreated.count(rsPath) != 0;
+    if (bAppending)
+        ReopenOutputFile(rsPath, pFile);
+    else
+        CreateOutputFile(rsPath, pFile);
+    pLineWriter = new CRnxLineWriter(pFile);
+    if (pFile == nullptr) {
+        // Messages of this file are refused until the next file.
+        bAppending = false;
+        bOpenFailed = true;
+        setLabelsPresent.insert(eLABEL_END_OF_HEADER);
+        oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+        return eRNX_E_FILE_WRITE_ERROR;
+    }
+    if (bAppending) {
+        // Appending only: the header there is the one written before.
+        setLabelsPresent.insert(eLABEL_END_OF_HEADER);
+        uBodyState = BodyDataRecord;
+        oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+    } else {
+        uBodyState = BodyEmpty;
+    }
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterNav::CloseFile()
+{
+    eRNX_ERROR eResult = PatchEventRecordCount(pLineWriter);
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
+    uBodyState = BodyEmpty;
+    if (pLineWriter != nullptr)
+        pLineWriter->pFile = nullptr;
+    CRnxLineWriter::Release(pLineWriter);
+    pLineWriter = nullptr;
+    eResult = FirstError(eResult, CloseOutputFile(pFile));
+    bAppending = false;
+    bOpenFailed = false;
+    oLastEpoch = RNX_DATETIME();
+    return eResult;
+}
+
+void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
+{
+    roOther.CloseFile();
+    roOther.pFile = pFile;
+    roOther.pLineWriter = pLineWriter;
+    roOther.bAppending = bAppending;
+    roOther.bOpenFailed = bOpenFailed;
+    roOther.oErrorInfo.sFileName = oErrorInfo.sFileName;
+    roOther.sName = sName;
+    roOther.uBodyState = uBodyState;
+    if (IsHeaderWritten())
+        roOther.setLabelsPresent.insert(eLABEL_END_OF_HEADER);
+    pFile = nullptr;
+    pLineWriter = nullptr;
+    bAppending = false;
+    bOpenFailed = false;
+    setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    uBodyState = BodyEmpty;
+}
+
+std::string CRnxWriterNav::BuildNextFileName()
+{
+    std::string sFileName;
+    if (!sFileBaseName.empty()) {
+        std::string sBase = sFileBaseName;
+        // Writers cloned from one template would otherwise share a host extension or a single file.
+        const char* pLetter = RnxTableEntry(RnxSystemLetters, uFileSystem);
+        if (bNamingShared && pLetter != nullptr &&
+            (!sFileExtension.empty() || uFilePeriod == eRNX_FILEPERIOD_SINGLE)) {
+            sBase += '_';
+            sBase += pLetter;
+        }
+        RnxMakeCountedFileName(sFileName, sBase, sFileExtension, uFileCounter, oHeaderEpoch, uFilePeriod,
+                               GetDataType());
+        ++uFileCounter;
+    } else {
+        BuildStandardFileName(sFileName, std::string(), oHeaderEpoch);
+    }
+    return sFileName;
+}
+
+eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
+{
+    oHeaderEpoch = roEpoch;
+    if (!HasOpenFile()) {
+        if (sStationId.empty())
+            StoreStationId(kDefaultStation);
+        const std::string sFileName = BuildNextFileName();
+        DetermineFileName(sFileName);
+        const eRNX_ERROR eOpen = OpenPath(BuildOutputPath(sFileName));
+        if (eOpen != eRNX_S_OK || bAppending)
+            return eOpen;
+    }
+    bAppending = false;
+
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion =
+        oNavFile.oVersionType.fVersion > 0.0f ? oNavFile.oVersionType.fVersion : VersionOfCode(uVersionCode);
+    oVersionType.uFileType = eRNX_FILETYPE_NAV;
+    oVersionType.uSatSystem = uFileSystem;
+    SetRinexVersionType(oVersionType);
+
+    RNX_PGMRUNBYDATE oProgram;
+    if (FillPgmRunByDate(oNavFile.oProgram, oProgram) == eRNX_S_OK)
+        SetPgmRunByDate(oProgram);
+
+    std::string sText;
+    const auto Rebuild = [&](eRNX_LABEL eLabel, eRNX_ERROR eResult) {
+        if (eResult != eRNX_S_OK)
+            return;
+        asStoredTexts[eLabel] = sText;
+        setLabelsPresent.insert(eLabel);
+        oErrorInfo.uLabel = eLabel;
+    };
+    if (setLabelsPresent.count(eLABEL_COMMENT) != 0)
+        Rebuild(eLABEL_COMMENT, WriteComments(sText, oNavFile.vComments));
+    if (setLabelsPresent.count(eLABEL_IONOSPHERIC_CORR) != 0)
+        Rebuild(eLABEL_IONOSPHERIC_CORR, WriteIonosphericCorrs(sText, oNavFile.vIonoCorr));
+    if (setLabelsPresent.count(eLABEL_TIME_SYSTEM_CORR) != 0)
+        Rebuild(eLABEL_TIME_SYSTEM_CORR, WriteTimeSystemCorrs(sText, oNavFile.vTimeSysCorr));
+    if (setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0)
+        Rebuild(eLABEL_LEAP_SECONDS, WriteLeapSeconds(sText, oNavFile.oLeapSeconds, uFileSystem));
+
+    sText.clear();
+    AppendLabel(sText, eLABEL_END_OF_HEADER);
+    Rebuild(eLABEL_END_OF_HEADER, eRNX_S_OK);
+
+    for (const LabelCheck& roCheck : kRequiredLabels) {
+        if (setLabelsPresent.count(roCheck.eLabel) != 0)
+            continue;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = roCheck.eLabel;
+        ReportMessage(oInfo, roCheck.eCode);
+    }
+    return WriteHeader(pLineWriter);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header items
+
+eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText)
+{
+    if (!IsHeaderWritten()) {
+        asStoredTexts[eLabel] = rsText;
+        setLabelsPresent.insert(eLabel);
+        oErrorInfo.uLabel = eLabel;
+        return eRNX_S_OK;
+    }
+    // Written in this file's header and unchanged in length: only then can it be replaced in place.
+    const bool bInHeader = setLabelsPresent.count(eLabel) != 0 && auLineLengths[eLabel] != 0;
+    setLabelsPresent.insert(eLabel);
+    if (!bInHeader || bAppending || bOpenFailed || !HasOpenFile() || rsText.size() != auLineLengths[eLabel])
+        return eRNX_S_OK;
+    return RewriteHeaderLine(rsText, eLabel, pLineWriter);
+}
+
+eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    std::string sLine;
+    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    oNavFile.oVersionType = roVersionType;
+    MergeSystem(uFileSystem, roVersionType.uSatSystem);
+    return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
+}
+
+eRNX_ERROR CRnxWriterNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
+{
+    std::string sLine;
+    const eRNX_ERROR eResult = WritePgmRunByDate(sLine, roProgram);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    oNavFile.oProgram = roProgram;
+    return StoreOrRewrite(eLABEL_PGM_RUN_BY_DATE, sLine);
+}
+
+eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
+{
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        return eRNX_S_OK;
+    if (IsHeaderWritten())
+        return eRNX_W_DATA_INVALID;
+    std::string sComment = RnxTrimmed(rsComment);
+    // Host text never breaks a line, and the label stays in its columns.
+    for (char& rc : sComment)
+        if (static_cast<unsigned char>(rc) < 0x20 || rc == 0x7F)
+            rc = ' ';
+    size_t uStart = 0;
+    do {
+        oNavFile.vComments.push_back(sComment.substr(uStart, kCommentWidth));
+        uStart += kCommentWidth;
+    } while (uStart < sComment.size());
+    setLabelsPresent.insert(eLABEL_COMMENT);
+    oErrorInfo.uLabel = eLABEL_COMMENT;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
+{
+    std::vector<RNX_IONOCORR>& rvList = oNavFile.vIonoCorr;
+    const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_IONOCORR& roOther) {
+        return roOther.uType == roCorrection.uType && roOther.uTransmittingSatId == roCorrection.uTransmittingSatId;
+    });
+    if (itSame != rvList.end())
+        *itSame = roCorrection;
+    else
+        rvList.push_back(roCorrection);
+    std::string sText;
+    const eRNX_ERROR eResult = IsHeaderWritten() ? WriteIonosphericCorrs(sText, rvList)
+                                                 : WriteIonosphericCorr(sText, roCorrection);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    return StoreOrRewrite(eLABEL_IONOSPHERIC_CORR, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection)
+{
+    std::vector<RNX_TIMESYSCORR>& rvList = oNavFile.vTimeSysCorr;
+    const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_TIMESYSCORR& roOther) {
+        return roOther.uType == roCorrection.uType;
+    });
+    if (itSame != rvList.end())
+        *itSame = roCorrection;
+    else
+        rvList.push_back(roCorrection);
+    std::string sText;
+    const eRNX_ERROR eResult = IsHeaderWritten() ? WriteTimeSystemCorrs(sText, rvList)
+                                                 : WriteTimeSystemCorr(sText, roCorrection);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    return StoreOrRewrite(eLABEL_TIME_SYSTEM_CORR, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
+{
+    if (!UpdateLeapSeconds(roLeapSeconds) && setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0)
+        return eRNX_S_OK;
+    std::string sLine;
+    const eRNX_ERROR eResult = WriteLeapSeconds(sLine, oNavFile.oLeapSeconds, uFileSystem);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    return StoreOrRewrite(eLABEL_LEAP_SECONDS, sLine);
+}
+
+bool CRnxWriterNav::UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
+{
+    const int32_t iKey = static_cast<int32_t>(roLeapSeconds.uTimeSystem);
+    const auto itOld = mLeapSeconds.find(iKey);
+    if (itOld != mLeapSeconds.end() && SameLeapSeconds(itOld->second, roLeapSeconds))
+        return false;
+    mLeapSeconds[iKey] = roLeapSeconds;
+
+    const RNX_LEAPSECONDS* pSelected = nullptr;
+    const auto Find = [&](int32_t iSystem) {
+        const auto it = mLeapSeconds.find(iSystem);
+        return it != mLeapSeconds.end() ? &it->second : nullptr;
+    };
+    pSelected = Find(static_cast<int32_t>(uFileSystem));
+    if (pSelected == nullptr && uFileSystem == eRNX_SYS_MIXED) {
+        const int32_t aiOrder[] = {eRNX_TIME_GPS, eRNX_TIME_GLO, eRNX_TIME_GAL, eRNX_TIME_QZS, eRNX_TIME_IRN,
+                                   eRNX_TIME_BDT};
+        for (int32_t iSystem : aiOrder) {
+            pSelected = Find(iSystem);
+            if (pSelected != nullptr)
+                break;
+        }
+    }
+    if (pSelected == nullptr)
+        pSelected = Find(0);
+    if (pSelected == nullptr)
+        return false;
+    if (SameLeapSeconds(*pSelected, oNavFile.oLeapSeconds) && SameLeapSeconds(*pSelected, oLeapSeconds))
+        return false;
+    oLeapSeconds = RnxLeapSecondsNotGiven();
+    oLeapSeconds.iCurrent = pSelected->iCurrent;
+    oNavFile.oLeapSeconds = *pSelected;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite,
+                                       const RNX_DATETIME& roToc, eRNX_ERROR eFormatResult,
+                                       const std::string& rsText)
+{
+    // A refused message never closes a file or makes a header.
+    if (eFormatResult != eRNX_S_OK)
+        return eFormatResult;
+    MergeSystem(uFileSystem, uSystem);
+    if (!IsEpochInWindow(roToc) || (uOutputMode & eRNX_OM_NO_DATA) != 0 ||
+        IsSatelliteExcluded(uRecordSystem, uSatellite))
+        return eRNX_S_OK;
+    eRNX_ERROR eResult = PatchEventRecordCount(pLineWriter);
+    // A file that failed to open takes its period from its first message.
+    if (bOpenFailed && oLastEpoch.IsUnset())
+        oLastEpoch = roToc;
+    if (IsNewFilePeriod(roToc, oLastEpoch))
+        eResult = FirstError(eResult, CloseFile());
+    if (!IsHeaderWritten())
+        eResult = FirstError(eResult, WriteFileHeader(roToc));
+    uBodyState = BodyDataRecord;
+    if (bOpenFailed) {
+        if (oLastEpoch.IsUnset())
+            oLastEpoch = roToc;
+        return eRNX_E_FILE_WRITE_ERROR;
+    }
+    if (!WriteText(pLineWriter, rsText))
+        return eRNX_E_FILE_WRITE_ERROR;
+    oLastEpoch = roToc;
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterNav::WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GPS))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatGpsNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GLONASS))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatGlonassNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GALILEO))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatGalileoNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_BEIDOU))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatBeidouNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_QZSS))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatQzssNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}
+
+eRNX_ERROR CRnxWriterNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord, uint32_t uSystem)
+{
+    if (uVersionCode < MinimumVersionCode(eRNX_SYS_IRNSS))
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    std::string sText;
+    const eRNX_ERROR eFormat = FormatIrnssNavRecord(sText, roRecord);
+    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+}

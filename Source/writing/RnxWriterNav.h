@@ -1,0 +1,90 @@
+#ifndef KVORINEX_RNXWRITERNAV_H
+#define KVORINEX_RNXWRITERNAV_H
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "CErrorHandler.h"
+#include "RnxInterfaces.h"
+#include "RnxLineWriter.h"
+#include "RnxNavRecords.h"
+#include "RnxRecords.h"
+#include "RnxWriterBase.h"
+
+// Writes RINEX 3 navigation files of one satellite system, or mixed files, one at a time: the
+// header on the first message, a new file per period, appending to a file it created before when a
+// period names it again, and in-place rewrites of changed header lines. Owned by CRnxWriterInputNav.
+class CRnxWriterNav : public CErrorHandler, public CRnxWriterBase {
+public:
+    CRnxWriterNav(uint32_t uVersionCode, uint32_t uFileSystem);
+    // A writer of system uSystem cloned from the template: its settings and header items, no file.
+    CRnxWriterNav(const CRnxWriterNav& roTemplate, uint32_t uSystem, uint32_t uVersionCode);
+    ~CRnxWriterNav() override;
+
+    CRnxWriterNav(const CRnxWriterNav&) = delete;
+    CRnxWriterNav& operator=(const CRnxWriterNav&) = delete;
+
+    // Minimum version code of a system's messages; 0 for a system without messages here.
+    static uint32_t MinimumVersionCode(uint32_t uSystem);
+    // A record's system joins the file's: the first system named, mixed once a second one comes.
+    static void MergeSystem(uint32_t& ruFileSystem, uint32_t uSystem);
+
+    void SetListener(IRnxErrorListener* pErrorListener);
+    void SetSuppressedLabels(const uint64_t& ruLabelMask);
+    eRNX_ERROR Flush();
+
+    // ---- files ----
+    // Closes the current file and opens the named one in the output directory (an empty name only
+    // closes); eRNX_E_FILE_WRITE_ERROR, reported, when it cannot be opened.
+    eRNX_ERROR OpenFile(const std::string& rsName);
+    // A path this writer created before is opened for appending, with its header counted as written.
+    eRNX_ERROR OpenPath(const std::string& rsPath);
+    void DetermineFileName(const std::string& rsName);
+    eRNX_ERROR CloseFile();
+    eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roEpoch);
+    bool HasOpenFile() const;
+    // Hands the open file over to another writer (the first one cloned from the template).
+    void MoveFileTo(CRnxWriterNav& roOther);
+
+    // ---- header items ----
+    eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram);
+    eRNX_ERROR AddComment(const std::string& rsComment);
+    eRNX_ERROR SetIonosphericCorr(const RNX_IONOCORR& roCorrection);
+    eRNX_ERROR SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection);
+    eRNX_ERROR SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);
+    bool UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);
+
+    // ---- messages; uSystem is the message's system, 8 for the mixed writer ----
+    eRNX_ERROR WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem);
+    eRNX_ERROR WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord, uint32_t uSystem);
+    eRNX_ERROR WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord, uint32_t uSystem);
+    eRNX_ERROR WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord, uint32_t uSystem);
+    eRNX_ERROR WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem);
+    eRNX_ERROR WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord, uint32_t uSystem);
+
+    // ---- state ----
+    FILE* pFile = nullptr;                           // owned
+    CRnxLineWriter* pLineWriter = nullptr;           // owned
+    RNX_DATETIME oHeaderEpoch;                       // message that opened the current file
+    RNX_DATETIME oLastEpoch;                         // last message written
+    RNX_NAVFILE oNavFile;                            // header content of every file of this writer
+    std::map<int32_t, RNX_LEAPSECONDS> mLeapSeconds; // by time system of the values, 0 = every system
+    bool bAppending = false;                         // the current file was reopened for appending
+    bool bOpenFailed = false;                        // the current file could not be opened
+    bool bNamingShared = false;                      // counted-name settings came from the template
+
+private:
+    // Checks and writes one formatted message.
+    eRNX_ERROR WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite, const RNX_DATETIME& roToc,
+                            eRNX_ERROR eFormatResult, const std::string& rsText);
+    // Stores a header text before the header; afterwards the label joins the next header and the
+    // text is written over the old one when the file allows it and the length is unchanged.
+    eRNX_ERROR StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText);
+    // Name of the next file from the naming settings and the header epoch.
+    std::string BuildNextFileName();
+};
+
+#endif

@@ -1,0 +1,395 @@
+// Navigation header lines (IONOSPHERIC CORR, TIME SYSTEM CORR) and data records of every system.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RnxKeywordWriter.h"
+#include "nav_writer_support.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::string kIono = "IONOSPHERIC CORR\r\n";
+const std::string kTime = "TIME SYSTEM CORR\r\n";
+
+RNX_IONOCORR Iono(uint32_t uType, uint32_t uSatellite, std::vector<double> vValues)
+{
+    RNX_IONOCORR oCorrection;
+    oCorrection.uType = uType;
+    oCorrection.uTransmittingSatId = uSatellite;
+    oCorrection.vCoefficients = std::move(vValues);
+    return oCorrection;
+}
+
+// The records of the deduplication cases, in the order given.
+std::vector<RNX_IONOCORR> DedupRecords()
+{
+    return {Iono(eRNX_IONO_GPSA, 7, {1.0, 2.0, 3.0, 4.0}),
+            Iono(eRNX_IONO_GPSA, RNX_IONOCORR::UnknownSatId, {5.0, 6.0, 7.0, 8.0}),
+            Iono(eRNX_IONO_GPSA, 3, {0.1118e-07, -0.7451e-08, -0.5960e-07, 0.1192e-06}),
+            Iono(eRNX_IONO_GAL, RNX_IONOCORR::UnknownSatId, {0.1248e+03, 0.5039, 0.2377e-01})};
+}
+
+std::string Field(const std::string& rsLine, size_t uFirstColumn, size_t uLength)
+{
+    return rsLine.size() >= uFirstColumn - 1 + uLength ? rsLine.substr(uFirstColumn - 1, uLength) : std::string("<short>");
+}
+
+// Length of a line without its CR LF.
+size_t Width(const std::string& rsLine)
+{
+    return rsLine.size() >= 2 ? rsLine.size() - 2 : 0;
+}
+
+const std::string kBlank19(19, ' ');
+const std::string kBlank38(38, ' ');
+
+} // namespace
+
+// ---- IONOSPHERIC CORR ----
+
+TEST(NavHeaderFormatters, UpToVersion302OneLinePerTypeWithTheSmallestSatellite)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_302);
+    std::string sText;
+    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, DedupRecords()), eRNX_S_OK);
+    EXPECT_EQ(sText, "GAL    1.2480D+02  5.0390D-01  2.3770D-02  0.0000D+00       " + kIono +
+                         "GPSA   1.1180D-08 -7.4510D-09 -5.9600D-08  1.1920D-07       " + kIono);
+}
+
+TEST(NavHeaderFormatters, From303EveryRecordWithSatelliteAndGalileoWithoutFourthValue)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_303);
+    std::string sText;
+    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, DedupRecords()), eRNX_S_OK);
+    EXPECT_EQ(sText, "GAL    1.2480D+02  5.0390D-01  2.3770D-02" + std::string(19, ' ') + kIono +
+                         "GPSA   1.1180D-08 -7.4510D-09 -5.9600D-08  1.1920D-07   03  " + kIono +
+                         "GPSA   1.0000D+00  2.0000D+00  3.0000D+00  4.0000D+00   07  " + kIono +
+                         "GPSA   5.0000D+00  6.0000D+00  7.0000D+00  8.0000D+00       " + kIono);
+}
+
+TEST(NavHeaderFormatters, TimeMarkLetterFromTheHourOfTheTransmission)
+{
+    struct Case {
+        uint16_t uWeek;
+        uint32_t uMilliseconds;
+        char cMark;
+    };
+    const Case aCases[] = {{2000, 18000999u, 'F'}, {2000, 2u * 86400000u + 3600000u, 'B'},
+                           {0xFFFF, 18000999u, ' '}, {2000, 0xFFFFFFFFu, ' '}, {2000, 86399999u, 'X'}};
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    for (const Case& roCase : aCases) {
+        RNX_IONOCORR oCorrection = Iono(eRNX_IONO_BDSA, 12, {kNaN, -1.2345e-8});
+        oCorrection.transmissionTime.uWeek = roCase.uWeek;
+        oCorrection.transmissionTime.uMilliseconds = roCase.uMilliseconds;
+        std::string sLine;
+        oWriter.WriteIonosphericCorr(sLine, oCorrection);
+        EXPECT_EQ(sLine, "BDSA " + std::string(12, ' ') + " -1.2345D-08" + std::string(25, ' ') + roCase.cMark +
+                             " 12  " + kIono)
+            << roCase.uMilliseconds;
+    }
+}
+
+TEST(NavHeaderFormatters, EmptyListsGiveEmptyTexts)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    std::string sText = "old";
+    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, {}), eRNX_S_OK);
+    EXPECT_EQ(sText, "");
+    sText = "old";
+    EXPECT_EQ(oWriter.WriteTimeSystemCorrs(sText, {}), eRNX_S_OK);
+    EXPECT_EQ(sText, "");
+}
+
+TEST(NavHeaderFormatters, DuplicateTypesKeepTheFirstRecordInOrder)
+{
+    std::vector<RNX_IONOCORR> vList = {Iono(eRNX_IONO_GPSB, 5, {}), Iono(eRNX_IONO_GPSA, 1, {}),
+                                       Iono(eRNX_IONO_GPSB, 2, {}), Iono(eRNX_IONO_GAL, 1, {}),
+                                       Iono(eRNX_IONO_GPSA, 9, {})};
+    RnxRemoveDuplicateIonoCorrTypes(vList);
+    ASSERT_EQ(vList.size(), 3u);
+    EXPECT_EQ(vList[0].uTransmittingSatId, 5u);
+    EXPECT_EQ(vList[1].uTransmittingSatId, 1u);
+    EXPECT_EQ(vList[2].uType, uint32_t(eRNX_IONO_GAL));
+}
+
+// ---- TIME SYSTEM CORR ----
+
+TEST(NavHeaderFormatters, TimeSystemCorrSourceColumns)
+{
+    struct Case {
+        uint32_t uProvider;
+        uint8_t uSatellite;
+        int32_t iUtcId;
+        const char* pColumns51to60;
+    };
+    const Case aCases[] = {{eRNX_SBASPROVIDER_WAAS, 0, 2, " WAAS   2 "},
+                           {0, 27, 0, " S27    0 "},
+                           {0, 0, 5, "          "},
+                           {eRNX_SBASPROVIDER_EGNOS, 27, 12, " EGNOS 12 "},
+                           {7, 0, 1, "        1 "}};   // a provider outside the table is blank
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    for (const Case& roCase : aCases) {
+        RNX_TIMESYSCORR oCorrection;
+        oCorrection.uType = eRNX_TSC_SBUT;
+        oCorrection.dA0 = -0.9313225746e-09;
+        oCorrection.dA1 = 0.0;
+        oCorrection.uRefTime = 233472;
+        oCorrection.uRefWeek = 2106;
+        oCorrection.uSbasProvider = roCase.uProvider;
+        oCorrection.uSbasSatellite = roCase.uSatellite;
+        oCorrection.iUtcId = roCase.iUtcId;
+        std::string sLine;
+        EXPECT_EQ(oWriter.WriteTimeSystemCorr(sLine, oCorrection), eRNX_S_OK);
+        EXPECT_EQ(sLine, "SBUT -9.3132257460D-10 0.000000000D+00 233472 2106" + std::string(roCase.pColumns51to60) + kTime);
+    }
+}
+
+TEST(NavHeaderFormatters, TimeSystemCorrNotANumberIsBlankAndListKeepsOrder)
+{
+    RNX_TIMESYSCORR oFirst;
+    oFirst.uType = eRNX_TSC_GPUT;
+    oFirst.dA0 = kNaN;
+    oFirst.dA1 = 1.5e-15;
+    oFirst.uRefTime = 7;
+    oFirst.uRefWeek = 1;
+    RNX_TIMESYSCORR oSecond;
+    oSecond.uType = eRNX_TSC_GAUT;
+    CRnxKeywordWriter oWriter(eRNX_VERSION_302);
+    std::string sText;
+    oWriter.WriteTimeSystemCorrs(sText, {oFirst, oSecond});
+    EXPECT_EQ(sText, "GPUT " + std::string(17, ' ') + " 1.500000000D-15      7    1" + std::string(10, ' ') + kTime +
+                         "GAUT  0.0000000000D+00 0.000000000D+00      0    0          " + kTime);
+}
+
+// ---- SV / EPOCH / SV CLK ----
+
+TEST(NavRecordFormatters, SecondsAreRoundedWithMinuteCarry)
+{
+    struct Case {
+        RNX_DATETIME oToc;
+        const char* pColumns1to23;
+    };
+    const Case aCases[] = {{MakeEpoch(eRNX_TIME_GPS, 2019, 3, 31, 23, 59, 59.6), "G05 2019 04 01 00 00 00"},
+                           {MakeEpoch(eRNX_TIME_GPS, 2019, 3, 31, 23, 58, 59.4), "G05 2019 03 31 23 58 59"},
+                           {MakeEpoch(eRNX_TIME_GPS, 2019, 3, 31, 12, 0, 30.5), "G05 2019 03 31 12 00 31"},
+                           {MakeEpoch(eRNX_TIME_GPS, 2019, 3, 31, 12, 0, 30.4), "G05 2019 03 31 12 00 30"}};
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    for (const Case& roCase : aCases) {
+        std::string sLine;
+        ASSERT_EQ(oWriter.FormatSvEpochSvClk(sLine, eRNX_SYS_GPS, 5, roCase.oToc, -1.2345e-4, 2.5e-12, 0.0),
+                  eRNX_S_OK);
+        EXPECT_EQ(sLine, std::string(roCase.pColumns1to23) + "-1.234500000000D-04 2.500000000000D-12 0.000000000000D+00\r\n");
+    }
+}
+
+TEST(NavRecordFormatters, InvalidTimesOfClockAndSystemsAreRefused)
+{
+    const double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        uint32_t uSystem;
+        RNX_DATETIME oToc;
+    };
+    const Case aCases[] = {{eRNX_SYS_GPS, MakeEpoch(0, 2020, 1, 1, 0, 0, 0.0)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 60, 0.0)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, kNaN)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, kInf)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, -kInf)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, -0.6)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 2, 30, 0, 0, 0.0)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 1e300)},
+                           {9, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)},
+                           {0xFFFFFFFFu, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)}};
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    for (const Case& roCase : aCases) {
+        std::string sLine = "previous";
+        EXPECT_EQ(oWriter.FormatSvEpochSvClk(sLine, roCase.uSystem, 1, roCase.oToc, 0.0, 0.0, 0.0),
+                  eRNX_W_DATA_INVALID)
+            << roCase.oToc.dSeconds;
+        EXPECT_EQ(sLine, "previous");
+        RNX_GPSEPHEMERIS oRecord = NavGpsRecord(1, roCase.oToc, roCase.uSystem);
+        EXPECT_EQ(oWriter.FormatGpsNavRecord(sLine, oRecord), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(sLine, "previous");
+    }
+}
+
+TEST(NavRecordFormatters, NotANumberClockBiasIsBlank)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    std::string sLine;
+    oWriter.FormatSvEpochSvClk(sLine, eRNX_SYS_GALILEO, 12, MakeEpoch(eRNX_TIME_GAL, 2020, 5, 6, 7, 8, 9.0), kNaN,
+                               1.0, -1.0);
+    EXPECT_EQ(sLine, "E12 2020 05 06 07 08 09" + kBlank19 + " 1.000000000000D+00-1.000000000000D+00\r\n");
+    EXPECT_EQ(Width(sLine), 80u);
+}
+
+// ---- records ----
+
+TEST(NavRecordFormatters, GpsRecordLayout)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    std::string sText;
+    ASSERT_EQ(oWriter.FormatGpsNavRecord(sText, NavGpsRecord(7, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0))),
+              eRNX_S_OK);
+    const std::vector<std::string> vLines = NavLines(sText);
+    ASSERT_EQ(vLines.size(), 8u);
+    EXPECT_EQ(vLines[0], "G07 2020 01 01 02 00 00-1.234500000000D-04 2.500000000000D-12 0.000000000000D+00\r\n");
+    EXPECT_EQ(vLines[1], "     1.700000000000D+01 1.250000000000D+01 0.000000000000D+00 0.000000000000D+00\r\n");
+    EXPECT_EQ(Field(vLines[2], 24, 19), " 1.230000000000D-02");
+    EXPECT_EQ(Field(vLines[2], 62, 19), " 5.153650000000D+03");
+    EXPECT_EQ(Field(vLines[3], 5, 19), " 8.640000000000D+04");
+    EXPECT_EQ(vLines[5], "     0.000000000000D+00 1.000000000000D+00 2.086000000000D+03 0.000000000000D+00\r\n");
+    EXPECT_EQ(vLines[6], "     2.000000000000D+00 0.000000000000D+00 0.000000000000D+00 2.730000000000D+02\r\n");
+    // Both spares zero: the last line ends after the fit interval.
+    EXPECT_EQ(vLines[7], "     7.920000000000D+04 4.000000000000D+00\r\n");
+    for (size_t u = 0; u < 7; ++u)
+        EXPECT_EQ(Width(vLines[u]), 80u) << u;
+}
+
+TEST(NavRecordFormatters, GpsFitIntervalSparesAccuracyAndFlag)
+{
+    struct Case {
+        uint8_t uFit;
+        double dSpare1;
+        double dSpare2;
+        float fAccuracy;
+        uint8_t uL2P;
+        const char* pFit;
+        const char* pSpares;
+        const char* pAccuracy;
+        const char* pFlag;
+    };
+    const Case aCases[] = {
+        {0, 0.0, 0.0, 2.8f, 0, "                   ", "", " 2.800000000000D+00", " 0.000000000000D+00"},
+        {0xFF, 0.0, kNaN, 4.85f, 3, "                   ", " 0.000000000000D+00                   ",
+         " 4.800000000000D+00", " 1.000000000000D+00"},
+        {4, 1.5, 0.0, 24.0f, 1, " 4.000000000000D+00", " 1.500000000000D+00 0.000000000000D+00",
+         " 2.400000000000D+01", " 1.000000000000D+00"},
+        {2, kNaN, kNaN, static_cast<float>(kNaN), 0, " 2.000000000000D+00", kBlank38.c_str(),
+         "                   ", " 0.000000000000D+00"}};
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    for (const Case& roCase : aCases) {
+        RNX_GPSEPHEMERIS oRecord = NavGpsRecord(7, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0));
+        oRecord.uFitInterval = roCase.uFit;
+        oRecord.dSpare1 = roCase.dSpare1;
+        oRecord.dSpare2 = roCase.dSpare2;
+        oRecord.fSvAccuracy = roCase.fAccuracy;
+        oRecord.uL2PDataFlag = roCase.uL2P;
+        std::string sText;
+        ASSERT_EQ(oWriter.FormatGpsNavRecord(sText, oRecord), eRNX_S_OK);
+        const std::vector<std::string> vLines = NavLines(sText);
+        ASSERT_EQ(vLines.size(), 8u);
+        EXPECT_EQ(vLines[7], std::string("     7.920000000000D+04") + roCase.pFit + roCase.pSpares + "\r\n")
+            << int(roCase.uFit);
+        EXPECT_EQ(Field(vLines[6], 5, 19), roCase.pAccuracy);
+        EXPECT_EQ(Field(vLines[5], 62, 19), roCase.pFlag);
+    }
+}
+
+TEST(NavRecordFormatters, QzssFitFlagAndL2PFlagByVersion)
+{
+    struct Case {
+        uint32_t uVersion;
+        uint8_t uFit;
+        const char* pFit;
+        const char* pFlag;
+    };
+    const Case aCases[] = {{eRNX_VERSION_302, 2, " 0.000000000000D+00", " 0.000000000000D+00"},
+                           {eRNX_VERSION_303, 4, " 1.000000000000D+00", " 1.000000000000D+00"},
+                           {eRNX_VERSION_304, 0xFF, kBlank19.c_str(), " 1.000000000000D+00"},
+                           {eRNX_VERSION_304, 1, " 0.000000000000D+00", " 1.000000000000D+00"},
+                           {eRNX_VERSION_304, 0, kBlank19.c_str(), " 1.000000000000D+00"}};
+    for (const Case& roCase : aCases) {
+        CRnxKeywordWriter oWriter(roCase.uVersion);
+        RNX_GPSEPHEMERIS oRecord = NavGpsRecord(3, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2, 0, 0.0), eRNX_SYS_QZSS);
+        oRecord.uFitInterval = roCase.uFit;
+        oRecord.uL2PDataFlag = 1;
+        std::string sText;
+        ASSERT_EQ(oWriter.FormatQzssNavRecord(sText, oRecord), eRNX_S_OK);
+        const std::vector<std::string> vLines = NavLines(sText);
+        ASSERT_EQ(vLines.size(), 8u);
+        EXPECT_EQ(vLines[0].substr(0, 3), "J03");
+        EXPECT_EQ(Field(vLines[7], 24, 19), roCase.pFit) << roCase.uVersion << " " << int(roCase.uFit);
+        EXPECT_EQ(Field(vLines[5], 62, 19), roCase.pFlag) << roCase.uVersion;
+    }
+}
+
+TEST(NavRecordFormatters, GlonassRecordHasFourLinesAndSignedFrequencyNumber)
+{
+    RNX_GLOEPHEMERIS oRecord;
+    oRecord.uSystem = eRNX_SYS_GLONASS;
+    oRecord.uSatellite = 21;
+    oRecord.oToc = MakeEpoch(eRNX_TIME_UTC, 2020, 5, 18, 0, 15, 0.0);
+    oRecord.dClockBias = 1.0e-4;
+    oRecord.dRelFreqBias = 0.0;
+    oRecord.dMessageFrameTime = 86400.0;
+    oRecord.dX = -1.0;
+    oRecord.uHealth = 1;
+    oRecord.iFrequencyNumber = -7;
+    oRecord.uAgeOfOperation = 3;
+    CRnxKeywordWriter oWriter(eRNX_VERSION_302);
+    std::string sText;
+    ASSERT_EQ(oWriter.FormatGlonassNavRecord(sText, oRecord), eRNX_S_OK);
+    const std::vector<std::string> vLines = NavLines(sText);
+    ASSERT_EQ(vLines.size(), 4u);
+    EXPECT_EQ(vLines[0], "R21 2020 05 18 00 15 00 1.000000000000D-04 0.000000000000D+00 8.640000000000D+04\r\n");
+    EXPECT_EQ(vLines[1], "    -1.000000000000D+00 0.000000000000D+00 0.000000000000D+00 1.000000000000D+00\r\n");
+    EXPECT_EQ(Field(vLines[2], 62, 19), "-7.000000000000D+00");
+    EXPECT_EQ(Field(vLines[3], 62, 19), " 3.000000000000D+00");
+}
+
+TEST(NavRecordFormatters, GalileoSparesOfTheLastLine)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    RNX_GALEPHEMERIS oRecord = NavGalileoRecord(4, MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1, 0, 10, 0.0));
+    std::string sText;
+    ASSERT_EQ(oWriter.FormatGalileoNavRecord(sText, oRecord), eRNX_S_OK);
+    std::vector<std::string> vLines = NavLines(sText);
+    ASSERT_EQ(vLines.size(), 8u);
+    EXPECT_EQ(vLines[1].substr(0, 23), "     5.500000000000D+01");
+    EXPECT_EQ(vLines[5], "     0.000000000000D+00 5.170000000000D+02 2.086000000000D+03 0.000000000000D+00\r\n");
+    EXPECT_EQ(Field(vLines[6], 5, 19), " 3.120000000000D+00");
+    EXPECT_EQ(vLines[7], "     8.000000000000D+04\r\n");
+
+    oRecord.dSpare3 = 2.0;
+    ASSERT_EQ(oWriter.FormatGalileoNavRecord(sText, oRecord), eRNX_S_OK);
+    vLines = NavLines(sText);
+    EXPECT_EQ(vLines[7], "     8.000000000000D+04 0.000000000000D+00 2.000000000000D+00 0.000000000000D+00\r\n");
+}
+
+TEST(NavRecordFormatters, BeidouAndIrnssLastLinesAlwaysHaveFourFields)
+{
+    CRnxKeywordWriter oWriter(eRNX_VERSION_304);
+    std::string sText;
+    RNX_BDSEPHEMERIS oBeidou = NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 0, 0, 0.0));
+    oBeidou.dSvAccuracy = 4.85;   // a 64-bit accuracy is written as it is
+    oBeidou.dAODC = 1.0;
+    ASSERT_EQ(oWriter.FormatBeidouNavRecord(sText, oBeidou), eRNX_S_OK);
+    std::vector<std::string> vLines = NavLines(sText);
+    ASSERT_EQ(vLines.size(), 8u);
+    EXPECT_EQ(vLines[0].substr(0, 3), "C01");
+    EXPECT_EQ(vLines[5], "     0.000000000000D+00 0.000000000000D+00 7.300000000000D+02 0.000000000000D+00\r\n");
+    EXPECT_EQ(Field(vLines[6], 5, 19), " 4.850000000000D+00");
+    EXPECT_EQ(vLines[7], "     0.000000000000D+00 1.000000000000D+00 0.000000000000D+00 0.000000000000D+00\r\n");
+
+    RNX_IRNEPHEMERIS oIrnss;
+    oIrnss.uSystem = eRNX_SYS_IRNSS;
+    oIrnss.uSatellite = 2;
+    oIrnss.oToc = MakeEpoch(eRNX_TIME_IRN, 2020, 1, 1, 0, 0, 0.0);
+    oIrnss.uIODEC = 9;
+    oIrnss.uWeek = 1050;
+    oIrnss.fUserRangeAccuracy = 4.85f;
+    oIrnss.dSpare6 = kNaN;
+    ASSERT_EQ(oWriter.FormatIrnssNavRecord(sText, oIrnss), eRNX_S_OK);
+    vLines = NavLines(sText);
+    ASSERT_EQ(vLines.size(), 8u);
+    EXPECT_EQ(vLines[0].substr(0, 3), "I02");
+    EXPECT_EQ(vLines[1].substr(0, 23), "     9.000000000000D+00");
+    EXPECT_EQ(Field(vLines[5], 43, 19), " 1.050000000000D+03");
+    EXPECT_EQ(Field(vLines[6], 5, 19), " 4.800000000000D+00");
+    EXPECT_EQ(vLines[7], "     0.000000000000D+00 0.000000000000D+00 0.000000000000D+00" + kBlank19 + "\r\n");
+}
