@@ -162,6 +162,24 @@ eRNX_ERROR CRnxReaderBase::InterpretLine(const std::string& rsLine, uint8_t& ruH
     return eRNX_S_OK;
 }
 
+eRNX_ERROR CRnxReaderBase::AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    const uint32_t uCode = RnxGetVersionCode(roVersionType);
+    if (uCode == 0 || uCode > eRNX_VERSION_304)
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    uVersionCode = uCode;
+    uSatSystem = roVersionType.uSatSystem;
+    return eRNX_S_OK;
+}
+
+void CRnxReaderBase::ReportForLabel(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode) const
+{
+    const uint32_t uSavedLabel = roInfo.uLabel;
+    roInfo.uLabel = eLabel;
+    ReportMessage(roInfo, eCode);
+    roInfo.uLabel = uSavedLabel;
+}
+
 void CRnxReaderBase::SetErrorListener(IRnxErrorListener* pErrorListener)
 {
     pListener = pErrorListener;

@@ -62,6 +62,12 @@ public:
     // Skip the message lines of an SBAS record (count = message bytes left).
     eRNX_ERROR SkipSbasRecordLines(int64_t& riCount, CRnxLineReader& roLineReader);
 
+    // Takes the version code and system of a RINEX VERSION / TYPE record; eRNX_E_FORMAT_VERSION_NOT_SUPPORTED
+    // (nothing taken) for a version without a code of the readers.
+    eRNX_ERROR AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    // Reports a code for another label than the line's own (header checks); the info keeps its label.
+    void ReportForLabel(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode) const;
+
     // Label mask: one bit per label id 1-40; other ids are never marked and never seen.
     bool IsLabelSeen(uint32_t uLabel) const
     {

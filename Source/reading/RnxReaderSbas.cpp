@@ -40,24 +40,16 @@ void CRnxReaderSbas::NotifyState(uint32_t& ruStatus, const uint32_t& ruSection)
         ruStatus = pOutput->OnState(ruSection);
 }
 
-void CRnxReaderSbas::ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode)
-{
-    const uint32_t uSavedLabel = roInfo.uLabel;
-    roInfo.uLabel = eLabel;
-    ReportMessage(roInfo, eCode);
-    roInfo.uLabel = uSavedLabel;
-}
-
 void CRnxReaderSbas::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
 {
     if (!IsLabelSeen(eLABEL_RINEX_VERSION_TYPE)) {
-        ReportMissing(roInfo, eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING);
+        ReportForLabel(roInfo, eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING);
         ruStatus = eRNX_READ_STOP_FILE;
     }
     if (!IsLabelSeen(eLABEL_PGM_RUN_BY_DATE))
-        ReportMissing(roInfo, eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING);
+        ReportForLabel(roInfo, eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING);
     if (!IsLabelSeen(eLABEL_END_OF_HEADER))
-        ReportMissing(roInfo, eLABEL_END_OF_HEADER, eRNX_W_HEADER_DATA_MISSING);
+        ReportForLabel(roInfo, eLABEL_END_OF_HEADER, eRNX_W_HEADER_DATA_MISSING);
 }
 
 eRNX_ERROR CRnxReaderSbas::InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
@@ -97,12 +89,7 @@ eRNX_ERROR CRnxReaderSbas::InterpretVersionType(const std::string& rsLine, uint3
     if (IsDom())
         oHeader.oVersionType = oVersionType;
     Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnVersionType(oVersionType); });
-    const uint32_t uCode = RnxGetVersionCode(oVersionType);
-    if (uCode == 0 || uCode > eRNX_VERSION_304)
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
-    uVersionCode = uCode;
-    uSatSystem = oVersionType.uSatSystem;
-    return eRNX_S_OK;
+    return AdoptVersionType(oVersionType);
 }
 
 eRNX_ERROR CRnxReaderSbas::InterpretProgram(const std::string& rsLine, uint32_t& ruStatus)

@@ -62,7 +62,6 @@ private:
     eRNX_ERROR SkipMessageLines(int64_t iByteCount, CRnxLineReader& roLineReader);
     // The header's epochs and record count follow a record read in DOM mode; true for its first.
     bool CountRecord();
-    void ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode);
 
 public:
     // Fields, in this order after the base.

@@ -2,7 +2,20 @@
 
 #include "RnxWriterSbas.h"
 
+#include <iterator>
+
 #include "RnxTextFields.h"
+
+namespace {
+
+// The version a writer's code stands for; 0.0 for the codes a writer never selects by itself.
+float VersionOfCode(uint32_t uCode)
+{
+    static const float afVersions[] = {0.0f, 0.0f, 0.0f, 2.10f, 0.0f, 0.0f, 0.0f, 0.0f, 3.01f, 3.02f, 3.03f, 3.04f};
+    return uCode < std::size(afVersions) ? afVersions[uCode] : 0.0f;
+}
+
+} // namespace
 
 CRnxWriterSbas::CRnxWriterSbas(IRnxErrorListener* pListener, const uint32_t& ruVersionCode)
     : IRnxWriterInputSbas(), CErrorHandler(), CRnxWriterBase(ruVersionCode, static_cast<CErrorHandler&>(*this))
@@ -245,18 +258,8 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
     }
 
     RNX_RINEXVERSIONTYPE oVersionType;
-    if (oHeader.oVersionType.fVersion > 0.0f) {
-        oVersionType.fVersion = oHeader.oVersionType.fVersion;
-    } else {
-        switch (uVersionCode) {
-        case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
-        case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
-        case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
-        case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
-        case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
-        default: oVersionType.fVersion = 0.0f; break;
-        }
-    }
+    oVersionType.fVersion = oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion
+                                                                 : VersionOfCode(uVersionCode);
     oVersionType.uFileType = eRNX_FILETYPE_SBAS;
     // Without the host's own line the file names its system, so that readers identify it.
     oVersionType.uSatSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;

@@ -283,4 +283,24 @@ TEST(ReaderSbas, HeaderCheckAndLabels)
     }
 }
 
+TEST(ReaderSbas, EveryCutOfTheFixturesEndsCleanly)
+{
+    // Files cut anywhere (inside a record, a byte pair or a label) are read to their end without a
+    // record beyond what they hold.
+    const std::string sPath = sbastest::FreshDirectory("reader-cuts") + "/cut.rnx";
+    for (const std::string& rsFixture : {kRecords, kFaults}) {
+        const std::string sText = sbastest::ReadText(rsFixture);
+        for (size_t uLength = 0; uLength <= sText.size(); uLength += 5) {
+            std::ofstream(sPath, std::ios::binary | std::ios::trunc) << sText.substr(0, uLength);
+            for (const uint32_t uOptions2 : {0u, uint32_t(eRNX_RO2_SCAN_ONLY)}) {
+                ReadRun r({sPath}, 0, uOptions2);
+                EXPECT_LE(r.oOutput.vRecords.size(), 7u) << uLength;
+                if (!r.oOutput.vStates.empty()) {
+                    EXPECT_EQ(r.oOutput.vStates.back(), uint32_t(eRNX_SECTION_END)) << uLength;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

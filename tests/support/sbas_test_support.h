@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KvoRinex.h"
+#include "writer_test_support.h"   // MakeEpoch
 
 namespace sbastest {
 
@@ -141,15 +142,7 @@ struct ReadRun {
 inline RNX_DATETIME Epoch(uint16_t uYear, uint8_t uMonth, uint8_t uDay, uint8_t uHour, uint8_t uMinute,
                           double dSeconds)
 {
-    RNX_DATETIME oEpoch;
-    oEpoch.uTimeSystem = eRNX_TIME_GPS;
-    oEpoch.uYear = uYear;
-    oEpoch.uMonth = uMonth;
-    oEpoch.uDay = uDay;
-    oEpoch.uHour = uHour;
-    oEpoch.uMinute = uMinute;
-    oEpoch.dSeconds = dSeconds;
-    return oEpoch;
+    return MakeEpoch(eRNX_TIME_GPS, uYear, uMonth, uDay, uHour, uMinute, dSeconds);
 }
 
 // Same calendar fields and time system, seconds to a microsecond.
