@@ -162,6 +162,21 @@ eRNX_ERROR CRnxReaderBase::InterpretLine(const std::string& rsLine, uint8_t& ruH
     return eRNX_S_OK;
 }
 
+eRNX_ERROR CRnxReaderBase::ReadUnknownLabel(const LabelLine& /*roLine*/)
+{
+    return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadForeignLabel(const LabelLine& /*roLine*/)
+{
+    return eRNX_W_HEADER_LABEL_UNKNOWN;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadNothing(const LabelLine& /*roLine*/)
+{
+    return eRNX_S_OK;
+}
+
 void CRnxReaderBase::SetErrorListener(IRnxErrorListener* pErrorListener)
 {
     pListener = pErrorListener;

@@ -39,11 +39,7 @@ void CRnxReaderObs::FileHeader(uint32_t& ruStatus)
 {
     // An equal header filed before keeps its location.
     mStationIndex.emplace(oHeader, oDataLocation);
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnHeader(oHeader);
-    }
+    Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnHeader, oHeader);
 }
 
 void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
@@ -52,11 +48,8 @@ void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
         return;
     if (!oHeader.oFirstEpoch.IsValid()) {
         oHeader.oFirstEpoch = roEpoch;
-        if (mStationIndex.empty() && pOutput != nullptr) {
-            ruStatus = eRNX_READ_CONTINUE;
-            if (!IsSilent())
-                ruStatus = pOutput->OnFirstEpochHeader(oHeader);
-        }
+        if (mStationIndex.empty())
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnFirstEpochHeader, oHeader);
     }
     oHeader.oLastEpoch = roEpoch;
     ++oHeader.uNrOfEpochs;
@@ -276,10 +269,11 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
 
     if (bIndexing && bData)
         CountEpoch(oEpoch.oEpoch, ruStatus);
-    if (!bIndexing && pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = bData ? pOutput->OnEpoch(oEpoch) : pOutput->OnEventEpoch(oEvent);
+    if (!bIndexing) {
+        if (bData)
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnEpoch, oEpoch);
+        else
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnEventEpoch, oEvent);
     }
     return eResult;
 }
