@@ -130,12 +130,13 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
 eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,
                                              CRnxLineReader* pLineReader)
 {
-    const uint8_t uApplyClock = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0 && uClockOffsetApplied == 0
-                                    ? 1
-                                    : 0;
-    const uint8_t uApplyShifts =
-        uPhaseShiftsPresent != 0 && (uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0 ? 1 : 0;
-    const bool bKeepZero = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    ObsLineContext oContext(vObsTypes, mScaleFactors, mPhaseShifts);
+    oContext.bApplyClockOffset = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0 && uClockOffsetApplied == 0;
+    oContext.bApplyPhaseShifts = uPhaseShiftsPresent != 0 && (uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0;
+    oContext.bKeepZeroValues = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    oContext.pFreqManager = pFreqManager;
+    oContext.pvSpare = &vSpareSatellites;
+    oContext.pPlan = &oColumnPlan;
     eRNX_ERROR eResult = eRNX_S_OK;
     while (ruCount != 0) {
         if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
@@ -147,9 +148,7 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
         }
         const eRNX_ERROR eLine =
             bCycleSlips ? ParseObsCycleSlipLine(sRecordLine, oEvent, ruCount, vObsTypes)
-                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, vObsTypes, mScaleFactors, mPhaseShifts,
-                                                uApplyClock, uApplyShifts, pFreqManager, bKeepZero,
-                                                &vSpareSatellites, &oColumnPlan);
+                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, oContext);
         if (eLine != eRNX_S_OK) {
             const uint32_t uLine = roInfo.uLineNumber;
             roInfo.uLineNumber = pLineReader->uLineNumber;
