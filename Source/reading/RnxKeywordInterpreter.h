@@ -215,15 +215,28 @@ public:
     // by the caller), flag, satellite count; bit 1 with an offset, bit 2 when the header says applied.
     eRNX_ERROR ParseObsEpoch(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
                              const uint8_t& ruClockOffsetApplied);
+    // What the satellite lines of an epoch are read with: the header's columns and corrections, and
+    // what the epoch and the options ask for.
+    struct ObsLineContext {
+        ObsLineContext(const std::vector<RNX_SYSOBSTYPES>& rvTypes, const std::map<RNX_OBSKEY, uint16_t>& rmScale,
+                       const std::map<RNX_OBSKEY, double>& rmShift)
+            : rvObsTypes(rvTypes), rmScaleFactors(rmScale), rmPhaseShifts(rmShift)
+        {
+        }
+        const std::vector<RNX_SYSOBSTYPES>& rvObsTypes;
+        const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors;   // (system, 0, code) -> divisor
+        const std::map<RNX_OBSKEY, double>& rmPhaseShifts;      // (system, satellite, code) -> cycles
+        bool bApplyClockOffset = false;                        // with pFreqManager only
+        bool bApplyPhaseShifts = false;
+        bool bKeepZeroValues = false;
+        IRnxReaderFreqManager* pFreqManager = nullptr;         // in use, not owned
+        std::vector<RNX_SATOBS>* pvSpare = nullptr;            // records to reuse (RecycleSatellites)
+        ObsColumnPlan* pPlan = nullptr;                        // corrections by column, built when needed
+    };
     // One satellite line of an epoch: appends one RNX_SATOBS with the kept and corrected values and
-    // counts down. Satellite records parked in pvSpare (see RecycleSatellites) are reused.
+    // counts down.
     eRNX_ERROR ParseObsSatelliteLine(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
-                                     const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
-                                     const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors,
-                                     const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
-                                     const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts,
-                                     IRnxReaderFreqManager* pFreqManager, bool bKeepZeroValues,
-                                     std::vector<RNX_SATOBS>* pvSpare = nullptr, ObsColumnPlan* pPlan = nullptr);
+                                     const ObsLineContext& roContext);
     // One line of a cycle-slip record: appends the non-zero phase values of one satellite.
     eRNX_ERROR ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent, uint16_t& ruCount,
                                      const std::vector<RNX_SYSOBSTYPES>& rvObsTypes);

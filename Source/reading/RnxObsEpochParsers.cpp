@@ -201,12 +201,16 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsEpoch(const std::string& rsLine, RNX_
     return eResult;
 }
 
-eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
-    const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes,
-    const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors, const std::map<RNX_OBSKEY, double>& rmPhaseShifts,
-    const uint8_t& ruApplyClockOffset, const uint8_t& ruApplyPhaseShifts, IRnxReaderFreqManager* pFreqManager,
-    bool bKeepZeroValues, std::vector<RNX_SATOBS>* pvSpare, ObsColumnPlan* pPlan)
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(const std::string& rsLine, RNX_OBSEPOCH& roEpoch,
+                                                         uint16_t& ruCount, const ObsLineContext& roContext)
 {
+    const std::vector<RNX_SYSOBSTYPES>& rvObsTypes = roContext.rvObsTypes;
+    const std::map<RNX_OBSKEY, uint16_t>& rmScaleFactors = roContext.rmScaleFactors;
+    const std::map<RNX_OBSKEY, double>& rmPhaseShifts = roContext.rmPhaseShifts;
+    IRnxReaderFreqManager* const pFreqManager = roContext.pFreqManager;
+    std::vector<RNX_SATOBS>* const pvSpare = roContext.pvSpare;
+    ObsColumnPlan* const pPlan = roContext.pPlan;
+    const bool bKeepZeroValues = roContext.bKeepZeroValues;
     if (rsLine.size() < 3)
         return eRNX_W_DATA_READ_ERROR;
     const uint32_t uSystem = SystemOfLetter(rsLine[0]);
@@ -242,7 +246,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
         const char* pLine = rsLine.data();
         const size_t uLength = rsLine.size();
         bool bScale = !rmScaleFactors.empty();
-        bool bShift = ruApplyPhaseShifts != 0 && !rmPhaseShifts.empty();
+        bool bShift = roContext.bApplyPhaseShifts && !rmPhaseShifts.empty();
         const double* pScales = nullptr;
         const double* pShifts = nullptr;
         if (pPlan != nullptr && uSystem < 9 && (bScale || bShift)) {
@@ -253,12 +257,12 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(
             const std::vector<std::vector<double>>& rvBySatellite = pPlan->avShift[uSystem];
             if (!rvBySatellite.empty() && rvBySatellite[static_cast<uint8_t>(iNumber)].size() >= uTypes)
                 pShifts = rvBySatellite[static_cast<uint8_t>(iNumber)].data();
-            if (ruApplyPhaseShifts == 0)
+            if (!roContext.bApplyPhaseShifts)
                 pShifts = nullptr;
             bScale = false;
             bShift = false;
         }
-        const bool bClock = ruApplyClockOffset != 0 && pFreqManager != nullptr;
+        const bool bClock = roContext.bApplyClockOffset && pFreqManager != nullptr;
         if (roSat.vValues.capacity() < uTypes)
             roSat.vValues.reserve(pvTypes->size());
         for (size_t k = 0; k < uTypes; ++k) {

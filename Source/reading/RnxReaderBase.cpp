@@ -180,6 +180,21 @@ void CRnxReaderBase::ReportForLabel(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eR
     roInfo.uLabel = uSavedLabel;
 }
 
+eRNX_ERROR CRnxReaderBase::ReadUnknownLabel(const LabelLine& /*roLine*/)
+{
+    return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadForeignLabel(const LabelLine& /*roLine*/)
+{
+    return eRNX_W_HEADER_LABEL_UNKNOWN;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadNothing(const LabelLine& /*roLine*/)
+{
+    return eRNX_S_OK;
+}
+
 void CRnxReaderBase::SetErrorListener(IRnxErrorListener* pErrorListener)
 {
     pListener = pErrorListener;

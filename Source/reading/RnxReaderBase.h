@@ -1,8 +1,11 @@
 #ifndef KVORINEX_RNXREADERBASE_H
 #define KVORINEX_RNXREADERBASE_H
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "CErrorHandler.h"
 #include "RnxErrors.h"
@@ -79,6 +82,56 @@ public:
             uLabelMask |= uint64_t(1) << uLabel;
     }
 
+    // One line handed to a label handler (see CRnxLabelRouter).
+    struct LabelLine {
+        const std::string& rsLine;
+        eRNX_LABEL eLabel;
+        CRnxLineReader* pLineReader;
+        RNX_ERRORINFO& roInfo;
+        uint32_t& ruStatus;
+    };
+    // Handlers every reader's routing table starts from: an unknown label is a read error in the data
+    // section, else 100; a label of another file type is 100; a line with nothing to deliver is 0.
+    eRNX_ERROR ReadUnknownLabel(const LabelLine& roLine);
+    eRNX_ERROR ReadForeignLabel(const LabelLine& roLine);
+    eRNX_ERROR ReadNothing(const LabelLine& roLine);
+
+    // The delivery rule of every reader: with an output the status is 0, then the output's answer
+    // unless silent.
+    template <typename TOutput, typename... TParams, typename... TArgs>
+    void Deliver(TOutput* pOutput, uint32_t& ruStatus, eRNX_READSTATUS (TOutput::*pfnCall)(TParams...),
+                 TArgs&&... args) const
+    {
+        if (pOutput == nullptr)
+            return;
+        ruStatus = eRNX_READ_CONTINUE;
+        if (!IsSilent())
+            ruStatus = (pOutput->*pfnCall)(std::forward<TArgs>(args)...);
+    }
+
+    // The continuation lines of a header list while fnParse(line) still expects items (ruRemaining):
+    // a line it refuses (a code other than 0 and 107) is given back to the source and ends the list.
+    // Returns 2 when a position could not be saved, else the refusal code, else the first 107, else 0.
+    template <typename TParse>
+    eRNX_ERROR ReadListLines(CRnxLineReader& roLineReader, const uint8_t& ruRemaining, TParse&& fnParse)
+    {
+        eRNX_ERROR eResult = eRNX_S_OK;
+        while (ruRemaining != 0) {
+            if (roLineReader.ReadLine(sListLine) != eRNX_S_OK || sListLine.empty())
+                break;
+            const eRNX_ERROR eLine = fnParse(sListLine);
+            if (eLine != eRNX_S_OK && eLine != eRNX_W_DATA_PRN_INVALID) {
+                roLineReader.RestorePosition();
+                return eLine;
+            }
+            if (eResult == eRNX_S_OK)
+                eResult = eLine;
+            if (ruRemaining != 0 && !roLineReader.SavePosition())
+                return eRNX_E_FILE_READ_ERROR;
+        }
+        return eResult;
+    }
+
     bool HasOutput() const { return pHostOutput != nullptr; }
     void SetOutputPointer(void* pOutput) { pHostOutput = pOutput; }
     bool IsSilent() const { return (uOptions & eRNX_RO_SILENT) != 0; }
@@ -103,11 +156,44 @@ public:
     std::string sPendingLine;       // that line, handled first on resume
     std::string sLine;              // line buffer of the loop, reused for every line
     std::string sSkipLine;          // line buffer of the skip helpers (the loop's line is in use then)
+    std::string sListLine;          // line buffer of ReadListLines
     bool bSkipReachedEnd = false;   // the last skip ended at the end of the source
 
 private:
     // The record skips: each continuation line counts down (length - iFixed) / iWidth values.
     eRNX_ERROR SkipContinuationLines(int64_t& riCount, CRnxLineReader& roLineReader, int64_t iFixed, int64_t iWidth);
+};
+
+// Routes each line to its reader's handler for the label: one member per label or label family.
+//   static const CRnxLabelRouter<CRnxReaderX> oRouter({{eLABEL_COMMENT, &CRnxReaderX::ReadComment}, ...});
+//   return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});   // in InterpretLabel
+// Labels left out of the list go to ReadForeignLabel, label 0 to ReadUnknownLabel.
+template <typename TReader>
+class CRnxLabelRouter {
+public:
+    using Handler = eRNX_ERROR (TReader::*)(const CRnxReaderBase::LabelLine&);
+    struct Entry {
+        eRNX_LABEL eLabel;
+        Handler pfnHandler;
+    };
+
+    CRnxLabelRouter(std::initializer_list<Entry> aEntries)
+    {
+        apfnHandlers.fill(&TReader::ReadForeignLabel);
+        apfnHandlers[eLABEL_UNKNOWN] = &TReader::ReadUnknownLabel;
+        for (const Entry& roEntry : aEntries)
+            if (static_cast<size_t>(roEntry.eLabel) < apfnHandlers.size())
+                apfnHandlers[roEntry.eLabel] = roEntry.pfnHandler;
+    }
+
+    eRNX_ERROR Route(TReader& roReader, const CRnxReaderBase::LabelLine& roLine) const
+    {
+        const size_t uId = static_cast<size_t>(roLine.eLabel);
+        return (roReader.*(uId < apfnHandlers.size() ? apfnHandlers[uId] : apfnHandlers[0]))(roLine);
+    }
+
+private:
+    std::array<Handler, eLABEL_DATA_RECORD + 1> apfnHandlers{};
 };
 
 #endif

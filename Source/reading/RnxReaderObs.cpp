@@ -114,284 +114,62 @@ void CRnxReaderObs::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
     }
 }
 
-// First blank-delimited token of the data columns; the label text never counts as a value.
-eRNX_ERROR CRnxReaderObs::InterpretFirstToken(const std::string& rsLine, double& rdValue) const
-{
-    std::string sToken = RnxGetToken(rsLine.substr(0, 60), 0, 0);
-    if (sToken.empty())
-        return eRNX_W_HEADER_DATA_UNKNOWN;
-    RnxExponentDToE(sToken);
-    rdValue = RnxAtof(sToken);
-    return eRNX_S_OK;
-}
-
 eRNX_ERROR CRnxReaderObs::InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
                                          RNX_ERRORINFO& roInfo, uint32_t& ruStatus)
 {
-    const bool bIndexing = IsIndexing();
-    const bool bDeliver = pOutput != nullptr;
-    const bool bCall = bDeliver && !IsSilent();
-    // Delivery: status 0 with an output, then the output's answer unless silent.
-#define RNX_DELIVER(call)                                                                                  \
-    do {                                                                                                   \
-        if (bDeliver) {                                                                                    \
-            ruStatus = eRNX_READ_CONTINUE;                                                                 \
-            if (bCall)                                                                                     \
-                ruStatus = pOutput->call;                                                                  \
-        }                                                                                                  \
-    } while (0)
-
-    eRNX_ERROR eResult = eRNX_S_OK;
-    switch (eLabel) {
-    case eLABEL_UNKNOWN:
-        return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
-
-    case eLABEL_RINEX_VERSION_TYPE:
-        return InterpretVersionType(rsLine, ruStatus);
-
-    case eLABEL_PGM_RUN_BY_DATE: {
-        RNX_PGMRUNBYDATE oProgram;
-        eResult = ParsePgmRunByDate(rsLine, oProgram);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing)
-            oHeader.oProgram = oProgram;
-        RNX_DELIVER(OnProgram(oProgram));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_COMMENT: {
-        if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
-            return eRNX_S_OK;
-        std::string sText;
-        eResult = GetField(rsLine, sText, 0, 60);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing)
-            oHeader.vComments.push_back(sText);
-        RNX_DELIVER(OnComment(sText));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_MARKER_NAME: {
-        std::string sText;
-        GetField(rsLine, sText, 0, 60);
-        if (bIndexing)
-            oHeader.sMarkerName = sText;
-        RNX_DELIVER(OnMarkerName(sText));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_MARKER_NUMBER: {
-        std::string sText;
-        GetField(rsLine, sText, 0, 20);
-        if (bIndexing)
-            oHeader.sMarkerNumber = sText;
-        RNX_DELIVER(OnMarkerNumber(sText));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_LEAP_SECONDS:
-        return InterpretLeapSeconds(rsLine, ruStatus);
-
-    case eLABEL_END_OF_HEADER:
-        return eRNX_S_OK;
-
-    case eLABEL_MARKER_TYPE: {
-        uint32_t uType = 0;
-        std::string sText;
-        eResult = ParseMarkerType(rsLine, uType, sText);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing) {
-            oHeader.uMarkerType = uType;
-            oHeader.sMarkerTypeText = sText;
-        }
-        RNX_DELIVER(OnMarkerType(uType));
-        uMarkerType = uType;
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_OBSERVER_AGENCY: {
-        std::string sObserver, sAgency;
-        GetField(rsLine, sObserver, 0, 20);
-        GetField(rsLine, sAgency, 20, 40);
-        if (bIndexing) {
-            oHeader.sObserver = sObserver;
-            oHeader.sAgency = sAgency;
-        }
-        RNX_DELIVER(OnObserverAgency(sObserver, sAgency));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_REC_NR_TYPE_VERS: {
-        std::string sNumber, sType, sVersion;
-        GetField(rsLine, sNumber, 0, 20);
-        GetField(rsLine, sType, 20, 20);
-        GetField(rsLine, sVersion, 40, 20);
-        if (bIndexing) {
-            oHeader.sReceiverNumber = sNumber;
-            oHeader.sReceiverType = sType;
-            oHeader.sReceiverVersion = sVersion;
-        }
-        RNX_DELIVER(OnReceiver(sNumber, sType, sVersion));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_ANT_NR_TYPE: {
-        std::string sNumber, sType;
-        GetField(rsLine, sNumber, 0, 20);
-        GetField(rsLine, sType, 20, 20);
-        if (bIndexing) {
-            oHeader.sAntennaNumber = sNumber;
-            oHeader.sAntennaType = sType;
-        }
-        RNX_DELIVER(OnAntenna(sNumber, sType));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_APPROX_POSITION_XYZ:
-    case eLABEL_ANTENNA_DELTA_HEN:
-    case eLABEL_ANTENNA_DELTA_XYZ:
-    case eLABEL_ANTENNA_B_SIGHT_XYZ:
-    case eLABEL_ANTENNA_ZERODIR_XYZ:
-    case eLABEL_CENTER_OF_MASS_XYZ:
-        return InterpretXyz(rsLine, eLabel, ruStatus);
-
-    case eLABEL_ANTENNA_PHASECENTER: {
-        RNX_ANTPHASECENTER oCenter;
-        oCenter.oOffset.uKind = uMarkerType < eRNX_MARKER_SPACEBORNE ? eRNX_COORD_NEU : eRNX_COORD_XYZ;
-        eResult = ParseAntennaPhaseCenter(rsLine, oCenter);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing) {
-            oHeader.oAntennaPhaseCenter = oCenter;
-            oHeader.mAntennaPhaseCenters[RnxMakeObsKey(oCenter.uSystem, 0, oCenter.oCode)] = oCenter.oOffset;
-        }
-        RNX_DELIVER(OnAntennaPhaseCenter(oCenter));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_ANTENNA_ZERODIR_AZI: {
-        double dAzimuth = 0.0;
-        eResult = InterpretFirstToken(rsLine, dAzimuth);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing)
-            oHeader.dAntennaZeroDirAzimuth = dAzimuth;
-        RNX_DELIVER(OnAntennaZeroDirAzimuth(dAzimuth));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_SYS_NR_OBS_TYPES:
-        return InterpretSysObsTypes(rsLine, pLineReader, ruStatus);
-
-    case eLABEL_SIGNAL_STRENGTH_UNIT: {
-        uint32_t uUnit = 0;
-        eResult = ParseSignalStrengthUnit(rsLine, uUnit);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        uSignalStrengthUnit = uUnit;
-        if (bIndexing)
-            oHeader.uSignalStrengthUnit = uUnit;
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_INTERVAL: {
-        double dValue = 0.0;
-        eResult = InterpretFirstToken(rsLine, dValue);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        dInterval = dValue;
-        if (bIndexing)
-            oHeader.dInterval = dInterval;
-        RNX_DELIVER(OnInterval(dInterval));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_TIME_OF_FIRST_OBS:
-    case eLABEL_TIME_OF_LAST_OBS:
-        return InterpretTimeOfObs(rsLine, eLabel, ruStatus);
-
-    case eLABEL_RCV_CLOCK_OFFS_APPL: {
-        bool bApplied = false;
-        if (!RnxParseBool(rsLine.substr(0, 7), bApplied))
-            return eRNX_W_HEADER_DATA_UNKNOWN;
-        uClockOffsetApplied = bApplied ? 1 : 0;
-        if (bIndexing)
-            oHeader.uRcvClockOffsAppl = uClockOffsetApplied;
-        RNX_DELIVER(OnRcvClockOffsAppl(uClockOffsetApplied));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_SYS_DCBS_APPLIED:
-    case eLABEL_SYS_PCVS_APPLIED: {
-        RNX_CORRAPPLIED oCorr;
-        eResult = ParseSysCorrApplied(rsLine, oCorr);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (eLabel == eLABEL_SYS_DCBS_APPLIED) {
-            if (bIndexing) {
-                oHeader.oDcbsApplied = oCorr;
-                oHeader.vDcbsApplied.push_back(oCorr);
-            }
-            RNX_DELIVER(OnDcbsApplied(oCorr));
-        } else {
-            if (bIndexing) {
-                oHeader.oPcvsApplied = oCorr;
-                oHeader.vPcvsApplied.push_back(oCorr);
-            }
-            RNX_DELIVER(OnPcvsApplied(oCorr));
-        }
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_SYS_SCALE_FACTOR:
-        CheckLabelSeen(roInfo, eLABEL_SYS_NR_OBS_TYPES);
-        return InterpretScaleFactor(rsLine, pLineReader, roInfo);
-
-    case eLABEL_SYS_PHASE_SHIFTS:
-    case eLABEL_SYS_PHASE_SHIFT:
-        return InterpretPhaseShift(rsLine, pLineReader, ruStatus);
-
-    case eLABEL_GLONASS_SLOT_FRQ_NR:
-        return InterpretGlonassSlotFrq(rsLine, pLineReader, ruStatus);
-
-    case eLABEL_GLONASS_COD_PHS_BIS:
-        return InterpretGlonassCodPhsBis(rsLine, pLineReader, ruStatus);
-
-    case eLABEL_NR_OF_SATELLITES: {
-        const std::string sToken = RnxGetToken(rsLine.substr(0, 60), 0, 0);
-        int32_t iValue = 0;
-        if (sToken.empty() || !RnxScanInt(sToken, iValue) || iValue < 0)
-            return eRNX_W_HEADER_DATA_UNKNOWN;
-        const uint8_t uValue = static_cast<uint8_t>(iValue);
-        if (bIndexing)
-            oHeader.uNrOfSatellites = uValue;
-        RNX_DELIVER(OnNrOfSatellites(uValue));
-        return eRNX_S_OK;
-    }
-
-    case eLABEL_PRN_NR_OF_OBS:
-        return InterpretPrnNrOfObs(rsLine, pLineReader, ruStatus);
-
-    case eLABEL_DATA_RECORD:
-        return ReadDataRecord(rsLine, ruStatus, roInfo, pLineReader);
-
-    default:
-        // Labels of the other file types.
-        return eRNX_W_HEADER_LABEL_UNKNOWN;
-    }
-#undef RNX_DELIVER
+    using R = CRnxReaderObs;
+    static const CRnxLabelRouter<R> oRouter({
+        {eLABEL_RINEX_VERSION_TYPE, &R::ReadVersionType},
+        {eLABEL_PGM_RUN_BY_DATE, &R::ReadProgram},
+        {eLABEL_COMMENT, &R::ReadComment},
+        {eLABEL_MARKER_NAME, &R::ReadMarkerName},
+        {eLABEL_MARKER_NUMBER, &R::ReadMarkerNumber},
+        {eLABEL_LEAP_SECONDS, &R::ReadLeapSeconds},
+        {eLABEL_END_OF_HEADER, &R::ReadNothing},
+        {eLABEL_MARKER_TYPE, &R::ReadMarkerType},
+        {eLABEL_OBSERVER_AGENCY, &R::ReadObserverAgency},
+        {eLABEL_REC_NR_TYPE_VERS, &R::ReadReceiver},
+        {eLABEL_ANT_NR_TYPE, &R::ReadAntenna},
+        {eLABEL_APPROX_POSITION_XYZ, &R::ReadApproxPosition},
+        {eLABEL_ANTENNA_DELTA_HEN, &R::ReadAntennaDelta},
+        {eLABEL_ANTENNA_DELTA_XYZ, &R::ReadAntennaDelta},
+        {eLABEL_ANTENNA_B_SIGHT_XYZ, &R::ReadAntennaXyz},
+        {eLABEL_ANTENNA_ZERODIR_XYZ, &R::ReadAntennaXyz},
+        {eLABEL_CENTER_OF_MASS_XYZ, &R::ReadAntennaXyz},
+        {eLABEL_ANTENNA_PHASECENTER, &R::ReadPhaseCenter},
+        {eLABEL_ANTENNA_ZERODIR_AZI, &R::ReadZeroDirAzimuth},
+        {eLABEL_SYS_NR_OBS_TYPES, &R::ReadSysObsTypes},
+        {eLABEL_SIGNAL_STRENGTH_UNIT, &R::ReadSignalStrengthUnit},
+        {eLABEL_INTERVAL, &R::ReadInterval},
+        {eLABEL_TIME_OF_FIRST_OBS, &R::ReadTimeOfObs},
+        {eLABEL_TIME_OF_LAST_OBS, &R::ReadTimeOfObs},
+        {eLABEL_RCV_CLOCK_OFFS_APPL, &R::ReadClockOffsetApplied},
+        {eLABEL_SYS_DCBS_APPLIED, &R::ReadCorrectionsApplied},
+        {eLABEL_SYS_PCVS_APPLIED, &R::ReadCorrectionsApplied},
+        {eLABEL_SYS_SCALE_FACTOR, &R::ReadScaleFactor},
+        {eLABEL_SYS_PHASE_SHIFTS, &R::ReadPhaseShift},
+        {eLABEL_SYS_PHASE_SHIFT, &R::ReadPhaseShift},
+        {eLABEL_GLONASS_SLOT_FRQ_NR, &R::ReadGlonassSlotFrq},
+        {eLABEL_GLONASS_COD_PHS_BIS, &R::ReadGlonassCodPhsBis},
+        {eLABEL_NR_OF_SATELLITES, &R::ReadNrOfSatellites},
+        {eLABEL_PRN_NR_OF_OBS, &R::ReadPrnNrOfObs},
+        {eLABEL_DATA_RECORD, &R::ReadDataLine},
+    });
+    return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadDataLine(const LabelLine& roLine)
+{
+    return ReadDataRecord(roLine.rsLine, roLine.ruStatus, roLine.roInfo, roLine.pLineReader);
+}
+
+eRNX_ERROR CRnxReaderObs::ReadVersionType(const LabelLine& roLine)
 {
     RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = ParseFormatVersion(rsLine);
+    oVersionType.fVersion = ParseFormatVersion(roLine.rsLine);
     if (oVersionType.fVersion == 0.0f)
         return eRNX_W_DATA_INVALID;
-    ParseFileType(rsLine, oVersionType);
+    ParseFileType(roLine.rsLine, oVersionType);
     if (oVersionType.uFileType == 0)
         return eRNX_E_HEADER_DATA_MISSING;
     const bool bNoSystemType =
@@ -400,11 +178,7 @@ eRNX_ERROR CRnxReaderObs::InterpretVersionType(const std::string& rsLine, uint32
         return eRNX_E_HEADER_DATA_MISSING;
     if (IsIndexing())
         oHeader.oVersionType = oVersionType;
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnVersionType(oVersionType);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnVersionType, oVersionType);
     const uint32_t uCode = RnxGetVersionCode(oVersionType);
     if (uCode == 0 || uCode > eRNX_VERSION_304)
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
@@ -413,14 +187,61 @@ eRNX_ERROR CRnxReaderObs::InterpretVersionType(const std::string& rsLine, uint32
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretLeapSeconds(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadProgram(const LabelLine& roLine)
+{
+    RNX_PGMRUNBYDATE oProgram;
+    const eRNX_ERROR eResult = ParsePgmRunByDate(roLine.rsLine, oProgram);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing())
+        oHeader.oProgram = oProgram;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnProgram, oProgram);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadComment(const LabelLine& roLine)
+{
+    if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
+        return eRNX_S_OK;
+    std::string sText;
+    const eRNX_ERROR eResult = GetField(roLine.rsLine, sText, 0, 60);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing())
+        oHeader.vComments.push_back(sText);
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnComment, sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadMarkerName(const LabelLine& roLine)
+{
+    std::string sText;
+    GetField(roLine.rsLine, sText, 0, 60);
+    if (IsIndexing())
+        oHeader.sMarkerName = sText;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnMarkerName, sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadMarkerNumber(const LabelLine& roLine)
+{
+    std::string sText;
+    GetField(roLine.rsLine, sText, 0, 20);
+    if (IsIndexing())
+        oHeader.sMarkerNumber = sText;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnMarkerNumber, sText);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadLeapSeconds(const LabelLine& roLine)
 {
     RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
-    const eRNX_ERROR eResult = ParseLeapSeconds(rsLine, oLeap);
+    const eRNX_ERROR eResult = ParseLeapSeconds(roLine.rsLine, oLeap);
     if (eResult != eRNX_S_OK)
         return eResult;
     if (IsIndexing())
         oHeader.iLeapSeconds = oLeap.iCurrent;
+    uint32_t& ruStatus = roLine.ruStatus;
     if (pOutput != nullptr) {
         ruStatus = eRNX_READ_CONTINUE;
         if (!IsSilent()) {
@@ -446,79 +267,231 @@ eRNX_ERROR CRnxReaderObs::InterpretLeapSeconds(const std::string& rsLine, uint32
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretXyz(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadMarkerType(const LabelLine& roLine)
 {
-    const bool bFixed = uMarkerType < eRNX_MARKER_SPACEBORNE;
-    const bool bIndexing = IsIndexing();
-    const bool bCall = pOutput != nullptr && !IsSilent();
-    eRNX_ERROR eResult = eRNX_S_OK;
-    switch (eLabel) {
-    case eLABEL_APPROX_POSITION_XYZ: {
-        RNX_APPROXPOSITION oPosition;
-        oPosition.uKind = eRNX_COORD_XYZ;
-        eResult = ParseXyz(rsLine, oPosition);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing)
-            oHeader.oApproxPosition = oPosition;
-        if (pOutput != nullptr)
-            ruStatus = bCall ? pOutput->OnApproxPosition(oPosition) : eRNX_READ_CONTINUE;
-        return eRNX_S_OK;
+    uint32_t uType = 0;
+    std::string sText;
+    const eRNX_ERROR eResult = ParseMarkerType(roLine.rsLine, uType, sText);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing()) {
+        oHeader.uMarkerType = uType;
+        oHeader.sMarkerTypeText = sText;
     }
-    case eLABEL_ANTENNA_DELTA_HEN:
-    case eLABEL_ANTENNA_DELTA_XYZ: {
-        RNX_ANTENNADELTA oDelta;
-        oDelta.uKind = eLabel == eLABEL_ANTENNA_DELTA_HEN ? eRNX_COORD_HEN : eRNX_COORD_DELTA_XYZ;
-        eResult = ParseXyz(rsLine, oDelta);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (bIndexing)
-            oHeader.oAntennaDelta = oDelta;
-        if (pOutput != nullptr)
-            ruStatus = bCall ? pOutput->OnAntennaDelta(oDelta) : eRNX_READ_CONTINUE;
-        return eRNX_S_OK;
-    }
-    default: {
-        RNX_ANTENNAXYZ oXyz;
-        if (eLabel == eLABEL_CENTER_OF_MASS_XYZ)
-            oXyz.uKind = bFixed ? eRNX_COORD_NEU : eRNX_COORD_XYZ;
-        else
-            oXyz.uKind = bFixed ? eRNX_COORD_UNIT_NEU : eRNX_COORD_UNIT_XYZ;
-        eResult = ParseXyz(rsLine, oXyz);
-        if (eResult != eRNX_S_OK)
-            return eResult;
-        if (eLabel == eLABEL_ANTENNA_B_SIGHT_XYZ) {
-            if (bIndexing)
-                oHeader.oAntennaBoresight = oXyz;
-            if (pOutput != nullptr)
-                ruStatus = bCall ? pOutput->OnAntennaBoresight(oXyz) : eRNX_READ_CONTINUE;
-        } else if (eLabel == eLABEL_ANTENNA_ZERODIR_XYZ) {
-            if (bIndexing)
-                oHeader.oAntennaZeroDirXyz = oXyz;
-            if (pOutput != nullptr)
-                ruStatus = bCall ? pOutput->OnAntennaZeroDirXyz(oXyz) : eRNX_READ_CONTINUE;
-        } else {
-            if (bIndexing)
-                oHeader.oCenterOfMass = oXyz;
-            if (pOutput != nullptr)
-                ruStatus = bCall ? pOutput->OnCenterOfMass(oXyz) : eRNX_READ_CONTINUE;
-        }
-        return eRNX_S_OK;
-    }
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnMarkerType, uType);
+    uMarkerType = uType;
+    return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretTimeOfObs(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadObserverAgency(const LabelLine& roLine)
+{
+    std::string sObserver, sAgency;
+    GetField(roLine.rsLine, sObserver, 0, 20);
+    GetField(roLine.rsLine, sAgency, 20, 40);
+    if (IsIndexing()) {
+        oHeader.sObserver = sObserver;
+        oHeader.sAgency = sAgency;
+    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnObserverAgency, sObserver, sAgency);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadReceiver(const LabelLine& roLine)
+{
+    std::string sNumber, sType, sVersion;
+    GetField(roLine.rsLine, sNumber, 0, 20);
+    GetField(roLine.rsLine, sType, 20, 20);
+    GetField(roLine.rsLine, sVersion, 40, 20);
+    if (IsIndexing()) {
+        oHeader.sReceiverNumber = sNumber;
+        oHeader.sReceiverType = sType;
+        oHeader.sReceiverVersion = sVersion;
+    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnReceiver, sNumber, sType, sVersion);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadAntenna(const LabelLine& roLine)
+{
+    std::string sNumber, sType;
+    GetField(roLine.rsLine, sNumber, 0, 20);
+    GetField(roLine.rsLine, sType, 20, 20);
+    if (IsIndexing()) {
+        oHeader.sAntennaNumber = sNumber;
+        oHeader.sAntennaType = sType;
+    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntenna, sNumber, sType);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadApproxPosition(const LabelLine& roLine)
+{
+    RNX_APPROXPOSITION oPosition;
+    oPosition.uKind = eRNX_COORD_XYZ;
+    const eRNX_ERROR eResult = ParseXyz(roLine.rsLine, oPosition);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing())
+        oHeader.oApproxPosition = oPosition;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnApproxPosition, oPosition);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadAntennaDelta(const LabelLine& roLine)
+{
+    RNX_ANTENNADELTA oDelta;
+    oDelta.uKind = roLine.eLabel == eLABEL_ANTENNA_DELTA_HEN ? eRNX_COORD_HEN : eRNX_COORD_DELTA_XYZ;
+    const eRNX_ERROR eResult = ParseXyz(roLine.rsLine, oDelta);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing())
+        oHeader.oAntennaDelta = oDelta;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntennaDelta, oDelta);
+    return eRNX_S_OK;
+}
+
+// ANTENNA: B.SIGHT XYZ, ANTENNA: ZERODIR XYZ and CENTER OF MASS: XYZ; fixed markers give north/east/up.
+eRNX_ERROR CRnxReaderObs::ReadAntennaXyz(const LabelLine& roLine)
+{
+    const bool bFixed = uMarkerType < eRNX_MARKER_SPACEBORNE;
+    RNX_ANTENNAXYZ oXyz;
+    if (roLine.eLabel == eLABEL_CENTER_OF_MASS_XYZ)
+        oXyz.uKind = bFixed ? eRNX_COORD_NEU : eRNX_COORD_XYZ;
+    else
+        oXyz.uKind = bFixed ? eRNX_COORD_UNIT_NEU : eRNX_COORD_UNIT_XYZ;
+    const eRNX_ERROR eResult = ParseXyz(roLine.rsLine, oXyz);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    const bool bIndexing = IsIndexing();
+    if (roLine.eLabel == eLABEL_ANTENNA_B_SIGHT_XYZ) {
+        if (bIndexing)
+            oHeader.oAntennaBoresight = oXyz;
+        Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntennaBoresight, oXyz);
+    } else if (roLine.eLabel == eLABEL_ANTENNA_ZERODIR_XYZ) {
+        if (bIndexing)
+            oHeader.oAntennaZeroDirXyz = oXyz;
+        Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntennaZeroDirXyz, oXyz);
+    } else {
+        if (bIndexing)
+            oHeader.oCenterOfMass = oXyz;
+        Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnCenterOfMass, oXyz);
+    }
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadPhaseCenter(const LabelLine& roLine)
+{
+    RNX_ANTPHASECENTER oCenter;
+    oCenter.oOffset.uKind = uMarkerType < eRNX_MARKER_SPACEBORNE ? eRNX_COORD_NEU : eRNX_COORD_XYZ;
+    const eRNX_ERROR eResult = ParseAntennaPhaseCenter(roLine.rsLine, oCenter);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing()) {
+        oHeader.oAntennaPhaseCenter = oCenter;
+        oHeader.mAntennaPhaseCenters[RnxMakeObsKey(oCenter.uSystem, 0, oCenter.oCode)] = oCenter.oOffset;
+    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntennaPhaseCenter, oCenter);
+    return eRNX_S_OK;
+}
+
+// First blank-delimited token of the data columns; the label text never counts as a value.
+eRNX_ERROR CRnxReaderObs::ParseFirstToken(const std::string& rsLine, double& rdValue) const
+{
+    std::string sToken = RnxGetToken(rsLine.substr(0, 60), 0, 0);
+    if (sToken.empty())
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    RnxExponentDToE(sToken);
+    rdValue = RnxAtof(sToken);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadZeroDirAzimuth(const LabelLine& roLine)
+{
+    double dAzimuth = 0.0;
+    const eRNX_ERROR eResult = ParseFirstToken(roLine.rsLine, dAzimuth);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    if (IsIndexing())
+        oHeader.dAntennaZeroDirAzimuth = dAzimuth;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnAntennaZeroDirAzimuth, dAzimuth);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadSignalStrengthUnit(const LabelLine& roLine)
+{
+    uint32_t uUnit = 0;
+    const eRNX_ERROR eResult = ParseSignalStrengthUnit(roLine.rsLine, uUnit);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    uSignalStrengthUnit = uUnit;
+    if (IsIndexing())
+        oHeader.uSignalStrengthUnit = uUnit;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadInterval(const LabelLine& roLine)
+{
+    double dValue = 0.0;
+    const eRNX_ERROR eResult = ParseFirstToken(roLine.rsLine, dValue);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    dInterval = dValue;
+    if (IsIndexing())
+        oHeader.dInterval = dInterval;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnInterval, dInterval);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadClockOffsetApplied(const LabelLine& roLine)
+{
+    bool bApplied = false;
+    if (!RnxParseBool(roLine.rsLine.substr(0, 7), bApplied))
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    uClockOffsetApplied = bApplied ? 1 : 0;
+    if (IsIndexing())
+        oHeader.uRcvClockOffsAppl = uClockOffsetApplied;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnRcvClockOffsAppl, uClockOffsetApplied);
+    return eRNX_S_OK;
+}
+
+// SYS / DCBS APPLIED and SYS / PCVS APPLIED.
+eRNX_ERROR CRnxReaderObs::ReadCorrectionsApplied(const LabelLine& roLine)
+{
+    RNX_CORRAPPLIED oCorr;
+    const eRNX_ERROR eResult = ParseSysCorrApplied(roLine.rsLine, oCorr);
+    if (eResult != eRNX_S_OK)
+        return eResult;
+    const bool bDcbs = roLine.eLabel == eLABEL_SYS_DCBS_APPLIED;
+    if (IsIndexing()) {
+        (bDcbs ? oHeader.oDcbsApplied : oHeader.oPcvsApplied) = oCorr;
+        (bDcbs ? oHeader.vDcbsApplied : oHeader.vPcvsApplied).push_back(oCorr);
+    }
+    Deliver(pOutput, roLine.ruStatus, bDcbs ? &IRnxReaderOutputObs::OnDcbsApplied : &IRnxReaderOutputObs::OnPcvsApplied,
+            oCorr);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadNrOfSatellites(const LabelLine& roLine)
+{
+    const std::string sToken = RnxGetToken(roLine.rsLine.substr(0, 60), 0, 0);
+    int32_t iValue = 0;
+    if (sToken.empty() || !RnxScanInt(sToken, iValue) || iValue < 0)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const uint8_t uValue = static_cast<uint8_t>(iValue);
+    if (IsIndexing())
+        oHeader.uNrOfSatellites = uValue;
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnNrOfSatellites, uValue);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxReaderObs::ReadTimeOfObs(const LabelLine& roLine)
 {
     RNX_DATETIME oEpochOfLine;
-    const eRNX_ERROR eResult = ParseTimeOfObs(rsLine, oEpochOfLine, uSatSystem);
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = eLabel == eLABEL_TIME_OF_FIRST_OBS ? pOutput->OnTimeOfFirstObs(oEpochOfLine)
-                                                          : pOutput->OnTimeOfLastObs(oEpochOfLine);
-    }
-    if (eLabel == eLABEL_TIME_OF_FIRST_OBS) {
+    const eRNX_ERROR eResult = ParseTimeOfObs(roLine.rsLine, oEpochOfLine, uSatSystem);
+    const bool bFirst = roLine.eLabel == eLABEL_TIME_OF_FIRST_OBS;
+    Deliver(pOutput, roLine.ruStatus, bFirst ? &IRnxReaderOutputObs::OnTimeOfFirstObs : &IRnxReaderOutputObs::OnTimeOfLastObs,
+            oEpochOfLine);
+    if (bFirst) {
         uFileTimeSystem = oEpochOfLine.uTimeSystem;
         // The window is compared field by field, so it must be in the file's time system.
         if (uFileTimeSystem != 0) {
@@ -531,26 +504,19 @@ eRNX_ERROR CRnxReaderObs::InterpretTimeOfObs(const std::string& rsLine, eRNX_LAB
     return eResult;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretSysObsTypes(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                               uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadSysObsTypes(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     RNX_SYSOBSTYPES oTypes;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParseSysObsTypes(rsLine, oTypes, uRemaining);
+    const eRNX_ERROR eFirst = ParseSysObsTypes(roLine.rsLine, oTypes, uRemaining);
     if (eFirst != eRNX_S_OK)
         return eFirst;
-    while (uRemaining != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
-            break;
-        if (ParseSysObsTypesContinuation(sRecordLine, oTypes, uRemaining) != eRNX_S_OK) {
-            pLineReader->RestorePosition();
-            break;
-        }
-        if (uRemaining != 0 && !pLineReader->SavePosition())
-            return eRNX_E_FILE_READ_ERROR;
-    }
+    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+            return ParseSysObsTypesContinuation(rsNext, oTypes, uRemaining);
+        }) == eRNX_E_FILE_READ_ERROR)
+        return eRNX_E_FILE_READ_ERROR;
 
     const bool bIndexing = IsIndexing();
     for (auto it = vObsTypes.begin(); it != vObsTypes.end(); ++it) {
@@ -565,33 +531,23 @@ eRNX_ERROR CRnxReaderObs::InterpretSysObsTypes(const std::string& rsLine, CRnxLi
     oColumnPlan.Clear();
     if (bIndexing)
         oHeader.vObsTypes.push_back(oTypes);
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnSysObsTypes(oTypes);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnSysObsTypes, oTypes);
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretScaleFactor(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                               RNX_ERRORINFO& /*roInfo*/)
+eRNX_ERROR CRnxReaderObs::ReadScaleFactor(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    CheckLabelSeen(roLine.roInfo, eLABEL_SYS_NR_OBS_TYPES);
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     uint16_t uFactor = 0;
     RNX_SCALEFACTOR oScale;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParseSysScaleFactor(rsLine, uFactor, oScale, uRemaining, vObsTypes);
-    while (uRemaining != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
-            break;
-        if (ParseSysScaleFactorContinuation(sRecordLine, uFactor, oScale, uRemaining, vObsTypes) != eRNX_S_OK) {
-            pLineReader->RestorePosition();
-            break;
-        }
-        if (uRemaining != 0 && !pLineReader->SavePosition())
-            return eRNX_E_FILE_READ_ERROR;
-    }
+    const eRNX_ERROR eFirst = ParseSysScaleFactor(roLine.rsLine, uFactor, oScale, uRemaining, vObsTypes);
+    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+            return ParseSysScaleFactorContinuation(rsNext, uFactor, oScale, uRemaining, vObsTypes);
+        }) == eRNX_E_FILE_READ_ERROR)
+        return eRNX_E_FILE_READ_ERROR;
 
     oColumnPlan.Clear();
     // A refused factor would divide the values by something the file never said.
@@ -607,34 +563,26 @@ eRNX_ERROR CRnxReaderObs::InterpretScaleFactor(const std::string& rsLine, CRnxLi
     return eFirst;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretPhaseShift(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                              uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadPhaseShift(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     double dCorrection = kNaN;
     RNX_PHASESHIFT oShift;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParseSysPhaseShift(rsLine, dCorrection, oShift, uRemaining);
+    const eRNX_ERROR eFirst = ParseSysPhaseShift(roLine.rsLine, dCorrection, oShift, uRemaining);
     if (eFirst != eRNX_S_OK && oShift.vSatellites.empty())
         return eFirst;
     eRNX_ERROR eResult = eFirst;
     const bool bContinuationExpected = uRemaining != 0;
-    while (uRemaining != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
-            break;
-        const eRNX_ERROR eNext = ParseSysPhaseShiftContinuation(sRecordLine, dCorrection, oShift, uRemaining);
-        if (eNext == eRNX_W_DATA_PRN_INVALID) {
-            if (eResult == eRNX_S_OK)
-                eResult = eNext;
-        } else if (eNext != eRNX_S_OK) {
-            pLineReader->RestorePosition();
-            eResult = eNext;
-            break;
-        }
-        if (uRemaining != 0 && !pLineReader->SavePosition())
-            return eRNX_E_FILE_READ_ERROR;
-    }
+    const eRNX_ERROR eList = ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+        return ParseSysPhaseShiftContinuation(rsNext, dCorrection, oShift, uRemaining);
+    });
+    if (eList == eRNX_E_FILE_READ_ERROR)
+        return eList;
+    // A refused line decides the result; a refused satellite only when nothing else was wrong.
+    if (eList != eRNX_W_DATA_PRN_INVALID ? eList != eRNX_S_OK : eResult == eRNX_S_OK)
+        eResult = eList;
 
     oColumnPlan.Clear();
     if (oShift.oCode.uType != 0 && oShift.oCode.uBand != 0)
@@ -659,34 +607,23 @@ eRNX_ERROR CRnxReaderObs::InterpretPhaseShift(const std::string& rsLine, CRnxLin
     }
     if (IsIndexing())
         oHeader.uPhaseShiftsPresent = uPhaseShiftsPresent;
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnPhaseShift(oShift, dCorrection);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnPhaseShift, oShift, dCorrection);
     return eResult;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretGlonassSlotFrq(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                                  uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadGlonassSlotFrq(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     std::vector<RNX_GLOSLOTFRQ> vEntries;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParseGlonassSlotFrq(rsLine, vEntries, uRemaining);
+    const eRNX_ERROR eFirst = ParseGlonassSlotFrq(roLine.rsLine, vEntries, uRemaining);
     if (eFirst != eRNX_S_OK)
         return eFirst;
-    while (uRemaining != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
-            break;
-        if (ParseGlonassSlotFrqContinuation(sRecordLine, vEntries, uRemaining) != eRNX_S_OK) {
-            pLineReader->RestorePosition();
-            break;
-        }
-        if (uRemaining != 0 && !pLineReader->SavePosition())
-            return eRNX_E_FILE_READ_ERROR;
-    }
+    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+            return ParseGlonassSlotFrqContinuation(rsNext, vEntries, uRemaining);
+        }) == eRNX_E_FILE_READ_ERROR)
+        return eRNX_E_FILE_READ_ERROR;
     if (pFacadeTable != nullptr) {
         for (const RNX_GLOSLOTFRQ& roEntry : vEntries)
             if (roEntry.uSlot >= 1 && roEntry.uSlot <= 24)
@@ -694,58 +631,38 @@ eRNX_ERROR CRnxReaderObs::InterpretGlonassSlotFrq(const std::string& rsLine, CRn
         pFacadeTable->uFilled = 1;
         pFreqManager = pFacadeTable;
     }
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnGlonassSlotFrq(vEntries);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnGlonassSlotFrq, vEntries);
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretGlonassCodPhsBis(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                                    uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadGlonassCodPhsBis(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     RNX_GLOCODPHSBIS oBiases;
     oBiases.dC1C = oBiases.dC1P = oBiases.dC2C = oBiases.dC2P = kNaN;
-    const eRNX_ERROR eResult = ParseGlonassCodPhsBis(rsLine, oBiases);
+    const eRNX_ERROR eResult = ParseGlonassCodPhsBis(roLine.rsLine, oBiases);
     if (eResult != eRNX_S_OK)
         return eResult;
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnGlonassCodPhsBis(oBiases);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnGlonassCodPhsBis, oBiases);
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderObs::InterpretPrnNrOfObs(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                              uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderObs::ReadPrnNrOfObs(const LabelLine& roLine)
 {
-    if (pLineReader == nullptr || !pLineReader->SavePosition())
+    if (roLine.pLineReader == nullptr || !roLine.pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     RNX_PRNOBSCOUNT oCount;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParsePrnNrOfObs(rsLine, oCount, uRemaining, vObsTypes);
+    const eRNX_ERROR eFirst = ParsePrnNrOfObs(roLine.rsLine, oCount, uRemaining, vObsTypes);
     if (eFirst != eRNX_S_OK)
         return eFirst;
-    while (uRemaining != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
-            break;
-        if (ParsePrnNrOfObsContinuation(sRecordLine, oCount, uRemaining, vObsTypes) != eRNX_S_OK) {
-            pLineReader->RestorePosition();
-            break;
-        }
-        if (uRemaining != 0 && !pLineReader->SavePosition())
-            return eRNX_E_FILE_READ_ERROR;
-    }
+    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+            return ParsePrnNrOfObsContinuation(rsNext, oCount, uRemaining, vObsTypes);
+        }) == eRNX_E_FILE_READ_ERROR)
+        return eRNX_E_FILE_READ_ERROR;
     if (IsIndexing())
         oHeader.vObsCounts.push_back(oCount);
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnPrnNrOfObs(oCount);
-    }
+    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnPrnNrOfObs, oCount);
     return eRNX_S_OK;
 }

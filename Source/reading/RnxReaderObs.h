@@ -64,24 +64,36 @@ private:
     bool IsIndexing() const;
     void ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode);
 
-    // ---- header (RnxReaderObs.cpp) ----
-    eRNX_ERROR InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretLeapSeconds(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretXyz(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus);
-    eRNX_ERROR InterpretFirstToken(const std::string& rsLine, double& rdValue) const;
-    eRNX_ERROR InterpretTimeOfObs(const std::string& rsLine, eRNX_LABEL eLabel, uint32_t& ruStatus);
-    eRNX_ERROR InterpretSysObsTypes(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                    uint32_t& ruStatus);
-    eRNX_ERROR InterpretScaleFactor(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                    RNX_ERRORINFO& roInfo);
-    eRNX_ERROR InterpretPhaseShift(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                   uint32_t& ruStatus);
-    eRNX_ERROR InterpretGlonassSlotFrq(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                       uint32_t& ruStatus);
-    eRNX_ERROR InterpretGlonassCodPhsBis(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                         uint32_t& ruStatus);
-    eRNX_ERROR InterpretPrnNrOfObs(const std::string& rsLine, CRnxLineReader* pLineReader,
-                                   uint32_t& ruStatus);
+    // ---- header: one handler per label or label family, routed by InterpretLabel (RnxReaderObs.cpp) ----
+    eRNX_ERROR ReadVersionType(const LabelLine& roLine);
+    eRNX_ERROR ReadProgram(const LabelLine& roLine);
+    eRNX_ERROR ReadComment(const LabelLine& roLine);
+    eRNX_ERROR ReadMarkerName(const LabelLine& roLine);
+    eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine);
+    eRNX_ERROR ReadLeapSeconds(const LabelLine& roLine);
+    eRNX_ERROR ReadMarkerType(const LabelLine& roLine);
+    eRNX_ERROR ReadObserverAgency(const LabelLine& roLine);
+    eRNX_ERROR ReadReceiver(const LabelLine& roLine);
+    eRNX_ERROR ReadAntenna(const LabelLine& roLine);
+    eRNX_ERROR ReadApproxPosition(const LabelLine& roLine);
+    eRNX_ERROR ReadAntennaDelta(const LabelLine& roLine);
+    eRNX_ERROR ReadAntennaXyz(const LabelLine& roLine);
+    eRNX_ERROR ReadPhaseCenter(const LabelLine& roLine);
+    eRNX_ERROR ReadZeroDirAzimuth(const LabelLine& roLine);
+    eRNX_ERROR ReadSysObsTypes(const LabelLine& roLine);
+    eRNX_ERROR ReadSignalStrengthUnit(const LabelLine& roLine);
+    eRNX_ERROR ReadInterval(const LabelLine& roLine);
+    eRNX_ERROR ReadTimeOfObs(const LabelLine& roLine);
+    eRNX_ERROR ReadClockOffsetApplied(const LabelLine& roLine);
+    eRNX_ERROR ReadCorrectionsApplied(const LabelLine& roLine);
+    eRNX_ERROR ReadScaleFactor(const LabelLine& roLine);
+    eRNX_ERROR ReadPhaseShift(const LabelLine& roLine);
+    eRNX_ERROR ReadGlonassSlotFrq(const LabelLine& roLine);
+    eRNX_ERROR ReadGlonassCodPhsBis(const LabelLine& roLine);
+    eRNX_ERROR ReadNrOfSatellites(const LabelLine& roLine);
+    eRNX_ERROR ReadPrnNrOfObs(const LabelLine& roLine);
+    eRNX_ERROR ReadDataLine(const LabelLine& roLine);   // label 41: ReadDataRecord
+    eRNX_ERROR ParseFirstToken(const std::string& rsLine, double& rdValue) const;
 
     // ---- data records and station index (RnxReaderObsData.cpp) ----
     eRNX_ERROR ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ERRORINFO& roInfo,

@@ -39,11 +39,7 @@ void CRnxReaderObs::FileHeader(uint32_t& ruStatus)
 {
     // An equal header filed before keeps its location.
     mStationIndex.emplace(oHeader, oDataLocation);
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = pOutput->OnHeader(oHeader);
-    }
+    Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnHeader, oHeader);
 }
 
 void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
@@ -52,11 +48,8 @@ void CRnxReaderObs::CountEpoch(const RNX_DATETIME& roEpoch, uint32_t& ruStatus)
         return;
     if (!oHeader.oFirstEpoch.IsValid()) {
         oHeader.oFirstEpoch = roEpoch;
-        if (mStationIndex.empty() && pOutput != nullptr) {
-            ruStatus = eRNX_READ_CONTINUE;
-            if (!IsSilent())
-                ruStatus = pOutput->OnFirstEpochHeader(oHeader);
-        }
+        if (mStationIndex.empty())
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnFirstEpochHeader, oHeader);
     }
     oHeader.oLastEpoch = roEpoch;
     ++oHeader.uNrOfEpochs;
@@ -137,12 +130,13 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
 eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,
                                              CRnxLineReader* pLineReader)
 {
-    const uint8_t uApplyClock = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0 && uClockOffsetApplied == 0
-                                    ? 1
-                                    : 0;
-    const uint8_t uApplyShifts =
-        uPhaseShiftsPresent != 0 && (uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0 ? 1 : 0;
-    const bool bKeepZero = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    ObsLineContext oContext(vObsTypes, mScaleFactors, mPhaseShifts);
+    oContext.bApplyClockOffset = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0 && uClockOffsetApplied == 0;
+    oContext.bApplyPhaseShifts = uPhaseShiftsPresent != 0 && (uOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0;
+    oContext.bKeepZeroValues = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    oContext.pFreqManager = pFreqManager;
+    oContext.pvSpare = &vSpareSatellites;
+    oContext.pPlan = &oColumnPlan;
     eRNX_ERROR eResult = eRNX_S_OK;
     while (ruCount != 0) {
         if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
@@ -154,9 +148,7 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
         }
         const eRNX_ERROR eLine =
             bCycleSlips ? ParseObsCycleSlipLine(sRecordLine, oEvent, ruCount, vObsTypes)
-                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, vObsTypes, mScaleFactors, mPhaseShifts,
-                                                uApplyClock, uApplyShifts, pFreqManager, bKeepZero,
-                                                &vSpareSatellites, &oColumnPlan);
+                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, oContext);
         if (eLine != eRNX_S_OK) {
             const uint32_t uLine = roInfo.uLineNumber;
             roInfo.uLineNumber = pLineReader->uLineNumber;
@@ -276,10 +268,11 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
 
     if (bIndexing && bData)
         CountEpoch(oEpoch.oEpoch, ruStatus);
-    if (!bIndexing && pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = bData ? pOutput->OnEpoch(oEpoch) : pOutput->OnEventEpoch(oEvent);
+    if (!bIndexing) {
+        if (bData)
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnEpoch, oEpoch);
+        else
+            Deliver(pOutput, ruStatus, &IRnxReaderOutputObs::OnEventEpoch, oEvent);
     }
     return eResult;
 }

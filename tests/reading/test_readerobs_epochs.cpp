@@ -237,13 +237,12 @@ TEST(ObsEpochParsers, SatelliteLineCells)
         {"G0", eRNX_W_DATA_READ_ERROR, 0, 0, {}},
     };
     CRnxKeywordInterpreter oInterpreter;
+    const CRnxKeywordInterpreter::ObsLineContext oContext(vTypes, mNoScale, mNoShift);
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.sLine);
         RNX_OBSEPOCH oEpoch;
         uint16_t uCount = 3;
-        EXPECT_EQ(oInterpreter.ParseObsSatelliteLine(c.sLine, oEpoch, uCount, vTypes, mNoScale, mNoShift, 0, 0,
-                                                     nullptr, false),
-                  c.eResult);
+        EXPECT_EQ(oInterpreter.ParseObsSatelliteLine(c.sLine, oEpoch, uCount, oContext), c.eResult);
         EXPECT_EQ(uCount, c.eResult == eRNX_W_DATA_READ_ERROR ? 3 : 2);
         ASSERT_EQ(oEpoch.vSatellites.size(), c.uSatellites);
         if (c.uSatellites == 0)
@@ -265,15 +264,15 @@ TEST(ObsEpochParsers, RecycledStorageIsReused)
     CRnxKeywordInterpreter oInterpreter;
     RNX_OBSEPOCH oEpoch;
     std::vector<RNX_SATOBS> vSpare;
+    CRnxKeywordInterpreter::ObsLineContext oContext(vTypes, mNoScale, mNoShift);
+    oContext.pvSpare = &vSpare;
     uint16_t uCount = 1;
-    oInterpreter.ParseObsSatelliteLine("G01  21000000.000 110000000.000", oEpoch, uCount, vTypes, mNoScale, mNoShift,
-                                       0, 0, nullptr, false, &vSpare);
+    oInterpreter.ParseObsSatelliteLine("G01  21000000.000 110000000.000", oEpoch, uCount, oContext);
     const RNX_OBSVALUE* pValues = oEpoch.vSatellites.at(0).vValues.data();
     CRnxKeywordInterpreter::RecycleSatellites(oEpoch, vSpare);
     EXPECT_TRUE(oEpoch.vSatellites.empty());
     uCount = 1;
-    oInterpreter.ParseObsSatelliteLine("G02  22000000.000", oEpoch, uCount, vTypes, mNoScale, mNoShift, 0, 0, nullptr,
-                                       false, &vSpare);
+    oInterpreter.ParseObsSatelliteLine("G02  22000000.000", oEpoch, uCount, oContext);
     ASSERT_EQ(oEpoch.vSatellites.size(), 1u);
     EXPECT_EQ(oEpoch.vSatellites[0].uSatellite, 2);
     EXPECT_EQ(oEpoch.vSatellites[0].vValues.size(), 1u);
