@@ -1,6 +1,7 @@
 // Writing a large observation file: the epochs of the large real file, read once into memory, are
 // written again and again (each round one day later) through IRnxWriterInputObs::WriteEpoch until
-// the output holds at least 200 MB. Reports the output rate. Each epoch is formatted into the
+// the output holds at least 200 MB; the header is the source's, copied by the copier of the
+// examples. Reports the output rate. Each epoch is formatted into the
 // writer's one reused text area and written with one write.
 //
 //   <build>/bench_writeobs [--benchmark_filter=...]
@@ -15,10 +16,11 @@
 #include <vector>
 
 #include "IRnxReader.h"
-#include "bench_support.h"
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "RnxEpoch.h"
+#include "bench_support.h"
+#include "obs_copier.h"
 
 namespace {
 
@@ -35,23 +37,24 @@ std::string OutputFile()
     return pPath ? std::string(pPath) : std::string(KVORINEX_BINARY_DIR) + "/bench-writeobs.rnx";
 }
 
-// Keeps the declared types and the data epochs of a file.
+// Reads the source file into the output given.
+void ReadSource(IRnxReaderOutputObs& roOutput)
+{
+    CCountingListener oListener;
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oListener);
+    pReader->SetOutputObs(&roOutput);
+    pReader->SetInputFiles({SourceFile()});
+    pReader->Convert();
+    ReleaseRnxReader(pReader);
+}
+
+// Keeps the data epochs of a file.
 class CEpochCollector : public CContinueOutputObs {
 public:
-    std::vector<RNX_SYSOBSTYPES> vObsTypes;
     std::vector<RNX_OBSEPOCH> vEpochs;
-    std::string sMarkerName;
 
-    eRNX_READSTATUS OnMarkerName(const std::string& r) override
-    {
-        sMarkerName = r;
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
-    {
-        vObsTypes.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         vEpochs.push_back(r);
@@ -65,16 +68,17 @@ const CEpochCollector& Source()
     static bool bRead = false;
     if (!bRead) {
         bRead = true;
-        CCountingListener oListener;
-        IRnxReader* pReader = nullptr;
-        GetNewRnxReader(pReader);
-        pReader->SetErrorListener(&oListener);
-        pReader->SetOutputObs(&oSource);
-        pReader->SetInputFiles({SourceFile()});
-        pReader->Convert();
-        ReleaseRnxReader(pReader);
+        ReadSource(oSource);
     }
     return oSource;
+}
+
+// The header of the source goes to the writer as a copy of the file gives it.
+void CopyHeader(IRnxWriterInputObs& roInput)
+{
+    CObsCopier oCopier(roInput);
+    oCopier.bHeaderOnly = true;
+    ReadSource(oCopier);
 }
 
 void BM_WriteLargeObsFile(benchmark::State& roState)
@@ -105,9 +109,7 @@ void BM_WriteLargeObsFile(benchmark::State& roState)
         pFacade->CreateInputObs(pInput, 1u << 20);
         pInput->SetOptions(eRNX_WO_ALL_INDICATORS);
         pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-        pInput->SetMarkerName(roSource.sMarkerName);
-        for (const RNX_SYSOBSTYPES& roTypes : roSource.vObsTypes)
-            pInput->SetSysObsTypes(roTypes);
+        CopyHeader(*pInput);
         pInput->SetOutputDirectory(sFolder);
         pInput->OpenFile(sName);
         roState.ResumeTiming();

@@ -1,5 +1,6 @@
 // Round trip of every real observation file: read it, write it back through the writer's setters
-// and WriteEpochCopy, read the written file, and compare what both reads delivered.
+// and WriteEpochCopy with the copier of the examples, read the written file, and compare what both
+// reads delivered.
 //
 // Where the written text differs from the original, what the second read gives differs only as
 // the checks below say:
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
 #include "fixed_frequency.h"
+#include "obs_copier.h"
 #include "param_names.h"
 #include "real_data.h"
 
@@ -82,11 +85,11 @@ struct Capture {
     std::vector<eRNX_ERROR> vErrors;
 };
 
-// Records what the reader delivers and, when a writer input is given, writes it back at once.
-class CCopyHost : public IRnxReaderOutputObs, public IRnxErrorListener {
+// Records what the reader delivers and what is reported.
+class CCaptureHost : public IRnxReaderOutputObs, public IRnxErrorListener {
 public:
-    CCopyHost(Capture& roCapture, IRnxWriterInputObs* pInput) : oCapture(roCapture), pWriter(pInput) {}
-    virtual ~CCopyHost() = default;
+    explicit CCaptureHost(Capture& roCapture) : oCapture(roCapture) {}
+    virtual ~CCaptureHost() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
@@ -95,54 +98,40 @@ public:
     {
         oCapture.bVersion = true;
         oCapture.oVersion = r;
-        if (pWriter)
-            pWriter->SetRinexVersionType(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
     {
         oCapture.bProgram = true;
         oCapture.oProgram = r;
-        if (pWriter)
-            pWriter->SetPgmRunByDate(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnComment(const std::string& r) override
     {
         oCapture.vComments.push_back(r);
-        if (pWriter)
-            pWriter->AddComment(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnMarkerName(const std::string& r) override
     {
         oCapture.bMarkerName = true;
         oCapture.sMarkerName = r;
-        if (pWriter)
-            pWriter->SetMarkerName(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnMarkerNumber(const std::string& r) override
     {
         oCapture.sMarkerNumber = r;
-        if (pWriter)
-            pWriter->SetMarkerNumber(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnMarkerType(const uint32_t& r) override
     {
         oCapture.bMarkerType = true;
         oCapture.uMarkerType = r;
-        if (pWriter)
-            pWriter->SetMarkerType(r, "");
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnObserverAgency(const std::string& o, const std::string& a) override
     {
         oCapture.sObserver = o;
         oCapture.sAgency = a;
-        if (pWriter)
-            pWriter->SetObserverAgency(o, a);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnReceiver(const std::string& n, const std::string& t, const std::string& v) override
@@ -150,86 +139,64 @@ public:
         oCapture.sReceiverNumber = n;
         oCapture.sReceiverType = t;
         oCapture.sReceiverVersion = v;
-        if (pWriter)
-            pWriter->SetReceiver(n, t, v);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntenna(const std::string& n, const std::string& t) override
     {
         oCapture.sAntennaNumber = n;
         oCapture.sAntennaType = t;
-        if (pWriter)
-            pWriter->SetAntenna(n, t);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override
     {
         oCapture.bPosition = true;
         oCapture.oPosition = r;
-        if (pWriter)
-            pWriter->SetApproxPosition(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override
     {
         oCapture.bDelta = true;
         oCapture.oDelta = r;
-        if (pWriter)
-            pWriter->SetAntennaDelta(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
     {
         oCapture.vPhaseCenters.push_back(r);
-        if (pWriter)
-            pWriter->SetAntennaPhaseCenter(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override
     {
         oCapture.bBoresight = true;
         oCapture.oBoresight = r;
-        if (pWriter)
-            pWriter->SetAntennaBoresight(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override
     {
         oCapture.bZeroAzimuth = true;
         oCapture.dZeroAzimuth = r;
-        if (pWriter)
-            pWriter->SetAntennaZeroDirAzimuth(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override
     {
         oCapture.bZeroXyz = true;
         oCapture.oZeroXyz = r;
-        if (pWriter)
-            pWriter->SetAntennaZeroDirXyz(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override
     {
         oCapture.bCenterOfMass = true;
         oCapture.oCenterOfMass = r;
-        if (pWriter)
-            pWriter->SetCenterOfMass(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
     {
         oCapture.vObsTypes.push_back(r);
-        if (pWriter)
-            pWriter->SetSysObsTypes(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnInterval(const double& r) override
     {
         oCapture.bInterval = true;
         oCapture.dInterval = r;
-        if (pWriter)
-            pWriter->SetInterval(r, 0.0);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnTimeOfFirstObs(const RNX_DATETIME& r) override
@@ -247,51 +214,37 @@ public:
     eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t u) override
     {
         oCapture.iRcvClockOffsAppl = u;
-        if (pWriter)
-            pWriter->SetRcvClockOffsApplied(u != 0);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnDcbsApplied(const RNX_CORRAPPLIED& r) override
     {
         oCapture.vDcbs.push_back(r);
-        if (pWriter)
-            pWriter->SetDcbsApplied(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnPcvsApplied(const RNX_CORRAPPLIED& r) override
     {
         oCapture.vPcvs.push_back(r);
-        if (pWriter)
-            pWriter->SetPcvsApplied(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
     {
         oCapture.vPhaseShifts.emplace_back(r, d);
-        if (pWriter)
-            pWriter->SetPhaseShift(r, d);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
     {
         oCapture.vSlots.insert(oCapture.vSlots.end(), r.begin(), r.end());
-        if (pWriter)
-            pWriter->SetGlonassSlotFrq(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override
     {
         oCapture.bBiases = true;
         oCapture.oBiases = r;
-        if (pWriter)
-            pWriter->SetGlonassCodPhsBis(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
     {
         oCapture.vLeapSeconds.push_back(r);
-        if (pWriter)
-            pWriter->SetLeapSeconds(r);
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override
@@ -308,21 +261,11 @@ public:
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         oCapture.vEpochs.push_back(r);
-        if (pWriter) {
-            const eRNX_ERROR eResult = pWriter->WriteEpochCopy(r);
-            if (eResult != eRNX_S_OK)
-                vWriteResults.push_back(eResult);
-        }
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
     {
         oCapture.vEvents.push_back(r);
-        if (pWriter) {
-            const eRNX_ERROR eResult = pWriter->WriteEvent(r);
-            if (eResult != eRNX_S_OK)
-                vWriteResults.push_back(eResult);
-        }
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
@@ -340,24 +283,29 @@ public:
     }
 
     Capture& oCapture;
-    IRnxWriterInputObs* pWriter;
-    std::vector<eRNX_ERROR> vWriteResults;
 };
 
+// Reads a file into the capture; with a writer input, the copier of the examples writes it back at
+// once, and the refused epochs and events are given.
 void ReadFile(const std::string& rsPath, Capture& roCapture, IRnxWriterInputObs* pWriter,
               std::vector<eRNX_ERROR>* pvWriteResults = nullptr)
 {
-    CCopyHost oHost(roCapture, pWriter);
+    CCaptureHost oHost(roCapture);
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     ASSERT_NE(pReader, nullptr);
     pReader->SetErrorListener(&oHost);
-    pReader->SetOutputObs(&oHost);
+    std::unique_ptr<CObsCopier> pCopier;
+    if (pWriter != nullptr)
+        pCopier.reset(new CObsCopier(*pWriter, &oHost));
+    pReader->SetOutputObs(pCopier ? static_cast<IRnxReaderOutputObs*>(pCopier.get()) : &oHost);
     pReader->SetInputFiles({rsPath});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     ReleaseRnxReader(pReader);
-    if (pvWriteResults != nullptr)
-        *pvWriteResults = oHost.vWriteResults;
+    if (pvWriteResults != nullptr && pCopier)
+        for (const CopyRefusal& roRefusal : pCopier->vRefusals)
+            if (roRefusal.sCall == "WriteEpochCopy" || roRefusal.sCall == "WriteEvent")
+                pvWriteResults->push_back(roRefusal.eCode);
 }
 
 bool Near(double a, double b, double dTolerance)
@@ -706,7 +654,7 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
     ASSERT_NE(pFacade, nullptr);
     Capture oFirst;
     Capture oWriterReports;
-    CCopyHost oWriterListener(oWriterReports, nullptr);
+    CCaptureHost oWriterListener(oWriterReports);
     pFacade->SetErrorListener(&oWriterListener);
     pFacade->SetFreqManager(&oFrequencies);
     IRnxWriterInputObs* pInput = nullptr;

@@ -1,0 +1,166 @@
+#ifndef KVORINEX_EXAMPLES_OBS_COPIER_H
+#define KVORINEX_EXAMPLES_OBS_COPIER_H
+
+// Copies an observation file from the reader to the writer: every header item goes to the matching
+// setter of the writer input, every epoch and event to the writer as it is read. The writer takes
+// the first and last observation times, the satellite counts and the observation counts from what
+// it writes, so those items are not forwarded.
+//
+// A host output given as pAlso sees every call too (to record or check what is read); it may stop
+// or pause the read.
+
+#include <string>
+#include <vector>
+
+#include "IRnxReader.h"
+#include "IRnxWriterInputObs.h"
+#include "copy_tally.h"
+#include "obs_continue_output.h"
+
+class CObsCopier : public IRnxReaderOutputObs, public CCopyTally {
+public:
+    explicit CObsCopier(IRnxWriterInputObs& roWriter, IRnxReaderOutputObs* pAlso = nullptr)
+        : oWriter(roWriter), oAlso(pAlso != nullptr ? *pAlso : oNone)
+    {
+    }
+    virtual ~CObsCopier() = default;
+    CObsCopier(const CObsCopier&) = delete;
+    CObsCopier& operator=(const CObsCopier&) = delete;
+
+    bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
+
+    eRNX_READSTATUS OnSource(const std::string& r) override { return oAlso.OnSource(r); }
+    eRNX_READSTATUS Reserved1() override { return oAlso.Reserved1(); }
+    eRNX_READSTATUS OnState(const uint32_t& r) override { return oAlso.OnState(r); }
+    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
+    {
+        return Both(oAlso.OnVersionType(r), TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(r)));
+    }
+    eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
+    {
+        return Both(oAlso.OnProgram(r), TakeItem("SetPgmRunByDate", oWriter.SetPgmRunByDate(r)));
+    }
+    eRNX_READSTATUS OnComment(const std::string& r) override
+    {
+        return Both(oAlso.OnComment(r), TakeItem("AddComment", oWriter.AddComment(r)));
+    }
+    eRNX_READSTATUS OnMarkerName(const std::string& r) override
+    {
+        return Both(oAlso.OnMarkerName(r), TakeItem("SetMarkerName", oWriter.SetMarkerName(r)));
+    }
+    eRNX_READSTATUS OnMarkerNumber(const std::string& r) override
+    {
+        return Both(oAlso.OnMarkerNumber(r), TakeItem("SetMarkerNumber", oWriter.SetMarkerNumber(r)));
+    }
+    eRNX_READSTATUS OnMarkerType(const uint32_t& r) override
+    {
+        return Both(oAlso.OnMarkerType(r), TakeItem("SetMarkerType", oWriter.SetMarkerType(r, "")));
+    }
+    eRNX_READSTATUS OnObserverAgency(const std::string& o, const std::string& a) override
+    {
+        return Both(oAlso.OnObserverAgency(o, a), TakeItem("SetObserverAgency", oWriter.SetObserverAgency(o, a)));
+    }
+    eRNX_READSTATUS OnReceiver(const std::string& n, const std::string& t, const std::string& v) override
+    {
+        return Both(oAlso.OnReceiver(n, t, v), TakeItem("SetReceiver", oWriter.SetReceiver(n, t, v)));
+    }
+    eRNX_READSTATUS OnAntenna(const std::string& n, const std::string& t) override
+    {
+        return Both(oAlso.OnAntenna(n, t), TakeItem("SetAntenna", oWriter.SetAntenna(n, t)));
+    }
+    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override
+    {
+        return Both(oAlso.OnApproxPosition(r), TakeItem("SetApproxPosition", oWriter.SetApproxPosition(r)));
+    }
+    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override
+    {
+        return Both(oAlso.OnAntennaDelta(r), TakeItem("SetAntennaDelta", oWriter.SetAntennaDelta(r)));
+    }
+    eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
+    {
+        return Both(oAlso.OnAntennaPhaseCenter(r),
+                    TakeItem("SetAntennaPhaseCenter", oWriter.SetAntennaPhaseCenter(r)));
+    }
+    eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override
+    {
+        return Both(oAlso.OnAntennaBoresight(r), TakeItem("SetAntennaBoresight", oWriter.SetAntennaBoresight(r)));
+    }
+    eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override
+    {
+        return Both(oAlso.OnAntennaZeroDirAzimuth(r),
+                    TakeItem("SetAntennaZeroDirAzimuth", oWriter.SetAntennaZeroDirAzimuth(r)));
+    }
+    eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override
+    {
+        return Both(oAlso.OnAntennaZeroDirXyz(r), TakeItem("SetAntennaZeroDirXyz", oWriter.SetAntennaZeroDirXyz(r)));
+    }
+    eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override
+    {
+        return Both(oAlso.OnCenterOfMass(r), TakeItem("SetCenterOfMass", oWriter.SetCenterOfMass(r)));
+    }
+    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
+    {
+        return Both(oAlso.OnSysObsTypes(r), TakeItem("SetSysObsTypes", oWriter.SetSysObsTypes(r)));
+    }
+    eRNX_READSTATUS OnInterval(const double& r) override
+    {
+        return Both(oAlso.OnInterval(r), TakeItem("SetInterval", oWriter.SetInterval(r, 0.0)));
+    }
+    eRNX_READSTATUS OnTimeOfFirstObs(const RNX_DATETIME& r) override { return oAlso.OnTimeOfFirstObs(r); }
+    eRNX_READSTATUS OnTimeOfLastObs(const RNX_DATETIME& r) override { return oAlso.OnTimeOfLastObs(r); }
+    eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t u) override
+    {
+        return Both(oAlso.OnRcvClockOffsAppl(u),
+                    TakeItem("SetRcvClockOffsApplied", oWriter.SetRcvClockOffsApplied(u != 0)));
+    }
+    eRNX_READSTATUS OnDcbsApplied(const RNX_CORRAPPLIED& r) override
+    {
+        return Both(oAlso.OnDcbsApplied(r), TakeItem("SetDcbsApplied", oWriter.SetDcbsApplied(r)));
+    }
+    eRNX_READSTATUS OnPcvsApplied(const RNX_CORRAPPLIED& r) override
+    {
+        return Both(oAlso.OnPcvsApplied(r), TakeItem("SetPcvsApplied", oWriter.SetPcvsApplied(r)));
+    }
+    eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
+    {
+        return Both(oAlso.OnPhaseShift(r, d), TakeItem("SetPhaseShift", oWriter.SetPhaseShift(r, d)));
+    }
+    eRNX_READSTATUS OnGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
+    {
+        return Both(oAlso.OnGlonassSlotFrq(r), TakeItem("SetGlonassSlotFrq", oWriter.SetGlonassSlotFrq(r)));
+    }
+    eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override
+    {
+        return Both(oAlso.OnGlonassCodPhsBis(r), TakeItem("SetGlonassCodPhsBis", oWriter.SetGlonassCodPhsBis(r)));
+    }
+    eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
+    {
+        return Both(oAlso.OnLeapSeconds(r), TakeItem("SetLeapSeconds", oWriter.SetLeapSeconds(r)));
+    }
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override { return oAlso.OnLeapSecondsCurrent(r); }
+    eRNX_READSTATUS OnNrOfSatellites(const uint8_t& r) override { return oAlso.OnNrOfSatellites(r); }
+    eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT& r) override { return oAlso.OnPrnNrOfObs(r); }
+    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
+    {
+        if (bHeaderOnly)
+            return eRNX_READ_STOP;
+        ++uRecords;
+        return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r)));
+    }
+    eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
+    {
+        if (bHeaderOnly)
+            return eRNX_READ_STOP;
+        ++uEvents;
+        return Both(oAlso.OnEventEpoch(r), Take("WriteEvent", oWriter.WriteEvent(r)));
+    }
+    eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER& r) override { return oAlso.OnFirstEpochHeader(r); }
+    eRNX_READSTATUS OnHeader(const RNX_OBSHEADER& r) override { return oAlso.OnHeader(r); }
+
+private:
+    IRnxWriterInputObs& oWriter;
+    CContinueOutputObs oNone;
+    IRnxReaderOutputObs& oAlso;
+};
+
+#endif
