@@ -315,3 +315,46 @@ TEST(NavMessages, EverySystemGoesToItsOwnOperationWithItsTimeSystem)
 }
 
 } // namespace
+
+namespace {
+
+// A host source whose position queries fail from the given call on.
+class CPositionFailingSource : public CMemorySource {
+public:
+    CPositionFailingSource(std::string sText, int iFailFrom) : CMemorySource(std::move(sText), "nav.rnx"), iFrom(iFailFrom) {}
+    bool GetPosition(uint64_t& ruPosition) override
+    {
+        return ++iCalls < iFrom && CMemorySource::GetPosition(ruPosition);
+    }
+    int iFrom;
+    int iCalls = 0;
+};
+
+TEST(NavMessages, PositionThatCannotBeTakenDropsTheMessage)
+{
+    // The identification takes no position; the first message takes one before and one per orbit line.
+    for (int iFailFrom : {1, 3}) {
+        CPositionFailingSource oSource(JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)})), iFailFrom);
+        CNavTestOutput oOut;
+        CObsTestListener oListener;
+        CNavTestRun oRun(oOut, oListener);
+        oRun.ConvertSources({&oSource});
+        EXPECT_TRUE(oOut.vGps.empty()) << iFailFrom;
+        ASSERT_FALSE(oListener.vMessages.empty()) << iFailFrom;
+        EXPECT_EQ((ObsMessage{eRNX_E_FILE_READ_ERROR, 4, kData}), oListener.vMessages[0]) << iFailFrom;
+    }
+}
+
+TEST(NavMessages, LineTooLongInsideAMessageKeepsItsPlace)
+{
+    std::vector<std::string> vMessage = NavMessage("G05", 7);
+    vMessage[2] += std::string(5000, ' ');   // orbit line 2: more than a source takes
+    NavRun r(Joined({NavHeader("3.04", "G"), vMessage}));
+    ASSERT_EQ(1u, r.oOut.vGps.size());
+    EXPECT_TRUE(std::isnan(r.oOut.vGps[0].dSqrtA));
+    EXPECT_EQ(12.0, r.oOut.vGps[0].dToe);
+    EXPECT_EQ(28.0, r.oOut.vGps[0].dTransmissionTime);
+    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_E_FILE_READ_ERROR, 6, kData}}), r.oListener.vMessages);
+}
+
+} // namespace
