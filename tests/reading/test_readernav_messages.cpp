@@ -358,3 +358,20 @@ TEST(NavMessages, LineTooLongInsideAMessageKeepsItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NavMessages, FileWhoseLastLineHasNoLineFeed)
+{
+    CNavTestOutput oOut;
+    CObsTestListener oListener;
+    CNavTestRun oRun(oOut, oListener);
+    oRun.ConvertFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/nav-no-final-lf.rnx"});
+    ASSERT_EQ(1u, oOut.vGps.size());
+    EXPECT_EQ(518515.0, oOut.vGps[0].dTransmissionTime);
+    EXPECT_EQ(4, oOut.vGps[0].uFitInterval);
+    EXPECT_EQ(91, oOut.vGps[0].uIODC);
+    EXPECT_TRUE(oListener.vMessages.empty());
+}
+
+} // namespace
