@@ -89,24 +89,33 @@ bool CRnxReaderNav::ReadMessageLines(const std::string& rsLine, uint32_t uSystem
     const uint16_t uLines = RnxGetNavOrbitLineCount(uSystem);
     uint16_t uLinesLeft = uLines;
     while (uLinesLeft > 0) {
-        // A failing source ends the message with what was read.
-        if (pLineReader->ReadLine(sOrbitLine) != eRNX_S_OK)
-            break;
-        // A header line, a new message, a foreign line or the end of the source: the line is read
-        // again by the line loop.
-        if (!IsOrbitLine(sOrbitLine)) {
+        const size_t uOrbitLine = uLines - uLinesLeft;
+        if (pLineReader->ReadLine(sOrbitLine) != eRNX_S_OK) {
+            // A line that cannot be read (longer than a source takes) is reported and keeps its place
+            // like a refused line; a source that fails altogether ends the message with what was read.
+            roInfo.uLineNumber = ++pLineReader->uLineNumber;
+            ReportMessage(roInfo, eRNX_E_FILE_READ_ERROR);
+            roInfo.uLineNumber = uFirstLine;
+            if (!pSource->IsGood())
+                break;
+            auOrbitLineNumbers[uOrbitLine] = pLineReader->uLineNumber;
+            vValues.insert(vValues.end(), 4, std::numeric_limits<double>::quiet_NaN());
+            --uLinesLeft;
+        } else if (!IsOrbitLine(sOrbitLine)) {
+            // A header line, a new message, a foreign line or the end of the source: the line is read
+            // again by the line loop.
             pLineReader->RestorePosition();
             reResult = eRNX_W_DATA_OBS_MISSING;
             break;
+        } else {
+            auOrbitLineNumbers[uOrbitLine] = pLineReader->uLineNumber;
+            const eRNX_ERROR eOrbit = ParseNavOrbitLine(sOrbitLine, uSystem, uLinesLeft, vValues);
+            if (eOrbit != eRNX_S_OK) {
+                roInfo.uLineNumber = pLineReader->uLineNumber;
+                ReportMessage(roInfo, eOrbit);
+            }
         }
-        const uint32_t uLineNumber = pLineReader->uLineNumber;
-        auOrbitLineNumbers[uLines - uLinesLeft] = uLineNumber;
-        const eRNX_ERROR eOrbit = ParseNavOrbitLine(sOrbitLine, uSystem, uLinesLeft, vValues);
-        if (eOrbit != eRNX_S_OK) {
-            roInfo.uLineNumber = uLineNumber;
-            ReportMessage(roInfo, eOrbit);
-            roInfo.uLineNumber = uFirstLine;
-        }
+        roInfo.uLineNumber = uFirstLine;
         if (uLinesLeft == 0)
             break;
         if (!pLineReader->SavePosition()) {

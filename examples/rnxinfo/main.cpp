@@ -1,6 +1,5 @@
-// rnxinfo: identifies each RINEX file named on the command line, reads observation and SBAS
-// broadcast files through the library and prints a short summary and every message the library
-// reported.
+// rnxinfo: identifies each RINEX file named on the command line, reads it through the library and
+// prints a short summary and every message the library reported.
 //
 //   rnxinfo FILE...
 
@@ -10,6 +9,7 @@
 
 #include "IRnxReader.h"
 #include "KvoRinex.h"
+#include "rnxinfo.h"
 
 // SBAS broadcast files (info_sbas.cpp).
 eRNX_ERROR ReportSbas(const std::string& rsPath, IRnxErrorListener& roListener);
@@ -171,6 +171,8 @@ int Report(const std::string& rsPath)
     }
     std::printf("  version %s, %s, system %c%s\n", Text(kVersions, oId.uVersionCode), Text(kFileTypes, oId.uFileType),
                 Letter(kSystems, sizeof(kSystems), oId.uSatSystem), IsRinexFileSupported(oId) ? "" : " (not supported)");
+    if (oId.uFileType == eRNX_FILETYPE_NAV && IsRinexFileSupported(oId))
+        return RnxInfoReportNav(rsPath);
     if ((oId.uFileType != eRNX_FILETYPE_OBS && oId.uFileType != eRNX_FILETYPE_SBAS) || !IsRinexFileSupported(oId))
         return 0;
 
@@ -206,6 +208,16 @@ int Report(const std::string& rsPath)
 }
 
 } // namespace
+
+const char* RnxInfoLabelText(uint32_t uLabel)
+{
+    return Text(kLabels, uLabel);
+}
+
+std::string RnxInfoEpochText(const RNX_DATETIME& roEpoch)
+{
+    return EpochText(roEpoch);
+}
 
 int main(int argc, char** argv)
 {

@@ -4,12 +4,15 @@
 // Recording navigation output and a helper that reads sources through the public reader.
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "IRnxReader.h"
 #include "obs_test_output.h"   // CObsTestListener, ObsMessage
+#include "r2_test_sources.h"   // CMemorySource, HeaderLine, VersionLine
 
 // Keeps what it is given; vLog names every call in order. fnAnswer may answer a call with a status.
 class CNavTestOutput : public IRnxReaderOutputNav {
@@ -93,5 +96,61 @@ public:
 
     IRnxReader* pReader = nullptr;
 };
+
+// ---- navigation text built as a writer of such files would write it ----
+
+// A value as a 19-column field with a D exponent; NaN gives blanks.
+inline std::string NavField(double dValue)
+{
+    if (dValue != dValue)
+        return std::string(19, ' ');
+    char acText[40];
+    std::snprintf(acText, sizeof(acText), "%19.12E", dValue);
+    std::string sText = acText;
+    const size_t uLetter = sText.find('E');
+    if (uLetter != std::string::npos)
+        sText[uLetter] = 'D';
+    return sText;
+}
+
+// Header of a navigation file: version, type "N" and system letter, program line, END OF HEADER.
+inline std::vector<std::string> NavHeader(const std::string& rsVersion, const std::string& rsSystem,
+                                          const std::vector<std::string>& rvMoreLines = {})
+{
+    std::vector<std::string> v = {r2test::VersionLine(rsVersion, "N", rsSystem),
+                                  r2test::HeaderLine("kvotest             tester              20200517 000000 UTC",
+                                                     "PGM / RUN BY / DATE")};
+    v.insert(v.end(), rvMoreLines.begin(), rvMoreLines.end());
+    v.push_back(r2test::HeaderLine("", "END OF HEADER"));
+    return v;
+}
+
+// One message: the first line for the satellite ("G05") at 2020-05-17 00:00:00 and its orbit lines; value i of
+// the list (clock values first) is rvValues[i] when given, else i + 1.
+inline std::vector<std::string> NavMessage(const std::string& rsSatellite, size_t uOrbitLines,
+                                           const std::map<size_t, double>& rmValues = {})
+{
+    auto Value = [&](size_t i) {
+        const auto it = rmValues.find(i);
+        return it != rmValues.end() ? it->second : double(i + 1);
+    };
+    std::vector<std::string> v;
+    v.push_back(rsSatellite + " 2020 05 17 00 00 00" + NavField(Value(0)) + NavField(Value(1)) + NavField(Value(2)));
+    for (size_t k = 0; k < uOrbitLines; ++k) {
+        std::string sLine = "    ";
+        for (size_t p = 0; p < 4; ++p)
+            sLine += NavField(Value(3 + 4 * k + p));
+        v.push_back(sLine);
+    }
+    return v;
+}
+
+inline std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> aParts)
+{
+    std::vector<std::string> v;
+    for (const auto& r : aParts)
+        v.insert(v.end(), r.begin(), r.end());
+    return v;
+}
 
 #endif
