@@ -1,4 +1,4 @@
-// rnxcopy: copies a RINEX 3 observation file through the library's reader and writer. Every header
+// rnxcopy: copies a RINEX 3 observation or navigation file through the library's reader and writer. Every header
 // item goes to the matching setter of the writer input, every epoch and event to the writer as it
 // is read; the writer lays out the header in its own label order and ends the file with the
 // satellite statistics.
@@ -132,6 +132,10 @@ void SplitPath(const std::string& rsPath, std::string& rsFolder, std::string& rs
 
 } // namespace
 
+// copy_nav.cpp
+int CopyNavigationFile(const std::string& rsInput, const RNX_RINEXVERSIONTYPE2& roType, const std::string& rsFolder,
+                       const std::string& rsName, const std::string& rsOutput);
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -144,8 +148,10 @@ int main(int argc, char** argv)
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
+    if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_NAV && IsRinexFileSupported(oType))
+        return CopyNavigationFile(sInput, oType, sFolder, sName, argv[2]);
     if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
-        std::fprintf(stderr, "%s: not a supported RINEX observation file (code %u)\n", sInput.c_str(),
+        std::fprintf(stderr, "%s: not a supported RINEX observation or navigation file (code %u)\n", sInput.c_str(),
                      static_cast<unsigned>(eIdentified));
         return 1;
     }
