@@ -113,13 +113,15 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     const char* pLetter = RnxTableEntry(RnxSystemLetters, uSystem);
     if (pLetter == nullptr)
         return eRNX_W_DATA_INVALID;
+    // Seconds outside [0, 60) are refused, not carried into the minute.
+    if (!(roToc.dSeconds >= 0.0 && roToc.dSeconds < 60.0))
+        return eRNX_W_DATA_INVALID;
     RNX_DATETIME oToc = roToc;
     const double dWhole = std::floor(oToc.dSeconds + 0.5);
     if (dWhole >= 60.0) {
         oToc.dSeconds = std::floor(roToc.dSeconds - 60.0 + 0.5);
         RnxEpochAddSeconds(oToc, 60.0);
     }
-    // Also refuses seconds that are not finite, before any of them is turned into an integer.
     if (oToc.uTimeSystem == 0 || !oToc.IsValid())
         return eRNX_W_DATA_INVALID;
     const double dSeconds = std::floor(oToc.dSeconds + 0.5);

@@ -51,6 +51,10 @@ void SplitPath(const std::string& rsPath, std::string& rsFolder, std::string& rs
 
 } // namespace
 
+// copy_nav.cpp
+int CopyNavigationFile(const std::string& rsInput, const RNX_RINEXVERSIONTYPE2& roType, const std::string& rsFolder,
+                       const std::string& rsName, const std::string& rsOutput);
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -63,13 +67,15 @@ int main(int argc, char** argv)
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
+    if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_NAV && IsRinexFileSupported(oType))
+        return CopyNavigationFile(sInput, oType, sFolder, sName, argv[2]);
     if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_SBAS && IsRinexFileSupported(oType)) {
         CPrintingListener oSbasListener;
         const bool bCopied = CopySbas(sInput, sFolder, sName, oSbasListener);
         return bCopied && oSbasListener.uErrors == 0 ? 0 : 1;
     }
     if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
-        std::fprintf(stderr, "%s: not a supported RINEX observation or SBAS file (code %u)\n", sInput.c_str(),
+        std::fprintf(stderr, "%s: not a supported RINEX observation, navigation or SBAS file (code %u)\n", sInput.c_str(),
                      static_cast<unsigned>(eIdentified));
         return 1;
     }

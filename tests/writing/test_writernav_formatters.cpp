@@ -202,6 +202,7 @@ TEST(NavRecordFormatters, InvalidTimesOfClockAndSystemsAreRefused)
                            {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, -0.6)},
                            {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 2, 30, 0, 0, 0.0)},
                            {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 1e300)},
+                           {eRNX_SYS_GPS, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 119.6)},
                            {9, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)},
                            {0xFFFFFFFFu, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 0, 0, 0.0)}};
     CRnxKeywordWriter oWriter(eRNX_VERSION_304);
