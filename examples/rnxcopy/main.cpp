@@ -1,4 +1,5 @@
-// rnxcopy: copies a RINEX 3 observation file through the library's reader and writer. Every header
+// rnxcopy: copies a RINEX 3 observation file (meteorological and auxiliary files: copy_met.cpp)
+// through the library's reader and writer. Every header
 // item goes to the matching setter of the writer input, every epoch and event to the writer as it
 // is read; the writer lays out the header in its own label order and ends the file with the
 // satellite statistics.
@@ -13,6 +14,8 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputObs.h"
 #include "KvoRinex.h"
+
+int CopyMetAux(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName, uint32_t uFileType);
 
 namespace {
 
@@ -144,6 +147,9 @@ int main(int argc, char** argv)
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
+    if (eIdentified == eRNX_S_OK && IsRinexFileSupported(oType) &&
+        (oType.uFileType == eRNX_FILETYPE_MET || oType.uFileType == eRNX_FILETYPE_AUX))
+        return CopyMetAux(sInput, sFolder, sName, oType.uFileType);
     if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
         std::fprintf(stderr, "%s: not a supported RINEX observation file (code %u)\n", sInput.c_str(),
                      static_cast<unsigned>(eIdentified));

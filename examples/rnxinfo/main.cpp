@@ -1,5 +1,6 @@
-// rnxinfo: identifies each RINEX file named on the command line, reads observation files through the
-// library and prints a short summary and every message the library reported.
+// rnxinfo: identifies each RINEX file named on the command line, reads observation files (and
+// meteorological and auxiliary files, info_met.cpp) through the library and prints a short summary
+// and every message the library reported.
 //
 //   rnxinfo FILE...
 
@@ -9,6 +10,8 @@
 
 #include "IRnxReader.h"
 #include "KvoRinex.h"
+
+int ReportMetAux(const std::string& rsPath, uint32_t uFileType);
 
 namespace {
 
@@ -160,6 +163,8 @@ int Report(const std::string& rsPath)
     }
     std::printf("  version %s, %s, system %c%s\n", Text(kVersions, oId.uVersionCode), Text(kFileTypes, oId.uFileType),
                 Letter(kSystems, sizeof(kSystems), oId.uSatSystem), IsRinexFileSupported(oId) ? "" : " (not supported)");
+    if (IsRinexFileSupported(oId) && (oId.uFileType == eRNX_FILETYPE_MET || oId.uFileType == eRNX_FILETYPE_AUX))
+        return ReportMetAux(rsPath, oId.uFileType);
     if (oId.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oId))
         return 0;
 
