@@ -198,6 +198,53 @@ TEST(MetWriter, FacadeVersionAndRefusedOutPointer)
     EXPECT_EQ(vLines.back(), " 2020  1  2  3  4  5 1013.2");
 }
 
+struct NameCase {
+    const char* pName;
+    bool bAux;
+    uint32_t uOptions;
+    uint32_t uPeriod;
+    uint16_t uMinutes;
+    const char* pFile;
+};
+
+const NameCase kNames[] = {
+    {"MetShort", false, 0, eRNX_FILEPERIOD_DAY, 0, "ABCD0360.20M"},
+    {"MetLong", false, eRNX_WO_LONG_FILENAMES, eRNX_FILEPERIOD_DAY, 0, "ABCD_R_20200361045_01D_MM.rnx"},
+    {"AuxShortHourly", true, 0, eRNX_FILEPERIOD_HOUR, 0, "ABCD036K.20A"},
+    {"AuxLongMinutes", true, eRNX_WO_LONG_FILENAMES, eRNX_FILEPERIOD_MINUTES, 15, "ABCD_R_20200361045_15M_AX.rnx"},
+};
+
+class MetAuxNames : public ::testing::TestWithParam<NameCase> {};
+
+// Named after the marker's station and the first record's epoch, 2020-02-05 10:45.
+TEST_P(MetAuxNames, FileName)
+{
+    const NameCase& roCase = GetParam();
+    const RNX_METAUXDATA oRecord = Record(Epoch(2020, 2, 5, 10, 45, 0), {{1, 1.0}});
+    std::string sDir;
+    if (roCase.bAux) {
+        AuxFixture oFixture("metnames");
+        oFixture.pInput->SetOptions(roCase.uOptions);
+        oFixture.pInput->SetFilePeriod(roCase.uPeriod, roCase.uMinutes);
+        oFixture.pInput->SetMarkerName("ABCDEF");
+        oFixture.pInput->SetObsTypes({1});
+        oFixture.pInput->WriteRecord(oRecord);
+        sDir = oFixture.sDir;
+    } else {
+        MetFixture oFixture("metnames");
+        oFixture.pInput->SetOptions(roCase.uOptions);
+        oFixture.pInput->SetFilePeriod(roCase.uPeriod, roCase.uMinutes);
+        oFixture.pInput->SetMarkerName("ABCDEF");
+        oFixture.pInput->SetObsTypes({1});
+        oFixture.pInput->WriteRecord(oRecord);
+        sDir = oFixture.sDir;
+    }
+    EXPECT_EQ(FilesIn(sDir), std::vector<std::string>{roCase.pFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MetAuxNames, ::testing::ValuesIn(kNames),
+                         [](const ::testing::TestParamInfo<NameCase>& roInfo) { return roInfo.param.pName; });
+
 // ---- records ----
 
 struct MetLineCase {
