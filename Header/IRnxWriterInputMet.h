@@ -106,7 +106,8 @@ public:
         return RnxReturnNotImplemented();
     }
     // Writes the header of a file starting at the epoch (with eRNX_WO_NO_AUTO_HEADER the records
-    // never do); refused with eRNX_W_DATA_INVALID once the file holds records.
+    // never do); refused with eRNX_W_DATA_INVALID for an invalid epoch and once the current file holds
+    // its header or records.
     virtual eRNX_ERROR WriteHeader(const RNX_DATETIME& roEpoch)                                  // 26
     {
         (void)roEpoch;

@@ -290,8 +290,10 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadContinuationValues(RNX_METAUXDATA& roR
             pLineReader->RestorePosition();
             return eRNX_W_DATA_OBS_MISSING;
         }
+        // Values from column 5; a shorter line holds none.
+        const size_t uStart = sContinuation.size() < 4 ? sContinuation.size() : 4;
         const eRNX_ERROR eValues =
-            ParseMetAuxDataValues(uFileType, sContinuation.c_str() + 4, vObsTypes, riRemaining, roRecord);
+            ParseMetAuxDataValues(uFileType, sContinuation.c_str() + uStart, vObsTypes, riRemaining, roRecord);
         if (eValues != eRNX_S_OK) {
             const uint32_t uLine = roInfo.uLineNumber;
             roInfo.uLineNumber = pLineReader->uLineNumber;

@@ -20,6 +20,8 @@
 bool CopySbas(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName,
               IRnxErrorListener& roListener);
 
+int CopyMetAux(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName, uint32_t uFileType);
+
 namespace {
 
 class CPrintingListener : public IRnxErrorListener {
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
         const bool bCopied = CopySbas(sInput, sFolder, sName, oSbasListener);
         return bCopied && oSbasListener.uErrors == 0 ? 0 : 1;
     }
+    if (eIdentified == eRNX_S_OK && IsRinexFileSupported(oType) &&
+        (oType.uFileType == eRNX_FILETYPE_MET || oType.uFileType == eRNX_FILETYPE_AUX))
+        return CopyMetAux(sInput, sFolder, sName, oType.uFileType);
     if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
         std::fprintf(stderr, "%s: not a supported RINEX observation, navigation or SBAS file (code %u)\n", sInput.c_str(),
                      static_cast<unsigned>(eIdentified));

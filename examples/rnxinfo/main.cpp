@@ -14,6 +14,8 @@
 // SBAS broadcast files (info_sbas.cpp).
 eRNX_ERROR ReportSbas(const std::string& rsPath, IRnxErrorListener& roListener);
 
+int ReportMetAux(const std::string& rsPath, uint32_t uFileType);
+
 namespace {
 
 const char* const kLabels[] = {
@@ -173,6 +175,8 @@ int Report(const std::string& rsPath)
                 Letter(kSystems, sizeof(kSystems), oId.uSatSystem), IsRinexFileSupported(oId) ? "" : " (not supported)");
     if (oId.uFileType == eRNX_FILETYPE_NAV && IsRinexFileSupported(oId))
         return RnxInfoReportNav(rsPath);
+    if (IsRinexFileSupported(oId) && (oId.uFileType == eRNX_FILETYPE_MET || oId.uFileType == eRNX_FILETYPE_AUX))
+        return ReportMetAux(rsPath, oId.uFileType);
     if ((oId.uFileType != eRNX_FILETYPE_OBS && oId.uFileType != eRNX_FILETYPE_SBAS) || !IsRinexFileSupported(oId))
         return 0;
 

@@ -108,6 +108,11 @@ const TypesCase kTypesCases[] = {
     {"CountLargerThanTheTypes", {TypesLine("     4    PR    TD    HR")}, {{1, 2, 3}}, {{101, 5, 37}}},
     {"SecondRecord", {kThreeTypes, TypesLine("     1    PR")}, {{1, 2, 3}}, {{101, 5, 37}}},
     {"UnrecognisedType", {TypesLine("     2    PR    XX")}, {}, {{101, 4, 37}, {5, 8, 37}}},
+    // A continuation line with a count of 0: refused, then read again as a record of its own.
+    {"ContinuationWithCountZero",
+     {TypesLine("     3    PR    TD"), TypesLine("     0    HR")},
+     {{1, 2}},
+     {{101, 5, 37}, {101, 5, 37}}},
 };
 
 class MetTypes : public ::testing::TestWithParam<TypesCase> {};
