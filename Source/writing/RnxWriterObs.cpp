@@ -221,10 +221,10 @@ eRNX_ERROR CRnxWriterObs::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const 
 eRNX_ERROR CRnxWriterObs::Flush(bool bUpdate)
 {
     eRNX_ERROR eResult = eRNX_S_OK;
-    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr)
-        eResult = CRnxWriterBase::Flush(pLineWriter);
     if (bUpdate)
-        UpdateIntervalAndLastObs();
+        eResult = UpdateIntervalAndLastObs();
+    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr && CRnxWriterBase::Flush(pLineWriter) != eRNX_S_OK)
+        eResult = eRNX_E_FILE_WRITE_ERROR;
     return eResult;
 }
 
@@ -263,7 +263,8 @@ eRNX_ERROR CRnxWriterObs::OpenFile(const std::string& rsFileName)
     pOutputFile = pFile;
     CRnxLineWriter::Release(pLineWriter);
     pLineWriter = new CRnxLineWriter(pFile);
-    return eRNX_S_OK;
+    // Reported already; a file that is not open (or that another writer has open) is no success.
+    return pFile != nullptr ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -604,16 +604,19 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
     AppendLabel(sLine, eLABEL_INTERVAL);
     // A file with a single epoch has no spacing: an interval the host gave stays as written.
     const bool bNoSpacing = !(oHeader.dInterval > 0.0) && dIntervalWritten > 0.0;
+    eRNX_ERROR eResult = eRNX_S_OK;
     if (bFits && oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
-        RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
+        eResult = RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }
     if (WriteTimeOfLastObs(sLine, oHeader.oLastEpoch) == eRNX_S_OK &&
         !AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten)) {
-        RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
+        const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
+        if (eResult == eRNX_S_OK)
+            eResult = eRewrite;
         oLastObsWritten = oHeader.oLastEpoch;
     }
-    return eRNX_S_OK;
+    return eResult;
 }
 
 // ---------------------------------------------------------------------------------------------

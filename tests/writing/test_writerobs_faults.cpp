@@ -476,3 +476,84 @@ TEST(WriterObsFaults, StationHeaderFromAReaderNeverDamagesTheCurrentFile)
                                              eRNX_EPOCHFLAG_HEADER_INFO}));
     EXPECT_EQ(oRead.oOutput.vMarkerNames, (std::vector<std::string>{"STA1", "STA2"}));
 }
+
+// ---- 14: one file, one stream ----
+
+TEST(WriterObsFaults, SecondWriterOfAnOpenFileIsRefusedWhateverThePath)
+{
+    const std::string sDir = Dir();
+    HostObsWriter oFirst(sDir);
+    SetStation(oFirst.pInput);
+    ASSERT_EQ(oFirst.pInput->OpenFile("same.rnx"), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oFirst.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+
+    // Another facade, another spelling of the folder: the same file.
+    HostObsWriter oSecond(RnxJoinPath(sDir, "."));
+    SetStation(oSecond.pInput);
+    EXPECT_EQ(oSecond.pInput->OpenFile("same.rnx"), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oSecond.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oSecond.oListener.vErrors[0].first, eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oSecond.oListener.vErrors[0].second, RnxJoinPath(RnxJoinPath(sDir, "."), "same.rnx"));
+
+    // A name the writer builds itself is refused the same way.
+    HostObsWriter oNamed(sDir);
+    HostObsWriter oSameName(sDir);
+    for (HostObsWriter* pHost : {&oNamed, &oSameName})
+        SetStation(pHost->pInput, "NAME");
+    RNX_OBSEPOCH oNamedEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oNamed.pInput->WriteEpoch(oNamedEpoch), eRNX_S_OK);
+    RNX_OBSEPOCH oSameEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    EXPECT_EQ(oSameName.pInput->WriteEpoch(oSameEpoch), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oSameName.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oSameName.oListener.vErrors[0].second, RnxJoinPath(sDir, "NAME0360.20O"));
+
+    RNX_OBSEPOCH oSecondEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    ASSERT_EQ(oFirst.pInput->WriteEpoch(oSecondEpoch), eRNX_S_OK);
+    oFirst.Release();
+    oNamed.Release();
+    for (const char* pName : {"same.rnx", "NAME0360.20O"}) {
+        SCOPED_TRACE(pName);
+        const ReadBack oRead(RnxJoinPath(sDir, pName));
+        EXPECT_TRUE(oRead.oListener.vMessages.empty());
+        EXPECT_EQ(oRead.oOutput.vEpochs.size(), std::string(pName) == "same.rnx" ? 2u : 1u);
+    }
+
+    // Once the first writer has closed it, the file may be written again.
+    EXPECT_EQ(oSecond.pInput->OpenFile("same.rnx"), eRNX_S_OK);
+}
+
+// ---- 18: a full disk ----
+
+TEST(WriterObsFaults, AfterAFailedWriteEveryCallOfTheFileFails)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    HostObsWriter oHost("/dev", eRNX_VERSION_304, 4096);
+    SetStation(oHost.pInput);
+    ASSERT_EQ(oHost.pInput->OpenFile("full"), eRNX_S_OK);
+    // The record goes into the stream buffer: the loss is known only when the buffer is written.
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    EXPECT_TRUE(oHost.oListener.vErrors.empty());
+    EXPECT_EQ(oHost.pInput->Flush(false), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oHost.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oHost.oListener.vErrors[0].first, eRNX_E_FILE_WRITE_ERROR);
+
+    RNX_OBSEPOCH oNext = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oNext), eRNX_E_FILE_WRITE_ERROR);
+    RNX_OBSEPOCH oCopy = GpsEpoch(Gps(2020, 2, 5, 1, 1, 0.0));
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oCopy), eRNX_E_FILE_WRITE_ERROR);
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_E_FILE_WRITE_ERROR);
+    oEvent.oEpoch = Gps(2020, 2, 5, 1, 1, 30.0);
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->SetMarkerNumber("LATE"), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->AddComment("LATE"), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->Flush(false), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->Flush(true), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->FlushAll(), eRNX_E_FILE_WRITE_ERROR);
+    oHost.Release();
+    EXPECT_EQ(oHost.oListener.vErrors.size(), 1u);   // one report per file
+}
