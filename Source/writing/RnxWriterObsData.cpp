@@ -119,11 +119,20 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     }
 
-    // Before the first header the field does not yet say what that header will: option 0x4 with a
-    // frequency manager makes it 1 there, and the first epoch must be treated the same way.
+    // Before the first header the field does not yet say what that header will: option 0x4 makes it
+    // 1 there when a frequency manager exists or the epoch needs no conversion, and the first epoch
+    // must be treated the same way.
     uint8_t uApplied = uRcvClockOffsApplied;
-    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 && pFreqManager != nullptr)
+    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 &&
+        (pFreqManager != nullptr || !NeedsClockConversion(roEpoch, 1)))
         uApplied = 1;
+    // Values that would have to follow the header's RCV CLOCK OFFS APPL cannot without carrier
+    // frequencies: written unconverted they would be wrong without a word.
+    if (pFreqManager == nullptr && NeedsClockConversion(roEpoch, uApplied)) {
+        oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+        ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
+        return eRNX_W_HEADER_DATA_MISSING;
+    }
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     RNX_DATETIME oShifted = roEpoch.oEpoch;
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
@@ -170,7 +179,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
             SetSignalStrengthUnit(roEpoch.uSignalStrengthUnit, "DBHZ");
         if ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0)
             uOptions |= eRNX_WO_NO_PHASE_SHIFTS;
-        WriteFileHeader(roEpoch.oEpoch);
+        WriteFileHeader(roEpoch.oEpoch, &roEpoch);
         // A record opened by a listener during the header assembly closes before the data.
         PatchEventRecordCount(pLineWriter);
     }
@@ -422,7 +431,16 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
 // ---------------------------------------------------------------------------------------------
 // Header assembly
 
-eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
+bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied)
+{
+    if ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || roEpoch.dRcvClockOffset == 0.0 ||
+        !std::isfinite(roEpoch.dRcvClockOffset))
+        return false;
+    const bool bValuesApplied = (roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0;
+    return (uApplied != 0) != bValuesApplied;
+}
+
+eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch)
 {
     SetInterval(dInterval, 0.0005);
     SetTimeOfFirstObs(roFirstTime);
@@ -508,7 +526,8 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
         StoreHeaderText(sText, eLABEL_SYS_NR_OBS_TYPES);
 
     if ((uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0) {
-        if (pFreqManager != nullptr) {
+        // Without carrier frequencies the host's value stands as long as nothing must be converted.
+        if (pFreqManager != nullptr || pFirstEpoch == nullptr || !NeedsClockConversion(*pFirstEpoch, 1)) {
             uRcvClockOffsApplied = 1;
         } else {
             oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
@@ -714,8 +733,30 @@ void CRnxWriterObs::CollectPhaseShifts()
             RNX_PHASESHIFT oShift;
             oShift.uSystem = roEntry.uSystem;
             oShift.oCode = roCode;
-            const auto it = mSource.find(MakeKey(roEntry.uSystem, 0, roCode));
-            SetPhaseShift(oShift, it != mSource.end() ? it->second : std::numeric_limits<double>::quiet_NaN());
+            const RNX_OBSKEY oAll = MakeKey(roEntry.uSystem, 0, roCode);
+            auto it = mSource.find(oAll);
+            if (it != mSource.end()) {
+                SetPhaseShift(oShift, it->second);
+                continue;
+            }
+            // Shifts given for single satellites keep their satellites (the values were corrected
+            // by them), one entry per correction; keys of one code follow each other by satellite.
+            std::vector<std::pair<double, std::vector<uint8_t>>> vGroups;
+            for (it = mSource.upper_bound(oAll);
+                 it != mSource.end() && it->first.iSystem == oAll.iSystem && it->first.oCode == roCode; ++it) {
+                auto itGroup = std::find_if(vGroups.begin(), vGroups.end(), [&it](const auto& roGroup) {
+                    return roGroup.first == it->second || (std::isnan(roGroup.first) && std::isnan(it->second));
+                });
+                if (itGroup == vGroups.end())
+                    itGroup = vGroups.insert(vGroups.end(), {it->second, {}});
+                itGroup->second.push_back(it->first.uSatellite);
+            }
+            if (vGroups.empty())
+                SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN());
+            for (const auto& roGroup : vGroups) {
+                oShift.vSatellites = roGroup.second;
+                SetPhaseShift(oShift, roGroup.first);
+            }
         }
     }
 }
