@@ -518,6 +518,9 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     default:
         return eRNX_E_NOT_SUPPORTED_BY_VERSION;
     }
+    // The count has three columns.
+    if (roObsTypes.vCodes.size() > 999)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
         if (!IsCodeInTables(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
@@ -660,6 +663,9 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
     const uint32_t uSystem = roScaleFactor.uSystem;
     if ((ruFactor != 1 && ruFactor != 10 && ruFactor != 100 && ruFactor != 1000) || uSystem >= eRNX_SYS_MIXED)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // The count of codes has two columns.
+    if (roScaleFactor.vCodes.size() > 99)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     for (const RNX_OBSCODE& roCode : roScaleFactor.vCodes) {
         if (!IsCodeInTables(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
@@ -688,7 +694,9 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
 eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
 {
     const uint32_t uSystem = roPhaseShift.uSystem;
-    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !IsCodeInTables(roPhaseShift.oCode))
+    // The count of satellites has two columns.
+    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !IsCodeInTables(roPhaseShift.oCode) ||
+        roPhaseShift.vSatellites.size() > 99)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;

@@ -596,7 +596,14 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         std::string sText;
         uint8_t uSatellites = 0;
         uint16_t uLines = 0;
-        if (WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes) == eRNX_S_OK) {
+        const eRNX_ERROR eCounts = WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes);
+        if (eCounts != eRNX_S_OK) {
+            // Satellites whose counts do not fit are left out of the statistics: the host hears it.
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = eLABEL_PRN_NR_OF_OBS;
+            ReportMessage(oInfo, eCounts);
+        }
+        if (eCounts == eRNX_S_OK || eCounts == eRNX_W_DATA_INVALID) {
             oHeader.uNrOfSatellites = uSatellites;
             std::string sLine;
             AppendSigned(sLine, uSatellites, 6);

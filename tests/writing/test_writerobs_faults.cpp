@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RnxKeywordWriter.h"
 #include "writer_fault_support.h"
 
 using namespace writerfault;
@@ -697,4 +698,41 @@ TEST(WriterObsFaults, EpochThatNeedsFrequenciesToBeConvertedIsRefusedWithoutThem
     oHost.Release();
     const ReadBack oRead(oHost.Path("TEST0360.20O"));
     EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+}
+
+// ---- 24: counts that a line cannot hold ----
+
+TEST(WriterObsFaults, ListsWhoseCountsDoNotFitTheirColumnsAreRefused)
+{
+    HostObsWriter oHost(Dir());
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GPS;
+    oTypes.vCodes.assign(1000, Code("C1C"));
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_SCALEFACTOR oScale;
+    oScale.uSystem = eRNX_SYS_GPS;
+    oScale.vCodes.assign(100, Code("C1C"));
+    EXPECT_EQ(oHost.pInput->SetScaleFactor(oScale, 10), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = Code("L1C");
+    for (uint8_t u = 0; u < 100; ++u)
+        oShift.vSatellites.push_back(static_cast<uint8_t>(u + 1));
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_W_HEADER_DATA_UNKNOWN);
+
+    // A satellite observed a million times keeps its line out of PRN / # OF OBS rather than widen it.
+    CRnxKeywordWriter oFormatter(eRNX_VERSION_304);
+    RNX_PRNOBSCOUNT oCount;
+    oCount.uSystem = eRNX_SYS_GPS;
+    oCount.uSatellite = 1;
+    oCount.vCounts.resize(1);
+    oCount.vCounts[0].oCode = Code("C1C");
+    oCount.vCounts[0].iCount = 1000000;
+    std::string sOut = "kept";
+    uint8_t uLines = 0;
+    EXPECT_EQ(oFormatter.WritePrnNrOfObs(sOut, uLines, oCount), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(sOut, "kept");
+    oCount.vCounts[0].iCount = 999999;
+    EXPECT_EQ(oFormatter.WritePrnNrOfObs(sOut, uLines, oCount), eRNX_S_OK);
+    EXPECT_EQ(sOut, HeaderLine("   G01999999", "PRN / # OF OBS"));
 }
