@@ -380,10 +380,16 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
     // The events mark a change inside a written file; before its header the new header itself
     // carries the station (and a moving antenna starts each file with its own event).
     const bool bInFile = IsHeaderWritten();
+    // The first item that could not be written or stored is what the call returns.
+    eRNX_ERROR eResult = eRNX_S_OK;
+    const auto Keep = [&eResult](eRNX_ERROR eItem) {
+        if (eResult == eRNX_S_OK)
+            eResult = eItem;
+    };
     if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
-        WriteEvent(oMoving);
+        Keep(WriteEvent(oMoving));
     }
     const RNX_APPROXPOSITION& roMine = oHeader.oApproxPosition;
     const RNX_APPROXPOSITION& roTheirs = roHeader.oApproxPosition;
@@ -400,32 +406,35 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (bInFile && roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
             RNX_OBSEVENT oNewSite;
             oNewSite.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
-            WriteEvent(oNewSite);
+            Keep(WriteEvent(oNewSite));
             bNewSite = true;
         }
         if (oHeader.sMarkerName != roHeader.sMarkerName || bNewSite)
-            SetMarkerName(roHeader.sMarkerName);
+            Keep(SetMarkerName(roHeader.sMarkerName));
         if (oHeader.sMarkerNumber != roHeader.sMarkerNumber)
-            SetMarkerNumber(roHeader.sMarkerNumber);
+            Keep(SetMarkerNumber(roHeader.sMarkerNumber));
         if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText)
-            SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText);
+            Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
         if (!bPositionEqual)
-            SetApproxPosition(roHeader.oApproxPosition);
+            Keep(SetApproxPosition(roHeader.oApproxPosition));
         if (!AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch))
             SetTimeOfFirstObs(roHeader.oFirstEpoch);
         if (!AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch))
             SetTimeOfLastObs(roHeader.oLastEpoch);
     }
-    // Taken after the events above: a new-site event restarts the count of epochs.
+    // Taken after the events above: a new-site event restarts the count of epochs. A refused
+    // position stays the one that the file says.
     const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
+    const RNX_APPROXPOSITION oPositionKept = oHeader.oApproxPosition;
     oHeader = roHeader;
+    oHeader.oApproxPosition = oPositionKept;
     oHeader.oLastEpoch = oLastEpochWritten;
     oHeader.dInterval = dSmallestSpacing;
     oHeader.uNrOfSatellites = uSatellitesCounted;
     oHeader.uNrOfEpochs = uEpochsCounted;
     oLastObsWritten = oLastObsInFile;
     uKinematic = roHeader.uKinematic;
-    return eRNX_S_OK;
+    return eResult;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -736,3 +736,20 @@ TEST(WriterObsFaults, ListsWhoseCountsDoNotFitTheirColumnsAreRefused)
     EXPECT_EQ(oFormatter.WritePrnNrOfObs(sOut, uLines, oCount), eRNX_S_OK);
     EXPECT_EQ(sOut, HeaderLine("   G01999999", "PRN / # OF OBS"));
 }
+
+TEST(WriterObsFaults, StationHeaderWithAPositionTheLineCannotHoldSaysSo)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "NEXT";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = kNaN;
+    EXPECT_EQ(oHost.pInput->SetStationHeader(oStation), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    const std::string sFile = ReadFile(oHost.Path("TEST0360.20O"));
+    EXPECT_EQ(sFile.find("nan"), std::string::npos);
+    EXPECT_EQ(WithLabel(Lines(sFile), "MARKER NAME").back(), Line("NEXT", "MARKER NAME"));
+}
