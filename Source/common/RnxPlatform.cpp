@@ -221,6 +221,62 @@ int64_t RnxFileTell(FILE* pFile)
 #endif
 }
 
+#if defined(_WIN32)
+namespace {
+
+bool FileIdFromHandle(HANDLE hFile, RnxFileId& roId)
+{
+    BY_HANDLE_FILE_INFORMATION oInfo;
+    if (hFile == INVALID_HANDLE_VALUE || GetFileType(hFile) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(hFile, &oInfo) || (oInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    roId.uDevice = oInfo.dwVolumeSerialNumber;
+    roId.uIndex = (static_cast<uint64_t>(oInfo.nFileIndexHigh) << 32) | oInfo.nFileIndexLow;
+    return true;
+}
+
+} // namespace
+#endif
+
+bool RnxGetPathFileId(const std::string& rsPath, RnxFileId& roId)
+{
+    if (rsPath.empty())
+        return false;
+#if defined(_WIN32)
+    const HANDLE hFile = CreateFileA(rsPath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    const bool bFound = FileIdFromHandle(hFile, roId);
+    CloseHandle(hFile);
+    return bFound;
+#else
+    struct stat oStat;
+    if (stat(rsPath.c_str(), &oStat) != 0 || !S_ISREG(oStat.st_mode))
+        return false;
+    roId.uDevice = static_cast<uint64_t>(oStat.st_dev);
+    roId.uIndex = static_cast<uint64_t>(oStat.st_ino);
+    return true;
+#endif
+}
+
+bool RnxGetStreamFileId(FILE* pFile, RnxFileId& roId)
+{
+    if (pFile == nullptr)
+        return false;
+#if defined(_WIN32)
+    return FileIdFromHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pFile))), roId);
+#else
+    struct stat oStat;
+    const int iFd = fileno(pFile);
+    if (iFd < 0 || fstat(iFd, &oStat) != 0 || !S_ISREG(oStat.st_mode))
+        return false;
+    roId.uDevice = static_cast<uint64_t>(oStat.st_dev);
+    roId.uIndex = static_cast<uint64_t>(oStat.st_ino);
+    return true;
+#endif
+}
+
 int RnxMakeDirectory(const std::string& rsPath)
 {
 #if defined(_WIN32)

@@ -29,6 +29,19 @@ bool RnxFileCommit(FILE* pFile);
 int RnxFileSeek(FILE* pFile, int64_t iOffset, int iOrigin);   // fseeko, 64-bit
 int64_t RnxFileTell(FILE* pFile);                              // ftello, 64-bit; -1 on failure
 
+// Identity of a regular file (device and file index): the same for every path that names it.
+struct RnxFileId {
+    uint64_t uDevice = 0;
+    uint64_t uIndex = 0;
+    bool operator<(const RnxFileId& roOther) const
+    {
+        return uDevice != roOther.uDevice ? uDevice < roOther.uDevice : uIndex < roOther.uIndex;
+    }
+};
+// False when the path or stream is not an existing regular file (a directory, device or pipe).
+bool RnxGetPathFileId(const std::string& rsPath, RnxFileId& roId);
+bool RnxGetStreamFileId(FILE* pFile, RnxFileId& roId);
+
 // _mkdir: 0 on success, else the errno value; EEXIST is returned as 0 only when the path is a directory.
 int RnxMakeDirectory(const std::string& rsPath);
 bool RnxIsDirectory(const std::string& rsPath);

@@ -138,7 +138,8 @@ public:
     // Lines of one satellite; ruLineCount is set to their number.
     eRNX_ERROR WritePrnNrOfObs(std::string& rsOut, uint8_t& ruLineCount, const RNX_PRNOBSCOUNT& roObsCount) const;
     // PRN / # OF OBS of every satellite with a non-zero count, each system preceded by its types as
-    // COMMENT lines; ruSatelliteCount and ruLineCount are set to what was written.
+    // COMMENT lines; ruSatelliteCount and ruLineCount are set to what was written. A satellite with a
+    // count wider than its six columns is left out and makes the result eRNX_W_DATA_INVALID.
     eRNX_ERROR WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ruSatelliteCount, uint16_t& ruLineCount,
                                   const std::map<RNX_OBSKEY, uint32_t>& rmObsCounts,
                                   const std::vector<RNX_SYSOBSTYPES>& rvObsTypes) const;

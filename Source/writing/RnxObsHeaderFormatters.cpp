@@ -416,6 +416,11 @@ eRNX_ERROR CRnxKeywordWriter::WritePrnNrOfObs(std::string& rsOut, uint8_t& ruLin
     if (pLetter == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     const std::vector<RNX_OBSCOUNT>& rvCounts = roObsCount.vCounts;
+    // A count of seven digits would push the label out of its columns.
+    for (const RNX_OBSCOUNT& roCount : rvCounts) {
+        if (roCount.iCount > 999999 || roCount.iCount < -99999)
+            return eRNX_W_DATA_INVALID;
+    }
     std::string sText;
     sText.append(3, ' ');
     sText.append(pLetter);
@@ -436,6 +441,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ru
     std::string sLines;
     uint32_t uSatellites = 0;
     uint32_t uLines = 0;
+    eRNX_ERROR eResult = eRNX_S_OK;
     RNX_PRNOBSCOUNT oEntry;
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
         if (obshdr::SystemLetter(roTypes.uSystem) == nullptr)
@@ -471,15 +477,18 @@ eRNX_ERROR CRnxKeywordWriter::WriteAllPrnNrOfObs(std::string& rsOut, uint8_t& ru
             }
             oEntry.uSatellite = static_cast<uint8_t>(uSatellite);
             uint8_t uEntryLines = 0;
-            if (WritePrnNrOfObs(sLines, uEntryLines, oEntry) == eRNX_S_OK) {
+            const eRNX_ERROR eEntry = WritePrnNrOfObs(sLines, uEntryLines, oEntry);
+            if (eEntry == eRNX_S_OK) {
                 sText += sLines;
                 uLines += uEntryLines;
                 ++uSatellites;
+            } else {
+                eResult = eEntry;
             }
         }
     }
     rsOut.swap(sText);
     ruSatelliteCount = static_cast<uint8_t>(uSatellites);
     ruLineCount = static_cast<uint16_t>(uLines);
-    return eRNX_S_OK;
+    return eResult;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "RnxEpoch.h"
@@ -58,7 +59,12 @@ CRnxWriterBase::CRnxWriterBase(const CRnxWriterBase& roOther, CErrorHandler& roR
     }
 }
 
-CRnxWriterBase::~CRnxWriterBase() = default;
+CRnxWriterBase::~CRnxWriterBase()
+{
+    // A stream its writer did not close through CloseOutputFile must not block its file for ever.
+    while (!mRegisteredFiles.empty())
+        UnregisterFile(mRegisteredFiles.begin()->first);
+}
 
 // ---- shared writer-input operations ----
 
@@ -161,7 +167,8 @@ eRNX_ERROR CRnxWriterBase::Flush(CRnxLineWriter* pLineWriter)
 {
     if (pLineWriter == nullptr || pLineWriter->pFile == nullptr)
         return eRNX_S_OK;
-    if (!RnxFileCommit(pLineWriter->pFile)) {
+    // Once a write of this file failed, a flush of what is left must not look like success.
+    if (ferror(pLineWriter->pFile) != 0 || !RnxFileCommit(pLineWriter->pFile)) {
         ReportWriteError();
         return eRNX_E_FILE_WRITE_ERROR;
     }
@@ -230,25 +237,66 @@ bool IsRegularFile(const std::string& rsPath)
 
 } // namespace
 
+namespace {
+
+// The files open for writing by any writer of the library. Writers of different facades may be
+// used on different threads, hence the lock.
+struct COpenFileRegistry {
+    std::mutex oMutex;
+    std::set<RnxFileId> setFiles;
+};
+
+COpenFileRegistry& OpenFiles()
+{
+    static COpenFileRegistry oRegistry;
+    return oRegistry;
+}
+
+} // namespace
+
 eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize)
+{
+    return OpenRegisteredFile(rsPath, rpFile, uBufferSize, false);
+}
+
+eRNX_ERROR CRnxWriterBase::ReopenOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize)
+{
+    return OpenRegisteredFile(rsPath, rpFile, uBufferSize, true);
+}
+
+eRNX_ERROR CRnxWriterBase::OpenRegisteredFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize,
+                                              bool bAppend)
 {
     // A recurring name (period coming back, counter wrapping, a single-file name) must not
     // truncate a file this writer has written: it gets a numbered sibling instead.
     std::string sPath(rsPath);
-    for (uint32_t uNumber = 1; setPathsCreated.count(sPath) != 0 && IsRegularFile(sPath); ++uNumber)
+    for (uint32_t uNumber = 1; !bAppend && setPathsCreated.count(sPath) != 0 && IsRegularFile(sPath); ++uNumber)
         sPath = PathWithSuffix(rsPath, uNumber);
     if (sPath != rsPath) {
         const size_t uSeparator = sPath.find_last_of(std::string("/") + RnxPathSeparator());
         sCurrentFileName = uSeparator == std::string::npos ? sPath : sPath.substr(uSeparator + 1);
     }
 
-    rpFile = RnxFileOpen(sPath, "wbc");
     pReporter->sName = sPath;
     oErrorInfo.sFileName = sPath;
     oErrorInfo.uLineNumber = 0;
     bWriteErrorReported = false;
     ++uFileSerial;
     pPositionChecked = nullptr;
+    rpFile = nullptr;
+    {
+        // Checked and opened under one lock: no other writer can open the file in between.
+        COpenFileRegistry& roRegistry = OpenFiles();
+        std::lock_guard<std::mutex> oLock(roRegistry.oMutex);
+        RnxFileId oId;
+        const bool bTaken = RnxGetPathFileId(sPath, oId) && roRegistry.setFiles.count(oId) != 0;
+        if (!bTaken)
+            rpFile = RnxFileOpen(sPath, bAppend ? "a+bc" : "wbc");
+        if (rpFile != nullptr && RnxGetStreamFileId(rpFile, oId)) {
+            roRegistry.setFiles.insert(oId);
+            mRegisteredFiles[rpFile] = oId;
+        }
+    }
     if (rpFile == nullptr) {
         pReporter->ReportError(eRNX_E_FILE_WRITE_ERROR, sPath);
         bWriteErrorReported = true;
@@ -265,20 +313,17 @@ eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rp
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxWriterBase::ReopenOutputFile(const std::string& rsPath, FILE*& rpFile)
+void CRnxWriterBase::UnregisterFile(const FILE* pFile)
 {
-    rpFile = RnxFileOpen(rsPath, "a+bc");
-    pReporter->sName = rsPath;
-    oErrorInfo.sFileName = rsPath;
-    oErrorInfo.uLineNumber = 0;
-    bWriteErrorReported = false;
-    ++uFileSerial;
-    pPositionChecked = nullptr;
-    if (rpFile == nullptr) {
-        pReporter->ReportError(eRNX_E_FILE_WRITE_ERROR, rsPath);
-        bWriteErrorReported = true;
+    const auto itFile = mRegisteredFiles.find(pFile);
+    if (itFile == mRegisteredFiles.end())
+        return;
+    COpenFileRegistry& roRegistry = OpenFiles();
+    {
+        std::lock_guard<std::mutex> oLock(roRegistry.oMutex);
+        roRegistry.setFiles.erase(itFile->second);
     }
-    return eRNX_S_OK;
+    mRegisteredFiles.erase(itFile);
 }
 
 eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)
@@ -287,6 +332,7 @@ eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)
         return eRNX_S_OK;
     const bool bStreamError = ferror(rpFile) != 0;
     const bool bClosed = fclose(rpFile) == 0;
+    UnregisterFile(rpFile);
     rpFile = nullptr;
     pStreamBuffer.reset();
     ++uFileSerial;

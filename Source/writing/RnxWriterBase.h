@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "RnxKeywordWriter.h"
 #include "RnxLineWriter.h"
 #include "RnxObsRecords.h"
+#include "RnxPlatform.h"
 #include "RnxRecords.h"
 #include "RnxWriterTypes.h"
 
@@ -68,12 +70,16 @@ public:
     // was added). uBufferSize > 0 gives the stream a buffer of that size owned by this object and
     // freed by CloseOutputFile. A failed open is reported; eRNX_S_OK is returned in both cases,
     // rpFile tells the outcome.
+    // Every writer of the library shares one registry of the files open for writing: a file that
+    // another stream (of any writer, through any path) has open is not opened again, and this is
+    // reported with eRNX_E_FILE_WRITE_ERROR like a failed open. The stream stays registered until
+    // CloseOutputFile (or the destructor of this base).
     eRNX_ERROR CreateOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize = 0);
-    // Opens a file this writer created before for appending ("a+bc"), with the bookkeeping of
-    // CreateOutputFile; a failed open is reported. Always eRNX_S_OK, rpFile tells the outcome.
-    eRNX_ERROR ReopenOutputFile(const std::string& rsPath, FILE*& rpFile);
-    // Closes the stream (null allowed) and frees its buffer; eRNX_E_FILE_WRITE_ERROR (reported) when
-    // the last data could not be written. rpFile becomes null.
+    // The same for a file opened again to append to it ("a+bc"): no numbered sibling, the same
+    // registry and reports.
+    eRNX_ERROR ReopenOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize = 0);
+    // Closes the stream (null allowed), takes it out of the registry and frees its buffer;
+    // eRNX_E_FILE_WRITE_ERROR (reported) when the last data could not be written. rpFile becomes null.
     eRNX_ERROR CloseOutputFile(FILE*& rpFile);
     eRNX_ERROR FillPgmRunByDate(const RNX_PGMRUNBYDATE& roGiven, RNX_PGMRUNBYDATE& roResult) const;
     void RemoveExcludedObsTypes(std::vector<RNX_SYSOBSTYPES>& rvObsTypes);
@@ -155,11 +161,14 @@ public:
     const FILE* pPositionChecked = nullptr;       // stream whose position was found readable
     std::set<std::string> setPathsCreated;        // paths this writer created
     std::unique_ptr<char[]> pStreamBuffer;        // buffer of the open stream, freed after fclose
+    std::map<const FILE*, RnxFileId> mRegisteredFiles;   // streams of this writer in the shared registry
 
     // The event line of an in-body record has been written at iPosition of the current file.
     void StartEventRecord(const CRnxLineWriter* pLineWriter, int64_t iPosition, uint32_t uFlag);
 
 private:
+    eRNX_ERROR OpenRegisteredFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize, bool bAppend);
+    void UnregisterFile(const FILE* pFile);
     void OpenEventRecord(CRnxLineWriter* pLineWriter);
     bool IsRecordInCurrentFile(const CRnxLineWriter* pLineWriter) const;
 };

@@ -202,10 +202,10 @@ eRNX_ERROR CRnxWriterObs::SetEpochRange(const RNX_DATETIME& roFirstEpoch, const 
 eRNX_ERROR CRnxWriterObs::Flush(bool bUpdate)
 {
     eRNX_ERROR eResult = eRNX_S_OK;
-    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr)
-        eResult = CRnxWriterBase::Flush(pLineWriter);
     if (bUpdate)
-        UpdateIntervalAndLastObs();
+        eResult = UpdateIntervalAndLastObs();
+    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr && CRnxWriterBase::Flush(pLineWriter) != eRNX_S_OK)
+        eResult = eRNX_E_FILE_WRITE_ERROR;
     return eResult;
 }
 
@@ -244,7 +244,8 @@ eRNX_ERROR CRnxWriterObs::OpenFile(const std::string& rsFileName)
     pOutputFile = pFile;
     CRnxLineWriter::Release(pLineWriter);
     pLineWriter = new CRnxLineWriter(pFile);
-    return eRNX_S_OK;
+    // Reported already; a file that is not open (or that another writer has open) is no success.
+    return pFile != nullptr ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,6 +499,9 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     default:
         return eRNX_E_NOT_SUPPORTED_BY_VERSION;
     }
+    // The count has three columns.
+    if (roObsTypes.vCodes.size() > 999)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
         if (!RnxIsObsCodeKnown(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
@@ -640,6 +644,9 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
     const uint32_t uSystem = roScaleFactor.uSystem;
     if ((ruFactor != 1 && ruFactor != 10 && ruFactor != 100 && ruFactor != 1000) || uSystem >= eRNX_SYS_MIXED)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // The count of codes has two columns.
+    if (roScaleFactor.vCodes.size() > 99)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     for (const RNX_OBSCODE& roCode : roScaleFactor.vCodes) {
         if (!RnxIsObsCodeKnown(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
@@ -668,7 +675,9 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
 eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
 {
     const uint32_t uSystem = roPhaseShift.uSystem;
-    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode))
+    // The count of satellites has two columns.
+    if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode) ||
+        roPhaseShift.vSatellites.size() > 99)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;

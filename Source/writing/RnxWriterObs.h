@@ -100,7 +100,10 @@ public:
     eRNX_ERROR SetTimeOfLastObs(const RNX_DATETIME& roTime);
 
     // ---- header assembly, records and end of file (RnxWriterObsData.cpp) ----
-    eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roFirstTime);
+    // pFirstEpoch: the epoch that opens the file (null for an event).
+    eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch = nullptr);
+    // Whether the epoch's values must be converted for a header with RCV CLOCK OFFS APPL uApplied.
+    static bool NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied);
     eRNX_ERROR FinishFile();
     eRNX_ERROR UpdateIntervalAndLastObs();
     bool IsEpochDue(const RNX_DATETIME& roTime) const;

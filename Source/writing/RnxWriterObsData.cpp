@@ -102,11 +102,20 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     }
 
-    // Before the first header the field does not yet say what that header will: option 0x4 with a
-    // frequency manager makes it 1 there, and the first epoch must be treated the same way.
+    // Before the first header the field does not yet say what that header will: option 0x4 makes it
+    // 1 there when a frequency manager exists or the epoch needs no conversion, and the first epoch
+    // must be treated the same way.
     uint8_t uApplied = uRcvClockOffsApplied;
-    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 && pFreqManager != nullptr)
+    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 &&
+        (pFreqManager != nullptr || !NeedsClockConversion(roEpoch, 1)))
         uApplied = 1;
+    // Values that would have to follow the header's RCV CLOCK OFFS APPL cannot without carrier
+    // frequencies: written unconverted they would be wrong without a word.
+    if (pFreqManager == nullptr && NeedsClockConversion(roEpoch, uApplied)) {
+        oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+        ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
+        return eRNX_W_HEADER_DATA_MISSING;
+    }
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     RNX_DATETIME oShifted = roEpoch.oEpoch;
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
@@ -153,7 +162,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
             SetSignalStrengthUnit(roEpoch.uSignalStrengthUnit, "DBHZ");
         if ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0)
             uOptions |= eRNX_WO_NO_PHASE_SHIFTS;
-        WriteFileHeader(roEpoch.oEpoch);
+        WriteFileHeader(roEpoch.oEpoch, &roEpoch);
         // A record opened by a listener during the header assembly closes before the data.
         PatchEventRecordCount(pLineWriter);
     }
@@ -354,10 +363,16 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
     // The events mark a change inside a written file; before its header the new header itself
     // carries the station (and a moving antenna starts each file with its own event).
     const bool bInFile = IsHeaderWritten();
+    // The first item that could not be written or stored is what the call returns.
+    eRNX_ERROR eResult = eRNX_S_OK;
+    const auto Keep = [&eResult](eRNX_ERROR eItem) {
+        if (eResult == eRNX_S_OK)
+            eResult = eItem;
+    };
     if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
-        WriteEvent(oMoving);
+        Keep(WriteEvent(oMoving));
     }
     const RNX_APPROXPOSITION& roMine = oHeader.oApproxPosition;
     const RNX_APPROXPOSITION& roTheirs = roHeader.oApproxPosition;
@@ -374,38 +389,50 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (bInFile && roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
             RNX_OBSEVENT oNewSite;
             oNewSite.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
-            WriteEvent(oNewSite);
+            Keep(WriteEvent(oNewSite));
             bNewSite = true;
         }
         if (oHeader.sMarkerName != roHeader.sMarkerName || bNewSite)
-            SetMarkerName(roHeader.sMarkerName);
+            Keep(SetMarkerName(roHeader.sMarkerName));
         if (oHeader.sMarkerNumber != roHeader.sMarkerNumber)
-            SetMarkerNumber(roHeader.sMarkerNumber);
+            Keep(SetMarkerNumber(roHeader.sMarkerNumber));
         if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText)
-            SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText);
+            Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
         if (!bPositionEqual)
-            SetApproxPosition(roHeader.oApproxPosition);
+            Keep(SetApproxPosition(roHeader.oApproxPosition));
         if (!AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch))
             SetTimeOfFirstObs(roHeader.oFirstEpoch);
         if (!AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch))
             SetTimeOfLastObs(roHeader.oLastEpoch);
     }
-    // Taken after the events above: a new-site event restarts the count of epochs.
+    // Taken after the events above: a new-site event restarts the count of epochs. A refused
+    // position stays the one that the file says.
     const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
+    const RNX_APPROXPOSITION oPositionKept = oHeader.oApproxPosition;
     oHeader = roHeader;
+    oHeader.oApproxPosition = oPositionKept;
     oHeader.oLastEpoch = oLastEpochWritten;
     oHeader.dInterval = dSmallestSpacing;
     oHeader.uNrOfSatellites = uSatellitesCounted;
     oHeader.uNrOfEpochs = uEpochsCounted;
     oLastObsWritten = oLastObsInFile;
     uKinematic = roHeader.uKinematic;
-    return eRNX_S_OK;
+    return eResult;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Header assembly
 
-eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
+bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied)
+{
+    if ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || roEpoch.dRcvClockOffset == 0.0 ||
+        !std::isfinite(roEpoch.dRcvClockOffset))
+        return false;
+    const bool bValuesApplied = (roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) != 0;
+    return (uApplied != 0) != bValuesApplied;
+}
+
+eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch)
 {
     SetInterval(dInterval, 0.0005);
     SetTimeOfFirstObs(roFirstTime);
@@ -491,7 +518,8 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime)
         StoreHeaderText(sText, eLABEL_SYS_NR_OBS_TYPES);
 
     if ((uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0) {
-        if (pFreqManager != nullptr) {
+        // Without carrier frequencies the host's value stands as long as nothing must be converted.
+        if (pFreqManager != nullptr || pFirstEpoch == nullptr || !NeedsClockConversion(*pFirstEpoch, 1)) {
             uRcvClockOffsApplied = 1;
         } else {
             oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
@@ -560,7 +588,14 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         std::string sText;
         uint8_t uSatellites = 0;
         uint16_t uLines = 0;
-        if (WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes) == eRNX_S_OK) {
+        const eRNX_ERROR eCounts = WriteAllPrnNrOfObs(sText, uSatellites, uLines, mObsCounts, vObsTypes);
+        if (eCounts != eRNX_S_OK) {
+            // Satellites whose counts do not fit are left out of the statistics: the host hears it.
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = eLABEL_PRN_NR_OF_OBS;
+            ReportMessage(oInfo, eCounts);
+        }
+        if (eCounts == eRNX_S_OK || eCounts == eRNX_W_DATA_INVALID) {
             oHeader.uNrOfSatellites = uSatellites;
             std::string sLine;
             AppendSigned(sLine, uSatellites, 6);
@@ -587,16 +622,19 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
     AppendLabel(sLine, eLABEL_INTERVAL);
     // A file with a single epoch has no spacing: an interval the host gave stays as written.
     const bool bNoSpacing = !(oHeader.dInterval > 0.0) && dIntervalWritten > 0.0;
+    eRNX_ERROR eResult = eRNX_S_OK;
     if (bFits && oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
-        RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
+        eResult = RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }
     if (WriteTimeOfLastObs(sLine, oHeader.oLastEpoch) == eRNX_S_OK &&
         !AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten)) {
-        RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
+        const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
+        if (eResult == eRNX_S_OK)
+            eResult = eRewrite;
         oLastObsWritten = oHeader.oLastEpoch;
     }
-    return eRNX_S_OK;
+    return eResult;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -694,8 +732,30 @@ void CRnxWriterObs::CollectPhaseShifts()
             RNX_PHASESHIFT oShift;
             oShift.uSystem = roEntry.uSystem;
             oShift.oCode = roCode;
-            const auto it = mSource.find(RnxMakeObsKey(roEntry.uSystem, 0, roCode));
-            SetPhaseShift(oShift, it != mSource.end() ? it->second : std::numeric_limits<double>::quiet_NaN());
+            const RNX_OBSKEY oAll = RnxMakeObsKey(roEntry.uSystem, 0, roCode);
+            auto it = mSource.find(oAll);
+            if (it != mSource.end()) {
+                SetPhaseShift(oShift, it->second);
+                continue;
+            }
+            // Shifts given for single satellites keep their satellites (the values were corrected
+            // by them), one entry per correction; keys of one code follow each other by satellite.
+            std::vector<std::pair<double, std::vector<uint8_t>>> vGroups;
+            for (it = mSource.upper_bound(oAll);
+                 it != mSource.end() && it->first.iSystem == oAll.iSystem && it->first.oCode == roCode; ++it) {
+                auto itGroup = std::find_if(vGroups.begin(), vGroups.end(), [&it](const auto& roGroup) {
+                    return roGroup.first == it->second || (std::isnan(roGroup.first) && std::isnan(it->second));
+                });
+                if (itGroup == vGroups.end())
+                    itGroup = vGroups.insert(vGroups.end(), {it->second, {}});
+                itGroup->second.push_back(it->first.uSatellite);
+            }
+            if (vGroups.empty())
+                SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN());
+            for (const auto& roGroup : vGroups) {
+                oShift.vSatellites = roGroup.second;
+                SetPhaseShift(oShift, roGroup.first);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RnxKeywordWriter.h"
 #include "writer_fault_support.h"
 
 using namespace writerfault;
@@ -475,4 +476,280 @@ TEST(WriterObsFaults, StationHeaderFromAReaderNeverDamagesTheCurrentFile)
     EXPECT_EQ(vFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_MOVING_ANTENNA, eRNX_EPOCHFLAG_NEW_SITE,
                                              eRNX_EPOCHFLAG_HEADER_INFO}));
     EXPECT_EQ(oRead.oOutput.vMarkerNames, (std::vector<std::string>{"STA1", "STA2"}));
+}
+
+// ---- 14: one file, one stream ----
+
+TEST(WriterObsFaults, SecondWriterOfAnOpenFileIsRefusedWhateverThePath)
+{
+    const std::string sDir = Dir();
+    HostObsWriter oFirst(sDir);
+    SetStation(oFirst.pInput);
+    ASSERT_EQ(oFirst.pInput->OpenFile("same.rnx"), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oFirst.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+
+    // Another facade, another spelling of the folder: the same file.
+    HostObsWriter oSecond(RnxJoinPath(sDir, "."));
+    SetStation(oSecond.pInput);
+    EXPECT_EQ(oSecond.pInput->OpenFile("same.rnx"), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oSecond.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oSecond.oListener.vErrors[0].first, eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oSecond.oListener.vErrors[0].second, RnxJoinPath(RnxJoinPath(sDir, "."), "same.rnx"));
+
+    // A name the writer builds itself is refused the same way.
+    HostObsWriter oNamed(sDir);
+    HostObsWriter oSameName(sDir);
+    for (HostObsWriter* pHost : {&oNamed, &oSameName})
+        SetStation(pHost->pInput, "NAME");
+    RNX_OBSEPOCH oNamedEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oNamed.pInput->WriteEpoch(oNamedEpoch), eRNX_S_OK);
+    RNX_OBSEPOCH oSameEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    EXPECT_EQ(oSameName.pInput->WriteEpoch(oSameEpoch), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oSameName.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oSameName.oListener.vErrors[0].second, RnxJoinPath(sDir, "NAME0360.20O"));
+
+    RNX_OBSEPOCH oSecondEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    ASSERT_EQ(oFirst.pInput->WriteEpoch(oSecondEpoch), eRNX_S_OK);
+    oFirst.Release();
+    oNamed.Release();
+    for (const char* pName : {"same.rnx", "NAME0360.20O"}) {
+        SCOPED_TRACE(pName);
+        const ReadBack oRead(RnxJoinPath(sDir, pName));
+        EXPECT_TRUE(oRead.oListener.vMessages.empty());
+        EXPECT_EQ(oRead.oOutput.vEpochs.size(), std::string(pName) == "same.rnx" ? 2u : 1u);
+    }
+
+    // Once the first writer has closed it, the file may be written again.
+    EXPECT_EQ(oSecond.pInput->OpenFile("same.rnx"), eRNX_S_OK);
+}
+
+// ---- 18: a full disk ----
+
+TEST(WriterObsFaults, AfterAFailedWriteEveryCallOfTheFileFails)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    HostObsWriter oHost("/dev", eRNX_VERSION_304, 4096);
+    SetStation(oHost.pInput);
+    ASSERT_EQ(oHost.pInput->OpenFile("full"), eRNX_S_OK);
+    // The record goes into the stream buffer: the loss is known only when the buffer is written.
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    EXPECT_TRUE(oHost.oListener.vErrors.empty());
+    EXPECT_EQ(oHost.pInput->Flush(false), eRNX_E_FILE_WRITE_ERROR);
+    ASSERT_EQ(oHost.oListener.vErrors.size(), 1u);
+    EXPECT_EQ(oHost.oListener.vErrors[0].first, eRNX_E_FILE_WRITE_ERROR);
+
+    RNX_OBSEPOCH oNext = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oNext), eRNX_E_FILE_WRITE_ERROR);
+    RNX_OBSEPOCH oCopy = GpsEpoch(Gps(2020, 2, 5, 1, 1, 0.0));
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oCopy), eRNX_E_FILE_WRITE_ERROR);
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_E_FILE_WRITE_ERROR);
+    oEvent.oEpoch = Gps(2020, 2, 5, 1, 1, 30.0);
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->SetMarkerNumber("LATE"), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->AddComment("LATE"), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->Flush(false), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->Flush(true), eRNX_E_FILE_WRITE_ERROR);
+    EXPECT_EQ(oHost.pInput->FlushAll(), eRNX_E_FILE_WRITE_ERROR);
+    oHost.Release();
+    EXPECT_EQ(oHost.oListener.vErrors.size(), 1u);   // one report per file
+}
+
+// ---- 19: phase shifts of single satellites ----
+
+namespace {
+
+// Hands what it reads to a writer, as a copying host does.
+class CForwardingOutput : public CObsTestOutput {
+public:
+    explicit CForwardingOutput(IRnxWriterInputObs* pWriterInput) : pInput(pWriterInput) {}
+    eRNX_READSTATUS OnMarkerName(const std::string& r) override { vResults.push_back(pInput->SetMarkerName(r)); return CObsTestOutput::OnMarkerName(r); }
+    eRNX_READSTATUS OnReceiver(const std::string& a, const std::string& b, const std::string& c) override
+    {
+        vResults.push_back(pInput->SetReceiver(a, b, c));
+        return CObsTestOutput::OnReceiver(a, b, c);
+    }
+    eRNX_READSTATUS OnAntenna(const std::string& a, const std::string& b) override
+    {
+        vResults.push_back(pInput->SetAntenna(a, b));
+        return CObsTestOutput::OnAntenna(a, b);
+    }
+    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override { vResults.push_back(pInput->SetApproxPosition(r)); return CObsTestOutput::OnApproxPosition(r); }
+    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override { vResults.push_back(pInput->SetAntennaDelta(r)); return CObsTestOutput::OnAntennaDelta(r); }
+    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override { vResults.push_back(pInput->SetSysObsTypes(r)); return CObsTestOutput::OnSysObsTypes(r); }
+    eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
+    {
+        vResults.push_back(pInput->SetPhaseShift(r, d));
+        return CObsTestOutput::OnPhaseShift(r, d);
+    }
+    eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t u) override
+    {
+        vResults.push_back(pInput->SetRcvClockOffsApplied(u != 0));
+        return CObsTestOutput::OnRcvClockOffsAppl(u);
+    }
+    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override { vResults.push_back(pInput->WriteEpochCopy(r)); return CObsTestOutput::OnEpoch(r); }
+
+    IRnxWriterInputObs* pInput;
+    std::vector<eRNX_ERROR> vResults;
+};
+
+// The phase values of every epoch, in order.
+std::vector<double> PhaseValues(const CObsTestOutput& roOutput)
+{
+    std::vector<double> vValues;
+    for (const RNX_OBSEPOCH& roEpoch : roOutput.vEpochs)
+        for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites)
+            for (const RNX_OBSVALUE& roValue : roSatellite.vValues)
+                if (roValue.oCode.uType == eRNX_OBSTYPE_L)
+                    vValues.push_back(roValue.dValue);
+    return vValues;
+}
+
+// Reads a file and writes what it delivers through a new writer of the given version.
+struct Copy {
+    Copy(const std::string& rsSource, const std::string& rsDir, uint32_t uReadOptions,
+         eRNX_RINEXVERSION eVersion = eRNX_VERSION_304)
+        : oHost(rsDir, eVersion), oForward(oHost.pInput)
+    {
+        oHost.pInput->SetFileNameInfo("copy", "rnx", 0);
+        oHost.pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+        IRnxReader* pReader = nullptr;
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oReadListener);
+        pReader->SetOutputObs(&oForward);
+        pReader->SetOptions(uReadOptions);
+        pReader->SetInputFiles({rsSource});
+        eRead = pReader->Convert();
+        ReleaseRnxReader(pReader);
+        oHost.Release();
+    }
+    HostObsWriter oHost;
+    CForwardingOutput oForward;
+    CObsTestListener oReadListener;
+    eRNX_ERROR eRead = eRNX_S_OK;
+};
+
+} // namespace
+
+TEST(WriterObsFaults, PhaseShiftsOfSingleSatellitesSurviveARoundTrip)
+{
+    const std::string sSource = std::string(KVORINEX_TEST_DATA_DIR) + "/obs-phase-shift-satellites.rnx";
+    for (uint32_t uOptions : {0u, uint32_t(eRNX_RO_APPLY_PHASE_SHIFTS)}) {
+        SCOPED_TRACE(uOptions);
+        const Copy oCopy(sSource, Dir(), uOptions);
+        for (const eRNX_ERROR eResult : oCopy.oForward.vResults)
+            EXPECT_EQ(eResult, eRNX_S_OK);
+        const std::vector<std::string> vShifts = WithLabel(oCopy.oHost.FileLines("copy.rnx"), "SYS / PHASE SHIFT");
+        ASSERT_EQ(vShifts.size(), 1u);
+        EXPECT_EQ(vShifts[0], Line("G L1X  0.12500   2 G01 G02", "SYS / PHASE SHIFT"));
+
+        const ReadBack oRead(oCopy.oHost.Path("copy.rnx"), uOptions);
+        EXPECT_TRUE(oRead.oListener.vMessages.empty());
+        EXPECT_EQ(PhaseValues(oRead.oOutput), PhaseValues(oCopy.oForward));
+        ASSERT_EQ(oRead.oOutput.vPhaseShifts.size(), 1u);
+        EXPECT_EQ(oRead.oOutput.vPhaseShifts[0].vSatellites, (std::vector<uint8_t>{1, 2}));
+        EXPECT_EQ(oRead.oOutput.vPhaseCorrections[0], 0.125);
+    }
+}
+
+// ---- 20: RCV CLOCK OFFS APPL without a frequency manager ----
+
+TEST(WriterObsFaults, CorrectedFileCopiedWithoutFrequenciesStaysCorrected)
+{
+    const Copy oCopy(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-clock-applied.rnx", Dir(), 0);
+    for (const eRNX_ERROR eResult : oCopy.oForward.vResults)
+        EXPECT_EQ(eResult, eRNX_S_OK);
+    const std::vector<std::string> vLines = oCopy.oHost.FileLines("copy.rnx");
+    ASSERT_EQ(WithLabel(vLines, "RCV CLOCK OFFS APPL").size(), 1u);
+    EXPECT_EQ(WithLabel(vLines, "RCV CLOCK OFFS APPL")[0], Line("     1", "RCV CLOCK OFFS APPL"));
+
+    const ReadBack oRead(oCopy.oHost.Path("copy.rnx"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    ASSERT_EQ(oRead.oOutput.vClockApplied, std::vector<uint8_t>{1});
+    ASSERT_EQ(oRead.oOutput.vEpochs.size(), 2u);
+    for (size_t u = 0; u < 2; ++u) {
+        EXPECT_EQ(oRead.oOutput.vEpochs[u].dRcvClockOffset, oCopy.oForward.vEpochs[u].dRcvClockOffset);
+        EXPECT_EQ(oRead.oOutput.vEpochs[u].oEpoch.dSeconds, oCopy.oForward.vEpochs[u].oEpoch.dSeconds);
+    }
+    EXPECT_EQ(PhaseValues(oRead.oOutput), PhaseValues(oCopy.oForward));
+}
+
+TEST(WriterObsFaults, EpochThatNeedsFrequenciesToBeConvertedIsRefusedWithoutThem)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    oHost.pInput->SetRcvClockOffsApplied(true);
+    RNX_OBSEPOCH oApplied = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    oApplied.dRcvClockOffset = 0.000123;
+    oApplied.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oApplied), eRNX_S_OK);
+    oHost.oListener.vMessages.clear();   // the labels missing from the header
+    RNX_OBSEPOCH oRaw = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    oRaw.dRcvClockOffset = 0.000123;
+    oRaw.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oRaw), eRNX_W_HEADER_DATA_MISSING);
+    ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
+    EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_HEADER_DATA_MISSING));
+    EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_GLONASS_SLOT_FRQ_NR));
+    oHost.Release();
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+}
+
+// ---- 24: counts that a line cannot hold ----
+
+TEST(WriterObsFaults, ListsWhoseCountsDoNotFitTheirColumnsAreRefused)
+{
+    HostObsWriter oHost(Dir());
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GPS;
+    oTypes.vCodes.assign(1000, Code("C1C"));
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_SCALEFACTOR oScale;
+    oScale.uSystem = eRNX_SYS_GPS;
+    oScale.vCodes.assign(100, Code("C1C"));
+    EXPECT_EQ(oHost.pInput->SetScaleFactor(oScale, 10), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = Code("L1C");
+    for (uint8_t u = 0; u < 100; ++u)
+        oShift.vSatellites.push_back(static_cast<uint8_t>(u + 1));
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_W_HEADER_DATA_UNKNOWN);
+
+    // A satellite observed a million times keeps its line out of PRN / # OF OBS rather than widen it.
+    CRnxKeywordWriter oFormatter(eRNX_VERSION_304);
+    RNX_PRNOBSCOUNT oCount;
+    oCount.uSystem = eRNX_SYS_GPS;
+    oCount.uSatellite = 1;
+    oCount.vCounts.resize(1);
+    oCount.vCounts[0].oCode = Code("C1C");
+    oCount.vCounts[0].iCount = 1000000;
+    std::string sOut = "kept";
+    uint8_t uLines = 0;
+    EXPECT_EQ(oFormatter.WritePrnNrOfObs(sOut, uLines, oCount), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(sOut, "kept");
+    oCount.vCounts[0].iCount = 999999;
+    EXPECT_EQ(oFormatter.WritePrnNrOfObs(sOut, uLines, oCount), eRNX_S_OK);
+    EXPECT_EQ(sOut, HeaderLine("   G01999999", "PRN / # OF OBS"));
+}
+
+TEST(WriterObsFaults, StationHeaderWithAPositionTheLineCannotHoldSaysSo)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "NEXT";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = kNaN;
+    EXPECT_EQ(oHost.pInput->SetStationHeader(oStation), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    const std::string sFile = ReadFile(oHost.Path("TEST0360.20O"));
+    EXPECT_EQ(sFile.find("nan"), std::string::npos);
+    EXPECT_EQ(WithLabel(Lines(sFile), "MARKER NAME").back(), Line("NEXT", "MARKER NAME"));
 }
