@@ -7,6 +7,12 @@
 
 namespace {
 
+#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
+constexpr bool kAvoidOpen = true;
+#else
+constexpr bool kAvoidOpen = false;
+#endif
+
 class CObsCopier : public IRnxReaderOutputObs {
 public:
     IRnxWriterInputObs* pWriter = nullptr;
@@ -64,20 +70,27 @@ public:
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         ++*puRecords;
-        return Go(pWriter->WriteEpochCopy(r));
+        const eRNX_ERROR eResult = pWriter->WriteEpochCopy(r);
+        bEpochWritten = bEpochWritten || eResult == eRNX_S_OK;
+        return Go(eResult);
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
     {
+        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable (tests/test_fuzz_regressions.cpp)
+        if (kAvoidOpen && !bEpochWritten)
+            return eRNX_READ_CONTINUE;
         ++*puRecords;
         return Go(pWriter->WriteEvent(r));
     }
+    bool bEpochWritten = false;
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
 
 private:
     // A file that cannot be written ends the copy; other refusals have been reported already.
-    static eRNX_READSTATUS Go(eRNX_ERROR eResult)
+    static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
+        FuzzTrace(pCall, eResult);
         return eResult == eRNX_E_FILE_WRITE_ERROR ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
     }
 };

@@ -30,4 +30,7 @@ public:
 
 std::unique_ptr<CFuzzCopyDriver> FuzzNewCopyDriver();
 
+// With KVORINEX_FUZZ_TRACE set, the copiers print each forwarding call and its result to stderr.
+void FuzzTrace(const char* pCall, unsigned uResult);
+
 #endif

@@ -3,6 +3,8 @@
 // as one source. What the copy wrote is checked like the writer targets' files.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_copy.h"
@@ -10,6 +12,13 @@
 #include "fuzz_readback.h"
 #include "fuzz_scratch.h"
 #include "fuzz_source.h"
+
+void FuzzTrace(const char* pCall, unsigned uResult)
+{
+    static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+    if (bTrace)
+        std::fprintf(stderr, "%s -> %u\n", pCall, uResult);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 {

@@ -133,7 +133,9 @@ eRNX_READSTATUS CFuzzObsOutput::OnEpoch(const RNX_OBSEPOCH& r)
 eRNX_READSTATUS CFuzzObsOutput::OnEventEpoch(const RNX_OBSEVENT& r)
 {
     if (oLog.iNested == 0)
-        ++(r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ? oLog.uHeaderRecords : oLog.uEvents);
+        ++(r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ? oLog.uHeaderRecords
+           : r.oEpoch.IsUnset()                  ? oLog.uUntimedEvents
+                                                 : oLog.uEvents);
     FUZZ_CALL("obs.OnEventEpoch", r);
 }
 eRNX_READSTATUS CFuzzObsOutput::OnFirstEpochHeader(const RNX_OBSHEADER& r) { FUZZ_CALL("obs.OnFirstEpochHeader", r); }

@@ -27,7 +27,8 @@ public:
 
     // What a read-back check looks at.
     uint64_t uEpochs = 0;
-    uint64_t uEvents = 0;                      // event epochs other than in-body header records
+    uint64_t uEvents = 0;                      // timed event epochs other than in-body header records
+    uint64_t uUntimedEvents = 0;               // writers add these themselves (start moving, new site)
     uint64_t uHeaderRecords = 0;
     uint64_t uNavRecords = 0, uMetRecords = 0, uAuxRecords = 0, uSbasRecords = 0;
     uint64_t auMessageCodes[128] = {};         // OnMessage per code (codes above 127 in the last slot)

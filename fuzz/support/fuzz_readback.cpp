@@ -54,6 +54,7 @@ void FuzzCheckWrittenFiles(const std::string& rsFolder, const FuzzReadBackRules&
         std::abort();
     }
     uint64_t uRead = 0;
+    std::vector<std::string> vCounts;
     std::error_code oError;
     for (fs::recursive_directory_iterator oIt(rsFolder, oError), oEnd; !oError && oIt != oEnd; oIt.increment(oError)) {
         if (!oIt->is_regular_file() || oIt->file_size() == 0)
@@ -90,11 +91,15 @@ void FuzzCheckWrittenFiles(const std::string& rsFolder, const FuzzReadBackRules&
                  "message " + std::to_string(oListener.vBad[0].uCode) + " on line " +
                      std::to_string(oListener.vBad[0].uLineNumber) + " (label " +
                      std::to_string(oListener.vBad[0].uLabel) + ")");
-        uRead += roRules.fnRecordsRead(oHost.oLog);
+        const uint64_t uInFile = roRules.fnRecordsRead(oHost.oLog);
+        vCounts.push_back(sPath + ": " + std::to_string(uInFile));
+        uRead += uInFile;
     }
     if (uRead > roRules.uRecordsWritten) {
         std::fprintf(stderr, "fuzz: %s: %llu records read back from the files, %llu written\n", pWhat,
                      static_cast<unsigned long long>(uRead), static_cast<unsigned long long>(roRules.uRecordsWritten));
+        for (const std::string& rs : vCounts)
+            std::fprintf(stderr, "  %s\n", rs.c_str());
         std::abort();
     }
 }

@@ -16,8 +16,9 @@ class CFuzzWriterDriver {
 public:
     virtual ~CFuzzWriterDriver() = default;
     virtual uint32_t FileType() const = 0;
-    // Creates the writer input on the facade; false when the facade refused.
-    virtual bool Create(IRnxWriter& roWriter, CFuzzInput& roIn) = 0;
+    // Creates the writer input on the facade and points it at rsFolder (without an output
+    // directory a writer names its files relative to the working folder); false when refused.
+    virtual bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) = 0;
     // One call on the input, chosen and filled from the bytes; rsFolder is the output folder.
     virtual void Step(CFuzzInput& roIn, const std::string& rsFolder) = 0;
     // Releases the input, which finishes its file.
@@ -28,6 +29,10 @@ public:
     uint64_t uRecordsWritten = 0;              // record calls made, accepted or not
     bool bHostVersionOutsideReadable = false;  // the host asked for a version or type no reader reads
 };
+
+// With KVORINEX_FUZZ_TRACE set, the drivers print each call's number (their switch case; 100 for
+// the common record call) to stderr, so that a reproducer can be read as a call sequence.
+void FuzzTrace(int iCall);
 
 // Defined by the driver file of the target.
 std::unique_ptr<CFuzzWriterDriver> FuzzNewWriterDriver();

@@ -2,12 +2,21 @@
 // version from the input, the driver's calls, then the read-back check of every file written.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_readback.h"
 #include "fuzz_read_setup.h"
 #include "fuzz_scratch.h"
 #include "fuzz_write.h"
+
+void FuzzTrace(int iCall)
+{
+    static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+    if (bTrace)
+        std::fprintf(stderr, "call %d\n", iCall);
+}
 
 std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
 {
@@ -44,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
 
     std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
-    if (pDriver->Create(*pWriter, oIn)) {
+    if (pDriver->Create(*pWriter, oIn, sFolder)) {
         // Bounded, so that every input runs in well under a second.
         for (int iStep = 0; iStep < 400 && !oIn.Empty(); ++iStep)
             pDriver->Step(oIn, sFolder);

@@ -11,14 +11,26 @@
 
 namespace {
 
+// Inputs that show the open observation-writer findings (tests/test_fuzz_regressions.cpp) are
+// steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined, so that the targets look for
+// new ones; build with it off to work on those findings.
+#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
+constexpr bool kAvoidOpen = true;
+#else
+constexpr bool kAvoidOpen = false;
+#endif
+
 class CObsWriterDriver : public CFuzzWriterDriver {
 public:
     uint32_t FileType() const override { return eRNX_FILETYPE_OBS; }
 
-    bool Create(IRnxWriter& roWriter, CFuzzInput& roIn) override
+    bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         const uint32_t uBuffer = roIn.Bit() ? 0u : roIn.U16();
-        return roWriter.CreateInputObs(pInput, uBuffer) && pInput != nullptr;
+        if (!roWriter.CreateInputObs(pInput, uBuffer) || pInput == nullptr)
+            return false;
+        pInput->SetOutputDirectory(rsFolder);
+        return true;
     }
 
     void Release() override
@@ -52,10 +64,22 @@ private:
     }
     uint8_t Satellite(CFuzzInput& roIn, uint32_t uSystem)
     {
+        // Highest number of G, R, E, C, J, I; SBAS numbers are 120-158.
+        static const uint8_t auLast[] = {0, 32, 24, 50, 63, 9, 7};
         const uint8_t u = roIn.U8();
-        if (u < 200)
-            return static_cast<uint8_t>(uSystem == eRNX_SYS_SBAS ? 120 + u % 39 : 1 + u % 36);
+        if (kAvoidOpen || u < 200) {   // SatelliteOutOfRangeIsNotWritten
+            if (uSystem == eRNX_SYS_SBAS)
+                return static_cast<uint8_t>(120 + u % 39);
+            return static_cast<uint8_t>(1 + u % (uSystem >= 1 && uSystem <= 6 ? auLast[uSystem] : 36));
+        }
         return roIn.U8();
+    }
+    uint32_t EpochFlag(CFuzzInput& roIn)
+    {
+        const uint8_t u = roIn.U8();
+        if (kAvoidOpen)   // EpochWithEventFlagKeepsTheFileReadable
+            return u < 200 ? eRNX_EPOCHFLAG_OK : eRNX_EPOCHFLAG_POWER_FAILURE;
+        return u < 200 ? eRNX_EPOCHFLAG_OK : u < 230 ? eRNX_EPOCHFLAG_POWER_FAILURE : roIn.Code(8);
     }
     template <typename T>
     T Xyz(CFuzzInput& roIn)
@@ -117,8 +141,7 @@ private:
     {
         RNX_OBSEPOCH o;
         o.oEpoch = NextEpoch(roIn);
-        const uint8_t uFlag = roIn.U8();
-        o.uFlag = uFlag < 200 ? eRNX_EPOCHFLAG_OK : uFlag < 230 ? eRNX_EPOCHFLAG_POWER_FAILURE : roIn.Code(8);
+        o.uFlag = EpochFlag(roIn);
         o.uBits = roIn.U8() < 200 ? 0 : roIn.Code(31);
         o.uSignalStrengthUnit = roIn.Code(1);
         o.dRcvClockOffset = roIn.U8() < 200 ? 0.0 : roIn.Real();
@@ -197,6 +220,8 @@ private:
     }
 
     IRnxWriterInputObs* pInput = nullptr;
+    bool bHeaderPending = true;   // no epoch accepted since the start or the last OpenFile
+    void Written(eRNX_ERROR eResult) { bHeaderPending = bHeaderPending && eResult != eRNX_S_OK; }
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;
@@ -214,14 +239,12 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
 {
     IRnxWriterInputObs& ro = *pInput;
     const uint8_t uOp = roIn.U8();
+    FuzzTrace(uOp < 64 ? 100 : uOp % 52);
     // Epochs are the common case, so that files get long enough to cross periods.
     if (uOp < 64) {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
         ++uRecordsWritten;
-        if (uOp & 1)
-            ro.WriteEpoch(oEpoch);
-        else
-            ro.WriteEpochCopy(oEpoch);
+        Written(uOp & 1 ? ro.WriteEpoch(oEpoch) : ro.WriteEpochCopy(oEpoch));
         return;
     }
     switch (uOp % 52) {
@@ -258,6 +281,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
+        bHeaderPending = true;
         ro.OpenFile(sName);
         break;
     }
@@ -341,9 +365,11 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         std::vector<RNX_GLOSLOTFRQ> v;
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(25) : roIn.Pick(100); u > 0; --u) {
             RNX_GLOSLOTFRQ o;
-            o.uSlot = roIn.U8() < 220 ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
-            o.iFrequencyNumber = roIn.U8() < 220 ? static_cast<int8_t>(static_cast<int>(roIn.Pick(21)) - 7)
-                                                 : static_cast<int8_t>(roIn.U8());
+            // GlonassSlotsOutOfRangeKeepTheLineReadable
+            o.uSlot = kAvoidOpen || roIn.U8() < 220 ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
+            o.iFrequencyNumber = kAvoidOpen || roIn.U8() < 220
+                                     ? static_cast<int8_t>(static_cast<int>(roIn.Pick(21)) - 7)
+                                     : static_cast<int8_t>(roIn.U8());
             v.push_back(o);
         }
         ro.SetGlonassSlotFrq(v);
@@ -372,28 +398,35 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     case 44: ro.SetLeapSecondsValue(static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32())); break;
     case 45:
     case 46: {
+        const RNX_OBSEVENT oEvent = Event(roIn);
+        if (kAvoidOpen && bHeaderPending)   // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable
+            break;
         ++uRecordsWritten;
-        ro.WriteEvent(Event(roIn));
+        ro.WriteEvent(oEvent);
         break;
     }
     case 47: ro.Reserved48(); break;
     case 48: {
         // Station changes: with option 0x2 a flag 3 or 4 event acts on the kept station header.
-        ro.SetStationHeader(StationHeader(roIn));
+        const RNX_OBSHEADER oStation = StationHeader(roIn);
+        if (!(kAvoidOpen && bHeaderPending))   // StationHeaderBeforeTheFileHeader...
+            ro.SetStationHeader(oStation);
         break;
     }
     case 49: {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
-        oEpoch.uFlag = roIn.Code(8);
+        const uint32_t uFlag = roIn.Code(8);
+        if (!kAvoidOpen)
+            oEpoch.uFlag = uFlag;
         ++uRecordsWritten;
-        ro.WriteEpochCopy(oEpoch);
+        Written(ro.WriteEpochCopy(oEpoch));
         break;
     }
     default: {
         // Several epochs in a row at one rate: long files cheaply.
         for (uint32_t u = 1 + roIn.Pick(30); u > 0; --u) {
             ++uRecordsWritten;
-            ro.WriteEpochCopy(Epoch(roIn));
+            Written(ro.WriteEpochCopy(Epoch(roIn)));
         }
         break;
     }
