@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     oInputs.Rearm();
     pReader->Convert();
     // A stop ends this Convert; only pauses are resumed.
-    for (uint64_t uResumes = 0; pReader->GetState() == eRNX_STATE_PAUSED; ++uResumes) {
+    uint64_t uResumed = 0;
+    for (uint64_t uResumes = 0; pReader->GetState() == eRNX_STATE_PAUSED; ++uResumes, ++uResumed) {
         if (uResumes > oBroken.oLog.uCalls + 16) {
             std::fprintf(stderr, "fuzz: %llu resumes for %llu callbacks: the run makes no progress\n",
                          static_cast<unsigned long long>(uResumes), static_cast<unsigned long long>(oBroken.oLog.uCalls));
@@ -144,6 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     }
     oBroken.oLog.fnAnswer = nullptr;
     ReleaseRnxReader(pReader);
+    if (std::getenv("KVORINEX_FUZZ_TRACE"))
+        std::fprintf(stderr, "%zu entries uninterrupted, %zu interrupted, %llu resumes, stop at %zu\n",
+                     oPlain.oLog.vEntries.size(), oBroken.oLog.vEntries.size(), static_cast<unsigned long long>(uResumed),
+                     uStoppedAt);
+    if (std::getenv("KVORINEX_FUZZ_TRACE"))
+        for (const char* pName : oBroken.oLog.vNames)
+            std::fprintf(stderr, " %s", pName);
 
     if (uStoppedAt == 0) {
         FuzzCompareLogs(oPlain.oLog, oBroken.oLog, "paused and resumed against uninterrupted");

@@ -225,3 +225,46 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
     oHost.Release();
     ExpectReadsCleanly(ReadFolder(sDir));
 }
+
+// Header values too wide for their fields push the following fields and the label out of their
+// columns: INTERVAL in the header, and every item set after the header (into an in-body record).
+// Fuzz input: tests/data/fuzz/write_obs-header-value-width.bin
+TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    for (double dValue : {1e15, -1e300}) {
+        for (int iSetter = 0; iSetter < 16; ++iSetter) {
+            SCOPED_TRACE("value " + std::to_string(dValue) + ", setter " + std::to_string(iSetter));
+            const std::string sDir = FreshDir();
+            CObsHost oHost(sDir);
+            // The second half sets the item after the header, into an in-body record.
+            if (iSetter >= 8)
+                oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 2, 0));
+            RNX_ANTENNAXYZ oXyz;
+            oXyz.uKind = eRNX_COORD_UNIT_XYZ;
+            oXyz.dC1 = dValue;
+            oXyz.dC2 = 1.0;
+            RNX_APPROXPOSITION oPosition;
+            oPosition.uKind = eRNX_COORD_XYZ;
+            oPosition.dC1 = dValue;
+            RNX_ANTENNADELTA oDelta;
+            oDelta.uKind = eRNX_COORD_HEN;
+            oDelta.dC1 = dValue;
+            RNX_GLOCODPHSBIS oBiases;
+            oBiases.dC1C = dValue;
+            switch (iSetter % 8) {
+            case 0: oHost.pInput->SetAntennaBoresight(oXyz); break;
+            case 1: oXyz.uKind = eRNX_COORD_XYZ; oHost.pInput->SetCenterOfMass(oXyz); break;
+            case 2: oHost.pInput->SetApproxPosition(oPosition); break;
+            case 3: oHost.pInput->SetAntennaDelta(oDelta); break;
+            case 4: oHost.pInput->SetAntennaZeroDirAzimuth(dValue); break;
+            case 5: oHost.pInput->SetInterval(dValue, 0.0); break;
+            case 6: oHost.pInput->SetGlonassCodPhsBis(oBiases); break;
+            case 7: oHost.pInput->SetAntennaZeroDirXyz(oXyz); break;
+            }
+            oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 1));
+            oHost.Release();
+            ExpectReadsCleanly(ReadFolder(sDir));
+        }
+    }
+}

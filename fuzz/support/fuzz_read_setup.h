@@ -50,7 +50,7 @@ struct FuzzReadSetup {
     uint8_t uFailOpen = 0;        // bit per source: Open fails
     uint8_t uFailName = 0;        // bit per source: GetName fails
     uint8_t uReplays = 0;         // ReadStation calls after the run
-    uint8_t auSpare[3] = {};
+    uint8_t auSpare[4] = {};
     uint8_t auHarness[kHarnessBytes] = {};
 
     std::vector<std::string> vTexts;

@@ -13,7 +13,8 @@ namespace {
 
 // Inputs that show the open observation-writer findings (tests/test_fuzz_regressions.cpp) are
 // steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined, so that the targets look for
-// new ones; build with it off to work on those findings.
+// new ones; build with it off to work on those findings. Both builds take the same bytes for every
+// value, so that an input found by one replays the same calls in the other.
 #ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
 constexpr bool kAvoidOpen = true;
 #else
@@ -67,28 +68,36 @@ private:
         // Highest number of G, R, E, C, J, I; SBAS numbers are 120-158.
         static const uint8_t auLast[] = {0, 32, 24, 50, 63, 9, 7};
         const uint8_t u = roIn.U8();
+        const uint8_t uAny = u < 200 ? 0 : roIn.U8();
         if (kAvoidOpen || u < 200) {   // SatelliteOutOfRangeIsNotWritten
             if (uSystem == eRNX_SYS_SBAS)
                 return static_cast<uint8_t>(120 + u % 39);
             return static_cast<uint8_t>(1 + u % (uSystem >= 1 && uSystem <= 6 ? auLast[uSystem] : 36));
         }
-        return roIn.U8();
+        return uAny;
     }
     uint32_t EpochFlag(CFuzzInput& roIn)
     {
         const uint8_t u = roIn.U8();
+        const uint32_t uAny = u < 230 ? 0 : roIn.Code(8);
         if (kAvoidOpen)   // EpochWithEventFlagKeepsTheFileReadable
             return u < 200 ? eRNX_EPOCHFLAG_OK : eRNX_EPOCHFLAG_POWER_FAILURE;
-        return u < 200 ? eRNX_EPOCHFLAG_OK : u < 230 ? eRNX_EPOCHFLAG_POWER_FAILURE : roIn.Code(8);
+        return u < 200 ? eRNX_EPOCHFLAG_OK : u < 230 ? eRNX_EPOCHFLAG_POWER_FAILURE : uAny;
+    }
+    // WideHeaderValuesKeepTheHeaderReadable
+    static double HeaderReal(CFuzzInput& roIn)
+    {
+        const double d = roIn.Real();
+        return kAvoidOpen && !(std::fabs(d) < 1000.0) ? 0.5 : d;
     }
     template <typename T>
     T Xyz(CFuzzInput& roIn)
     {
         T o;
         o.uKind = roIn.Code(6);
-        o.dC1 = roIn.Real();
-        o.dC2 = roIn.Real();
-        o.dC3 = roIn.Real();
+        o.dC1 = HeaderReal(roIn);
+        o.dC2 = HeaderReal(roIn);
+        o.dC3 = HeaderReal(roIn);
         return o;
     }
     RNX_SYSOBSTYPES Types(CFuzzInput& roIn)
@@ -200,8 +209,8 @@ private:
         o.oAntennaDelta = Xyz<RNX_ANTENNADELTA>(roIn);
         o.oAntennaBoresight = Xyz<RNX_ANTENNAXYZ>(roIn);
         o.oCenterOfMass = Xyz<RNX_ANTENNAXYZ>(roIn);
-        o.dAntennaZeroDirAzimuth = roIn.Real();
-        o.dInterval = roIn.Real();
+        o.dAntennaZeroDirAzimuth = HeaderReal(roIn);
+        o.dInterval = HeaderReal(roIn);
         if (roIn.Bit())
             o.vObsTypes.push_back(Types(roIn));
         if (roIn.Bit())
@@ -221,6 +230,7 @@ private:
 
     IRnxWriterInputObs* pInput = nullptr;
     bool bHeaderPending = true;   // no epoch accepted since the start or the last OpenFile
+    bool bNamedFile = false;      // OpenFile named the file: its header may still be unwritten
     void Written(eRNX_ERROR eResult) { bHeaderPending = bHeaderPending && eResult != eRNX_S_OK; }
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
@@ -282,6 +292,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         if (roIn.Bit())
             sName = " " + sName + " ";
         bHeaderPending = true;
+        bNamedFile = sName.find_first_not_of(' ') != std::string::npos;
         ro.OpenFile(sName);
         break;
     }
@@ -324,7 +335,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         break;
     }
     case 28: ro.SetAntennaBoresight(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
-    case 29: ro.SetAntennaZeroDirAzimuth(roIn.Real()); break;
+    case 29: ro.SetAntennaZeroDirAzimuth(HeaderReal(roIn)); break;
     case 30: ro.SetAntennaZeroDirXyz(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
     case 31: ro.SetCenterOfMass(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
     case 32:
@@ -338,7 +349,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         break;
     }
     case 34: { const uint32_t u = roIn.Code(2); ro.SetSignalStrengthUnit(u, roIn.Text()); break; }
-    case 35: { const double a = roIn.Real(); ro.SetInterval(a, roIn.Real()); break; }
+    case 35: { const double a = HeaderReal(roIn); ro.SetInterval(a, HeaderReal(roIn)); break; }
     case 36: ro.SetRcvClockOffsApplied(roIn.Bit()); break;
     case 37: ro.SetDcbsApplied(Correction(roIn)); break;
     case 38: ro.SetPcvsApplied(Correction(roIn)); break;
@@ -358,7 +369,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.oCode = Code(roIn);
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(6) : roIn.Pick(80); u > 0; --u)
             o.vSatellites.push_back(Satellite(roIn, o.uSystem));
-        ro.SetPhaseShift(o, roIn.Real());
+        ro.SetPhaseShift(o, HeaderReal(roIn));
         break;
     }
     case 41: {
@@ -366,8 +377,10 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(25) : roIn.Pick(100); u > 0; --u) {
             RNX_GLOSLOTFRQ o;
             // GlonassSlotsOutOfRangeKeepTheLineReadable
-            o.uSlot = kAvoidOpen || roIn.U8() < 220 ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
-            o.iFrequencyNumber = kAvoidOpen || roIn.U8() < 220
+            const bool bSlotInRange = roIn.U8() < 220;
+            o.uSlot = kAvoidOpen || bSlotInRange ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
+            const bool bNumberInRange = roIn.U8() < 220;
+            o.iFrequencyNumber = kAvoidOpen || bNumberInRange
                                      ? static_cast<int8_t>(static_cast<int>(roIn.Pick(21)) - 7)
                                      : static_cast<int8_t>(roIn.U8());
             v.push_back(o);
@@ -377,10 +390,10 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     }
     case 42: {
         RNX_GLOCODPHSBIS o;
-        o.dC1C = roIn.Real();
-        o.dC1P = roIn.Real();
-        o.dC2C = roIn.Real();
-        o.dC2P = roIn.Real();
+        o.dC1C = HeaderReal(roIn);
+        o.dC1P = HeaderReal(roIn);
+        o.dC2C = HeaderReal(roIn);
+        o.dC2P = HeaderReal(roIn);
         ro.SetGlonassCodPhsBis(o);
         break;
     }
@@ -399,7 +412,8 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     case 45:
     case 46: {
         const RNX_OBSEVENT oEvent = Event(roIn);
-        if (kAvoidOpen && bHeaderPending)   // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable
+        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable
+        if (kAvoidOpen && (bHeaderPending || (bNamedFile && oEvent.oEpoch.IsUnset())))
             break;
         ++uRecordsWritten;
         ro.WriteEvent(oEvent);
@@ -409,7 +423,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     case 48: {
         // Station changes: with option 0x2 a flag 3 or 4 event acts on the kept station header.
         const RNX_OBSHEADER oStation = StationHeader(roIn);
-        if (!(kAvoidOpen && bHeaderPending))   // StationHeaderBeforeTheFileHeader...
+        if (!(kAvoidOpen && (bHeaderPending || bNamedFile)))   // StationHeaderBeforeTheFileHeader...
             ro.SetStationHeader(oStation);
         break;
     }
