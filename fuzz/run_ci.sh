@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a short, fixed time on its seeds.
+# A crash, sanitizer report, leak or timeout fails the script; the reproducer is printed
+# (base64) into the log and kept under BUILD_DIR/artifacts.
+#
+#   fuzz/run_ci.sh [BUILD_DIR] [SECONDS]        defaults: build/fuzz 30
+set -uo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build_dir=${1:-build/fuzz}
+seconds=${2:-30}
+jobs=${FUZZ_BUILD_JOBS:-8}
+
+cxx=$(command -v clang++ || command -v clang++-14 || true)
+cc=$(command -v clang || command -v clang-14 || true)
+if [ -z "$cxx" ] || [ -z "$cc" ]; then
+    echo "fuzz: clang is not installed" >&2
+    exit 1
+fi
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DKVORINEX_FUZZ=ON -DKVORINEX_WERROR=ON -DKVORINEX_BUILD_TESTS=OFF -DKVORINEX_BUILD_EXAMPLES=OFF \
+    -DKVORINEX_BUILD_BENCH=OFF || exit 1
+cmake --build "$build_dir" -j "$jobs" || exit 1
+
+corpus_of() {
+    case "$1" in
+        fuzz_identify) echo fuzz/corpus/identify ;;
+        fuzz_write_*) echo fuzz/corpus/write ;;
+        *) echo fuzz/corpus/read ;;
+    esac
+}
+
+failed=()
+while read -r target; do
+    [ -n "$target" ] || continue
+    exe="$build_dir/fuzz/$target"
+    seeds=$(corpus_of "$target")
+    work="$build_dir/fuzz-work/$target"
+    artifacts="$build_dir/artifacts/$target"
+    rm -rf "$work" "$artifacts"
+    mkdir -p "$work" "$artifacts"
+    log="$build_dir/fuzz-work/$target.log"
+    echo "== $target: ${seconds} s on $seeds"
+    # New inputs go into the work folder; the committed seeds stay as they are.
+    "$exe" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+        -dict=fuzz/rinex.dict -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
+    rc=$?
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" | sed "s/^/   /"
+    if [ $rc -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
+        failed+=("$target")
+        echo "!! $target failed (exit $rc); the end of its log:"
+        tail -n 80 "$log"
+        for repro in "$artifacts"/*; do
+            [ -f "$repro" ] || continue
+            echo "!! reproducer $repro ($(stat -c %s "$repro") bytes), base64:"
+            base64 -w 76 "$repro"
+            echo "!! decode the lines above with base64 -d into a file and run: $exe FILE"
+        done
+    fi
+done <"$build_dir/fuzz/fuzz_targets.txt"
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz: findings in: ${failed[*]}" >&2
+    exit 1
+fi
+echo "fuzz: every target ran ${seconds} s without a finding"

@@ -1,0 +1,72 @@
+// Harness of the writer targets: a facade with or without a listener and frequency manager, the
+// version from the input, the driver's calls, then the read-back check of every file written.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_readback.h"
+#include "fuzz_read_setup.h"
+#include "fuzz_scratch.h"
+#include "fuzz_write.h"
+
+void FuzzTrace(int iCall)
+{
+    static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+    if (bTrace)
+        std::fprintf(stderr, "call %d\n", iCall);
+}
+
+std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
+{
+    switch (roIn.Pick(6)) {
+    case 0:
+        return rsFolder + "/" + roIn.SafeName(12);
+    case 1:
+        return rsFolder + "/" + std::string(250, 'L');   // 247 characters or more: reported, not created
+    case 2:
+        return "  " + rsFolder + "/out  ";
+    case 3:
+        return rsFolder + "/missing/" + roIn.SafeName(6);   // only the last component is created
+    default:
+        return rsFolder;
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
+{
+    CFuzzInput oIn(pData, uSize);
+    const std::string sFolder = fuzzscratch::Fresh();
+    const uint8_t uSetup = oIn.U8();
+
+    CFuzzLog oLog;
+    CFuzzListener oListener(oLog);
+    CFuzzFreqManager oFreq;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    if (uSetup & 1)
+        pWriter->SetErrorListener(&oListener);
+    if (uSetup & 2)
+        pWriter->SetFreqManager(&oFreq);
+    if (uSetup & 4)
+        pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
+
+    std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
+    if (pDriver->Create(*pWriter, oIn, sFolder)) {
+        // Bounded, so that every input runs in well under a second.
+        for (int iStep = 0; iStep < 400 && !oIn.Empty(); ++iStep)
+            pDriver->Step(oIn, sFolder);
+        pDriver->Release();
+    }
+    ReleaseRnxWriter(pWriter);
+
+    FuzzReadBackRules oRules;
+    oRules.uFileType = pDriver->FileType();
+    oRules.uRecordsWritten = pDriver->uRecordsWritten;
+    oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
+    const CFuzzWriterDriver& roDriver = *pDriver;
+    oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roLog) { return roDriver.RecordsRead(roLog); };
+    FuzzCheckWrittenFiles(sFolder, oRules, "writer");
+    return 0;
+}

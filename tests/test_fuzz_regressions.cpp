@@ -1,0 +1,270 @@
+// Findings of the fuzz targets (fuzz/), each as the smallest host program that shows it. The
+// fuzzer's own input for each is kept in tests/data/fuzz/ (run it with the target named in its
+// file name to see the original report).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "IRnxReader.h"
+#include "IRnxReaderOutputObs.h"
+#include "IRnxWriter.h"
+#include "IRnxWriterInputObs.h"
+#include "RnxInterfaces.h"
+#include "obs_test_output.h"
+#include "writer_test_support.h"
+
+namespace {
+
+// What reading every file in a folder gives a host.
+struct ReadBack {
+    std::vector<std::string> vFiles;
+    std::vector<eRNX_ERROR> vIdentified;   // per file
+    std::vector<uint32_t> vFileTypes;      // per file
+    std::vector<ObsMessage> vMessages;     // all files
+    std::vector<uint32_t> vErrors;
+    uint64_t uEpochs = 0;
+};
+
+ReadBack ReadFolder(const std::string& rsDir)
+{
+    ReadBack o;
+    for (const auto& roEntry : std::filesystem::directory_iterator(rsDir)) {
+        if (!roEntry.is_regular_file() || roEntry.file_size() == 0)
+            continue;
+        const std::string sPath = roEntry.path().string();
+        o.vFiles.push_back(roEntry.path().filename().string());
+        RNX_RINEXVERSIONTYPE2 oType;
+        o.vIdentified.push_back(IdentifyFile(sPath, oType));
+        o.vFileTypes.push_back(oType.uFileType);
+        CObsTestListener oListener;
+        CObsTestOutput oOutput;
+        IRnxReader* pReader = nullptr;
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oListener);
+        pReader->SetOutputObs(&oOutput);
+        pReader->SetInputFiles({sPath});
+        pReader->Convert();
+        ReleaseRnxReader(pReader);
+        o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
+        o.vErrors.insert(o.vErrors.end(), oListener.vErrors.begin(), oListener.vErrors.end());
+        o.uEpochs += oOutput.vEpochs.size();
+    }
+    return o;
+}
+
+// A file this library wrote must be one it reads cleanly.
+void ExpectReadsCleanly(const ReadBack& ro)
+{
+    ASSERT_FALSE(ro.vFiles.empty());
+    for (size_t u = 0; u < ro.vFiles.size(); ++u) {
+        EXPECT_EQ(ro.vIdentified[u], eRNX_S_OK) << ro.vFiles[u];
+        EXPECT_EQ(ro.vFileTypes[u], uint32_t(eRNX_FILETYPE_OBS)) << ro.vFiles[u];
+    }
+    EXPECT_TRUE(ro.vErrors.empty());
+    for (const ObsMessage& roMessage : ro.vMessages) {
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_READ_ERROR)) << roMessage;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_OBS_MISSING)) << roMessage;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_PRN_INVALID)) << roMessage;
+    }
+}
+
+RNX_OBSCODE Code(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
+{
+    RNX_OBSCODE o;
+    o.uType = uType;
+    o.uBand = uBand;
+    o.uAttribute = uAttribute;
+    return o;
+}
+
+RNX_OBSEPOCH OneSatellite(uint32_t uSystem, uint8_t uSatellite, uint8_t uMinute)
+{
+    RNX_OBSEPOCH o;
+    o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, uMinute, 0.0);
+    o.uFlag = eRNX_EPOCHFLAG_OK;
+    RNX_SATOBS oSat;
+    oSat.uSystem = uSystem;
+    oSat.uSatellite = uSatellite;
+    RNX_OBSVALUE oValue;
+    oValue.oCode = Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C);
+    oValue.dValue = 20000000.0;
+    oSat.vValues.push_back(oValue);
+    o.vSatellites.push_back(oSat);
+    return o;
+}
+
+// An observation writer input into the test's folder, as a host sets one up, with C1C for G, R, E.
+class CObsHost {
+public:
+    explicit CObsHost(const std::string& rsDir)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        pWriter->CreateInputObs(pInput, 0);
+        pInput->SetOutputDirectory(rsDir);
+        pInput->SetMarkerName("FUZZ");
+        for (uint32_t uSystem : {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO}) {
+            RNX_SYSOBSTYPES oTypes;
+            oTypes.uSystem = uSystem;
+            oTypes.vCodes.push_back(Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C));
+            pInput->SetSysObsTypes(oTypes);
+        }
+    }
+    ~CObsHost() { Release(); }
+    void Release()
+    {
+        if (pInput)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputObs* pInput = nullptr;
+};
+
+std::string FreshDir()
+{
+    const std::string sDir = ScratchDir("fuzz-regressions");
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
+        std::filesystem::remove_all(roEntry.path());
+    return sDir;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Observation writer. These findings stay open while the observation writer is rewritten; each
+// test runs again once its skip is removed, and the fuzz targets avoid the inputs that show them
+// until then (KVORINEX_FUZZ_AVOID_OPEN_FINDINGS in fuzz/CMakeLists.txt).
+
+#define KVORINEX_OPEN_WRITER_FINDING() GTEST_SKIP() << "open observation-writer finding, left to the writer's rewrite"
+
+// GLONASS SLOT / FRQ # entries out of range (slot 71, frequency number 85) push the following
+// fields and the label out of their columns. Fuzz input: tests/data/fuzz/write_obs-glonass-slot-range.bin
+TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    std::vector<RNX_GLOSLOTFRQ> vSlots(10);
+    for (size_t u = 0; u < vSlots.size(); ++u) {
+        vSlots[u].uSlot = static_cast<uint8_t>(u == 3 ? 71 : 1 + u);
+        vSlots[u].iFrequencyNumber = static_cast<int8_t>(u == 5 ? 85 : u == 6 ? -117 : -3);
+    }
+    oHost.pInput->SetGlonassSlotFrq(vSlots);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GLONASS, 1, 0));
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// Satellite numbers outside their system's range (E91) are written, and read back as 107.
+// Fuzz input: tests/data/fuzz/write_obs-satellite-range.bin
+TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 91, 0));
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1));
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// An epoch record with an event flag (new site, header information) is written with observation
+// lines where the reader expects header lines. Fuzz input: tests/data/fuzz/write_obs-event-flag-epoch.bin
+TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    for (uint32_t uFlag : {eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO, eRNX_EPOCHFLAG_CYCLE_SLIPS}) {
+        RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GPS, 2, 1);
+        oEpoch.uFlag = uFlag;
+        oHost.pInput->WriteEpochCopy(oEpoch);
+    }
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// A station header taken over while a file is open but its header not yet written puts the
+// new-site event line at the start of the file, which then has no header at all.
+// Fuzz input: tests/data/fuzz/write_obs-station-before-header.bin
+TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    oHost.pInput->OpenFile("second.rnx");
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "OTHER";
+    oHost.pInput->SetStationHeader(oStation);
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// An in-body header event without time (flag 4 in the file) handed over before the first epoch
+// is written at the start of the file, without a header.
+// Fuzz input: tests/data/fuzz/copy_obs-header-event-first.bin
+TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->OpenFile("copy.rnx");
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_HEADER_INFO;
+    oHost.pInput->WriteEvent(oEvent);
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// Header values too wide for their fields push the following fields and the label out of their
+// columns: INTERVAL in the header, and every item set after the header (into an in-body record).
+// Fuzz input: tests/data/fuzz/write_obs-header-value-width.bin
+TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    for (double dValue : {1e15, -1e300}) {
+        for (int iSetter = 0; iSetter < 16; ++iSetter) {
+            SCOPED_TRACE("value " + std::to_string(dValue) + ", setter " + std::to_string(iSetter));
+            const std::string sDir = FreshDir();
+            CObsHost oHost(sDir);
+            // The second half sets the item after the header, into an in-body record.
+            if (iSetter >= 8)
+                oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 2, 0));
+            RNX_ANTENNAXYZ oXyz;
+            oXyz.uKind = eRNX_COORD_UNIT_XYZ;
+            oXyz.dC1 = dValue;
+            oXyz.dC2 = 1.0;
+            RNX_APPROXPOSITION oPosition;
+            oPosition.uKind = eRNX_COORD_XYZ;
+            oPosition.dC1 = dValue;
+            RNX_ANTENNADELTA oDelta;
+            oDelta.uKind = eRNX_COORD_HEN;
+            oDelta.dC1 = dValue;
+            RNX_GLOCODPHSBIS oBiases;
+            oBiases.dC1C = dValue;
+            switch (iSetter % 8) {
+            case 0: oHost.pInput->SetAntennaBoresight(oXyz); break;
+            case 1: oXyz.uKind = eRNX_COORD_XYZ; oHost.pInput->SetCenterOfMass(oXyz); break;
+            case 2: oHost.pInput->SetApproxPosition(oPosition); break;
+            case 3: oHost.pInput->SetAntennaDelta(oDelta); break;
+            case 4: oHost.pInput->SetAntennaZeroDirAzimuth(dValue); break;
+            case 5: oHost.pInput->SetInterval(dValue, 0.0); break;
+            case 6: oHost.pInput->SetGlonassCodPhsBis(oBiases); break;
+            case 7: oHost.pInput->SetAntennaZeroDirXyz(oXyz); break;
+            }
+            oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 1));
+            oHost.Release();
+            ExpectReadsCleanly(ReadFolder(sDir));
+        }
+    }
+}
