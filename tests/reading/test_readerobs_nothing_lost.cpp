@@ -1,6 +1,7 @@
-// Observation reading where data used to be lost or altered without a word: truncated epochs, lines over
-// 4095 characters inside records, refused scale-factor codes, status answers, replay stretches, trimmed
-// cycle-slip lines, GLONASS slots out of range, the time window and files without TIME OF FIRST OBS.
+// Observation reading where data used to be lost or altered without a word: value cells with stray
+// characters, truncated epochs, lines over 4095 characters inside records, refused scale-factor codes,
+// status answers, replay stretches, trimmed cycle-slip lines, GLONASS slots out of range, the time
+// window and files without TIME OF FIRST OBS.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,55 @@ RNX_DATETIME Time(uint32_t uSystem, uint8_t uMinute, double dSeconds)
     o.uMinute = uMinute;
     o.dSeconds = dSeconds;
     return o;
+}
+
+// One F14.3 rule for every cell: an unreadable cell reads 0.0 (and is then dropped like a blank one),
+// never a value made from its other digits.
+TEST(ObsNothingLost, OneRuleForEveryValueCell)
+{
+    const struct {
+        const char* pCell;   // columns 1-14 of the cell
+        bool bDelivered;
+        double dValue;
+    } aCells[] = {
+        {"  20076608.780", true, 20076608.780},
+        {"  20x76608.780", false, 0.0},
+        {"  20076608.78x", false, 0.0},
+        {"\t 20076608.780", false, 0.0},
+        {"  2007-608.780", false, 0.0},   // a sign inside the digits
+        {"  20076608,780", false, 0.0},
+        {" 20076608.7800", false, 0.0},   // point out of place
+        {"9999999999.999", true, 9999999999.999},
+        {"4294967296.001", true, 4294967296.001},   // beyond a 32-bit integer part
+        {"  -1234567.890", true, -1234567.890},
+        {"  +1234567.890", true, 1234567.890},
+        {"  20076608.7  ", true, 20076608.7},     // blank decimals count as zeros
+        {"  -       .001", true, -0.001},
+        {"         0.000", false, 0.0},
+        {"              ", false, 0.0},
+    };
+    std::vector<std::string> vLines = Header();
+    vLines[3] = HeaderLine("G    1 C1C", "SYS / # / OBS TYPES");
+    for (size_t u = 0; u < std::size(aCells); ++u) {
+        std::string sSeconds = std::to_string(u) + ".0000000";
+        sSeconds.insert(0, 11 - sSeconds.size(), ' ');
+        vLines.push_back("> 2024 01 01 00 00" + sSeconds + "  0  1");
+        vLines.push_back(std::string("G01") + aCells[u].pCell + " 7");
+    }
+    CHostRun r;
+    ASSERT_EQ(r.Text(vLines), eRNX_S_OK);
+    ASSERT_EQ(r.oOutput.vEpochs.size(), std::size(aCells));
+    for (size_t u = 0; u < std::size(aCells); ++u) {
+        SCOPED_TRACE(aCells[u].pCell);
+        ASSERT_EQ(r.oOutput.vEpochs[u].vSatellites.size(), 1u);
+        const std::vector<RNX_OBSVALUE>& rvValues = r.oOutput.vEpochs[u].vSatellites[0].vValues;
+        ASSERT_EQ(rvValues.size(), aCells[u].bDelivered ? 1u : 0u);
+        if (aCells[u].bDelivered) {
+            EXPECT_EQ(rvValues[0].dValue, aCells[u].dValue);
+            EXPECT_EQ(rvValues[0].uSSI, 7);
+        }
+    }
+    EXPECT_TRUE(r.Reports().empty());   // a cell is never reported
 }
 
 TEST(ObsNothingLost, EpochCutShortByTheEndOfTheSource)
