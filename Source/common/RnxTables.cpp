@@ -284,3 +284,17 @@ bool RnxIsSatelliteInRange(uint32_t uSystem, int32_t iNumber)
     const RnxSatelliteRange oRange = RnxGetSatelliteRange(uSystem);
     return iNumber >= oRange.iFirst && iNumber <= oRange.iLast;
 }
+
+uint32_t RnxGetSystemTimeSystem(uint32_t uSystem)
+{
+    switch (uSystem) {
+    case eRNX_SYS_GPS: return eRNX_TIME_GPS;
+    case eRNX_SYS_GLONASS: return eRNX_TIME_GLO;
+    case eRNX_SYS_GALILEO: return eRNX_TIME_GAL;
+    case eRNX_SYS_BEIDOU: return eRNX_TIME_BDT;
+    case eRNX_SYS_QZSS: return eRNX_TIME_QZS;
+    case eRNX_SYS_IRNSS: return eRNX_TIME_IRN;
+    case eRNX_SYS_SBAS: return eRNX_TIME_GPS;
+    default: return eRNX_TIME_NONE;
+    }
+}

@@ -53,6 +53,9 @@ struct RnxSatelliteRange {
 };
 RnxSatelliteRange RnxGetSatelliteRange(uint32_t uSystem);
 bool RnxIsSatelliteInRange(uint32_t uSystem, int32_t iNumber);
+// Time system of a satellite system's own time: G and S GPS, R GLO, E GAL, C BDT, J QZS, I IRN; mixed,
+// none and unknown systems have none (0).
+uint32_t RnxGetSystemTimeSystem(uint32_t uSystem);
 
 // Label text of an id 0-40; the empty text for any other id.
 const char* RnxGetLabelText(eRNX_LABEL eLabel);

@@ -379,15 +379,11 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseTimeOfObs(const std::string& rsLine, RNX
     if (roEpoch.uTimeSystem != eRNX_TIME_NONE)
         return eRNX_S_OK;
     // No time system on the line: the system of a single-system file names it.
-    switch (ruSatSystem) {
-    case eRNX_SYS_GLONASS: roEpoch.uTimeSystem = eRNX_TIME_GLO; break;
-    case eRNX_SYS_GALILEO: roEpoch.uTimeSystem = eRNX_TIME_GAL; break;
-    case eRNX_SYS_BEIDOU: roEpoch.uTimeSystem = eRNX_TIME_BDT; break;
-    case eRNX_SYS_QZSS: roEpoch.uTimeSystem = eRNX_TIME_QZS; break;
-    case eRNX_SYS_IRNSS: roEpoch.uTimeSystem = eRNX_TIME_IRN; break;
-    case eRNX_SYS_MIXED: return eRNX_W_HEADER_DATA_UNKNOWN;   // a mixed file must name it
-    default: roEpoch.uTimeSystem = eRNX_TIME_GPS; break;
-    }
+    if (ruSatSystem == eRNX_SYS_MIXED)
+        return eRNX_W_HEADER_DATA_UNKNOWN;   // a mixed file must name it
+    roEpoch.uTimeSystem = RnxGetSystemTimeSystem(ruSatSystem);
+    if (roEpoch.uTimeSystem == eRNX_TIME_NONE)
+        roEpoch.uTimeSystem = eRNX_TIME_GPS;
     return eRNX_S_OK;
 }
 

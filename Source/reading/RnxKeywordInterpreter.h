@@ -90,6 +90,8 @@ public:
                                                    uint8_t& ruRemaining);
     static eRNX_ERROR ParseSysScaleFactor(const std::string& rsLine, uint16_t& ruFactor, RNX_SCALEFACTOR& roRecord,
                                           uint8_t& ruRemaining, const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);
+    // Whether a first SYS / SCALE FACTOR line announces codes (else the factor is for every type).
+    static bool ListsScaleFactorCodes(const std::string& rsLine);
     static eRNX_ERROR ParseSysScaleFactorContinuation(const std::string& rsLine, const uint16_t& ruFactor,
                                                       RNX_SCALEFACTOR& roRecord, uint8_t& ruRemaining,
                                                       const std::vector<RNX_SYSOBSTYPES>& rvHeaderLists);

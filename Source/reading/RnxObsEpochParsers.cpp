@@ -352,10 +352,14 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(const std::string& rsLi
     const std::vector<RNX_OBSCODE>* pvTypes = TypesOfSystem(rvObsTypes, uSystem);
     size_t uPos = 3;
     const size_t uLength = rsLine.size();
+    bool bEndedEarly = false;
     if (pvTypes != nullptr) {
         for (const RNX_OBSCODE& roCode : *pvTypes) {
-            if (uLength < uPos + 14)
-                return eRNX_W_DATA_READ_ERROR;
+            // A line that ends early (trailing blank cells trimmed) holds no more values, as a satellite line.
+            if (uLength < uPos + 14) {
+                bEndedEarly = true;
+                break;
+            }
             double dValue = 0.0;
             if (FieldReal(rsLine.data() + uPos, 14, dValue) && dValue != 0.0 && roCode.uType == eRNX_OBSTYPE_L)
                 oSlip.vPhases.emplace_back(roCode, dValue);
@@ -365,7 +369,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(const std::string& rsLi
     roEvent.vSatellites.push_back(std::move(oSlip));
     if (ruCount > 0)
         --ruCount;
-    return uPos < uLength ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
+    return !bEndedEarly && uPos < uLength ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
 }
 
 void CRnxKeywordInterpreter::RecycleSatellites(RNX_OBSEPOCH& roEpoch, std::vector<RNX_SATOBS>& rvSpare)

@@ -149,9 +149,11 @@ eRNX_ERROR AppendPhaseShiftSatellites(const Field& roSatellites, RNX_PHASESHIFT&
 }
 
 // Slot/frequency pairs of a GLONASS SLOT / FRQ # line; 103 ends the list on an entry that does not read
-// or lies outside its ranges.
+// or has no system letter or a frequency number out of range. A slot outside the satellite range gives
+// 107 and is skipped.
 eRNX_ERROR AppendSlotFrequencies(const Field& roEntries, std::vector<RNX_GLOSLOTFRQ>& rvEntries, size_t& ruRead)
 {
+    eRNX_ERROR eResult = eRNX_S_OK;
     TokenList oTokens(roEntries, 0);
     std::string sSatellite;
     std::string sFrequency;
@@ -165,15 +167,19 @@ eRNX_ERROR AppendSlotFrequencies(const Field& roEntries, std::vector<RNX_GLOSLOT
         if (!oTokens.Next(sFrequency) || !ReadInt(sFrequency, iFrequency))
             return eRNX_W_DATA_READ_ERROR;
         const uint32_t uSystem = RnxGetSatSystemFromText(sSatellite.substr(0, 1));
-        if (!CRnxKeywordInterpreter::IsSatelliteInRange(uSystem, iSlot) || iFrequency < -7 || iFrequency > 13)
+        if (uSystem == eRNX_SYS_NONE || iFrequency < -7 || iFrequency > 13)
             return eRNX_W_DATA_READ_ERROR;
+        ++ruRead;
+        if (!CRnxKeywordInterpreter::IsSatelliteInRange(uSystem, iSlot)) {
+            eResult = eRNX_W_DATA_PRN_INVALID;
+            continue;
+        }
         RNX_GLOSLOTFRQ oEntry;
         oEntry.uSlot = static_cast<uint8_t>(iSlot);
         oEntry.iFrequencyNumber = static_cast<int8_t>(iFrequency);
         rvEntries.push_back(oEntry);
-        ++ruRead;
     }
-    return eRNX_S_OK;
+    return eResult;
 }
 
 // The nine I6 count fields of a PRN / # OF OBS line (columns 7-60), matched with the system's types
@@ -314,6 +320,13 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSysScaleFactor(const std::string& rsLine
     return bCodesOk ? eRNX_S_OK : eRNX_W_HEADER_DATA_UNKNOWN;
 }
 
+bool CRnxKeywordInterpreter::ListsScaleFactorCodes(const std::string& rsLine)
+{
+    Field aFields[3];
+    int32_t iCount = 0;
+    return CutFixed(rsLine, {1, -1, 4, -2, 2}, aFields) == 3 && ReadInt(aFields[2], iCount) && iCount > 0;
+}
+
 eRNX_ERROR CRnxKeywordInterpreter::ParseSysScaleFactorContinuation(const std::string& rsLine,
                                                                    const uint16_t& ruFactor,
                                                                    RNX_SCALEFACTOR& roRecord, uint8_t& ruRemaining,
@@ -419,11 +432,11 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseGlonassSlotFrq(const std::string& rsLine
     }
     size_t uRead = 0;
     const eRNX_ERROR eEntries = AppendSlotFrequencies(aFields[1], rvEntries, uRead);
-    if (eEntries != eRNX_S_OK)
+    if (eEntries != eRNX_S_OK && eEntries != eRNX_W_DATA_PRN_INVALID)
         return eEntries;
     if (!StartCountDown(iCount, uRead, ruRemaining))
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    return eRNX_S_OK;
+    return eEntries;
 }
 
 eRNX_ERROR CRnxKeywordInterpreter::ParseGlonassSlotFrqContinuation(const std::string& rsLine,
@@ -437,12 +450,14 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseGlonassSlotFrqContinuation(const std::st
     if (uTaken == 0)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     size_t uRead = 0;
+    eRNX_ERROR eEntries = eRNX_S_OK;
     if (uTaken > 1) {
-        const eRNX_ERROR eEntries = AppendSlotFrequencies(aFields[1], rvEntries, uRead);
-        if (eEntries != eRNX_S_OK)
+        eEntries = AppendSlotFrequencies(aFields[1], rvEntries, uRead);
+        if (eEntries != eRNX_S_OK && eEntries != eRNX_W_DATA_PRN_INVALID)
             return eEntries;
     }
-    return CountDown(ruRemaining, uRead);
+    const eRNX_ERROR eCount = CountDown(ruRemaining, uRead);
+    return eCount != eRNX_S_OK ? eCount : eEntries;
 }
 
 eRNX_ERROR CRnxKeywordInterpreter::ParseGlonassCodPhsBis(const std::string& rsLine, RNX_GLOCODPHSBIS& roBiases)

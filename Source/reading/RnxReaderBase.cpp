@@ -195,6 +195,17 @@ eRNX_ERROR CRnxReaderBase::ReadNothing(const LabelLine& /*roLine*/)
     return eRNX_S_OK;
 }
 
+void CRnxReaderBase::ReportLostLine(CRnxLineReader& roLineReader) const
+{
+    ++roLineReader.uLineNumber;
+    RNX_ERRORINFO oInfo;
+    if (pSource != nullptr)
+        pSource->GetName(oInfo.sFileName);
+    oInfo.uLineNumber = roLineReader.uLineNumber;
+    oInfo.uLabel = eLABEL_UNKNOWN;
+    ReportMessage(oInfo, eRNX_E_FILE_READ_ERROR);
+}
+
 void CRnxReaderBase::SetErrorListener(IRnxErrorListener* pErrorListener)
 {
     pListener = pErrorListener;
@@ -232,9 +243,17 @@ eRNX_ERROR CRnxReaderBase::SkipEpochLines(int16_t& riCount, const uint32_t& ruEp
     roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
     const bool bDataEpoch = RnxIsDataEpochFlag(ruEpochFlag);
     bSkipReachedEnd = false;
+    bool bLineLost = false;
     while (riCount >= 1) {
-        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK)
-            return eRNX_S_OK;
+        if (pSource->ReadLine(sSkipLine) != eRNX_S_OK) {
+            ReportLostLine(roLineReader);
+            bLineLost = true;
+            if (!pSource->IsGood() || !pSource->GetPosition(roLineReader.uSavedPosition))
+                break;
+            roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
+            --riCount;
+            continue;
+        }
         if (sSkipLine.empty()) {
             // The end of the source: a data epoch is short of satellite lines.
             bSkipReachedEnd = true;
@@ -256,7 +275,7 @@ eRNX_ERROR CRnxReaderBase::SkipEpochLines(int16_t& riCount, const uint32_t& ruEp
         roLineReader.uSavedLineNumber = roLineReader.uLineNumber;
         --riCount;
     }
-    return eRNX_S_OK;
+    return bLineLost && bDataEpoch ? eRNX_W_DATA_OBS_MISSING : eRNX_S_OK;
 }
 
 namespace {

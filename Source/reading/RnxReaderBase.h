@@ -109,15 +109,26 @@ public:
             ruStatus = (pOutput->*pfnCall)(std::forward<TArgs>(args)...);
     }
 
+    // A line the source refused inside a record (longer than 4095 characters, dropped up to its line
+    // feed) still counts as a line; it is reported with 2 under its own number.
+    void ReportLostLine(CRnxLineReader& roLineReader) const;
+
     // The continuation lines of a header list while fnParse(line) still expects items (ruRemaining):
     // a line it refuses (a code other than 0 and 107) is given back to the source and ends the list.
+    // A line lost on the way ends the list too, reported with 105 for the list (roInfo: its first line).
     // Returns 2 when a position could not be saved, else the refusal code, else the first 107, else 0.
     template <typename TParse>
-    eRNX_ERROR ReadListLines(CRnxLineReader& roLineReader, const uint8_t& ruRemaining, TParse&& fnParse)
+    eRNX_ERROR ReadListLines(CRnxLineReader& roLineReader, const uint8_t& ruRemaining, RNX_ERRORINFO& roInfo,
+                             TParse&& fnParse)
     {
         eRNX_ERROR eResult = eRNX_S_OK;
         while (ruRemaining != 0) {
-            if (roLineReader.ReadLine(sListLine) != eRNX_S_OK || sListLine.empty())
+            if (roLineReader.ReadLine(sListLine) != eRNX_S_OK) {
+                ReportLostLine(roLineReader);
+                ReportMessage(roInfo, eRNX_W_DATA_OBS_MISSING);
+                break;
+            }
+            if (sListLine.empty())
                 break;
             const eRNX_ERROR eLine = fnParse(sListLine);
             if (eLine != eRNX_S_OK && eLine != eRNX_W_DATA_PRN_INVALID) {

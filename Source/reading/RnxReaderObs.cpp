@@ -100,6 +100,18 @@ void CRnxReaderObs::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
     optional(eLABEL_TIME_OF_FIRST_OBS);
     optional(eLABEL_END_OF_HEADER);
 
+    // Without TIME OF FIRST OBS a single-system file's epochs are in its system's own time.
+    if (uFileTimeSystem == eRNX_TIME_NONE && !IsLabelSeen(eLABEL_TIME_OF_FIRST_OBS))
+        uFileTimeSystem = RnxGetSystemTimeSystem(uSatSystem);
+    // The window is compared field by field, so it must be in the file's time system; the header is
+    // complete now, LEAP SECONDS included whatever its place.
+    if (uFileTimeSystem != eRNX_TIME_NONE) {
+        if (!oFirstEpoch.IsUnset())
+            RnxConvertTimeSystem(uFileTimeSystem, oLeapSeconds, oFirstEpoch);
+        if (!oLastEpoch.IsUnset())
+            RnxConvertTimeSystem(uFileTimeSystem, oLeapSeconds, oLastEpoch);
+    }
+
     if (uVersionCode >= eRNX_VERSION_302) {
         for (const RNX_SYSOBSTYPES& roTypes : vObsTypes) {
             if (roTypes.uSystem == eRNX_SYS_GLONASS && !roTypes.vCodes.empty()) {
@@ -256,8 +268,10 @@ eRNX_ERROR CRnxReaderObs::ReadLeapSeconds(const LabelLine& roLine)
                     return eRNX_W_DATA_INVALID;
                 if (oLeap.iFuture < 1 || oLeap.iFuture > 999999)
                     oLeap.iFuture = oLeap.iCurrent;
-                ruStatus = eRNX_READ_CONTINUE;
-                ruStatus = pOutput->OnLeapSeconds(oLeap);
+                // A pause or stop answered to the current count stands.
+                const uint32_t uAnswer = pOutput->OnLeapSeconds(oLeap);
+                if (ruStatus == eRNX_READ_CONTINUE)
+                    ruStatus = uAnswer;
             }
         }
     }
@@ -491,16 +505,8 @@ eRNX_ERROR CRnxReaderObs::ReadTimeOfObs(const LabelLine& roLine)
     const bool bFirst = roLine.eLabel == eLABEL_TIME_OF_FIRST_OBS;
     Deliver(pOutput, roLine.ruStatus, bFirst ? &IRnxReaderOutputObs::OnTimeOfFirstObs : &IRnxReaderOutputObs::OnTimeOfLastObs,
             oEpochOfLine);
-    if (bFirst) {
+    if (bFirst)
         uFileTimeSystem = oEpochOfLine.uTimeSystem;
-        // The window is compared field by field, so it must be in the file's time system.
-        if (uFileTimeSystem != 0) {
-            if (!oFirstEpoch.IsUnset())
-                RnxConvertTimeSystem(uFileTimeSystem, oLeapSeconds, oFirstEpoch);
-            if (!oLastEpoch.IsUnset())
-                RnxConvertTimeSystem(uFileTimeSystem, oLeapSeconds, oLastEpoch);
-        }
-    }
     return eResult;
 }
 
@@ -513,7 +519,7 @@ eRNX_ERROR CRnxReaderObs::ReadSysObsTypes(const LabelLine& roLine)
     const eRNX_ERROR eFirst = ParseSysObsTypes(roLine.rsLine, oTypes, uRemaining);
     if (eFirst != eRNX_S_OK)
         return eFirst;
-    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+    if (ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
             return ParseSysObsTypesContinuation(rsNext, oTypes, uRemaining);
         }) == eRNX_E_FILE_READ_ERROR)
         return eRNX_E_FILE_READ_ERROR;
@@ -544,7 +550,7 @@ eRNX_ERROR CRnxReaderObs::ReadScaleFactor(const LabelLine& roLine)
     RNX_SCALEFACTOR oScale;
     uint8_t uRemaining = 0;
     const eRNX_ERROR eFirst = ParseSysScaleFactor(roLine.rsLine, uFactor, oScale, uRemaining, vObsTypes);
-    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+    if (ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
             return ParseSysScaleFactorContinuation(rsNext, uFactor, oScale, uRemaining, vObsTypes);
         }) == eRNX_E_FILE_READ_ERROR)
         return eRNX_E_FILE_READ_ERROR;
@@ -552,8 +558,9 @@ eRNX_ERROR CRnxReaderObs::ReadScaleFactor(const LabelLine& roLine)
     oColumnPlan.Clear();
     // A refused factor would divide the values by something the file never said.
     if (uFactor == 1 || uFactor == 10 || uFactor == 100 || uFactor == 1000) {
+        // Codes listed and all refused scale nothing.
         std::vector<RNX_OBSCODE> vCodes = oScale.vCodes;
-        if (vCodes.empty())
+        if (vCodes.empty() && !ListsScaleFactorCodes(roLine.rsLine))
             vCodes = GetObsTypesOfSystem(vObsTypes, oScale);
         for (const RNX_OBSCODE& roCode : vCodes) {
             if (!mScaleFactors.emplace(RnxMakeObsKey(oScale.uSystem, 0, roCode), uFactor).second)
@@ -575,7 +582,7 @@ eRNX_ERROR CRnxReaderObs::ReadPhaseShift(const LabelLine& roLine)
         return eFirst;
     eRNX_ERROR eResult = eFirst;
     const bool bContinuationExpected = uRemaining != 0;
-    const eRNX_ERROR eList = ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+    const eRNX_ERROR eList = ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
         return ParseSysPhaseShiftContinuation(rsNext, dCorrection, oShift, uRemaining);
     });
     if (eList == eRNX_E_FILE_READ_ERROR)
@@ -618,12 +625,16 @@ eRNX_ERROR CRnxReaderObs::ReadGlonassSlotFrq(const LabelLine& roLine)
     std::vector<RNX_GLOSLOTFRQ> vEntries;
     uint8_t uRemaining = 0;
     const eRNX_ERROR eFirst = ParseGlonassSlotFrq(roLine.rsLine, vEntries, uRemaining);
-    if (eFirst != eRNX_S_OK)
+    if (eFirst != eRNX_S_OK && eFirst != eRNX_W_DATA_PRN_INVALID)
         return eFirst;
-    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
-            return ParseGlonassSlotFrqContinuation(rsNext, vEntries, uRemaining);
-        }) == eRNX_E_FILE_READ_ERROR)
+    const eRNX_ERROR eList = ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
+        return ParseGlonassSlotFrqContinuation(rsNext, vEntries, uRemaining);
+    });
+    if (eList == eRNX_E_FILE_READ_ERROR)
         return eRNX_E_FILE_READ_ERROR;
+    // A slot out of range is reported here: the table of the valid pairs still counts as read.
+    if (eFirst == eRNX_W_DATA_PRN_INVALID || eList == eRNX_W_DATA_PRN_INVALID)
+        ReportMessage(roLine.roInfo, eRNX_W_DATA_PRN_INVALID);
     if (pFacadeTable != nullptr) {
         for (const RNX_GLOSLOTFRQ& roEntry : vEntries)
             if (roEntry.uSlot >= 1 && roEntry.uSlot <= 24)
@@ -657,7 +668,7 @@ eRNX_ERROR CRnxReaderObs::ReadPrnNrOfObs(const LabelLine& roLine)
     const eRNX_ERROR eFirst = ParsePrnNrOfObs(roLine.rsLine, oCount, uRemaining, vObsTypes);
     if (eFirst != eRNX_S_OK)
         return eFirst;
-    if (ReadListLines(*roLine.pLineReader, uRemaining, [&](const std::string& rsNext) {
+    if (ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
             return ParsePrnNrOfObsContinuation(rsNext, oCount, uRemaining, vObsTypes);
         }) == eRNX_E_FILE_READ_ERROR)
         return eRNX_E_FILE_READ_ERROR;

@@ -107,8 +107,12 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
         std::string sEventLine;
         const eRNX_ERROR eRead = pLineReader->ReadLine(sEventLine);
         if (eRead != eRNX_S_OK) {
-            eResult = eRNX_E_FILE_READ_ERROR;
-            break;
+            ReportLostLine(*pLineReader);
+            eResult = eRNX_W_DATA_OBS_MISSING;
+            if (!pSource->IsGood())
+                break;
+            --uCount;
+            continue;
         }
         if (sEventLine.empty()) {
             eResult = eRNX_E_FILE_READ_ERROR;
@@ -139,8 +143,22 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
     oContext.pPlan = &oColumnPlan;
     eRNX_ERROR eResult = eRNX_S_OK;
     while (ruCount != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK || sRecordLine.empty())
+        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK) {
+            // The lost line was one of the epoch's.
+            ReportLostLine(*pLineReader);
+            eResult = eRNX_W_DATA_OBS_MISSING;
+            if (!pSource->IsGood())
+                break;
+            --ruCount;
+            if (ruCount != 0 && !pLineReader->SavePosition())
+                return eRNX_E_FILE_READ_ERROR;
+            continue;
+        }
+        if (sRecordLine.empty()) {
+            // The source ended inside the epoch: it is delivered with what was read.
+            eResult = eRNX_W_DATA_OBS_MISSING;
             break;
+        }
         if (!IsSatelliteLine(sRecordLine)) {
             pLineReader->RestorePosition();
             eResult = eRNX_W_DATA_OBS_MISSING;
@@ -169,6 +187,7 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
         return eRNX_E_FILE_READ_ERROR;
     const bool bIndexing = IsIndexing();
     uint64_t uPosition = 0;
+    const uint64_t uEndBefore = oDataLocation.uEnd;
     if (bIndexing) {
         const bool bPosition = pSource->GetPosition(uPosition);
         oDataLocation.uEnd = uPosition;
@@ -205,7 +224,14 @@ eRNX_ERROR CRnxReaderObs::ReadDataRecord(const std::string& rsLine, uint32_t& ru
     if (eEpoch != eRNX_S_OK)
         return eEpoch;
     const uint32_t uFlag = oEpoch.uFlag;
-    HandleKinematicEvent(uFlag, ruStatus);
+    if (bIndexing && (uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE)) {
+        // The event opens the next stretch: the header it files ends before the event's line.
+        oDataLocation.uEnd = uEndBefore;
+        HandleKinematicEvent(uFlag, ruStatus);
+        oDataLocation.uEnd = uPosition;
+    } else {
+        HandleKinematicEvent(uFlag, ruStatus);
+    }
     if (bIndexing && !oHeader.oFirstEpoch.IsValid() &&
         (uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE)) {
         // The filed header took the epochs counted so far; a scan counts this event as the first

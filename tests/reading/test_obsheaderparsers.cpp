@@ -308,7 +308,7 @@ TEST(GlonassSlotFrq, FirstLine)
 {
     const SlotCase aCases[] = {
         {" 24 R01  1 R02 -4 R03  5", eRNX_S_OK, {{1, 1}, {2, -4}, {3, 5}}, 21},
-        {" 24 R01  1 R25  1", eRNX_W_DATA_READ_ERROR, {{1, 1}}, 77},   // slot out of range: stops
+        {" 24 R01  1 R25  1", eRNX_W_DATA_PRN_INVALID, {{1, 1}}, 22},  // slot out of range: skipped
         {" 24 R01 14", eRNX_W_DATA_READ_ERROR, {}, 77},
         {" 24 R01 -8", eRNX_W_DATA_READ_ERROR, {}, 77},
         {" 24 R01 -7 R02 13", eRNX_S_OK, {{1, -7}, {2, 13}}, 22},
@@ -341,7 +341,7 @@ TEST(GlonassSlotFrq, Continuation)
         {"    R09 -2 R10 -7", eRNX_S_OK, {{9, -2}, {10, -7}}, 0},
         {" 10 R09 -2 R10 -7", eRNX_S_OK, {{9, -2}, {10, -7}}, 0},          // the count field is ignored
         {"    R09 -2 R10 -7 R11  0", eRNX_W_HEADER_DATA_UNKNOWN, {{9, -2}, {10, -7}, {11, 0}}, 0},
-        {"    R09 -2 R26  0", eRNX_W_DATA_READ_ERROR, {{9, -2}}, 2},
+        {"    R09 -2 R26  0", eRNX_W_DATA_PRN_INVALID, {{9, -2}}, 0},
         {"", eRNX_S_OK, {}, 2},
     };
     for (const SlotCase& roCase : aCases) {

@@ -155,7 +155,7 @@ TEST(ObsEpochParsers, CycleSlipLineLayout)
         {"G01" + sCells, eRNX_S_OK, 1, 1},
         {"G01" + sCells.substr(0, 30), eRNX_S_OK, 1, 1},            // last cell without its indicators
         {"G01" + sCells + "   ", eRNX_W_DATA_READ_ERROR, 1, 1},     // text after the last type
-        {"G01" + sCells.substr(0, 20), eRNX_W_DATA_READ_ERROR, 0, 2}, // a type without its 14 columns
+        {"G01" + sCells.substr(0, 20), eRNX_S_OK, 1, 1},             // ends early: later types absent
         {"G33" + sCells, eRNX_W_DATA_READ_ERROR, 0, 2},
         {"G", eRNX_W_DATA_READ_ERROR, 0, 2},
     };
