@@ -183,6 +183,15 @@ RNX_OBSHEADER StationAsRead(const std::string& rsDir, const std::string& rsMarke
     return oRead.oOutput.vHeaders.empty() ? RNX_OBSHEADER() : oRead.oOutput.vHeaders[0];
 }
 
+// The writer's first epoch, 2020-02-05 01:00, for station SITE; gives SITE's header as a host reads it.
+RNX_OBSHEADER FirstEpochOfSite(ObsWriter& roWriter, const std::string& rsDir)
+{
+    SetStation(*roWriter.pWriter, "SITE");
+    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
+    EXPECT_EQ(roWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
+    return StationAsRead(rsDir, "SITE");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -462,10 +471,7 @@ TEST(WriterObsEpochs, StationChangeAfterDataGoesIntoAnEventRecord)
 {
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
-    SetStation(*oWriter.pWriter, "SITE");
-    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
-    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
-    RNX_OBSHEADER oStation = StationAsRead(sDir, "SITE");
+    RNX_OBSHEADER oStation = FirstEpochOfSite(oWriter, sDir);
     oStation.sMarkerName = "NEXT";
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
     RNX_OBSEPOCH oNext = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
@@ -786,10 +792,7 @@ TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
 {
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
-    SetStation(*oWriter.pWriter, "SITE");
-    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
-    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
-    RNX_OBSHEADER oStation = StationAsRead(sDir, "SITE");
+    RNX_OBSHEADER oStation = FirstEpochOfSite(oWriter, sDir);
     oStation.sObserver = "SOMEONE ELSE";
     oStation.vComments = {"NEW COMMENT"};
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
@@ -815,10 +818,7 @@ TEST(WriterObsEpochs, StationHeaderAfterDataReachesTheNextFile)
                     "next file's header";
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
-    SetStation(*oWriter.pWriter, "SITE");
-    RNX_OBSEPOCH oEpoch = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
-    ASSERT_EQ(oWriter.pWriter->WriteEpoch(oEpoch), eRNX_S_OK);
-    RNX_OBSHEADER oStation = StationAsRead(sDir, "SITE");
+    RNX_OBSHEADER oStation = FirstEpochOfSite(oWriter, sDir);
     oStation.sObserver = "SOMEONE ELSE";
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
     RNX_OBSEPOCH oNextDay = Epoch(GpsEpoch(2020, 2, 6, 0, 0, 0.0));
