@@ -804,58 +804,104 @@ struct WriterCase {
     const char* pName;
     uint32_t uVersion;
     std::function<void(IRnxWriterInputObs*)> fnRun;
+    bool bHostileText;   // host text and values in the header: see HostileTextNeverBreaksAHeaderLine
 };
 
-void ReadBackEverything(const std::string& rsDir, CWatchdog& roDog)
+std::vector<std::string> WrittenFiles(const std::string& rsDir)
 {
     std::vector<std::string> vPaths;
+    if (!std::filesystem::exists(rsDir))
+        return vPaths;
     for (const auto& roEntry : std::filesystem::recursive_directory_iterator(rsDir))
         if (roEntry.is_regular_file())
             vPaths.push_back(roEntry.path().string());
-    for (const std::string& rsPath : vPaths) {
+    return vPaths;
+}
+
+void ReadBackEverything(const std::string& rsDir, CWatchdog& roDog)
+{
+    for (const std::string& rsPath : WrittenFiles(rsDir)) {
         const std::string sText = ReadFile(rsPath);
         ReadThroughAllModes(sText, "written " + rsPath, roDog);
     }
 }
 
-} // namespace
-
-TEST(RobustnessWriter, HostileRecordsAndReadBack)
+// What is wrong with the header of a written file: a line that does not end in CR LF, that is too
+// short for its label or longer than 80 columns, or that holds a control character.
+std::vector<std::string> HeaderFaults(const std::string& rsPath)
 {
-    const std::string sRoot = RnxJoinPath(KVORINEX_BINARY_DIR, "rob-out");
-    const std::string sWriterRoot = RnxJoinPath(sRoot, "writer");
-    std::filesystem::remove_all(sWriterRoot);
-    std::filesystem::create_directories(sWriterRoot);
-    CWatchdog oDog(120);
+    std::vector<std::string> vFaults;
+    size_t uLine = 0;
+    for (const std::string& rsRaw : SplitLines(ReadFile(rsPath))) {
+        ++uLine;
+        const bool bCrLf = !rsRaw.empty() && rsRaw.back() == '\r';
+        const std::string sLine = bCrLf ? rsRaw.substr(0, rsRaw.size() - 1) : rsRaw;
+        std::string sFault;
+        if (!bCrLf)
+            sFault = "no CR LF";
+        else if (sLine.size() < 61 || sLine.size() > 80)
+            sFault = std::to_string(sLine.size()) + " columns";
+        else
+            for (char c : sLine)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    sFault = "control character";
+        if (!sFault.empty() && vFaults.size() == 5) {
+            vFaults.push_back("...");   // enough to show what is wrong
+            break;
+        }
+        if (!sFault.empty())
+            vFaults.push_back(rsPath + ":" + std::to_string(uLine) + ": " + sFault);
+        if (sLine.size() > 60 && sLine.compare(60, std::string::npos, "END OF HEADER") == 0)
+            break;
+    }
+    return vFaults;
+}
 
-    const auto fnTypes = [](IRnxWriterInputObs* p) {
-        RNX_SYSOBSTYPES oTypes;
-        oTypes.uSystem = eRNX_SYS_GPS;
-        oTypes.vCodes = {kC1C, kL1C};
-        p->SetSysObsTypes(oTypes);
-        p->SetMarkerName("ROB1");
-    };
-    const WriterCase aCases[] = {
+// The files hold a MARKER NAME line of that name.
+bool MarkerNameWritten(const std::vector<std::string>& rvPaths, const std::string& rsName)
+{
+    std::string sLine = rsName;
+    sLine.resize(60, ' ');
+    sLine += "MARKER NAME\r";
+    for (const std::string& rsPath : rvPaths)
+        for (const std::string& rsRaw : SplitLines(ReadFile(rsPath)))
+            if (rsRaw == sLine)
+                return true;
+    return false;
+}
+
+void DeclareGps(IRnxWriterInputObs* p)
+{
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GPS;
+    oTypes.vCodes = {kC1C, kL1C};
+    p->SetSysObsTypes(oTypes);
+    p->SetMarkerName("ROB1");
+}
+
+std::vector<WriterCase> WriterCases()
+{
+    return {
         {"hostile-header-then-epochs", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
              HostileHeader(p);
              HostileEpochs(p);
-         }},
+         }, true},
         {"epochs-then-hostile-header", eRNX_VERSION_302,
          [&](IRnxWriterInputObs* p) {
-             fnTypes(p);
+             DeclareGps(p);
              HostileEpochs(p);
              HostileHeader(p);   // after the header: in-body records
              HostileEpochs(p);
-         }},
-        {"no-obs-types", eRNX_VERSION_303, [&](IRnxWriterInputObs* p) { HostileEpochs(p); }},
+         }, true},
+        {"no-obs-types", eRNX_VERSION_303, [&](IRnxWriterInputObs* p) { HostileEpochs(p); }, false},
         {"types-from-data", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
              p->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA | eRNX_WO_SORT_OBSTYPES | eRNX_WO_ALL_INDICATORS |
                            eRNX_WO_LONG_FILENAMES | eRNX_WO_RCV_CLOCK_OFFS_APPL);
              p->SetMarkerName("ROB4");
              HostileEpochs(p);
-         }},
+         }, false},
         {"all-options-and-modes", eRNX_VERSION_301,
          [&](IRnxWriterInputObs* p) {
              p->SetOptions(0xFFFFFFFFu);
@@ -867,14 +913,14 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              oKey.uSatellite = 255;
              oKey.oCode = MakeCode(50, 77, 99);
              p->AddExclusion(oKey);
-             fnTypes(p);
+             DeclareGps(p);
              HostileEpochs(p);
              p->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA | eRNX_WO_SORT_OBSTYPES | eRNX_WO_ALL_INDICATORS);
              HostileEpochs(p);
-         }},
+         }, false},
         {"file-periods-and-names", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
-             fnTypes(p);
+             DeclareGps(p);
              p->SetFilePeriod(99, 0);
              p->SetFilePeriod(eRNX_FILEPERIOD_MINUTES, 0);
              p->SetFilePeriod(eRNX_FILEPERIOD_MINUTES, 65535);
@@ -899,16 +945,16 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              p->OpenFile("ROB2-explicit.24O");
              HostileEpochs(p);
              p->Flush(false);
-         }},
+         }, false},
         {"time-window", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
-             fnTypes(p);
+             DeclareGps(p);
              p->SetEpochRange(GpsEpoch(2024, 13, 40, 99, 99, kNaN), GpsEpoch(0, 0, 0, 0, 0, 0.0));
              p->SetFirstEpoch(GpsEpoch(2025, 1, 1, 0, 0, 0.0));
              p->SetLastEpoch(GpsEpoch(2023, 1, 1, 0, 0, 0.0));
              p->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 0, 0.0), GpsEpoch(2024, 1, 1, 0, 4, 0.0));
              HostileEpochs(p);
-         }},
+         }, false},
         {"station-header", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
              p->SetOptions(eRNX_WO_STATION_HEADER);
@@ -936,29 +982,78 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
              oHeader.sMarkerName = "ROB3";
              p->SetStationHeader(oHeader);
              HostileEpochs(p);
-         }},
+         }, true},
     };
-    for (const WriterCase& roCase : aCases) {
-        SCOPED_TRACE(roCase.pName);
-        oDog.Beat(std::string("writer ") + roCase.pName);
-        const std::string sDir = RnxJoinPath(sWriterRoot, roCase.pName);
-        IRnxWriter* pWriter = nullptr;
-        GetNewRnxWriter(pWriter);
-        ASSERT_NE(pWriter, nullptr);
-        CCountingListener oListener;
-        CHostileFreqManager oFreq;
-        pWriter->SetErrorListener(&oListener);
-        pWriter->SetFreqManager(&oFreq);
-        pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(roCase.uVersion));
-        IRnxWriterInputObs* pInput = nullptr;
-        ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
-        ASSERT_NE(pInput, nullptr);
+}
+
+// Writes one case into its folder below rsRoot and reads every file written back; gives the folder.
+std::string RunWriterCase(const WriterCase& roCase, const std::string& rsRoot, CWatchdog& roDog)
+{
+    roDog.Beat(std::string("writer ") + roCase.pName);
+    const std::string sDir = RnxJoinPath(rsRoot, roCase.pName);
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    if (pWriter == nullptr) {
+        ADD_FAILURE() << "no writer";
+        return sDir;
+    }
+    CCountingListener oListener;
+    CHostileFreqManager oFreq;
+    pWriter->SetErrorListener(&oListener);
+    pWriter->SetFreqManager(&oFreq);
+    pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(roCase.uVersion));
+    IRnxWriterInputObs* pInput = nullptr;
+    EXPECT_TRUE(pWriter->CreateInputObs(pInput, 0));
+    if (pInput != nullptr) {
         pInput->SetOutputDirectory(sDir);
         roCase.fnRun(pInput);
         pInput->Release();
-        ReleaseRnxWriter(pWriter);
-        if (std::filesystem::exists(sDir))
-            ReadBackEverything(sDir, oDog);
+    }
+    ReleaseRnxWriter(pWriter);
+    ReadBackEverything(sDir, roDog);
+    return sDir;
+}
+
+} // namespace
+
+TEST(RobustnessWriter, HostileRecordsAndReadBack)
+{
+    const std::string sWriterRoot = RnxJoinPath(RnxJoinPath(KVORINEX_BINARY_DIR, "rob-out"), "writer");
+    std::filesystem::remove_all(sWriterRoot);
+    std::filesystem::create_directories(sWriterRoot);
+    CWatchdog oDog(120);
+    for (const WriterCase& roCase : WriterCases()) {
+        SCOPED_TRACE(roCase.pName);
+        const std::vector<std::string> vFiles = WrittenFiles(RunWriterCase(roCase, sWriterRoot, oDog));
+        EXPECT_FALSE(vFiles.empty());
+        // Whatever the records, the header of every file is made of whole, labelled lines.
+        if (!roCase.bHostileText) {
+            for (const std::string& rsPath : vFiles)
+                EXPECT_EQ(HeaderFaults(rsPath), std::vector<std::string>());
+        }
+        // The second station header reaches the output.
+        if (std::string(roCase.pName) == "station-header") {
+            EXPECT_TRUE(MarkerNameWritten(vFiles, "ROB3"));
+        }
+    }
+}
+
+// Host text with control characters and values too wide for their fields, in the header setters
+// and in a station header, never break a header line.
+TEST(RobustnessWriter, HostileTextNeverBreaksAHeaderLine)
+{
+    GTEST_SKIP() << "comments and header values are written raw or too wide (issue 10, writing points 13, 17, 24 "
+                    "and 25)";
+    const std::string sWriterRoot = RnxJoinPath(RnxJoinPath(KVORINEX_BINARY_DIR, "rob-out"), "writer-text");
+    std::filesystem::remove_all(sWriterRoot);
+    std::filesystem::create_directories(sWriterRoot);
+    CWatchdog oDog(120);
+    for (const WriterCase& roCase : WriterCases()) {
+        if (!roCase.bHostileText)
+            continue;
+        SCOPED_TRACE(roCase.pName);
+        for (const std::string& rsPath : WrittenFiles(RunWriterCase(roCase, sWriterRoot, oDog)))
+            EXPECT_EQ(HeaderFaults(rsPath), std::vector<std::string>());
     }
 }
 

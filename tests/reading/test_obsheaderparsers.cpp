@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -653,86 +655,202 @@ TEST(HeaderFixture, ListsWithContinuationsCrLf)
     ReadFixture(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-header-lists-crlf.rnx");
 }
 
-// ---- every parser takes every cut of a line: no read beyond it, no throw ----
+// ---- every parser takes every cut of a line: no read beyond it ----
 
-TEST(ShortLines, EveryParserTakesEveryPrefix)
+std::string Text(const RNX_OBSCODE& ro)
+{
+    return std::to_string(ro.uType) + "/" + std::to_string(ro.uBand) + "/" + std::to_string(ro.uAttribute);
+}
+
+std::string Text(const RNX_DATETIME& ro)
+{
+    std::ostringstream o;
+    o << ro.uTimeSystem << " " << ro.uYear << "-" << int(ro.uMonth) << "-" << int(ro.uDay) << " " << int(ro.uHour)
+      << ":" << int(ro.uMinute) << ":" << ro.dSeconds;
+    return o.str();
+}
+
+// What every parser makes of one line: its result code and every value it gave, one entry each.
+std::vector<std::string> ParseEverything(const std::string& rsLine, const std::vector<RNX_SYSOBSTYPES>& rvLists)
+{
+    std::vector<std::string> v;
+    auto fnAdd = [&](const char* pName, int iCode, const std::string& rsValues) {
+        v.push_back(std::string(pName) + " " + std::to_string(iCode) + ": " + rsValues);
+    };
+    std::ostringstream o;
+    auto fnFlush = [&]() {
+        const std::string s = o.str();
+        o.str(std::string());
+        return s;
+    };
+    for (uint32_t uFileType = 0; uFileType <= 5; ++uFileType) {
+        fnAdd("GetLabel", int(CRnxKeywordInterpreter::GetLabel(rsLine, uFileType)), "");
+        fnAdd("GetDataLineKind", int(CRnxKeywordInterpreter::GetDataLineKind(rsLine, uFileType)), "");
+    }
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion = CRnxKeywordInterpreter::ParseFormatVersion(rsLine);
+    CRnxKeywordInterpreter::ParseFileType(rsLine, oVersionType);
+    const int iFileType = 0;
+    o << oVersionType.fVersion << " " << oVersionType.uFileType << " " << oVersionType.uSatSystem;
+    fnAdd("ParseFileType", iFileType, fnFlush());
+    RNX_PGMRUNBYDATE oProgram;
+    const int iProgram = int(CRnxKeywordInterpreter::ParsePgmRunByDate(rsLine, oProgram));
+    fnAdd("ParsePgmRunByDate", iProgram, oProgram.sProgram + "|" + oProgram.sRunBy + "|" + Text(oProgram.oDate));
+    std::string sText;
+    const int iField = int(CRnxKeywordInterpreter::GetField(rsLine, sText, 20, 40));
+    fnAdd("GetField", iField, sText);
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    const int iLeap = int(CRnxKeywordInterpreter::ParseLeapSeconds(rsLine, oLeap));
+    o << oLeap.iCurrent << " " << oLeap.iFuture << " " << oLeap.uWeek << " " << int(oLeap.uDay) << " "
+      << oLeap.uTimeSystem << " " << oLeap.uLineTimeSystem;
+    fnAdd("ParseLeapSeconds", iLeap, fnFlush());
+    uint32_t uValue = 0;
+    sText.clear();
+    const int iMarker = int(CRnxKeywordInterpreter::ParseMarkerType(rsLine, uValue, sText));
+    fnAdd("ParseMarkerType", iMarker, std::to_string(uValue) + " " + sText);
+    uValue = 0;
+    const int iUnit = int(CRnxKeywordInterpreter::ParseSignalStrengthUnit(rsLine, uValue));
+    fnAdd("ParseSignalStrengthUnit", iUnit, std::to_string(uValue));
+    RNX_ANTENNADELTA oDelta;
+    oDelta.uKind = eRNX_COORD_HEN;
+    const int iXyz = int(CRnxKeywordInterpreter::ParseXyz(rsLine, oDelta));
+    o << oDelta.dC1 << " " << oDelta.dC2 << " " << oDelta.dC3;
+    fnAdd("ParseXyz", iXyz, fnFlush());
+    RNX_ANTPHASECENTER oCenter;
+    const int iCenter = int(CRnxKeywordInterpreter::ParseAntennaPhaseCenter(rsLine, oCenter));
+    o << oCenter.uSystem << " " << Text(oCenter.oCode) << " " << oCenter.oOffset.dC1 << " " << oCenter.oOffset.dC2
+      << " " << oCenter.oOffset.dC3;
+    fnAdd("ParseAntennaPhaseCenter", iCenter, fnFlush());
+    RNX_DATETIME oEpoch;
+    const int iTime = int(CRnxKeywordInterpreter::ParseTimeOfObs(rsLine, oEpoch, eRNX_SYS_GPS));
+    fnAdd("ParseTimeOfObs", iTime, Text(oEpoch));
+    RNX_CORRAPPLIED oCorr;
+    const int iCorr = int(CRnxKeywordInterpreter::ParseSysCorrApplied(rsLine, oCorr));
+    fnAdd("ParseSysCorrApplied", iCorr, std::to_string(oCorr.uSystem) + "|" + oCorr.sProgram + "|" + oCorr.sSource);
+    fnAdd("ParseObsCode", 0, Text(CRnxKeywordInterpreter::ParseObsCode(rsLine)));
+
+    uint8_t uRemaining = 0;
+    RNX_SYSOBSTYPES oTypes;
+    auto fnCodes = [&](const std::vector<RNX_OBSCODE>& rvCodes) {
+        for (const RNX_OBSCODE& roCode : rvCodes)
+            o << Text(roCode) << " ";
+    };
+    const int iTypes = int(CRnxKeywordInterpreter::ParseSysObsTypes(rsLine, oTypes, uRemaining));
+    o << oTypes.uSystem << " " << int(uRemaining) << ": ";
+    fnCodes(oTypes.vCodes);
+    fnAdd("ParseSysObsTypes", iTypes, fnFlush());
+    uRemaining = 9;
+    const int iTypesMore = int(CRnxKeywordInterpreter::ParseSysObsTypesContinuation(rsLine, oTypes, uRemaining));
+    o << int(uRemaining) << ": ";
+    fnCodes(oTypes.vCodes);
+    fnAdd("ParseSysObsTypesContinuation", iTypesMore, fnFlush());
+    uint16_t uFactor = 0;
+    RNX_SCALEFACTOR oScale;
+    const int iScale = int(CRnxKeywordInterpreter::ParseSysScaleFactor(rsLine, uFactor, oScale, uRemaining, rvLists));
+    o << uFactor << " " << oScale.uSystem << " " << int(uRemaining) << ": ";
+    fnCodes(oScale.vCodes);
+    fnAdd("ParseSysScaleFactor", iScale, fnFlush());
+    uRemaining = 9;
+    const int iScaleMore =
+        int(CRnxKeywordInterpreter::ParseSysScaleFactorContinuation(rsLine, 10, oScale, uRemaining, rvLists));
+    o << int(uRemaining) << ": ";
+    fnCodes(oScale.vCodes);
+    fnAdd("ParseSysScaleFactorContinuation", iScaleMore, fnFlush());
+    CRnxKeywordInterpreter oInterpreter;
+    oInterpreter.uVersionCode = eRNX_VERSION_304;
+    double dCorrection = 0.0;
+    RNX_PHASESHIFT oShift;
+    auto fnShift = [&]() {
+        o << dCorrection << " " << oShift.uSystem << " " << Text(oShift.oCode) << " " << int(uRemaining) << ":";
+        for (uint8_t u : oShift.vSatellites)
+            o << " " << int(u);
+    };
+    const int iShift = int(oInterpreter.ParseSysPhaseShift(rsLine, dCorrection, oShift, uRemaining));
+    fnShift();
+    fnAdd("ParseSysPhaseShift", iShift, fnFlush());
+    uRemaining = 9;
+    const int iShiftMore =
+        int(CRnxKeywordInterpreter::ParseSysPhaseShiftContinuation(rsLine, dCorrection, oShift, uRemaining));
+    fnShift();
+    fnAdd("ParseSysPhaseShiftContinuation", iShiftMore, fnFlush());
+    std::vector<RNX_GLOSLOTFRQ> vSlots;
+    auto fnSlots = [&]() {
+        o << int(uRemaining) << ":";
+        for (const RNX_GLOSLOTFRQ& ro : vSlots)
+            o << " " << int(ro.uSlot) << "/" << int(ro.iFrequencyNumber);
+    };
+    const int iSlots = int(CRnxKeywordInterpreter::ParseGlonassSlotFrq(rsLine, vSlots, uRemaining));
+    fnSlots();
+    fnAdd("ParseGlonassSlotFrq", iSlots, fnFlush());
+    uRemaining = 9;
+    const int iSlotsMore = int(CRnxKeywordInterpreter::ParseGlonassSlotFrqContinuation(rsLine, vSlots, uRemaining));
+    fnSlots();
+    fnAdd("ParseGlonassSlotFrqContinuation", iSlotsMore, fnFlush());
+    RNX_GLOCODPHSBIS oBiases;
+    const int iBiases = int(CRnxKeywordInterpreter::ParseGlonassCodPhsBis(rsLine, oBiases));
+    o << oBiases.dC1C << " " << oBiases.dC1P << " " << oBiases.dC2C << " " << oBiases.dC2P;
+    fnAdd("ParseGlonassCodPhsBis", iBiases, fnFlush());
+    RNX_PRNOBSCOUNT oCounts;
+    auto fnCounts = [&]() {
+        o << oCounts.uSystem << " " << int(oCounts.uSatellite) << " " << int(uRemaining) << ":";
+        for (const RNX_OBSCOUNT& ro : oCounts.vCounts)
+            o << " " << Text(ro.oCode) << "=" << ro.iCount;
+    };
+    const int iCounts = int(CRnxKeywordInterpreter::ParsePrnNrOfObs(rsLine, oCounts, uRemaining, rvLists));
+    fnCounts();
+    fnAdd("ParsePrnNrOfObs", iCounts, fnFlush());
+    EXPECT_LE(oCounts.vCounts.size(), 4u);   // never more counts than the system's types
+    uRemaining = 9;
+    oCounts.uSystem = eRNX_SYS_GPS;
+    const int iCountsMore =
+        int(CRnxKeywordInterpreter::ParsePrnNrOfObsContinuation(rsLine, oCounts, uRemaining, rvLists));
+    fnCounts();
+    fnAdd("ParsePrnNrOfObsContinuation", iCountsMore, fnFlush());
+    EXPECT_LE(oCounts.vCounts.size(), 4u);
+    return v;
+}
+
+TEST(ShortLines, EveryParserReadsOnlyTheLineItIsGiven)
 {
     const std::vector<RNX_SYSOBSTYPES> vLists = {MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C", "S1C"}),
                                                  MakeTypes(eRNX_SYS_GLONASS, {"C1C", "L1C"})};
-    const std::vector<std::string> vLines = {
-        HeaderLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
-        HeaderLine("prog                agency              20201119 10:15:30UTC", "PGM / RUN BY / DATE"),
-        HeaderLine("    18    18  2185     7BDS", "LEAP SECONDS"),
-        HeaderLine("G   16 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q C1W", pObsTypes),
-        HeaderLine("G 1000  4 L1C L2W", pScale),
-        HeaderLine("G L1C  0.50000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", pShift),
-        HeaderLine(" 24 R01  1 R02 -4 R03  5 R04  6 R05  1 R06 -4 R07  5 R08  6", pSlots),
-        HeaderLine(" C1C  -10.000 C1P  -10.123 C2C  -10.432 C2P  -10.634", "GLONASS COD/PHS/BIS"),
-        HeaderLine("   G01  3456  3456  3450  3450", pPrn),
-        HeaderLine("G L1C   0.1234        0.0012        0.0567", "ANTENNA: PHASECENTER"),
-        HeaderLine("  2020    11    19    10    15   30.5000000     GPS", "TIME OF FIRST OBS"),
-        HeaderLine("G CC2NONCC           ftp://igs.org/pub/dcb", "SYS / DCBS APPLIED"),
-        "G05 2020 11 19 00 00 00-1.234567890123E-09-1.234567890123E-09-1.234567890123E-09",
+    // Each line with the parser that takes it whole.
+    const std::vector<std::pair<const char*, std::string>> vLines = {
+        {"ParseFileType", HeaderLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE")},
+        {"ParsePgmRunByDate",
+         HeaderLine("prog                agency              20201119 10:15:30UTC", "PGM / RUN BY / DATE")},
+        {"ParseLeapSeconds", HeaderLine("    18    18  2185     7BDS", "LEAP SECONDS")},
+        {"ParseSysObsTypes", HeaderLine("G   16 C1C L1C D1C S1C C2W L2W D2W S2W C5Q L5Q D5Q S5Q C1W", pObsTypes)},
+        {"ParseSysScaleFactor", HeaderLine("G 1000  2 L1C S1C", pScale)},
+        {"ParseSysPhaseShift", HeaderLine("G L1C  0.50000  12 G01 G02 G03 G04 G05 G06 G07 G08 G09 G10", pShift)},
+        {"ParseGlonassSlotFrq", HeaderLine(" 24 R01  1 R02 -4 R03  5 R04  6 R05  1 R06 -4 R07  5 R08  6", pSlots)},
+        {"ParseGlonassCodPhsBis",
+         HeaderLine(" C1C  -10.000 C1P  -10.123 C2C  -10.432 C2P  -10.634", "GLONASS COD/PHS/BIS")},
+        {"ParsePrnNrOfObs", HeaderLine("   G01  3456  3456  3450  3450", pPrn)},
+        {"ParseAntennaPhaseCenter", HeaderLine("G L1C   0.1234        0.0012        0.0567", "ANTENNA: PHASECENTER")},
+        {"ParseTimeOfObs", HeaderLine("  2020    11    19    10    15   30.5000000     GPS", "TIME OF FIRST OBS")},
+        {"ParseSysCorrApplied", HeaderLine("G CC2NONCC           ftp://igs.org/pub/dcb", "SYS / DCBS APPLIED")},
+        {"GetDataLineKind", "G05 2020 11 19 00 00 00-1.234567890123E-09-1.234567890123E-09-1.234567890123E-09"},
     };
-    CRnxKeywordInterpreter oInterpreter;
-    oInterpreter.uVersionCode = eRNX_VERSION_304;
-    for (const std::string& rsFull : vLines) {
-        for (size_t uLength = 0; uLength <= rsFull.size(); ++uLength) {
-            const std::string sLine = rsFull.substr(0, uLength);
-            for (uint32_t uFileType = 0; uFileType <= 5; ++uFileType) {
-                CRnxKeywordInterpreter::GetLabel(sLine, uFileType);
-                CRnxKeywordInterpreter::GetDataLineKind(sLine, uFileType);
-            }
-            RNX_RINEXVERSIONTYPE oVersionType;
-            oVersionType.fVersion = CRnxKeywordInterpreter::ParseFormatVersion(sLine);
-            CRnxKeywordInterpreter::ParseFileType(sLine, oVersionType);
-            RNX_PGMRUNBYDATE oProgram;
-            CRnxKeywordInterpreter::ParsePgmRunByDate(sLine, oProgram);
-            std::string sText;
-            CRnxKeywordInterpreter::GetField(sLine, sText, 20, 40);
-            RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
-            CRnxKeywordInterpreter::ParseLeapSeconds(sLine, oLeap);
-            uint32_t uValue = 0;
-            CRnxKeywordInterpreter::ParseMarkerType(sLine, uValue, sText);
-            CRnxKeywordInterpreter::ParseSignalStrengthUnit(sLine, uValue);
-            RNX_ANTENNADELTA oDelta;
-            oDelta.uKind = eRNX_COORD_HEN;
-            CRnxKeywordInterpreter::ParseXyz(sLine, oDelta);
-            RNX_ANTPHASECENTER oCenter;
-            CRnxKeywordInterpreter::ParseAntennaPhaseCenter(sLine, oCenter);
-            RNX_DATETIME oEpoch;
-            CRnxKeywordInterpreter::ParseTimeOfObs(sLine, oEpoch, eRNX_SYS_GPS);
-            RNX_CORRAPPLIED oCorr;
-            CRnxKeywordInterpreter::ParseSysCorrApplied(sLine, oCorr);
-            CRnxKeywordInterpreter::ParseObsCode(sLine);
-
-            uint8_t uRemaining = 0;
-            RNX_SYSOBSTYPES oTypes;
-            CRnxKeywordInterpreter::ParseSysObsTypes(sLine, oTypes, uRemaining);
-            uRemaining = 9;
-            CRnxKeywordInterpreter::ParseSysObsTypesContinuation(sLine, oTypes, uRemaining);
-            uint16_t uFactor = 0;
-            RNX_SCALEFACTOR oScale;
-            CRnxKeywordInterpreter::ParseSysScaleFactor(sLine, uFactor, oScale, uRemaining, vLists);
-            uRemaining = 9;
-            CRnxKeywordInterpreter::ParseSysScaleFactorContinuation(sLine, 10, oScale, uRemaining, vLists);
-            double dCorrection = 0.0;
-            RNX_PHASESHIFT oShift;
-            oInterpreter.ParseSysPhaseShift(sLine, dCorrection, oShift, uRemaining);
-            uRemaining = 9;
-            CRnxKeywordInterpreter::ParseSysPhaseShiftContinuation(sLine, dCorrection, oShift, uRemaining);
-            std::vector<RNX_GLOSLOTFRQ> vSlots;
-            CRnxKeywordInterpreter::ParseGlonassSlotFrq(sLine, vSlots, uRemaining);
-            uRemaining = 9;
-            CRnxKeywordInterpreter::ParseGlonassSlotFrqContinuation(sLine, vSlots, uRemaining);
-            RNX_GLOCODPHSBIS oBiases;
-            CRnxKeywordInterpreter::ParseGlonassCodPhsBis(sLine, oBiases);
-            RNX_PRNOBSCOUNT oCounts;
-            CRnxKeywordInterpreter::ParsePrnNrOfObs(sLine, oCounts, uRemaining, vLists);
-            uRemaining = 9;
-            oCounts.uSystem = eRNX_SYS_GPS;
-            CRnxKeywordInterpreter::ParsePrnNrOfObsContinuation(sLine, oCounts, uRemaining, vLists);
-            EXPECT_LE(oCounts.vCounts.size(), 4u);   // never more counts than the system's types
+    for (const auto& roLine : vLines) {
+        const std::string& rsFull = roLine.second;
+        SCOPED_TRACE(rsFull);
+        // The whole line is taken by its own parser.
+        const std::vector<std::string> vFull = ParseEverything(rsFull, vLists);
+        const std::string sTaken = std::string(roLine.first) + " 0: ";
+        EXPECT_NE(std::find_if(vFull.begin(), vFull.end(),
+                               [&](const std::string& rs) { return rs.compare(0, sTaken.size(), sTaken) == 0; }),
+                  vFull.end());
+        // A cut of it gives the same results whatever follows it in memory: a cut that kept the rest
+        // of the line in its buffer, and one with other bytes there.
+        for (size_t uLength = 0; uLength < rsFull.size(); ++uLength) {
+            std::string sKeepsTheRest = rsFull;
+            sKeepsTheRest.resize(uLength);
+            std::string sOtherBytes(rsFull.size(), '#');
+            sOtherBytes.replace(0, uLength, rsFull, 0, uLength);
+            sOtherBytes.resize(uLength);
+            SCOPED_TRACE("cut to " + std::to_string(uLength));
+            EXPECT_EQ(ParseEverything(sKeepsTheRest, vLists), ParseEverything(sOtherBytes, vLists));
         }
     }
 }

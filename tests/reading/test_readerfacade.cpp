@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -130,6 +131,20 @@ protected:
 };
 
 const std::vector<std::string> vEpochsA = {"epoch:0/2", "epoch:30/2", "epoch:60/2"};
+
+// Station B with its second epoch at 00:00:45, written into the build tree; empty when that fails.
+std::string StationBWithOtherEpochs()
+{
+    std::string sText = ReadFile(Fixture("obs-gps-station-b.rnx"));
+    const std::string sFrom = "> 2020 01 01 00 00 30.0000000";
+    const size_t uAt = sText.find(sFrom);
+    if (uAt == std::string::npos)
+        return std::string();
+    sText.replace(uAt, sFrom.size(), "> 2020 01 01 00 00 45.0000000");
+    const std::string sPath = RnxJoinPath(KVORINEX_BINARY_DIR, "readerfacade-station-b.rnx");
+    std::ofstream(sPath, std::ios::binary) << sText;
+    return ReadFile(sPath) == sText ? sPath : std::string();
+}
 
 TEST_F(ReaderFacade, NewFacade)
 {
@@ -359,15 +374,22 @@ TEST_F(ReaderFacade, StationIndex)
     EXPECT_EQ(pReader->ReadStation(oUnknown), eRNX_E_DOM_NOT_ENABLED);
     pReader->SetOptions(eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
     EXPECT_EQ(pReader->ReadStation(oUnknown), eRNX_E_STATION_NOT_FOUND);
-    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), Fixture("obs-gps-station-b.rnx")});
+    // Station B's second epoch is 15 s later than A's, so that a replay shows whose epochs it gives.
+    const std::string sB = StationBWithOtherEpochs();
+    ASSERT_FALSE(sB.empty());
+    pReader->SetInputFiles({Fixture("obs-gps-station-a.rnx"), sB});
     EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("epoch"), 0);
     ASSERT_EQ(oOutput.vHeaders.size(), 2u);
     EXPECT_EQ(pReader->ReadStation(oUnknown), eRNX_E_STATION_NOT_FOUND);
-    for (const RNX_OBSHEADER& roHeader : std::vector<RNX_OBSHEADER>(oOutput.vHeaders)) {
+    const std::vector<RNX_OBSHEADER> vHeaders = oOutput.vHeaders;
+    const std::vector<std::string> vEpochsB = {"epoch:0/2", "epoch:45/2", "epoch:60/2"};
+    // In either order, each replay gives its own station's epochs and nothing of the other.
+    for (size_t u : {1u, 0u, 1u}) {
         oOutput.vCalls.clear();
-        EXPECT_EQ(pReader->ReadStation(roHeader), eRNX_S_OK);
-        EXPECT_EQ(oOutput.Filtered("epoch"), vEpochsA) << roHeader.sMarkerName;
+        EXPECT_EQ(pReader->ReadStation(vHeaders[u]), eRNX_S_OK);
+        EXPECT_EQ(oOutput.Filtered("epoch"), u == 0 ? vEpochsA : vEpochsB) << vHeaders[u].sMarkerName;
+        EXPECT_EQ(oOutput.Count("event"), 0);
     }
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
     pReader->SetOptions(eRNX_RO_APPLY_PHASE_SHIFTS);
@@ -511,8 +533,12 @@ TEST(ReaderFacadeRelease, FromInsideAnOutputWaitsForTheCall)
         }
     };
     pRunning = pReader;
+    oOutput.vCalls.clear();
     EXPECT_EQ(pRunning->ReadStation(oOutput.vHeaders.back()), eRNX_S_OK);
     EXPECT_EQ(oOutput.Count("epoch"), 6);
+    // The replay gave the station's three epochs and no event.
+    EXPECT_EQ(oOutput.Filtered("epoch"), vEpochsA);
+    EXPECT_EQ(oOutput.Count("event"), 0);
 }
 
 TEST(ReaderFacadeInterface, ConstructorsAndAssignmentsAreExported)

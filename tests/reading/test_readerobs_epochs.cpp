@@ -396,7 +396,7 @@ TEST(ObsEpochs, TimeWindowEdges)
 TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
 {
     // The last epoch announces two satellites and the file ends after one: skipping it outside the
-    // window reports the missing line as reading it inside would.
+    // window reports the missing line.
     CObsFileReader r("obs-truncated.rnx");
     r.pReader->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 2, 0.0), RNX_DATETIME());
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
@@ -404,6 +404,35 @@ TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
     const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
     EXPECT_NE(std::find(r.oListener.vMessages.begin(), r.oListener.vMessages.end(), oShort),
               r.oListener.vMessages.end());
+}
+
+// Skipped outside the window or read inside it, an epoch cut short by the end of the source gives
+// the same report; read, it is delivered with what was read.
+TEST(ObsEpochs, EpochCutShortByTheEndOfTheSourceReadOrSkipped)
+{
+    GTEST_SKIP() << "an epoch cut short by the end of the source is delivered without a report (issue 10, "
+                    "reading point 1)";
+    const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
+    auto fnAtLine17 = [](const std::vector<ObsMessage>& rvMessages) {
+        std::vector<ObsMessage> v;
+        for (const ObsMessage& ro : rvMessages)
+            if (ro.uLine == 17)
+                v.push_back(ro);
+        return v;
+    };
+    CObsFileReader oRead("obs-truncated.rnx");
+    ASSERT_EQ(oRead.Convert(), eRNX_S_OK);
+    ASSERT_FALSE(oRead.oOutput.vEpochs.empty());
+    const RNX_OBSEPOCH& roLast = oRead.oOutput.vEpochs.back();
+    EXPECT_EQ(roLast.oEpoch.uMinute, 1);
+    ASSERT_EQ(roLast.vSatellites.size(), 1u);
+    EXPECT_EQ(roLast.vSatellites[0].uSatellite, 1);
+    EXPECT_EQ(fnAtLine17(oRead.oListener.vMessages), std::vector<ObsMessage>{oShort});
+
+    CObsFileReader oSkip("obs-truncated.rnx");
+    oSkip.pReader->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 2, 0.0), RNX_DATETIME());
+    ASSERT_EQ(oSkip.Convert(), eRNX_S_OK);
+    EXPECT_EQ(fnAtLine17(oSkip.oListener.vMessages), fnAtLine17(oRead.oListener.vMessages));
 }
 
 TEST(ObsEpochs, PauseAnywhereAndResume)
@@ -488,6 +517,35 @@ TEST(ObsStationIndex, ThreeHeadersAndReplay)
     EXPECT_EQ(oNoDom.oOutput.vEpochs.size(), 6u);
     EXPECT_EQ(oNoDom.oOutput.vEvents.size(), 2u);
     EXPECT_EQ(oNoDom.pReader->ReadStation(vHeaders[0]), eRNX_E_DOM_NOT_ENABLED);
+}
+
+// A replay gives the epochs and events of the station's own stretch and stops before the event
+// that opened the next station.
+TEST(ObsStationIndex, ReplayHoldsOnlyTheStationsOwnStretch)
+{
+    GTEST_SKIP() << "a replay delivers the event that opened the next station (issue 10, reading point 5)";
+    CObsFileReader r("obs-stations.rnx", eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
+    ASSERT_EQ(r.Convert(), eRNX_S_OK);
+    const std::vector<RNX_OBSHEADER> vHeaders = r.oOutput.vHeaders;
+    ASSERT_EQ(vHeaders.size(), 3u);
+    // Seconds of the day: the epochs of each stretch, and the event that opens the next station.
+    auto fnSeconds = [](const RNX_DATETIME& ro) { return int(ro.uHour) * 3600 + int(ro.uMinute) * 60 + int(ro.dSeconds); };
+    const struct {
+        std::vector<int> vEpochs;
+        int iNextOpensAt;
+    } aStretch[] = {{{0, 30}, 60}, {{90, 120}, 150}, {{180, 210}, 100000}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        r.oOutput.vEpochs.clear();
+        r.oOutput.vEvents.clear();
+        EXPECT_EQ(r.pReader->ReadStation(vHeaders[i]), eRNX_S_OK);
+        std::vector<int> vEpochs;
+        for (const RNX_OBSEPOCH& e : r.oOutput.vEpochs)
+            vEpochs.push_back(fnSeconds(e.oEpoch));
+        EXPECT_EQ(vEpochs, aStretch[i].vEpochs);
+        for (const RNX_OBSEVENT& e : r.oOutput.vEvents)
+            EXPECT_LT(fnSeconds(e.oEpoch), aStretch[i].iNextOpensAt) << "event with flag " << e.uFlag;
+    }
 }
 
 TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)

@@ -174,7 +174,8 @@ public:
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER& r) override { vHeaders.push_back(r); return Log("OnHeader"); }
 };
 
-// Reads the fixture named with the options given; Convert() runs it and keeps the result.
+// Reads the fixture named (a name in tests/data, or an absolute path) with the options given;
+// Convert() runs it and keeps the result.
 struct CObsFileReader {
     IRnxReader* pReader = nullptr;
     CObsTestListener oListener;
@@ -189,7 +190,8 @@ struct CObsFileReader {
         pReader->SetOutputObs(&oOutput);
         pReader->SetOptions(uOptions);
         pReader->SetOptions2(uOptions2);
-        pReader->SetInputFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/" + rsFile});
+        pReader->SetInputFiles({!rsFile.empty() && rsFile[0] == '/' ? rsFile
+                                                                   : std::string(KVORINEX_TEST_DATA_DIR) + "/" + rsFile});
     }
     ~CObsFileReader() { ReleaseRnxReader(pReader); }
     CObsFileReader(const CObsFileReader&) = delete;
