@@ -120,9 +120,13 @@ TEST(NavWriterFiles, OneCorrectionPerTypeAndSatelliteAndProgramRewrittenInPlace)
     oProgram.sRunBy = "TESTER";
     oProgram.oDate = MakeEpoch(eRNX_TIME_UTC, 2021, 6, 7, 8, 9, 10.0);
     EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_S_OK);
+    // A record without file type and system still gives the line of this file.
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.03f;
+    EXPECT_EQ(pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
     oHost.Release();
     const std::string sHeader =
-        kVersionLine + HeaderLine("OTHERPGM            TESTER              20210607 080910 UTC", "PGM / RUN BY / DATE") +
+        HeaderLine("     3.03           N: GNSS NAV DATA    G: GPS", "RINEX VERSION / TYPE") + HeaderLine("OTHERPGM            TESTER              20210607 080910 UTC", "PGM / RUN BY / DATE") +
         HeaderLine("GPSA   2.0000D+00  0.0000D+00  0.0000D+00  0.0000D+00   03", "IONOSPHERIC CORR") +
         HeaderLine("GPSA   1.0000D+00  0.0000D+00  0.0000D+00  0.0000D+00   05", "IONOSPHERIC CORR") + kEndLine;
     const std::string sFile = oHost.File("ABCD0010.20N");
