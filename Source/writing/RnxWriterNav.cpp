@@ -323,13 +323,23 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
         return eResult;
     oNavFile.oVersionType = roVersionType;
     MergeSystem(uFileSystem, roVersionType.uSatSystem);
+    // The line names what this writer's file holds, whatever the host's record says.
+    RNX_RINEXVERSIONTYPE oOwn = roVersionType;
+    oOwn.uFileType = eRNX_FILETYPE_NAV;
+    if (uFileSystem != 0)
+        oOwn.uSatSystem = uFileSystem;
+    WriteRinexVersionType(sLine, oOwn);
     return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
 }
 
 eRNX_ERROR CRnxWriterNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
+    // After the header the line is written at once: an empty program or date is filled first.
+    RNX_PGMRUNBYDATE oFilled = roProgram;
+    if (IsHeaderWritten())
+        FillPgmRunByDate(roProgram, oFilled);
     std::string sLine;
-    const eRNX_ERROR eResult = WritePgmRunByDate(sLine, roProgram);
+    const eRNX_ERROR eResult = WritePgmRunByDate(sLine, oFilled);
     if (eResult != eRNX_S_OK)
         return eResult;
     oNavFile.oProgram = roProgram;
@@ -340,7 +350,8 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
 {
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
-    if (IsHeaderWritten())
+    // A file that could not be opened has no header yet: the comment waits for the next one.
+    if (IsHeaderWritten() && !bOpenFailed)
         return eRNX_W_DATA_INVALID;
     std::string sComment = RnxTrimmed(rsComment);
     // Host text never breaks a line, and the label stays in its columns.

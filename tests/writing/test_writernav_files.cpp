@@ -103,6 +103,37 @@ TEST(NavWriterFiles, HeaderItemsInOrderThenTheRecord)
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
 }
 
+TEST(NavWriterFiles, OneCorrectionPerTypeAndSatelliteAndProgramRewrittenInPlace)
+{
+    GpsFiles oHost(NavScratchDir("navfiles"));
+    IRnxWriterInputNav* pInput = oHost.pInput;
+    RNX_IONOCORR oCorrection = GpsAlpha(1.0);
+    oCorrection.uTransmittingSatId = 5;
+    EXPECT_EQ(pInput->SetIonosphericCorr(oCorrection), eRNX_S_OK);
+    oCorrection.uTransmittingSatId = 3;
+    EXPECT_EQ(pInput->SetIonosphericCorr(oCorrection), eRNX_S_OK);
+    oCorrection.vCoefficients[0] = 2.0;
+    EXPECT_EQ(pInput->SetIonosphericCorr(oCorrection), eRNX_S_OK);   // replaces the satellite-3 record
+    EXPECT_EQ(pInput->WriteGpsEphemeris(NavGpsRecord(1, kDay1)), eRNX_S_OK);
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "OTHERPGM";
+    oProgram.sRunBy = "TESTER";
+    oProgram.oDate = MakeEpoch(eRNX_TIME_UTC, 2021, 6, 7, 8, 9, 10.0);
+    EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_S_OK);
+    // A record without file type and system still gives the line of this file.
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.03f;
+    EXPECT_EQ(pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    oHost.Release();
+    const std::string sHeader =
+        HeaderLine("     3.03           N: GNSS NAV DATA    G: GPS", "RINEX VERSION / TYPE") + HeaderLine("OTHERPGM            TESTER              20210607 080910 UTC", "PGM / RUN BY / DATE") +
+        HeaderLine("GPSA   2.0000D+00  0.0000D+00  0.0000D+00  0.0000D+00   03", "IONOSPHERIC CORR") +
+        HeaderLine("GPSA   1.0000D+00  0.0000D+00  0.0000D+00  0.0000D+00   05", "IONOSPHERIC CORR") + kEndLine;
+    const std::string sFile = oHost.File("ABCD0010.20N");
+    EXPECT_EQ(sFile.substr(0, sHeader.size()), sHeader);
+    EXPECT_EQ(NavLines(sFile).size(), 5u + 8u);
+}
+
 TEST(NavWriterFiles, DaysOneTwoOneReopensTheFirstFileWithoutSecondHeader)
 {
     GpsFiles oHost(NavScratchDir("navfiles"));
