@@ -137,7 +137,12 @@ public:
     {
         return Both(oAlso.OnLeapSeconds(r), TakeItem("SetLeapSeconds", oWriter.SetLeapSeconds(r)));
     }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override { return oAlso.OnLeapSecondsCurrent(r); }
+    // A LEAP SECONDS line with only the current count comes this way alone; with a full line the
+    // OnLeapSeconds call that follows sets the rest.
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override
+    {
+        return Both(oAlso.OnLeapSecondsCurrent(r), TakeItem("SetLeapSecondsValue", oWriter.SetLeapSecondsValue(r)));
+    }
     eRNX_READSTATUS OnNrOfSatellites(const uint8_t& r) override { return oAlso.OnNrOfSatellites(r); }
     eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT& r) override { return oAlso.OnPrnNrOfObs(r); }
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
