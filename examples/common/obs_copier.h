@@ -28,6 +28,8 @@ public:
     CObsCopier& operator=(const CObsCopier&) = delete;
 
     bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
+    unsigned long uSatellites = 0;   // satellite records of the epochs read
+    unsigned long uValues = 0;       // their values
 
     eRNX_READSTATUS OnSource(const std::string& r) override { return oAlso.OnSource(r); }
     eRNX_READSTATUS Reserved1() override { return oAlso.Reserved1(); }
@@ -150,6 +152,9 @@ public:
         if (bHeaderOnly)
             return eRNX_READ_STOP;
         ++uRecords;
+        uSatellites += r.vSatellites.size();
+        for (const RNX_SATOBS& roSatellite : r.vSatellites)
+            uValues += roSatellite.vValues.size();
         return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r)));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
