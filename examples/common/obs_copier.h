@@ -28,6 +28,7 @@ public:
     CObsCopier& operator=(const CObsCopier&) = delete;
 
     bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
+    float fVersion = 0.0f;      // the version to write in place of the input's; 0: the input's
     unsigned long uSatellites = 0;   // satellite records of the epochs read
     unsigned long uValues = 0;       // their values
 
@@ -36,7 +37,10 @@ public:
     eRNX_READSTATUS OnState(const uint32_t& r) override { return oAlso.OnState(r); }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        return Both(oAlso.OnVersionType(r), TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(r)));
+        RNX_RINEXVERSIONTYPE oWritten = r;
+        if (fVersion > 0.0f)
+            oWritten.fVersion = fVersion;
+        return Both(oAlso.OnVersionType(r), TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(oWritten)));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
     {

@@ -1,7 +1,8 @@
 // rnxcopy: copies a RINEX 3 observation file through the library's reader and writer with the
 // copier of examples/common: every header item goes to the matching setter of the writer input,
-// every epoch and event to the writer as it is read; the writer lays out the header in its own
-// label order and ends the file with the satellite statistics. Every message of the reader and the
+// every epoch and event to the writer as it is read, in the input's version or the lowest one that
+// carries all its systems; the writer lays out the header in its own label order and ends the file
+// with the satellite statistics. Every message of the reader and the
 // writer and every refusal of the writer is printed; the exit code is 1 when anything read did not
 // reach the copy (a refusal, or fewer epochs, satellite records or values when the copy is read
 // back) or nothing was read.
@@ -56,11 +57,53 @@ public:
     unsigned long uEpochs = 0, uSatellites = 0, uValues = 0;
 };
 
+// The version and the systems of a file's header.
+class CHeaderScan : public CContinueOutputObs {
+public:
+    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
+    {
+        fVersion = r.fVersion;
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
+    {
+        vSystems.push_back(r.uSystem);
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH&) override { return eRNX_READ_STOP; }
+    eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT&) override { return eRNX_READ_STOP; }
+    float fVersion = 0.0f;
+    std::vector<uint32_t> vSystems;
+};
+
 class CQuietListener : public IRnxErrorListener {
 public:
     eRNX_ERROR OnError(const eRNX_ERROR&, const std::string&) override { return eRNX_S_OK; }
     eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override { return eRNX_S_OK; }
 };
+
+// The input's version, or the lowest one that carries every system of the input: BeiDou and QZSS
+// came with 3.02, NavIC/IRNSS with 3.03.
+float VersionToWrite(const std::string& rsInput)
+{
+    CHeaderScan oScan;
+    CQuietListener oQuiet;
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oQuiet);
+    pReader->SetOutputObs(&oScan);
+    pReader->SetInputFiles({rsInput});
+    pReader->Convert();
+    ReleaseRnxReader(pReader);
+    float fVersion = oScan.fVersion;
+    for (uint32_t uSystem : oScan.vSystems) {
+        if ((uSystem == eRNX_SYS_BEIDOU || uSystem == eRNX_SYS_QZSS) && fVersion < 3.015f)
+            fVersion = 3.02f;
+        if (uSystem == eRNX_SYS_IRNSS && fVersion < 3.025f)
+            fVersion = 3.03f;
+    }
+    return fVersion;
+}
 
 // Splits a path into its folder and file name.
 void SplitPath(const std::string& rsPath, std::string& rsFolder, std::string& rsName)
@@ -103,6 +146,7 @@ int main(int argc, char** argv)
     pInput->OpenFile(sName);
 
     CObsCopier oCopier(*pInput);
+    oCopier.fVersion = VersionToWrite(sInput);
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oListener);
