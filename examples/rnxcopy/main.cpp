@@ -82,19 +82,26 @@ public:
     eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override { return eRNX_S_OK; }
 };
 
+// Reads one file into the output given.
+eRNX_ERROR Read(const std::string& rsPath, IRnxReaderOutputObs& roOutput, IRnxErrorListener& roListener)
+{
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&roListener);
+    pReader->SetOutputObs(&roOutput);
+    pReader->SetInputFiles({rsPath});
+    const eRNX_ERROR eResult = pReader->Convert();
+    ReleaseRnxReader(pReader);
+    return eResult;
+}
+
 // The input's version, or the lowest one that carries every system of the input: BeiDou and QZSS
 // came with 3.02, NavIC/IRNSS with 3.03.
 float VersionToWrite(const std::string& rsInput)
 {
     CHeaderScan oScan;
     CQuietListener oQuiet;
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oQuiet);
-    pReader->SetOutputObs(&oScan);
-    pReader->SetInputFiles({rsInput});
-    pReader->Convert();
-    ReleaseRnxReader(pReader);
+    Read(rsInput, oScan, oQuiet);
     float fVersion = oScan.fVersion;
     for (uint32_t uSystem : oScan.vSystems) {
         if ((uSystem == eRNX_SYS_BEIDOU || uSystem == eRNX_SYS_QZSS) && fVersion < 3.015f)
@@ -147,13 +154,7 @@ int main(int argc, char** argv)
 
     CObsCopier oCopier(*pInput);
     oCopier.fVersion = VersionToWrite(sInput);
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oListener);
-    pReader->SetOutputObs(&oCopier);
-    pReader->SetInputFiles({sInput});
-    const eRNX_ERROR eRead = pReader->Convert();
-    ReleaseRnxReader(pReader);
+    const eRNX_ERROR eRead = Read(sInput, oCopier, oListener);
 
     // Releasing the input finishes the file: INTERVAL and TIME OF LAST OBS, satellite statistics.
     pInput->Release();
@@ -173,12 +174,7 @@ int main(int argc, char** argv)
     // The copy holds every epoch, satellite record and value that was read.
     CDataCounter oCopy;
     CQuietListener oQuiet;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oQuiet);
-    pReader->SetOutputObs(&oCopy);
-    pReader->SetInputFiles({argv[2]});
-    pReader->Convert();
-    ReleaseRnxReader(pReader);
+    Read(argv[2], oCopy, oQuiet);
     if (oCopy.uEpochs != oCopier.uRecords || oCopy.uSatellites != oCopier.uSatellites ||
         oCopy.uValues != oCopier.uValues) {
         std::fprintf(stderr, "%s: holds %lu epochs, %lu satellite records, %lu values of %lu, %lu, %lu read\n",
