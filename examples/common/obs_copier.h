@@ -28,13 +28,19 @@ public:
     CObsCopier& operator=(const CObsCopier&) = delete;
 
     bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
+    float fVersion = 0.0f;      // the version to write in place of the input's; 0: the input's
+    unsigned long uSatellites = 0;   // satellite records of the epochs read
+    unsigned long uValues = 0;       // their values
 
     eRNX_READSTATUS OnSource(const std::string& r) override { return oAlso.OnSource(r); }
     eRNX_READSTATUS Reserved1() override { return oAlso.Reserved1(); }
     eRNX_READSTATUS OnState(const uint32_t& r) override { return oAlso.OnState(r); }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        return Both(oAlso.OnVersionType(r), TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(r)));
+        RNX_RINEXVERSIONTYPE oWritten = r;
+        if (fVersion > 0.0f)
+            oWritten.fVersion = fVersion;
+        return Both(oAlso.OnVersionType(r), TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(oWritten)));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
     {
@@ -137,7 +143,12 @@ public:
     {
         return Both(oAlso.OnLeapSeconds(r), TakeItem("SetLeapSeconds", oWriter.SetLeapSeconds(r)));
     }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override { return oAlso.OnLeapSecondsCurrent(r); }
+    // A LEAP SECONDS line with only the current count comes this way alone; with a full line the
+    // OnLeapSeconds call that follows sets the rest.
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override
+    {
+        return Both(oAlso.OnLeapSecondsCurrent(r), TakeItem("SetLeapSecondsValue", oWriter.SetLeapSecondsValue(r)));
+    }
     eRNX_READSTATUS OnNrOfSatellites(const uint8_t& r) override { return oAlso.OnNrOfSatellites(r); }
     eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT& r) override { return oAlso.OnPrnNrOfObs(r); }
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
@@ -145,6 +156,9 @@ public:
         if (bHeaderOnly)
             return eRNX_READ_STOP;
         ++uRecords;
+        uSatellites += r.vSatellites.size();
+        for (const RNX_SATOBS& roSatellite : r.vSatellites)
+            uValues += roSatellite.vValues.size();
         return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r)));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
