@@ -1042,8 +1042,6 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
 // and in a station header, never break a header line.
 TEST(RobustnessWriter, HostileTextNeverBreaksAHeaderLine)
 {
-    GTEST_SKIP() << "comments and header values are written raw or too wide (issue 10, writing points 13, 17, 24 "
-                    "and 25)";
     const std::string sWriterRoot = RnxJoinPath(RnxJoinPath(KVORINEX_BINARY_DIR, "rob-out"), "writer-text");
     std::filesystem::remove_all(sWriterRoot);
     std::filesystem::create_directories(sWriterRoot);
