@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
 #include "obs_test_output.h"
+#include "r2_test_sources.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -137,6 +140,63 @@ std::string FreshDir()
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Observation reader.
+
+std::string FixtureText(const std::string& rsName)
+{
+    std::ifstream oIn(std::string(KVORINEX_TEST_DATA_DIR) + "/fuzz/" + rsName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+}
+
+// Everything a station-index scan gives, in order, pausing at the calls fnPause names and resuming.
+std::vector<std::string> ScanLog(const std::string& rsText, const std::function<bool(const std::string&)>& fnPause)
+{
+    r2test::CMemorySource oSource(rsText, "scan");
+    CObsTestListener oListener;
+    CObsTestOutput oOutput;
+    oOutput.fnAnswer = [&](const std::string& rsCall) {
+        return fnPause && fnPause(rsCall) ? eRNX_READ_PAUSE : eRNX_READ_CONTINUE;
+    };
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oListener);
+    pReader->SetOutputObs(&oOutput);
+    pReader->SetOptions(eRNX_RO_DOM);
+    pReader->SetOptions2(eRNX_RO2_SCAN_ONLY);
+    pReader->SetInputSources({&oSource});
+    pReader->Convert();
+    for (int i = 0; i < 100 && pReader->GetState() == eRNX_STATE_PAUSED; ++i)
+        pReader->Convert();
+    EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
+    ReleaseRnxReader(pReader);
+    std::vector<std::string> vLog = oOutput.vLog;
+    for (const ObsMessage& roMessage : oListener.vMessages)
+        vLog.push_back("message " + std::to_string(roMessage.uCode) + " line " + std::to_string(roMessage.uLine));
+    return vLog;
+}
+
+// A pause answered to a header line inside an event record of a scan lost the rest of the record:
+// its remaining lines were read as lines of their own (a new header section) and the report of a
+// record cut short by the end of the source was missing.
+// Fuzz input: tests/data/fuzz/read_pause-scan-event-pause.bin
+TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
+{
+    const std::string sText = FixtureText("read-scan-event-cut-short.rnx");
+    const std::vector<std::string> vPlain = ScanLog(sText, nullptr);
+    ASSERT_FALSE(vPlain.empty());
+    EXPECT_EQ(vPlain.back(), "message 2 line 22");
+    // At the header section that the record's first line opens, at its first comment (one line
+    // still to come) and at its last one.
+    const std::vector<std::pair<std::string, int>> vPauses = {{"OnState1", 2}, {"OnComment", 1}, {"OnComment", 2}};
+    for (const auto& roPause : vPauses) {
+        int iSeen = 0;
+        EXPECT_EQ(ScanLog(sText, [&](const std::string& rsCall) { return rsCall == roPause.first && ++iSeen == roPause.second; }),
+                  vPlain)
+            << "pause at " << roPause.first << " " << roPause.second;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Observation writer. These findings stay open while the observation writer is rewritten; each
