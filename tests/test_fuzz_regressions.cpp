@@ -288,7 +288,7 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 
 // Header values too wide for their fields push the following fields and the label out of their
 // columns: INTERVAL in the header, and every item set after the header (into an in-body record).
-// Fuzz input: tests/data/fuzz/write_obs-header-value-width.bin
+// Fuzz input: tests/data/fuzz/copy_obs-header-value-width.bin
 TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 {
     KVORINEX_OPEN_WRITER_FINDING();
@@ -327,4 +327,42 @@ TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
             ExpectReadsCleanly(ReadFolder(sDir));
         }
     }
+}
+
+// An event line with a data flag (power failure, or OK) is written without refusal; header items
+// set afterwards are added to it as if it were an in-body header record, so that the reader takes
+// them for satellite lines. Fuzz input: tests/data/fuzz/write_obs-event-data-flag.bin
+TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_POWER_FAILURE;
+    oHost.pInput->WriteEvent(oEvent);
+    oHost.pInput->SetMarkerNumber("10001M001");
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 1));
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// While the antenna is moving, a file opened with OpenFile before any epoch reached the file (here
+// all were outside the time window) begins with the start-moving record and has no header.
+// Fuzz input: tests/data/fuzz/write_obs-moving-before-header.bin
+TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->SetFirstEpoch(MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 0, 0, 0.0));
+    oHost.pInput->OpenFile("first.rnx");
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    RNX_OBSEVENT oEvent;
+    oEvent.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 0, 30.0);
+    oEvent.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+    oHost.pInput->WriteEvent(oEvent);
+    oHost.pInput->OpenFile("second.rnx");
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
 }
