@@ -149,9 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         std::fprintf(stderr, "%zu entries uninterrupted, %zu interrupted, %llu resumes, stop at %zu\n",
                      oPlain.oLog.vEntries.size(), oBroken.oLog.vEntries.size(), static_cast<unsigned long long>(uResumed),
                      uStoppedAt);
-    if (std::getenv("KVORINEX_FUZZ_TRACE"))
-        for (const char* pName : oBroken.oLog.vNames)
-            std::fprintf(stderr, " %s", pName);
+    if (std::getenv("KVORINEX_FUZZ_TRACE")) {
+        for (const CFuzzLog* pLog : {&oPlain.oLog, &oBroken.oLog}) {
+            for (size_t u = 0; u < pLog->vNames.size(); ++u)
+                std::fprintf(stderr, " %zu:%s", u, pLog->vNames[u]);
+            std::fprintf(stderr, "\n");
+        }
+    }
 
     if (uStoppedAt == 0) {
         FuzzCompareLogs(oPlain.oLog, oBroken.oLog, "paused and resumed against uninterrupted");

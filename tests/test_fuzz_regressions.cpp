@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "IRnxWriterInputObs.h"
 #include "RnxInterfaces.h"
 #include "obs_test_output.h"
+#include "r2_test_sources.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -139,6 +142,63 @@ std::string FreshDir()
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Observation reader.
+
+std::string FixtureText(const std::string& rsName)
+{
+    std::ifstream oIn(std::string(KVORINEX_TEST_DATA_DIR) + "/fuzz/" + rsName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(oIn), std::istreambuf_iterator<char>());
+}
+
+// Everything a station-index scan gives, in order, pausing at the calls fnPause names and resuming.
+std::vector<std::string> ScanLog(const std::string& rsText, const std::function<bool(const std::string&)>& fnPause)
+{
+    r2test::CMemorySource oSource(rsText, "scan");
+    CObsTestListener oListener;
+    CObsTestOutput oOutput;
+    oOutput.fnAnswer = [&](const std::string& rsCall) {
+        return fnPause && fnPause(rsCall) ? eRNX_READ_PAUSE : eRNX_READ_CONTINUE;
+    };
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oListener);
+    pReader->SetOutputObs(&oOutput);
+    pReader->SetOptions(eRNX_RO_DOM);
+    pReader->SetOptions2(eRNX_RO2_SCAN_ONLY);
+    pReader->SetInputSources({&oSource});
+    pReader->Convert();
+    for (int i = 0; i < 100 && pReader->GetState() == eRNX_STATE_PAUSED; ++i)
+        pReader->Convert();
+    EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
+    ReleaseRnxReader(pReader);
+    std::vector<std::string> vLog = oOutput.vLog;
+    for (const ObsMessage& roMessage : oListener.vMessages)
+        vLog.push_back("message " + std::to_string(roMessage.uCode) + " line " + std::to_string(roMessage.uLine));
+    return vLog;
+}
+
+// A pause answered to a header line inside an event record of a scan lost the rest of the record:
+// its remaining lines were read as lines of their own (a new header section) and the report of a
+// record cut short by the end of the source was missing.
+// Fuzz input: tests/data/fuzz/read_pause-scan-event-pause.bin
+TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
+{
+    const std::string sText = FixtureText("read-scan-event-cut-short.rnx");
+    const std::vector<std::string> vPlain = ScanLog(sText, nullptr);
+    ASSERT_FALSE(vPlain.empty());
+    EXPECT_EQ(vPlain.back(), "message 2 line 22");
+    // At the header section that the record's first line opens, at its first comment (one line
+    // still to come) and at its last one.
+    const std::vector<std::pair<std::string, int>> vPauses = {{"OnState1", 2}, {"OnComment", 1}, {"OnComment", 2}};
+    for (const auto& roPause : vPauses) {
+        int iSeen = 0;
+        EXPECT_EQ(ScanLog(sText, [&](const std::string& rsCall) { return rsCall == roPause.first && ++iSeen == roPause.second; }),
+                  vPlain)
+            << "pause at " << roPause.first << " " << roPause.second;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Observation writer. These findings stay open while the observation writer is rewritten; each
 // test runs again once its skip is removed, and the fuzz targets avoid the inputs that show them
 // until then (KVORINEX_FUZZ_AVOID_OPEN_FINDINGS in fuzz/CMakeLists.txt).
@@ -228,7 +288,7 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 
 // Header values too wide for their fields push the following fields and the label out of their
 // columns: INTERVAL in the header, and every item set after the header (into an in-body record).
-// Fuzz input: tests/data/fuzz/write_obs-header-value-width.bin
+// Fuzz input: tests/data/fuzz/copy_obs-header-value-width.bin
 TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 {
     KVORINEX_OPEN_WRITER_FINDING();
@@ -267,4 +327,42 @@ TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
             ExpectReadsCleanly(ReadFolder(sDir));
         }
     }
+}
+
+// An event line with a data flag (power failure, or OK) is written without refusal; header items
+// set afterwards are added to it as if it were an in-body header record, so that the reader takes
+// them for satellite lines. Fuzz input: tests/data/fuzz/write_obs-event-data-flag.bin
+TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_POWER_FAILURE;
+    oHost.pInput->WriteEvent(oEvent);
+    oHost.pInput->SetMarkerNumber("10001M001");
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 1));
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// While the antenna is moving, a file opened with OpenFile before any epoch reached the file (here
+// all were outside the time window) begins with the start-moving record and has no header.
+// Fuzz input: tests/data/fuzz/write_obs-moving-before-header.bin
+TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
+{
+    KVORINEX_OPEN_WRITER_FINDING();
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->SetFirstEpoch(MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 0, 0, 0.0));
+    oHost.pInput->OpenFile("first.rnx");
+    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    RNX_OBSEVENT oEvent;
+    oEvent.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 0, 30.0);
+    oEvent.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+    oHost.pInput->WriteEvent(oEvent);
+    oHost.pInput->OpenFile("second.rnx");
+    oHost.Release();
+    ExpectReadsCleanly(ReadFolder(sDir));
 }

@@ -81,6 +81,8 @@ eRNX_ERROR CRnxReaderBase::ReadLines(uint32_t& ruStatus)
         sPending.swap(sPendingLine);
         InterpretLine(sPending, uHeaderChecked, pLineReader, oInfo, ruStatus);
     }
+    if (ruStatus == eRNX_READ_CONTINUE)
+        ResumeRecord(ruStatus, oInfo);
 
     bool bFailedBefore = false;
     uint64_t uFailPosition = 0;
@@ -109,6 +111,10 @@ eRNX_ERROR CRnxReaderBase::ReadLines(uint32_t& ruStatus)
         InterpretLine(sLine, uHeaderChecked, pLineReader, oInfo, ruStatus);
     }
     return eRNX_S_OK;
+}
+
+void CRnxReaderBase::ResumeRecord(uint32_t& /*ruStatus*/, RNX_ERRORINFO& /*roInfo*/)
+{
 }
 
 void CRnxReaderBase::Finish(uint32_t& /*ruStatus*/)

@@ -50,6 +50,8 @@ public:
     virtual void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) = 0;
     // slot 8: with an output registered, status = the output's OnState(section).
     virtual void NotifyState(uint32_t& ruStatus, const uint32_t& ruSection) = 0;
+    // slot 9: on resume, the rest of a record that a pause interrupted, before the next line.
+    virtual void ResumeRecord(uint32_t& ruStatus, RNX_ERRORINFO& roInfo);
 
     // Sets the first listener; with a source set, also takes the source's name.
     void SetErrorListener(IRnxErrorListener* pErrorListener);

@@ -51,6 +51,7 @@ protected:
                               RNX_ERRORINFO& roInfo, uint32_t& ruStatus) override;
     void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
     void NotifyState(uint32_t& ruStatus, const uint32_t& ruSection) override;
+    void ResumeRecord(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
 
     // Reports a label not seen so far in this source as missing (102), once.
     void CheckLabelSeen(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel);
@@ -126,6 +127,11 @@ public:
 
 private:
     uint8_t uReplaying = 0;
+    // A scanned event record that an output paused inside: header lines still expected, its flag
+    // and the line number of its epoch line.
+    uint16_t uScanLinesLeft = 0;
+    uint32_t uScanFlag = 0;
+    uint32_t uScanLineNumber = 0;
     // Storage reused from epoch to epoch, so that reading values allocates nothing.
     RNX_OBSEPOCH oEpoch;
     RNX_OBSEVENT oEvent;

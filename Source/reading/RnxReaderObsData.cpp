@@ -126,9 +126,27 @@ eRNX_ERROR CRnxReaderObs::ScanEpochLines(uint16_t uCount, uint32_t uFlag, RNX_ER
         InterpretLine(sEventLine, uChecked, pLineReader, roInfo, ruStatus);
         --uCount;
     }
+    if (ruStatus == eRNX_READ_PAUSE && uCount != 0) {
+        uScanLinesLeft = uCount;
+        uScanFlag = uFlag;
+        uScanLineNumber = uLine;
+    }
     roInfo.uLineNumber = uLine;
     roInfo.uLabel = uLabel;
     return eResult;
+}
+
+void CRnxReaderObs::ResumeRecord(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
+{
+    if (uScanLinesLeft == 0)
+        return;
+    const uint16_t uCount = uScanLinesLeft;
+    uScanLinesLeft = 0;
+    roInfo.uLineNumber = uScanLineNumber;
+    roInfo.uLabel = eLABEL_DATA_RECORD;
+    const eRNX_ERROR eResult = ScanEpochLines(uCount, uScanFlag, roInfo, pLineReader, ruStatus);
+    if (eResult != eRNX_S_OK)
+        ReportMessage(roInfo, eResult);
 }
 
 eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips, RNX_ERRORINFO& roInfo,

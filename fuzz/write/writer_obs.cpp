@@ -180,6 +180,8 @@ private:
         RNX_OBSEVENT o;
         o.oEpoch = roIn.Bit() ? NextEpoch(roIn) : RNX_DATETIME();
         o.uFlag = roIn.U8() < 220 ? 3 + roIn.Pick(5) : roIn.Code(8);
+        if (kAvoidOpen && (o.uFlag < eRNX_EPOCHFLAG_MOVING_ANTENNA || o.uFlag > eRNX_EPOCHFLAG_CYCLE_SLIPS))
+            o.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA + o.uFlag % 5;   // EventWithADataFlagIsNotWritten
         const uint32_t uSlips = o.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS || roIn.U8() > 240 ? roIn.Pick(5) : 0;
         for (uint32_t u = 0; u < uSlips; ++u) {
             RNX_CYCLESLIP oSlip;
@@ -230,7 +232,8 @@ private:
 
     IRnxWriterInputObs* pInput = nullptr;
     bool bHeaderPending = true;   // no epoch accepted since the start or the last OpenFile
-    bool bNamedFile = false;      // OpenFile named the file: its header may still be unwritten
+    bool bNamedFile = false;      // OpenFile named a file: its header may still be unwritten
+    bool bEvents = false;         // events were written (the antenna may be moving)
     void Written(eRNX_ERROR eResult) { bHeaderPending = bHeaderPending && eResult != eRNX_S_OK; }
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
@@ -291,8 +294,12 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
+        const bool bNamed = sName.find_first_not_of(' ') != std::string::npos;
+        // MovingAntennaRecordComesAfterTheHeaderOfANamedFile
+        if (kAvoidOpen && bNamed && bEvents)
+            break;
         bHeaderPending = true;
-        bNamedFile = sName.find_first_not_of(' ') != std::string::npos;
+        bNamedFile = bNamedFile || bNamed;
         ro.OpenFile(sName);
         break;
     }
@@ -412,10 +419,12 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     case 45:
     case 46: {
         const RNX_OBSEVENT oEvent = Event(roIn);
-        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable
-        if (kAvoidOpen && (bHeaderPending || (bNamedFile && oEvent.oEpoch.IsUnset())))
+        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable and the other events before a
+        // header: a named file's header may be unwritten though epochs were accepted (window).
+        if (kAvoidOpen && (bHeaderPending || bNamedFile))
             break;
         ++uRecordsWritten;
+        bEvents = true;
         ro.WriteEvent(oEvent);
         break;
     }
