@@ -1,8 +1,14 @@
 #include "RnxReaderFileSource.h"
 
 #include <cstring>
+#include <new>
 
 #include "RnxPlatform.h"
+
+void CRnxReaderFileSource::BlockDeleter::operator()(char* pBlock) const
+{
+    ::operator delete[](pBlock, std::align_val_t(BlockAlignment));
+}
 
 CRnxReaderFileSource::CRnxReaderFileSource(const std::string& rsPath) : sPath(rsPath) {}
 
@@ -25,7 +31,7 @@ eRNX_ERROR CRnxReaderFileSource::Open()
     }
     // The blocks are read straight into our own buffer; a stdio buffer would only copy twice.
     std::setvbuf(pFile, nullptr, _IONBF, 0);
-    pBlock.reset(new char[BlockSize]);
+    pBlock.reset(static_cast<char*>(::operator new[](BlockSize, std::align_val_t(BlockAlignment))));
     bFailed = false;
     return eRNX_S_OK;
 }

@@ -35,10 +35,16 @@ public:
     void SetPosition(const uint64_t& ruPosition) override;
 
 private:
+    // The block starts on a page boundary: the kernel copies into an aligned block several times faster.
+    struct BlockDeleter {
+        void operator()(char* pBlock) const;
+    };
+    static constexpr size_t BlockAlignment = 4096;
+
     bool Fill();   // reads the next block; false at the end of the file or on a read error
 
     FILE* pFile = nullptr;
-    std::unique_ptr<char[]> pBlock;   // BlockSize bytes while the file is open
+    std::unique_ptr<char[], BlockDeleter> pBlock;   // BlockSize bytes while the file is open
     std::string sPath;
     uint64_t uBlockOffset = 0;        // file offset of pBlock[0]
     size_t uBegin = 0;                // next unread byte in the block
