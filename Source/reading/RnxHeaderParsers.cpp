@@ -77,6 +77,18 @@ eRNX_ERROR CRnxKeywordInterpreter::ParsePgmRunByDate(const std::string& rsLine, 
         roRecord.sRunBy = uSize > 20 ? RnxTrimmed(rsLine.substr(20, 20)) : std::string();
         const std::string sDate = uSize > 40 ? rsLine.substr(40, 20) : std::string();
         roRecord.oDate = ParseDateYmdHmsZone(sDate);
+        // Some RINEX 2 writers start the date a column or two early ("...CDDIS              19-JAN-96"):
+        // a word running across column 41 is read whole as the date, and only when that reads.
+        if (roRecord.oDate.uTimeSystem == eRNX_TIME_NONE && uSize > 40 && rsLine[39] != ' ' && rsLine[40] != ' ') {
+            size_t uStart = 39;
+            while (uStart > 20 && rsLine[uStart - 1] != ' ')
+                --uStart;
+            const RNX_DATETIME oSpilled = ParseDateYmdHmsZone(rsLine.substr(uStart, 60 - uStart));
+            if (oSpilled.uTimeSystem != eRNX_TIME_NONE) {
+                roRecord.oDate = oSpilled;
+                roRecord.sRunBy = RnxTrimmed(rsLine.substr(20, uStart - 20));
+            }
+        }
     }
     return roRecord.oDate.uTimeSystem == eRNX_TIME_NONE ? eRNX_W_HEADER_DATA_UNKNOWN : eRNX_S_OK;
 }
@@ -130,8 +142,17 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHms(const std::string& rsDate
     Field aFields[6];
     if (CutFixed(rsDate, 0, {2, -1, 3, -1, 2, -1, 2, -1, 2, -1, 2}, aFields) < 5)
         return oDate;
+    // The time may stand after more than one blank ("19-JAN-96  09:26:54"): the field is free-form.
+    size_t uTime = 10;
+    if (At(rsDate, 9) == ' ')
+        while (At(rsDate, uTime) == ' ')
+            ++uTime;
+    if (uTime != 10) {
+        aFields[3] = aFields[4] = aFields[5] = Field();
+        CutFixed(rsDate, uTime, {2, -1, 2, -1, 2}, aFields + 3);
+    }
     // Without its colon the text is not this layout: "19-NOV-20 101530" is the compact one.
-    if (At(rsDate, 12) != ':')
+    if (At(rsDate, uTime + 2) != ':')
         return ParseDateIsoZone(rsDate);
     SetInt(aFields[0], oDate.uDay);
     oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
@@ -144,7 +165,7 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHms(const std::string& rsDate
     if (!oDate.IsValid())
         return ParseDateIsoZone(rsDate);
     // Local time unless a zone after the time names a system ("16-Jan-16 00:35 UTC").
-    const uint32_t uZone = ZoneOf(rsDate, 15);
+    const uint32_t uZone = ZoneOf(rsDate, uTime + 5);
     oDate.uTimeSystem = uZone != eRNX_TIME_NONE ? uZone : static_cast<uint32_t>(eRNX_TIME_LCL);
     return oDate;
 }

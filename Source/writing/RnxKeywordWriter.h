@@ -171,9 +171,6 @@ public:
     // without time system or not valid, a band or source outside its table, or a satellite, type
     // or byte count wider than its columns.
     eRNX_ERROR FormatSbasDataRecord(std::string& rsOut, const RNX_SBASRECORD& roRecord) const;
-    // The COMMENT texts of a host's text: one per line of it, each cut into pieces of 60 columns;
-    // an empty text gives one empty comment.
-    static std::vector<std::string> SplitCommentText(const std::string& rsText);
 
 
     // ---- navigation header lines and data records (RnxNavHeaderFormatters.cpp, RnxNavRecordFormatters.cpp) ----

@@ -79,21 +79,3 @@ eRNX_ERROR CRnxKeywordWriter::FormatSbasDataRecord(std::string& rsOut, const RNX
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
-
-std::vector<std::string> CRnxKeywordWriter::SplitCommentText(const std::string& rsText)
-{
-    std::vector<std::string> vTexts;
-    size_t uStart = 0;
-    while (uStart <= rsText.size()) {
-        size_t uEnd = rsText.find_first_of("\r\n", uStart);
-        if (uEnd == std::string::npos)
-            uEnd = rsText.size();
-        // Empty pieces between line breaks (CR LF, trailing breaks) are no comments.
-        for (size_t uPiece = uStart; uPiece < uEnd; uPiece += 60)
-            vTexts.push_back(rsText.substr(uPiece, uEnd - uPiece < 60 ? uEnd - uPiece : 60));
-        uStart = uEnd + 1;
-    }
-    if (vTexts.empty())
-        vTexts.emplace_back();
-    return vTexts;
-}

@@ -199,7 +199,9 @@ eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
     eRNX_ERROR eResult = eRNX_S_OK;
-    for (const std::string& rsText : SplitCommentText(RnxTrimmed(rsComment))) {
+    std::vector<std::string> vPieces;
+    SplitComment(RnxTrimmed(rsComment), vPieces);
+    for (const std::string& rsText : vPieces) {
         std::string sLine;
         AppendLeft(sLine, rsText, 60, 60);
         AppendLabel(sLine, eLABEL_COMMENT);
@@ -269,18 +271,16 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
     FillPgmRunByDate(oHeader.oProgram, oProgram);
     SetPgmRunByDate(oProgram);
 
+    // The header's comments and receivers, from the setters or from SetHeader alone.
     std::string sText;
-    if (setLabelsPresent.count(eLABEL_COMMENT) != 0) {
-        std::vector<std::string> vComments;
-        for (const std::string& rsComment : oHeader.vComments)
-            for (std::string& rsText : SplitCommentText(rsComment))
-                vComments.push_back(std::move(rsText));
-        WriteComments(sText, vComments);
-        asStoredTexts[eLABEL_COMMENT] = sText;
+    const bool bHostComments = !oHeader.vComments.empty() && (uOutputMode & eRNX_OM_NO_COMMENTS) == 0;
+    if (setLabelsPresent.count(eLABEL_COMMENT) != 0 || bHostComments) {
+        WriteComments(sText, oHeader.vComments);
+        StoreHeaderText(sText, eLABEL_COMMENT);
     }
-    if (setLabelsPresent.count(eLABEL_REC_INDEX_TYPE_VERS) != 0) {
+    if (setLabelsPresent.count(eLABEL_REC_INDEX_TYPE_VERS) != 0 || !oHeader.vReceivers.empty()) {
         FormatSbasRecIndexTypeVers(sText, oHeader.vReceivers);
-        asStoredTexts[eLABEL_REC_INDEX_TYPE_VERS] = sText;
+        StoreHeaderText(sText, eLABEL_REC_INDEX_TYPE_VERS);
     }
     sText.clear();
     AppendLabel(sText, eLABEL_END_OF_HEADER);

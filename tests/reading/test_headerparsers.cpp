@@ -47,6 +47,9 @@ TEST(ParsePgmRunByDate, DateLayoutsAndZones)
         {"19-NOV-20 10:15", 2020, 11, 19, 10, 15, 0, eRNX_TIME_LCL, "RINEX 2 habit"},
         {"15-JAN-16 00:00:01", 2016, 1, 15, 0, 0, 1, eRNX_TIME_LCL, "with seconds"},
         {" 3-APR-96 00:10", 1996, 4, 3, 0, 10, 0, eRNX_TIME_LCL, "blank-padded day"},
+        {"19-JAN-96  09:26:54", 1996, 1, 19, 9, 26, 54, eRNX_TIME_LCL, "two blanks before the time"},
+        {"19-JAN-96    09:26", 1996, 1, 19, 9, 26, 0, eRNX_TIME_LCL, "four blanks before the time"},
+        {"19-JAN-96  09:26 UTC", 1996, 1, 19, 9, 26, 0, eRNX_TIME_UTC, "zone after a time set off by blanks"},
         {"16-Jan-16 00:35 UTC", 2016, 1, 16, 0, 35, 0, eRNX_TIME_UTC, "zone after the RINEX 2 time kept"},
         {"19-NOV-20 10:15  GPS", 2020, 11, 19, 10, 15, 0, eRNX_TIME_GPS, "zone after the RINEX 2 time kept"},
         {"2020-11-19 10:15:30", 2020, 11, 19, 10, 15, 30, eRNX_TIME_LCL, "ISO with seconds"},
@@ -85,6 +88,32 @@ TEST(ParsePgmRunByDate, UnreadableDates)
         EXPECT_EQ(oRecord.sProgram, "MyProgram 1.0");   // program and run-by are still filled
         EXPECT_EQ(oRecord.sRunBy, "Some Agency");
     }
+}
+
+TEST(ParsePgmRunByDate, DateStartedBeforeItsColumns)
+{
+    // The date begins in column 40: the word across column 41 is the date, the run-by ends before it.
+    RNX_PGMRUNBYDATE oRecord;
+    EXPECT_EQ(CRnxKeywordInterpreter::ParsePgmRunByDate(
+                  HeaderLine("MET V1.0            CDDIS              19-JAN-96  09:26:54  ", "PGM / RUN BY / DATE"),
+                  oRecord),
+              eRNX_S_OK);
+    EXPECT_EQ(oRecord.sProgram, "MET V1.0");
+    EXPECT_EQ(oRecord.sRunBy, "CDDIS");
+    EXPECT_EQ(oRecord.oDate.uYear, 1996);
+    EXPECT_EQ(oRecord.oDate.uMonth, 1);
+    EXPECT_EQ(oRecord.oDate.uDay, 19);
+    EXPECT_EQ(oRecord.oDate.uHour, 9);
+    EXPECT_EQ(oRecord.oDate.uMinute, 26);
+    EXPECT_EQ(oRecord.oDate.dSeconds, 54.0);
+    EXPECT_EQ(oRecord.oDate.uTimeSystem, eRNX_TIME_LCL);
+
+    // A word across column 41 that is no date leaves the run-by whole and the date unread.
+    RNX_PGMRUNBYDATE oNoDate;
+    EXPECT_EQ(CRnxKeywordInterpreter::ParsePgmRunByDate(
+                  HeaderLine("prog                Some Long AgencyNameUNKNOWN", "PGM / RUN BY / DATE"), oNoDate),
+              eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oNoDate.sRunBy, "Some Long AgencyName");
 }
 
 TEST(ParsePgmRunByDate, EmptyAndShortLines)
@@ -432,8 +461,8 @@ TEST(RealFiles, ProgramDates)
         {"obs-300-mixed-sptu0150.rnx", eRNX_S_OK, 2016, 1, 15, 0, 0, 1, eRNX_TIME_LCL},          // 15-JAN-16 00:00:01
         {"met-210-cari0010.rnx", eRNX_S_OK, 1996, 4, 3, 0, 10, 0, eRNX_TIME_LCL},                // " 3-APR-96 00:10"
         {"obs-302-mixed-nrmg0150.rnx", eRNX_S_OK, 2016, 1, 16, 0, 35, 0, eRNX_TIME_UTC},         // 16-Jan-16 00:35 UTC
-        // The date of this file starts in column 40, one column early: no layout reads it.
-        {"met-200-gode0030.rnx", eRNX_W_HEADER_DATA_UNKNOWN, 0, 0, 0, 0, 0, 0, eRNX_TIME_NONE},
+        // "19-JAN-96  09:26:54" from column 40, one column early, two blanks before the time.
+        {"met-200-gode0030.rnx", eRNX_S_OK, 1996, 1, 19, 9, 26, 54, eRNX_TIME_LCL},
     };
     for (const RealDate& roCase : aCases) {
         const std::vector<std::string> vLines = HeaderLinesOf(sDir + "/" + roCase.pFile);

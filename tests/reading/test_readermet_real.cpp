@@ -86,10 +86,8 @@ struct RealMetCase {
 };
 
 const RealMetCase kCases[] = {
-    // The date "19-JAN-96  09:26:54" has two blanks before the time: PGM / RUN BY / DATE is refused
-    // (101) and then missing (102); the file has no SENSOR lines (102 each).
-    {"met-200-gode0030.rnx", 2.0f, "GODE", {1, 3, 2}, 0, 0, 1, 1996,
-     {{101, 2, 2}, {102, 7, 2}, {102, 7, 38}, {102, 7, 39}}},
+    // The file has no SENSOR lines (102 each); its program date, one column early, is read.
+    {"met-200-gode0030.rnx", 2.0f, "GODE", {1, 3, 2}, 0, 0, 1, 1996, {{102, 7, 38}, {102, 7, 39}}},
     {"met-210-cari0010.rnx", 2.1f, "A 9080", {1, 2, 3}, 3, 1, 1, 1996, {}},
     {"met-211-abvi0010.rnx", 2.11f, "ABVI", {1, 2, 3, 8, 7, 9, 10}, 7, 1, 1, 2015, {}},
     {"met-302-gnsstk-85408.rnx", 3.02f, "85408", {1, 2, 10}, 3, 2, 1, 2004, {}},

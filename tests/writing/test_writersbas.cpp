@@ -371,8 +371,8 @@ TEST(WriterSbas, HeaderRecordOfTheHost)
         bool bStoreLines;
         size_t uHeaderLines;
     } aCases[] = {
-        // Its comments and receivers are written once a line of their label has been given.
-        {"alone", false, 3},
+        // Its comments and receivers are written also when no line of their label was given.
+        {"alone", false, 5},
         {"with_lines", true, 6},
     };
     for (const Case& c : aCases) {
@@ -389,6 +389,9 @@ TEST(WriterSbas, HeaderRecordOfTheHost)
         ASSERT_EQ(vLines.size(), c.uHeaderLines + 2);
         EXPECT_EQ(vLines[0].substr(0, 9), "     2.11");
         EXPECT_EQ(vLines[1].substr(0, 20), "FromHeader          ");
+        EXPECT_EQ(vLines[2], "header comment                                              COMMENT");
+        EXPECT_EQ(vLines[c.uHeaderLines - 2],
+                  "     3              RECEIVER            9.9                 REC INDEX/TYPE/VERS");
     }
 }
 
