@@ -10,7 +10,8 @@
 //   the digits that layout carries;
 // - the seconds of a time of clock are written as whole seconds;
 // - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
-//   QZSS L2 P data flag is written as 0 below RINEX 3.03 and the fit interval as the QZSS flag;
+//   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
+//   the original's) and the fit interval as the QZSS flag;
 // - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
 //   so zero and not given are one value there;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
@@ -20,6 +21,9 @@
 // - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
 //   3.03) is refused by the writer and missing from the copy.
 //
+// RTKLIB keeps from the copy what it keeps from the original, less the messages the library refused
+// on the first read (reported, such as GLONASS slots above 24).
+//
 // A third check needs no reader: messages a host builds are written and RTKLIB keeps all of them.
 
 #include <gtest/gtest.h>
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -267,7 +272,7 @@ void ExpectSameReals(const TRecord& roA, const TRecord& roB, std::initializer_li
         &T::dCus, &T::dSqrtA, &T::dToe, &T::dCic, &T::dOmega0, &T::dCis, &T::dI0, &T::dCrc, &T::dOmega,          \
         &T::dOmegaDot, &T::dIdot, &T::dTransmissionTime
 
-void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t uVersionCode)
+void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
     EXPECT_EQ(roA.uSystem, roB.uSystem);
@@ -280,7 +285,9 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
     EXPECT_EQ(roA.uIODC, roB.uIODC);
     const bool bQzss = roA.uSystem == eRNX_SYS_QZSS;
-    EXPECT_EQ(roA.uL2PDataFlag != 0 && (!bQzss || uVersionCode >= eRNX_VERSION_303), roB.uL2PDataFlag != 0);
+    // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
+    // the text says: the flag comes back as it was read.
+    EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
     if (std::isnan(roA.fSvAccuracy))
         EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
     else
@@ -491,6 +498,29 @@ int RtklibCount(const std::string& rsProgram, const std::string& rsFile, char cS
 
 const char kSystemLetters[] = {'G', 'R', 'E', 'C', 'J', 'I'};
 
+// First lines of messages in a file's data section, by system letter.
+std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
+{
+    std::map<char, size_t> mCount;
+    FILE* pFile = std::fopen(rsPath.c_str(), "rb");
+    if (pFile == nullptr)
+        return mCount;
+    char acLine[4096];
+    bool bData = false;
+    while (std::fgets(acLine, sizeof(acLine), pFile) != nullptr) {
+        const std::string sLine(acLine);
+        if (!bData) {
+            bData = sLine.find("END OF HEADER") != std::string::npos;
+            continue;
+        }
+        if (sLine.size() > 3 && std::string("GRECJI").find(sLine[0]) != std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(sLine[2])))
+            ++mCount[sLine[0]];
+    }
+    std::fclose(pFile);
+    return mCount;
+}
+
 } // namespace
 
 TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
@@ -524,15 +554,21 @@ TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
 
         if (sRtklib.empty())
             continue;
+        const size_t auRead[6] = {oFirst.vGps.size(),    oFirst.vGlonass.size(), oFirst.vGalileo.size(),
+                                  oFirst.vBeidou.size(), oFirst.vQzss.size(),    oFirst.vIrnss.size()};
         const size_t auWritten[6] = {oSecond.vGps.size(),    oSecond.vGlonass.size(), oSecond.vGalileo.size(),
                                      oSecond.vBeidou.size(), oSecond.vQzss.size(),    oSecond.vIrnss.size()};
+        std::map<char, size_t> mInFile = FirstLinesInFile(sOriginal);
         for (size_t s = 0; s < 6; ++s) {
             if (auWritten[s] == 0)
                 continue;
             const int iOriginal = RtklibCount(sRtklib, sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
-            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal) << kSystemLetters[s];
+            // A message the library refused on the first read (reported; GLONASS slots above 24 in
+            // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
+            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
+            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal - iRefused) << kSystemLetters[s];
         }
     }
     if (uRead == 0)
