@@ -14,6 +14,8 @@
 //   the original's) and the fit interval as the QZSS flag;
 // - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
 //   so zero and not given are one value there;
+// - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
+//   count left blank is read as the current one, which is then written;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
 //   with an SBAS provider or satellite; a correction type outside the library's list is refused;
 // - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written; the Galileo line carries three
@@ -83,7 +85,11 @@ struct NavCapture : IRnxReaderOutputNav {
         vLeap.push_back(r);
         return eRNX_READ_CONTINUE;
     }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& riCurrent) override
+    {
+        vLeapCurrent.push_back(riCurrent);
+        return eRNX_READ_CONTINUE;
+    }
     eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override
     {
         vGps.push_back(r);
@@ -127,7 +133,8 @@ struct NavCapture : IRnxReaderOutputNav {
     std::vector<std::string> vComments;
     std::vector<RNX_IONOCORR> vIono;
     std::vector<RNX_TIMESYSCORR> vTime;
-    std::vector<RNX_LEAPSECONDS> vLeap;
+    std::vector<RNX_LEAPSECONDS> vLeap;       // lines with week and day
+    std::vector<int32_t> vLeapCurrent;        // every line
     std::vector<RNX_GPSEPHEMERIS> vGps, vQzss;
     std::vector<RNX_GLOEPHEMERIS> vGlonass;
     std::vector<RNX_GALEPHEMERIS> vGalileo;
@@ -206,8 +213,13 @@ void WriteCopy(const NavCapture& roRead, const std::string& rsDirectory, const s
         EXPECT_EQ(pInput->SetIonosphericCorr(roIono), eRNX_S_OK);
     for (const RNX_TIMESYSCORR& roTime : roRead.vTime)
         pInput->SetTimeSystemCorr(roTime);   // a type outside the list is refused
-    for (const RNX_LEAPSECONDS& roLeap : roRead.vLeap)
-        pInput->SetLeapSeconds(roLeap);
+    // A line with only the current count comes to the host as that count alone.
+    if (!roRead.vLeap.empty()) {
+        EXPECT_EQ(pInput->SetLeapSeconds(roRead.vLeap.back()), eRNX_S_OK);
+    } else if (!roRead.vLeapCurrent.empty()) {
+        EXPECT_EQ(pInput->SetLeapSecondsValue(static_cast<uint32_t>(roRead.vLeapCurrent.back()), uSystem),
+                  eRNX_S_OK);
+    }
     const uint32_t uCode = VersionCodeOf(roRead.oVersion.fVersion);
     const auto Expect = [&](eRNX_ERROR eResult, uint32_t uMessageSystem) {
         EXPECT_EQ(eResult, uCode >= MinimumVersion(uMessageSystem) ? eRNX_S_OK : eRNX_E_NOT_SUPPORTED_BY_VERSION);
@@ -412,12 +424,18 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
         EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
     }
 
-    ASSERT_EQ(roA.vLeap.empty(), roB.vLeap.empty());
+    EXPECT_EQ(roA.vLeapCurrent, roB.vLeapCurrent);
+    ASSERT_EQ(roA.vLeap.size(), roB.vLeap.size());
     if (!roA.vLeap.empty()) {
-        EXPECT_EQ(roA.vLeap.back().iCurrent, roB.vLeap.back().iCurrent);
-        EXPECT_EQ(roA.vLeap.back().iFuture, roB.vLeap.back().iFuture);
-        EXPECT_EQ(roA.vLeap.back().uWeek, roB.vLeap.back().uWeek);
-        EXPECT_EQ(roA.vLeap.back().uDay, roB.vLeap.back().uDay);
+        const RNX_LEAPSECONDS& roOld = roA.vLeap.back();
+        const RNX_LEAPSECONDS& roNew = roB.vLeap.back();
+        EXPECT_EQ(roOld.uTimeSystem, roNew.uTimeSystem);
+        // Only BDS is named on a written line: GPS is the base of a line that names none.
+        EXPECT_EQ(roOld.uLineTimeSystem == eRNX_TIME_BDT ? roOld.uLineTimeSystem : 0u, roNew.uLineTimeSystem);
+        EXPECT_EQ(roOld.iCurrent, roNew.iCurrent);
+        EXPECT_EQ(roOld.iFuture, roNew.iFuture);
+        EXPECT_EQ(roOld.uWeek, roNew.uWeek);
+        EXPECT_EQ(roOld.uDay, roNew.uDay);
     }
 }
 
