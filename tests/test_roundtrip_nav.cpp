@@ -5,6 +5,8 @@
 //
 // Where the written text differs from the original, what the second read gives differs only as
 // the checks below say:
+// - comments are written trimmed at both ends; a creation date in a zone the library does not name
+//   (GMT) is read, and so written, as LCL;
 // - labels come in the writer's fixed order, blank-filled to the label, and every real is written
 //   as D19.12 (D12.4 in IONOSPHERIC CORR, D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to
 //   the digits that layout carries;
@@ -18,8 +20,10 @@
 //   count left blank is read as the current one, which is then written;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
 //   with an SBAS provider or satellite; a correction type outside the library's list is refused;
-// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written; the Galileo line carries three
-//   coefficients from RINEX 3.03 on;
+// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
+//   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
+// - a line or message that the first read refused and reported (SBAS messages, a TIME SYSTEM CORR
+//   with S and U columns outside SBUT, BDSA and BDSB of 3.04 without time mark) is not in the copy;
 // - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
 //   3.03) is refused by the writer and missing from the copy.
 //
@@ -148,14 +152,18 @@ struct QuietListener : IRnxErrorListener {
         vErrors.push_back(std::to_string(reCode) + " " + rsName);
         return eRNX_S_OK;
     }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override { return eRNX_S_OK; }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        vMessages.push_back(std::to_string(roInfo.uCode) + " at line " + std::to_string(roInfo.uLineNumber));
+        return eRNX_S_OK;
+    }
     virtual ~QuietListener() = default;
     std::vector<std::string> vErrors;
+    std::vector<std::string> vMessages;
 };
 
-void ReadNav(const std::string& rsPath, NavCapture& roCapture)
+void ReadNav(const std::string& rsPath, NavCapture& roCapture, QuietListener& oListener)
 {
-    QuietListener oListener;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oListener);
@@ -316,6 +324,7 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {&RNX_GLOEPHEMERIS::dClockBias, &RNX_GLOEPHEMERIS::dRelFreqBias,
@@ -331,6 +340,7 @@ void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_GALEPHEMERIS), &RNX_GALEPHEMERIS::dSpare1, &RNX_GALEPHEMERIS::dSISA,
@@ -346,6 +356,7 @@ void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_BDSEPHEMERIS), &RNX_BDSEPHEMERIS::dSpare1, &RNX_BDSEPHEMERIS::dSpare2,
@@ -359,6 +370,7 @@ void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_IRNEPHEMERIS& roA, const RNX_IRNEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_IRNEPHEMERIS), &RNX_IRNEPHEMERIS::dSpare1, &RNX_IRNEPHEMERIS::dSpare2,
@@ -390,15 +402,41 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
 {
     EXPECT_FLOAT_EQ(roA.oVersion.fVersion, roB.oVersion.fVersion);
     EXPECT_EQ(roA.oVersion.uSatSystem, roB.oVersion.uSatSystem);
-    EXPECT_EQ(roA.vComments.size(), roB.vComments.size());
+    ASSERT_EQ(roA.vPrograms.size(), roB.vPrograms.size());
+    if (!roA.vPrograms.empty()) {
+        const RNX_PGMRUNBYDATE& roOld = roA.vPrograms.back();
+        const RNX_PGMRUNBYDATE& roNew = roB.vPrograms.back();
+        EXPECT_EQ(roOld.sProgram, roNew.sProgram);
+        EXPECT_EQ(roOld.sRunBy, roNew.sRunBy);
+        ExpectSameToc(roOld.oDate, roNew.oDate);
+    }
+    // Comments are written trimmed at both ends.
+    ASSERT_EQ(roA.vComments.size(), roB.vComments.size());
+    for (size_t u = 0; u < roA.vComments.size(); ++u) {
+        const std::string& rsOld = roA.vComments[u];
+        const size_t uFirst = rsOld.find_first_not_of(' ');
+        EXPECT_EQ(uFirst == std::string::npos ? std::string() : rsOld.substr(uFirst), roB.vComments[u]);
+    }
 
+    // Sorted as the writer sorts them; up to RINEX 3.02 the first of each type.
     std::vector<RNX_IONOCORR> vIono = roA.vIono;
     std::stable_sort(vIono.begin(), vIono.end());
+    if (uVersionCode <= eRNX_VERSION_302)
+        vIono.erase(std::unique(vIono.begin(), vIono.end(),
+                                [](const RNX_IONOCORR& roX, const RNX_IONOCORR& roY) { return roX.uType == roY.uType; }),
+                    vIono.end());
     std::vector<RNX_IONOCORR> vIonoCopy = roB.vIono;
     std::stable_sort(vIonoCopy.begin(), vIonoCopy.end());
     ASSERT_EQ(vIono.size(), vIonoCopy.size());
     for (size_t u = 0; u < vIono.size(); ++u) {
         EXPECT_EQ(vIono[u].uType, vIonoCopy[u].uType);
+        // Time mark and transmitting satellite are written from RINEX 3.03 on.
+        const bool bMarks = uVersionCode >= eRNX_VERSION_303;
+        EXPECT_EQ(bMarks ? vIono[u].uTransmittingSatId : RNX_IONOCORR::UnknownSatId, vIonoCopy[u].uTransmittingSatId);
+        EXPECT_EQ(bMarks && vIono[u].transmissionTime.IsValid(), vIonoCopy[u].transmissionTime.IsValid());
+        if (bMarks && vIono[u].transmissionTime.IsValid()) {
+            EXPECT_EQ(vIono[u].transmissionTime.uMilliseconds, vIonoCopy[u].transmissionTime.uMilliseconds);
+        }
         const size_t uValues = vIono[u].uType == eRNX_IONO_GAL && uVersionCode >= eRNX_VERSION_303 ? 3u : 4u;
         for (size_t v = 0; v < uValues && v < vIono[u].vCoefficients.size(); ++v) {
             ASSERT_LT(v, vIonoCopy[u].vCoefficients.size());
@@ -422,6 +460,7 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
         EXPECT_EQ(bGlonass ? 0u : roOld.uRefWeek, roNew.uRefWeek);
         EXPECT_EQ(roOld.uSbasProvider, roNew.uSbasProvider);
         EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
+        EXPECT_EQ(roOld.iUtcId, roNew.iUtcId);
     }
 
     EXPECT_EQ(roA.vLeapCurrent, roB.vLeapCurrent);
@@ -552,15 +591,22 @@ TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
         SCOPED_TRACE(rsName);
         const std::string sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
         NavCapture oFirst;
-        ReadNav(sOriginal, oFirst);
+        QuietListener oFirstListener;
+        ReadNav(sOriginal, oFirst, oFirstListener);
         if (oFirst.Messages() == 0)
-            continue;   // not read (2.12 Galileo, SBAS only)
+            continue;   // nothing to write: the 2.12 Galileo file is not read, and the SBAS-only file has
+                        // no message that the writer takes, which alone would make it write a header
         ++uRead;
         const std::string sFolder = ScratchFolder(rsName);
         WriteCopy(oFirst, sFolder, "copy.rnx");
         const std::string sCopy = sFolder + "/copy.rnx";
         NavCapture oSecond;
-        ReadNav(sCopy, oSecond);
+        QuietListener oSecondListener;
+        ReadNav(sCopy, oSecond, oSecondListener);
+        // What the first read reported stays out of the copy.
+        EXPECT_TRUE(oSecondListener.vErrors.empty());
+        EXPECT_TRUE(oSecondListener.vMessages.empty())
+            << oSecondListener.vMessages.size() << " reports, first " << oSecondListener.vMessages.front();
         const uint32_t uCode = VersionCodeOf(oFirst.oVersion.fVersion);
         ExpectSameHeader(oFirst, oSecond, uCode);
         ExpectSameList(oFirst.vGps, oSecond.vGps, eRNX_SYS_GPS, uCode);
