@@ -5,20 +5,30 @@
 //
 // Where the written text differs from the original, what the second read gives differs only as
 // the checks below say:
+// - comments are written trimmed at both ends; a creation date in a zone the library does not name
+//   (GMT) is read, and so written, as LCL;
 // - labels come in the writer's fixed order, blank-filled to the label, and every real is written
 //   as D19.12 (D12.4 in IONOSPHERIC CORR, D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to
 //   the digits that layout carries;
 // - the seconds of a time of clock are written as whole seconds;
 // - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
-//   QZSS L2 P data flag is written as 0 below RINEX 3.03 and the fit interval as the QZSS flag;
+//   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
+//   the original's) and the fit interval as the QZSS flag;
 // - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
 //   so zero and not given are one value there;
+// - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
+//   count left blank is read as the current one, which is then written;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
 //   with an SBAS provider or satellite; a correction type outside the library's list is refused;
-// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written; the Galileo line carries three
-//   coefficients from RINEX 3.03 on;
+// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
+//   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
+// - a line or message that the first read refused and reported (SBAS messages, a TIME SYSTEM CORR
+//   with S and U columns outside SBUT, BDSA and BDSB of 3.04 without time mark) is not in the copy;
 // - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
 //   3.03) is refused by the writer and missing from the copy.
+//
+// RTKLIB keeps from the copy what it keeps from the original, less the messages the library refused
+// on the first read (reported, such as GLONASS slots above 24).
 //
 // A third check needs no reader: messages a host builds are written and RTKLIB keeps all of them.
 
@@ -27,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +89,11 @@ struct NavCapture : IRnxReaderOutputNav {
         vLeap.push_back(r);
         return eRNX_READ_CONTINUE;
     }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& riCurrent) override
+    {
+        vLeapCurrent.push_back(riCurrent);
+        return eRNX_READ_CONTINUE;
+    }
     eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override
     {
         vGps.push_back(r);
@@ -122,7 +137,8 @@ struct NavCapture : IRnxReaderOutputNav {
     std::vector<std::string> vComments;
     std::vector<RNX_IONOCORR> vIono;
     std::vector<RNX_TIMESYSCORR> vTime;
-    std::vector<RNX_LEAPSECONDS> vLeap;
+    std::vector<RNX_LEAPSECONDS> vLeap;       // lines with week and day
+    std::vector<int32_t> vLeapCurrent;        // every line
     std::vector<RNX_GPSEPHEMERIS> vGps, vQzss;
     std::vector<RNX_GLOEPHEMERIS> vGlonass;
     std::vector<RNX_GALEPHEMERIS> vGalileo;
@@ -136,14 +152,18 @@ struct QuietListener : IRnxErrorListener {
         vErrors.push_back(std::to_string(reCode) + " " + rsName);
         return eRNX_S_OK;
     }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override { return eRNX_S_OK; }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        vMessages.push_back(std::to_string(roInfo.uCode) + " at line " + std::to_string(roInfo.uLineNumber));
+        return eRNX_S_OK;
+    }
     virtual ~QuietListener() = default;
     std::vector<std::string> vErrors;
+    std::vector<std::string> vMessages;
 };
 
-void ReadNav(const std::string& rsPath, NavCapture& roCapture)
+void ReadNav(const std::string& rsPath, NavCapture& roCapture, QuietListener& oListener)
 {
-    QuietListener oListener;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oListener);
@@ -201,8 +221,13 @@ void WriteCopy(const NavCapture& roRead, const std::string& rsDirectory, const s
         EXPECT_EQ(pInput->SetIonosphericCorr(roIono), eRNX_S_OK);
     for (const RNX_TIMESYSCORR& roTime : roRead.vTime)
         pInput->SetTimeSystemCorr(roTime);   // a type outside the list is refused
-    for (const RNX_LEAPSECONDS& roLeap : roRead.vLeap)
-        pInput->SetLeapSeconds(roLeap);
+    // A line with only the current count comes to the host as that count alone.
+    if (!roRead.vLeap.empty()) {
+        EXPECT_EQ(pInput->SetLeapSeconds(roRead.vLeap.back()), eRNX_S_OK);
+    } else if (!roRead.vLeapCurrent.empty()) {
+        EXPECT_EQ(pInput->SetLeapSecondsValue(static_cast<uint32_t>(roRead.vLeapCurrent.back()), uSystem),
+                  eRNX_S_OK);
+    }
     const uint32_t uCode = VersionCodeOf(roRead.oVersion.fVersion);
     const auto Expect = [&](eRNX_ERROR eResult, uint32_t uMessageSystem) {
         EXPECT_EQ(eResult, uCode >= MinimumVersion(uMessageSystem) ? eRNX_S_OK : eRNX_E_NOT_SUPPORTED_BY_VERSION);
@@ -267,7 +292,7 @@ void ExpectSameReals(const TRecord& roA, const TRecord& roB, std::initializer_li
         &T::dCus, &T::dSqrtA, &T::dToe, &T::dCic, &T::dOmega0, &T::dCis, &T::dI0, &T::dCrc, &T::dOmega,          \
         &T::dOmegaDot, &T::dIdot, &T::dTransmissionTime
 
-void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t uVersionCode)
+void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
     EXPECT_EQ(roA.uSystem, roB.uSystem);
@@ -280,7 +305,9 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
     EXPECT_EQ(roA.uIODC, roB.uIODC);
     const bool bQzss = roA.uSystem == eRNX_SYS_QZSS;
-    EXPECT_EQ(roA.uL2PDataFlag != 0 && (!bQzss || uVersionCode >= eRNX_VERSION_303), roB.uL2PDataFlag != 0);
+    // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
+    // the text says: the flag comes back as it was read.
+    EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
     if (std::isnan(roA.fSvAccuracy))
         EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
     else
@@ -297,6 +324,7 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {&RNX_GLOEPHEMERIS::dClockBias, &RNX_GLOEPHEMERIS::dRelFreqBias,
@@ -312,6 +340,7 @@ void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_GALEPHEMERIS), &RNX_GALEPHEMERIS::dSpare1, &RNX_GALEPHEMERIS::dSISA,
@@ -327,6 +356,7 @@ void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_BDSEPHEMERIS), &RNX_BDSEPHEMERIS::dSpare1, &RNX_BDSEPHEMERIS::dSpare2,
@@ -340,6 +370,7 @@ void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32
 void ExpectSame(const RNX_IRNEPHEMERIS& roA, const RNX_IRNEPHEMERIS& roB, uint32_t)
 {
     ExpectSameToc(roA.oToc, roB.oToc);
+    EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_IRNEPHEMERIS), &RNX_IRNEPHEMERIS::dSpare1, &RNX_IRNEPHEMERIS::dSpare2,
@@ -371,15 +402,41 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
 {
     EXPECT_FLOAT_EQ(roA.oVersion.fVersion, roB.oVersion.fVersion);
     EXPECT_EQ(roA.oVersion.uSatSystem, roB.oVersion.uSatSystem);
-    EXPECT_EQ(roA.vComments.size(), roB.vComments.size());
+    ASSERT_EQ(roA.vPrograms.size(), roB.vPrograms.size());
+    if (!roA.vPrograms.empty()) {
+        const RNX_PGMRUNBYDATE& roOld = roA.vPrograms.back();
+        const RNX_PGMRUNBYDATE& roNew = roB.vPrograms.back();
+        EXPECT_EQ(roOld.sProgram, roNew.sProgram);
+        EXPECT_EQ(roOld.sRunBy, roNew.sRunBy);
+        ExpectSameToc(roOld.oDate, roNew.oDate);
+    }
+    // Comments are written trimmed at both ends.
+    ASSERT_EQ(roA.vComments.size(), roB.vComments.size());
+    for (size_t u = 0; u < roA.vComments.size(); ++u) {
+        const std::string& rsOld = roA.vComments[u];
+        const size_t uFirst = rsOld.find_first_not_of(' ');
+        EXPECT_EQ(uFirst == std::string::npos ? std::string() : rsOld.substr(uFirst), roB.vComments[u]);
+    }
 
+    // Sorted as the writer sorts them; up to RINEX 3.02 the first of each type.
     std::vector<RNX_IONOCORR> vIono = roA.vIono;
     std::stable_sort(vIono.begin(), vIono.end());
+    if (uVersionCode <= eRNX_VERSION_302)
+        vIono.erase(std::unique(vIono.begin(), vIono.end(),
+                                [](const RNX_IONOCORR& roX, const RNX_IONOCORR& roY) { return roX.uType == roY.uType; }),
+                    vIono.end());
     std::vector<RNX_IONOCORR> vIonoCopy = roB.vIono;
     std::stable_sort(vIonoCopy.begin(), vIonoCopy.end());
     ASSERT_EQ(vIono.size(), vIonoCopy.size());
     for (size_t u = 0; u < vIono.size(); ++u) {
         EXPECT_EQ(vIono[u].uType, vIonoCopy[u].uType);
+        // Time mark and transmitting satellite are written from RINEX 3.03 on.
+        const bool bMarks = uVersionCode >= eRNX_VERSION_303;
+        EXPECT_EQ(bMarks ? vIono[u].uTransmittingSatId : RNX_IONOCORR::UnknownSatId, vIonoCopy[u].uTransmittingSatId);
+        EXPECT_EQ(bMarks && vIono[u].transmissionTime.IsValid(), vIonoCopy[u].transmissionTime.IsValid());
+        if (bMarks && vIono[u].transmissionTime.IsValid()) {
+            EXPECT_EQ(vIono[u].transmissionTime.uMilliseconds, vIonoCopy[u].transmissionTime.uMilliseconds);
+        }
         const size_t uValues = vIono[u].uType == eRNX_IONO_GAL && uVersionCode >= eRNX_VERSION_303 ? 3u : 4u;
         for (size_t v = 0; v < uValues && v < vIono[u].vCoefficients.size(); ++v) {
             ASSERT_LT(v, vIonoCopy[u].vCoefficients.size());
@@ -403,14 +460,21 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
         EXPECT_EQ(bGlonass ? 0u : roOld.uRefWeek, roNew.uRefWeek);
         EXPECT_EQ(roOld.uSbasProvider, roNew.uSbasProvider);
         EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
+        EXPECT_EQ(roOld.iUtcId, roNew.iUtcId);
     }
 
-    ASSERT_EQ(roA.vLeap.empty(), roB.vLeap.empty());
+    EXPECT_EQ(roA.vLeapCurrent, roB.vLeapCurrent);
+    ASSERT_EQ(roA.vLeap.size(), roB.vLeap.size());
     if (!roA.vLeap.empty()) {
-        EXPECT_EQ(roA.vLeap.back().iCurrent, roB.vLeap.back().iCurrent);
-        EXPECT_EQ(roA.vLeap.back().iFuture, roB.vLeap.back().iFuture);
-        EXPECT_EQ(roA.vLeap.back().uWeek, roB.vLeap.back().uWeek);
-        EXPECT_EQ(roA.vLeap.back().uDay, roB.vLeap.back().uDay);
+        const RNX_LEAPSECONDS& roOld = roA.vLeap.back();
+        const RNX_LEAPSECONDS& roNew = roB.vLeap.back();
+        EXPECT_EQ(roOld.uTimeSystem, roNew.uTimeSystem);
+        // Only BDS is named on a written line: GPS is the base of a line that names none.
+        EXPECT_EQ(roOld.uLineTimeSystem == eRNX_TIME_BDT ? roOld.uLineTimeSystem : 0u, roNew.uLineTimeSystem);
+        EXPECT_EQ(roOld.iCurrent, roNew.iCurrent);
+        EXPECT_EQ(roOld.iFuture, roNew.iFuture);
+        EXPECT_EQ(roOld.uWeek, roNew.uWeek);
+        EXPECT_EQ(roOld.uDay, roNew.uDay);
     }
 }
 
@@ -491,6 +555,29 @@ int RtklibCount(const std::string& rsProgram, const std::string& rsFile, char cS
 
 const char kSystemLetters[] = {'G', 'R', 'E', 'C', 'J', 'I'};
 
+// First lines of messages in a file's data section, by system letter.
+std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
+{
+    std::map<char, size_t> mCount;
+    FILE* pFile = std::fopen(rsPath.c_str(), "rb");
+    if (pFile == nullptr)
+        return mCount;
+    char acLine[4096];
+    bool bData = false;
+    while (std::fgets(acLine, sizeof(acLine), pFile) != nullptr) {
+        const std::string sLine(acLine);
+        if (!bData) {
+            bData = sLine.find("END OF HEADER") != std::string::npos;
+            continue;
+        }
+        if (sLine.size() > 3 && std::string("GRECJI").find(sLine[0]) != std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(sLine[2])))
+            ++mCount[sLine[0]];
+    }
+    std::fclose(pFile);
+    return mCount;
+}
+
 } // namespace
 
 TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
@@ -504,15 +591,22 @@ TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
         SCOPED_TRACE(rsName);
         const std::string sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
         NavCapture oFirst;
-        ReadNav(sOriginal, oFirst);
+        QuietListener oFirstListener;
+        ReadNav(sOriginal, oFirst, oFirstListener);
         if (oFirst.Messages() == 0)
-            continue;   // not read (2.12 Galileo, SBAS only)
+            continue;   // nothing to write: the 2.12 Galileo file is not read, and the SBAS-only file has
+                        // no message that the writer takes, which alone would make it write a header
         ++uRead;
         const std::string sFolder = ScratchFolder(rsName);
         WriteCopy(oFirst, sFolder, "copy.rnx");
         const std::string sCopy = sFolder + "/copy.rnx";
         NavCapture oSecond;
-        ReadNav(sCopy, oSecond);
+        QuietListener oSecondListener;
+        ReadNav(sCopy, oSecond, oSecondListener);
+        // What the first read reported stays out of the copy.
+        EXPECT_TRUE(oSecondListener.vErrors.empty());
+        EXPECT_TRUE(oSecondListener.vMessages.empty())
+            << oSecondListener.vMessages.size() << " reports, first " << oSecondListener.vMessages.front();
         const uint32_t uCode = VersionCodeOf(oFirst.oVersion.fVersion);
         ExpectSameHeader(oFirst, oSecond, uCode);
         ExpectSameList(oFirst.vGps, oSecond.vGps, eRNX_SYS_GPS, uCode);
@@ -524,15 +618,21 @@ TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
 
         if (sRtklib.empty())
             continue;
+        const size_t auRead[6] = {oFirst.vGps.size(),    oFirst.vGlonass.size(), oFirst.vGalileo.size(),
+                                  oFirst.vBeidou.size(), oFirst.vQzss.size(),    oFirst.vIrnss.size()};
         const size_t auWritten[6] = {oSecond.vGps.size(),    oSecond.vGlonass.size(), oSecond.vGalileo.size(),
                                      oSecond.vBeidou.size(), oSecond.vQzss.size(),    oSecond.vIrnss.size()};
+        std::map<char, size_t> mInFile = FirstLinesInFile(sOriginal);
         for (size_t s = 0; s < 6; ++s) {
             if (auWritten[s] == 0)
                 continue;
             const int iOriginal = RtklibCount(sRtklib, sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
-            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal) << kSystemLetters[s];
+            // A message the library refused on the first read (reported; GLONASS slots above 24 in
+            // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
+            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
+            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal - iRefused) << kSystemLetters[s];
         }
     }
     if (uRead == 0)
