@@ -15,6 +15,19 @@ eRNX_ERROR CRnxLineReader::ReadLine(std::string& rsLine)
     return eResult;
 }
 
+eRNX_ERROR CRnxLineReader::ReadLine(std::string_view& rsvLine)
+{
+    if (pViewSource == nullptr || pSource == nullptr) {
+        const eRNX_ERROR eResult = ReadLine(sViewLine);
+        rsvLine = sViewLine;
+        return eResult;
+    }
+    const eRNX_ERROR eResult = pViewSource->ReadLineView(rsvLine);
+    if (eResult == eRNX_S_OK && !rsvLine.empty())
+        ++uLineNumber;
+    return eResult;
+}
+
 bool CRnxLineReader::SavePosition()
 {
     if (pSource == nullptr)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace rnx_number {
@@ -71,14 +72,113 @@ inline bool ParseFixedPoint(const TField& roField, uint32_t uWidth, int32_t iDec
 // for the point, characters other than digits and blanks after the sign, and more digits than a
 // 64-bit integer holds.
 bool RnxParseFixedPoint(const char* pField, uint32_t uWidth, int32_t iDecimals, double& rdValue);
+namespace rnx_number {
+
+// Eight bytes with the first one lowest, whatever the byte order of the machine.
+inline uint64_t LoadLittle8(const char* pText)
+{
+    uint64_t uWord = 0;
+#if defined(_MSC_VER) || (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    std::memcpy(&uWord, pText, sizeof(uWord));
+#else
+    for (int i = 7; i >= 0; --i)
+        uWord = (uWord << 8) | static_cast<unsigned char>(pText[i]);
+#endif
+    return uWord;
+}
+
+constexpr uint64_t kBytes01 = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// High bit of each byte that equals c.
+inline uint64_t BytesEqual(uint64_t uWord, unsigned char c)
+{
+    const uint64_t uZero = uWord ^ (kBytes01 * c);
+    return ~(((uZero & ~kHighBits) + ~kHighBits) | uZero) & kHighBits;
+}
+
+// High bit of each byte that is neither a digit nor a blank.
+inline uint64_t BytesNotDigitOrBlank(uint64_t uWord)
+{
+    const uint64_t uOffset = uWord ^ (kBytes01 * '0');
+    const uint64_t uNotDigit = (((uOffset & ~kHighBits) + kBytes01 * 0x76) | uOffset) & kHighBits;
+    return uNotDigit & ~BytesEqual(uWord, ' ');
+}
+
+// Eight digit bytes (0-9 each, the first the most significant) as one number.
+inline uint64_t EightDigits(uint64_t uDigits)
+{
+    uDigits = (uDigits * 10) + (uDigits >> 8);
+    return (((uDigits & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+            (((uDigits >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// Digit bytes and blank bytes as digits 0-9 (a blank reads as zero).
+inline uint64_t DigitValues(uint64_t uWord)
+{
+    return (uWord | (kBytes01 * 0x10)) - kBytes01 * '0';
+}
+
+// Index of the lowest byte whose high bit is set in a non-zero word of high bits.
+inline unsigned LowestByte(uint64_t uHigh)
+{
+    unsigned uIndex = 0;
+    while ((uHigh & 0x80u) == 0) {
+        uHigh >>= 8;
+        ++uIndex;
+    }
+    return uIndex;
+}
+
+// The cell's digits with a sign at byte uSign of the 13-column sequence (0-9 integer part), or false
+// when the sign is refused: it must be '-' or '+' with only blanks before it.
+inline bool SignedCell(const char* pCell, unsigned uSign, bool& rbNegative)
+{
+    const char cSign = pCell[uSign];
+    if (uSign > 9 || (cSign != '-' && cSign != '+'))
+        return false;
+    for (unsigned i = 0; i < uSign; ++i)
+        if (pCell[i] != ' ')
+            return false;
+    rbNegative = cSign == '-';
+    return true;
+}
+
+} // namespace rnx_number
+
 // The F14.3 value of an observation cell whose 14 columns all exist: RnxParseFixedPoint's value,
-// so an unreadable cell reads 0.0. Inline for the satellite lines, the library's hot path.
+// bit for bit, so an unreadable cell reads 0.0. Inline for the satellite lines, the library's hot
+// path: the 13 digit columns are checked and summed eight at a time; only a sign takes a branch.
 inline double RnxParseObsValue(const char* pCell)
 {
-    double dValue;
-    rnx_number::ParseFixedPoint(rnx_number::FullField{pCell}, 14, 3, dValue);
-    return dValue;
+    using namespace rnx_number;
+    if (pCell[10] != '.')
+        return 0.0;
+    // Columns 1-8 (head); three zero digits, then columns 9, 10, 12, 13, 14 (tail).
+    uint64_t uHead = LoadLittle8(pCell);
+    const uint64_t uBack = LoadLittle8(pCell + 6) >> 16;   // columns 9-14 in bytes 0-5
+    uint64_t uTail = (((uBack & 0xFFFFULL) | ((uBack >> 8) & 0xFFFFFF0000ULL)) << 24) | 0x303030ULL;
+    const uint64_t uOtherHead = BytesNotDigitOrBlank(uHead);
+    const uint64_t uOtherTail = BytesNotDigitOrBlank(uTail);
+    bool bNegative = false;
+    if ((uOtherHead | uOtherTail) != 0) {
+        // One sign may stand in the integer part; it reads as a zero digit.
+        const unsigned uSign = uOtherHead != 0 ? LowestByte(uOtherHead) : 5 + LowestByte(uOtherTail);
+        const uint64_t uSignBit = uint64_t(0x80) << (8 * (uOtherHead != 0 ? uSign : uSign - 5));
+        if ((uOtherHead != 0 ? uOtherHead & ~uSignBit : uOtherTail & ~uSignBit) != 0 ||
+            (uOtherHead != 0 && uOtherTail != 0) || !SignedCell(pCell, uSign, bNegative))
+            return 0.0;
+        const uint64_t uClear = ~(uint64_t(0xFF) << (8 * (uOtherHead != 0 ? uSign : uSign - 5))) ;
+        if (uOtherHead != 0)
+            uHead = (uHead & uClear) | (uint64_t(' ') << (8 * uSign));
+        else
+            uTail = (uTail & uClear) | (uint64_t(' ') << (8 * (uSign - 5)));
+    }
+    const uint64_t uDigits = EightDigits(DigitValues(uHead)) * 100000 + EightDigits(DigitValues(uTail));
+    const double dMagnitude = static_cast<double>(uDigits) / adPowerOf10[3];
+    return bNegative ? -dMagnitude : dMagnitude;
 }
+
 // Always yields a value: a number, an infinity (all nines, or an infinity word at the end) or NaN
 // (empty, blank, unreadable, "nan").
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue);

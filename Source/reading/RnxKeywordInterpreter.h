@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "RnxErrors.h"
 #include "RnxRecords.h"
@@ -237,10 +238,10 @@ public:
     };
     // One satellite line of an epoch: appends one RNX_SATOBS with the kept and corrected values and
     // counts down.
-    eRNX_ERROR ParseObsSatelliteLine(const std::string& rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
+    eRNX_ERROR ParseObsSatelliteLine(std::string_view rsLine, RNX_OBSEPOCH& roEpoch, uint16_t& ruCount,
                                      const ObsLineContext& roContext);
     // One line of a cycle-slip record: appends the non-zero phase values of one satellite.
-    eRNX_ERROR ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent, uint16_t& ruCount,
+    eRNX_ERROR ParseObsCycleSlipLine(std::string_view rsLine, RNX_OBSEVENT& roEvent, uint16_t& ruCount,
                                      const std::vector<RNX_SYSOBSTYPES>& rvObsTypes);
     // Empties the epoch's satellite list into rvSpare, keeping every value buffer for the next epoch.
     static void RecycleSatellites(RNX_OBSEPOCH& roEpoch, std::vector<RNX_SATOBS>& rvSpare);

@@ -38,7 +38,7 @@ inline uint32_t SystemOfLetter(char c)
 }
 
 // Satellite number of columns 2-3 as "%d" of their first token reads it.
-inline bool SatelliteNumber(const std::string& rsLine, int32_t& riNumber)
+inline bool SatelliteNumber(std::string_view rsLine, int32_t& riNumber)
 {
     const char c1 = rsLine[1];
     const char c2 = rsLine[2];
@@ -46,7 +46,7 @@ inline bool SatelliteNumber(const std::string& rsLine, int32_t& riNumber)
         riNumber = (c1 - '0') * 10 + (c2 - '0');
         return true;
     }
-    return RnxParseInt(rsLine.substr(1, 2), riNumber);
+    return RnxParseInt(std::string(rsLine.substr(1, 2)), riNumber);
 }
 
 // First token of a field (blank, CR, LF delimited) of at most 31 characters; its length, 0 when blank.
@@ -201,7 +201,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsEpoch(const std::string& rsLine, RNX_
     return eResult;
 }
 
-eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(const std::string& rsLine, RNX_OBSEPOCH& roEpoch,
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(std::string_view rsLine, RNX_OBSEPOCH& roEpoch,
                                                          uint16_t& ruCount, const ObsLineContext& roContext)
 {
     const std::vector<RNX_SYSOBSTYPES>& rvObsTypes = roContext.rvObsTypes;
@@ -330,7 +330,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(const std::string& rsLi
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(const std::string& rsLine, RNX_OBSEVENT& roEvent,
+eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(std::string_view rsLine, RNX_OBSEVENT& roEvent,
                                                          uint16_t& ruCount,
                                                          const std::vector<RNX_SYSOBSTYPES>& rvObsTypes)
 {

@@ -336,6 +336,11 @@ CRnxReaderBase* CRnxReader::CreateReader(uint32_t uFileType, IRnxReaderDataSourc
 void CRnxReader::ConfigureReader(CRnxReaderBase& roReader, IRnxReaderDataSource* pSource)
 {
     roReader.pSource = pSource;
+    // Only the facade's own file sources lend their lines; a host source always hands strings.
+    roReader.pViewSource = nullptr;
+    for (CRnxReaderFileSource* pOwned : vOwnedSources)
+        if (pOwned == pSource)
+            roReader.pViewSource = pOwned;
     roReader.SetErrorListener(pListener);   // also takes the source's name
     roReader.uOptions = uOptions;
     roReader.uOptions2 = uOptions2;

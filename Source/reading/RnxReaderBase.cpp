@@ -56,6 +56,7 @@ eRNX_ERROR CRnxReaderBase::Begin(uint32_t& /*ruStatus*/)
     if (!pSource)
         return eRNX_E_FILE_READ_ERROR;
     pLineReader = new CRnxLineReader(pSource);
+    pLineReader->pViewSource = pViewSource;
     pSource->SetPosition(0);
     return eRNX_S_OK;
 }

@@ -154,6 +154,7 @@ public:
     RNX_DATETIME oFirstEpoch;                         // start of the window, all zero = open
     RNX_DATETIME oLastEpoch;                          // end of the window, all zero = open
     IRnxReaderDataSource* pSource = nullptr;          // not owned
+    IRnxLineViewSource* pViewSource = nullptr;        // the same source lending its lines, when the library's own
     uint32_t uFileType = 0;                           // eRNX_FILETYPE, fixed by the reader
     uint32_t uSection = eRNX_SECTION_NONE;            // 0 none yet, 1 header, 2 data
     RNX_LEAPSECONDS oLeapSeconds;                     // own copy for time conversions

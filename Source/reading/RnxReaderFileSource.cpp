@@ -119,6 +119,29 @@ eRNX_ERROR CRnxReaderFileSource::ReadLine(std::string& rsLine)
     }
 }
 
+eRNX_ERROR CRnxReaderFileSource::ReadLineView(std::string_view& rsvLine)
+{
+    while (pFile && !bFailed) {
+        const char* const pStart = pBlock.get() + uBegin;
+        const size_t uAvailable = uEnd - uBegin;
+        const char* const pFeed = static_cast<const char*>(std::memchr(pStart, '\n', uAvailable));
+        if (pFeed == nullptr)
+            break;
+        const size_t uLength = size_t(pFeed - pStart);
+        if (uLength > MaxLineLength || std::memchr(pStart, '\r', uLength) != nullptr)
+            break;
+        uBegin += uLength + 1;
+        if (uLength != 0) {
+            rsvLine = std::string_view(pStart, uLength);
+            return eRNX_S_OK;
+        }
+        // An empty line is skipped, as ReadLine does.
+    }
+    const eRNX_ERROR eResult = ReadLine(sViewCopy);
+    rsvLine = sViewCopy;
+    return eResult;
+}
+
 bool CRnxReaderFileSource::IsGood()
 {
     return !bEnd;

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "RnxInterfaces.h"
+#include "RnxLineReader.h"
 
 // Line source over a file. The file is read in large blocks and split at line feeds in the block,
 // so a line costs no stream call and no allocation once the caller's string has its capacity.
-class CRnxReaderFileSource : public IRnxReaderDataSource {
+class CRnxReaderFileSource : public IRnxReaderDataSource, public IRnxLineViewSource {
 public:
     static constexpr size_t MaxLineLength = 4095;       // longer lines are refused
     static constexpr size_t BlockSize = 256 * 1024;     // bytes read from the file at once
@@ -28,6 +29,9 @@ public:
     // Next non-empty line with every CR removed. A line of more than 4095 characters gives
     // eRNX_E_FILE_READ_ERROR and an empty line; the rest of it up to its line feed is discarded.
     eRNX_ERROR ReadLine(std::string& rsLine) override;
+    // The same line as ReadLine; a line whole in the block and without carriage returns is lent from
+    // the block, any other goes through ReadLine into a string of the source.
+    eRNX_ERROR ReadLineView(std::string_view& rsvLine) override;
     bool IsGood() override;
     // Byte offset of the next unread byte; false when no file is open or the file failed.
     bool GetPosition(uint64_t& ruPosition) override;
@@ -46,6 +50,7 @@ private:
     FILE* pFile = nullptr;
     std::unique_ptr<char[], BlockDeleter> pBlock;   // BlockSize bytes while the file is open
     std::string sPath;
+    std::string sViewCopy;            // a lent line that could not be lent from the block
     uint64_t uBlockOffset = 0;        // file offset of pBlock[0]
     size_t uBegin = 0;                // next unread byte in the block
     size_t uEnd = 0;                  // bytes held in the block

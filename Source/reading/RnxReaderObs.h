@@ -137,7 +137,6 @@ private:
     RNX_OBSEVENT oEvent;
     std::vector<RNX_SATOBS> vSpareSatellites;
     ObsColumnPlan oColumnPlan;   // cleared whenever the types, scale factors or phase shifts change
-    std::string sRecordLine;
 };
 
 #endif

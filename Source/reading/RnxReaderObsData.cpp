@@ -5,12 +5,14 @@
 
 namespace {
 
-bool IsSatelliteLine(const std::string& rsLine)
+// A data line of kind 2 (neither blank nor '>' in column 1) whose label area holds no header label.
+bool IsSatelliteLine(std::string_view svLine)
 {
-    const uint32_t uKind = CRnxKeywordInterpreter::GetDataLineKind(rsLine, eRNX_FILETYPE_OBS);
-    if (uKind != 2 && uKind != 3)
+    if (svLine.empty() || svLine[0] == ' ' || svLine[0] == '>')
         return false;
-    const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, eRNX_FILETYPE_OBS);
+    const size_t uSize = svLine.size();
+    const size_t uAreaLength = uSize > 60 ? (uSize < 80 ? uSize : 80) - 60 : 0;
+    const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabelOfArea(svLine.data() + (uAreaLength ? 60 : 0), uAreaLength);
     return eLabel == eLABEL_DATA_RECORD || eLabel == eLABEL_UNKNOWN;
 }
 
@@ -160,8 +162,9 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
     oContext.pvSpare = &vSpareSatellites;
     oContext.pPlan = &oColumnPlan;
     eRNX_ERROR eResult = eRNX_S_OK;
+    std::string_view svRecordLine;   // lent by the source until the next read
     while (ruCount != 0) {
-        if (pLineReader->ReadLine(sRecordLine) != eRNX_S_OK) {
+        if (pLineReader->ReadLine(svRecordLine) != eRNX_S_OK) {
             // The lost line was one of the epoch's.
             ReportLostLine(*pLineReader);
             eResult = eRNX_W_DATA_OBS_MISSING;
@@ -172,19 +175,19 @@ eRNX_ERROR CRnxReaderObs::ReadSatelliteLines(uint16_t& ruCount, bool bCycleSlips
                 return eRNX_E_FILE_READ_ERROR;
             continue;
         }
-        if (sRecordLine.empty()) {
+        if (svRecordLine.empty()) {
             // The source ended inside the epoch: it is delivered with what was read.
             eResult = eRNX_W_DATA_OBS_MISSING;
             break;
         }
-        if (!IsSatelliteLine(sRecordLine)) {
+        if (!IsSatelliteLine(svRecordLine)) {
             pLineReader->RestorePosition();
             eResult = eRNX_W_DATA_OBS_MISSING;
             break;
         }
         const eRNX_ERROR eLine =
-            bCycleSlips ? ParseObsCycleSlipLine(sRecordLine, oEvent, ruCount, vObsTypes)
-                        : ParseObsSatelliteLine(sRecordLine, oEpoch, ruCount, oContext);
+            bCycleSlips ? ParseObsCycleSlipLine(svRecordLine, oEvent, ruCount, vObsTypes)
+                        : ParseObsSatelliteLine(svRecordLine, oEpoch, ruCount, oContext);
         if (eLine != eRNX_S_OK) {
             const uint32_t uLine = roInfo.uLineNumber;
             roInfo.uLineNumber = pLineReader->uLineNumber;

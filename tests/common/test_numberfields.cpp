@@ -3,6 +3,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <cmath>
 #include <limits>
@@ -86,6 +87,30 @@ TEST(ParseFixedPoint, WideIntegerPartsAndNearestValue)
         EXPECT_EQ(dValue, roCase.dValue) << '"' << roCase.pField << '"';
         if (roCase.uWidth == 14 && roCase.iDecimals == 3) {
             EXPECT_EQ(RnxParseObsValue(roCase.pField), dValue) << '"' << roCase.pField << '"';
+        }
+    }
+}
+
+// The observation cell reads every cell as the general parser does, to the bit (a negative zero
+// included): each column of some cells replaced in turn by each character of a set.
+TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
+{
+    const char* const apBases[] = {"  20076608.780", "     -1234.567", "-999999999.999", "          .   ",
+                                   "        -0.000", "   123 456.7 8"};
+    const char acCharacters[] = {' ', '0', '5', '9', '-', '+', '.', 'x', 'E', '\t', '\0', '/', ':', '\x80', '\xff'};
+    for (const char* pBase : apBases) {
+        for (size_t uColumn = 0; uColumn < 14; ++uColumn) {
+            for (const char c : acCharacters) {
+                char acCell[15];
+                std::memcpy(acCell, pBase, 15);
+                acCell[uColumn] = c;
+                double dExpected = 0.0;
+                RnxParseFixedPoint(acCell, 14, 3, dExpected);
+                const double dActual = RnxParseObsValue(acCell);
+                EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
+                    << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
+                    << dExpected;
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RnxReaderFileSource.h"
@@ -71,6 +72,53 @@ TEST_P(FileSourceLines, ReadsAsSpecified)
         EXPECT_EQ(vReads[u].bGood, roCase.vExpected[u].bGood) << "call " << u;
     }
     EXPECT_EQ(oSource.Close(), eRNX_S_OK);
+}
+
+// A lent line is the line ReadLine copies, with the same codes, end states and positions.
+TEST_P(FileSourceLines, LentLinesAreTheCopiedOnes)
+{
+    const LineCase& roCase = GetParam();
+    CRnxReaderFileSource oSource(WriteTemp(std::string("lent-") + roCase.pName, roCase.sContent));
+    ASSERT_EQ(oSource.Open(), eRNX_S_OK);
+    for (size_t u = 0; u < roCase.vExpected.size(); ++u) {
+        std::string_view svLine;
+        EXPECT_EQ(oSource.ReadLineView(svLine), roCase.vExpected[u].eCode) << "call " << u;
+        EXPECT_EQ(std::string(svLine), roCase.vExpected[u].sLine) << "call " << u;
+        EXPECT_EQ(oSource.IsGood(), roCase.vExpected[u].bGood) << "call " << u;
+    }
+}
+
+TEST(FileSource, LentLinesAcrossBlocksKeepTheirPositions)
+{
+    std::string sContent;
+    uint32_t uSeed = 777;
+    while (sContent.size() < 2 * CRnxReaderFileSource::BlockSize + 5000) {
+        uSeed = uSeed * 1103515245u + 12345u;
+        size_t uLength = (uSeed >> 8) % 300;
+        if ((uSeed & 0xFF) < 3)
+            uLength = CRnxReaderFileSource::MaxLineLength + (uSeed & 1);
+        std::string sLine(uLength, char('a' + (uSeed >> 3) % 26));
+        if (uLength > 10 && (uSeed & 0x300) == 0)
+            sLine[uLength / 2] = '\r';
+        sContent += sLine;
+        sContent += (uSeed & 0x10) ? "\r\n" : "\n";
+    }
+    const std::string sPath = WriteTemp("lent-large", sContent);
+    CRnxReaderFileSource oCopying(sPath);
+    CRnxReaderFileSource oLending(sPath);
+    ASSERT_EQ(oCopying.Open(), eRNX_S_OK);
+    ASSERT_EQ(oLending.Open(), eRNX_S_OK);
+    std::string sLine;
+    std::string_view svLine;
+    for (size_t u = 0; oCopying.IsGood(); ++u) {
+        ASSERT_EQ(oLending.ReadLineView(svLine), oCopying.ReadLine(sLine)) << u;
+        ASSERT_EQ(std::string(svLine), sLine) << u;
+        ASSERT_EQ(oLending.IsGood(), oCopying.IsGood()) << u;
+        uint64_t uCopying = 0, uLending = 0;
+        ASSERT_TRUE(oCopying.GetPosition(uCopying));
+        ASSERT_TRUE(oLending.GetPosition(uLending));
+        ASSERT_EQ(uLending, uCopying) << u;
+    }
 }
 
 const std::string s4095(4095, 'x');
