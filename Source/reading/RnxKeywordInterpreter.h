@@ -29,6 +29,9 @@ public:
     static uint32_t GetDataLineKind(const std::string& rsLine, const uint32_t& ruFileType);
     // Version number of a RINEX VERSION / TYPE line; NaN without a token, 0.0 for a non-number.
     static float ParseFormatVersion(const std::string& rsLine);
+    // RINEX VERSION / TYPE of every reader: 106 for version 0.0, 5 without file type, or for a system
+    // on a meteorological or auxiliary file or none on any other file type.
+    static eRNX_ERROR ParseVersionTypeLine(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
     // eRNX_SATSYSTEM of the letter in column 41; 0 when there is none.
     static uint32_t GetSatelliteSystem(const std::string& rsLine);
     // File type and system from the line; reads the version number already in the record.
@@ -261,9 +264,6 @@ public:
     static eRNX_ERROR ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem, uint16_t& ruLinesLeft,
                                         std::vector<double>& rvValues);
     // ---- SBAS broadcast lines (RnxSbasParsers.cpp) ----
-    // RINEX VERSION / TYPE of a reader: 106 for version 0.0, 5 without file type, or for a system
-    // on a meteorological or auxiliary file or none on any other file type.
-    static eRNX_ERROR ParseVersionTypeLine(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType);
     // REC INDEX/TYPE/VERS; 101 for a line without the three fields or an index outside 0-255.
     static eRNX_ERROR ParseRecIndexTypeVers(const std::string& rsLine, RNX_RECINDEXTYPEVERS& roEntry);
     // First line of a message record into a record preset by the caller (epoch time system GPS);

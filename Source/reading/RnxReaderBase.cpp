@@ -169,10 +169,10 @@ eRNX_ERROR CRnxReaderBase::InterpretLine(const std::string& rsLine, uint8_t& ruH
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderBase::AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+eRNX_ERROR CRnxReaderBase::AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, uint32_t uLowestCode)
 {
     const uint32_t uCode = RnxGetVersionCode(roVersionType);
-    if (uCode == 0 || uCode > eRNX_VERSION_304)
+    if (uCode == 0 || uCode < uLowestCode || uCode > eRNX_VERSION_304)
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     uVersionCode = uCode;
     uSatSystem = roVersionType.uSatSystem;
@@ -187,8 +187,23 @@ void CRnxReaderBase::ReportForLabel(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eR
     roInfo.uLabel = uSavedLabel;
 }
 
-eRNX_ERROR CRnxReaderBase::ReadUnknownLabel(const LabelLine& /*roLine*/)
+bool CRnxReaderBase::ReportMissingLabels(RNX_ERRORINFO& roInfo, std::initializer_list<eRNX_LABEL> aLabels,
+                                         eRNX_ERROR eCode) const
 {
+    bool bMissing = false;
+    for (const eRNX_LABEL eLabel : aLabels) {
+        if (IsLabelSeen(eLabel))
+            continue;
+        ReportForLabel(roInfo, eLabel, eCode);
+        bMissing = true;
+    }
+    return bMissing;
+}
+
+eRNX_ERROR CRnxReaderBase::ReadUnknownLabel(const LabelLine& roLine)
+{
+    if (roLine.rsLine.empty())
+        return eRNX_S_OK;
     return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
 }
 

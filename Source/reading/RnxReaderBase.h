@@ -68,10 +68,13 @@ public:
     eRNX_ERROR SkipSbasRecordLines(int64_t& riCount, CRnxLineReader& roLineReader);
 
     // Takes the version code and system of a RINEX VERSION / TYPE record; eRNX_E_FORMAT_VERSION_NOT_SUPPORTED
-    // (nothing taken) for a version without a code of the readers.
-    eRNX_ERROR AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    // (nothing taken) for a code below uLowestCode or above the readers' last.
+    eRNX_ERROR AdoptVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, uint32_t uLowestCode);
     // Reports a code for another label than the line's own (header checks); the info keeps its label.
     void ReportForLabel(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode) const;
+    // The header check's rule: each label of the list not seen is reported with the code, in list
+    // order; true when one was missing.
+    bool ReportMissingLabels(RNX_ERRORINFO& roInfo, std::initializer_list<eRNX_LABEL> aLabels, eRNX_ERROR eCode) const;
 
     // Label mask: one bit per label id 1-40; other ids are never marked and never seen.
     bool IsLabelSeen(uint32_t uLabel) const
@@ -93,7 +96,7 @@ public:
         uint32_t& ruStatus;
     };
     // Handlers every reader's routing table starts from: an unknown label is a read error in the data
-    // section, else 100; a label of another file type is 100; a line with nothing to deliver is 0.
+    // section, else 100 (an empty line 0); a label of another file type is 100; a line with nothing to deliver is 0.
     eRNX_ERROR ReadUnknownLabel(const LabelLine& roLine);
     eRNX_ERROR ReadForeignLabel(const LabelLine& roLine);
     eRNX_ERROR ReadNothing(const LabelLine& roLine);
@@ -178,9 +181,11 @@ private:
     eRNX_ERROR SkipContinuationLines(int64_t& riCount, CRnxLineReader& roLineReader, int64_t iFixed, int64_t iWidth);
 };
 
-// Routes each line to its reader's handler for the label: one member per label or label family.
+// The shape of every reader's InterpretLabel: a table that only routes, and one small member per
+// label or label family taking the LabelLine (the labels every file type has are members of
+// CRnxReaderOf, RnxReaderOf.h):
 //   static const CRnxLabelRouter<CRnxReaderX> oRouter({{eLABEL_COMMENT, &CRnxReaderX::ReadComment}, ...});
-//   return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});   // in InterpretLabel
+//   return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});
 // Labels left out of the list go to ReadForeignLabel, label 0 to ReadUnknownLabel.
 template <typename TReader>
 class CRnxLabelRouter {

@@ -13,194 +13,78 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 template <class TOutput>
-template <class FCall>
-void CRnxReaderMetAux<TOutput>::Deliver(uint32_t& ruStatus, FCall&& fCall)
-{
-    if (pOutput == nullptr)
-        return;
-    ruStatus = eRNX_READ_CONTINUE;
-    if (!IsSilent())
-        ruStatus = fCall(*pOutput);
-}
-
-template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::Begin(uint32_t& ruStatus)
-{
-    eRNX_ERROR eResult = CRnxReaderBase::Begin(ruStatus);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    std::string sSourceName;
-    eResult = pSource->GetName(sSourceName);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    oHeader = RNX_METAUXHEADER();
-    oHeader.sSourceName = sSourceName;
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnSource(sSourceName);   // also when silent
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
 void CRnxReaderMetAux<TOutput>::Finish(uint32_t& ruStatus)
 {
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        ruStatus = pOutput->OnState(eRNX_SECTION_END);
-    }
-    if (IsCollecting()) {
-        if (pOutput != nullptr && !IsSilent()) {
-            ruStatus = eRNX_READ_CONTINUE;
-            ruStatus = pOutput->OnHeader(oHeader);
-        }
-        oHeader = RNX_METAUXHEADER();
-    }
+    Base::FinishSource(ruStatus, &TOutput::OnHeader);
     CRnxReaderBase::Finish(ruStatus);
-}
-
-template <class TOutput>
-void CRnxReaderMetAux<TOutput>::NotifyState(uint32_t& ruStatus, const uint32_t& ruSection)
-{
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnState(ruSection);
 }
 
 template <class TOutput>
 void CRnxReaderMetAux<TOutput>::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
 {
-    const uint32_t uSavedLabel = roInfo.uLabel;
-    const auto Report = [&](eRNX_LABEL eLabel, eRNX_ERROR eCode) {
-        if (IsLabelSeen(eLabel))
-            return false;
-        roInfo.uLabel = eLabel;
-        ReportMessage(roInfo, eCode);
-        return true;
-    };
-    bool bMandatoryMissing = false;
-    for (eRNX_LABEL eLabel : {eLABEL_RINEX_VERSION_TYPE, eLABEL_MARKER_NAME, eLABEL_NR_TYPES_OF_OBSERV})
-        bMandatoryMissing = Report(eLabel, eRNX_E_HEADER_DATA_MISSING) || bMandatoryMissing;
-    if (bMandatoryMissing)
+    if (ReportMissingLabels(roInfo, {eLABEL_RINEX_VERSION_TYPE, eLABEL_MARKER_NAME, eLABEL_NR_TYPES_OF_OBSERV},
+                            eRNX_E_HEADER_DATA_MISSING))
         ruStatus = eRNX_READ_STOP_FILE;
-    for (eRNX_LABEL eLabel :
-         {eLABEL_PGM_RUN_BY_DATE, eLABEL_SENSOR_MOD_TYPE_ACC, eLABEL_SENSOR_POS_XYZ_H, eLABEL_END_OF_HEADER})
-        Report(eLabel, eRNX_W_HEADER_DATA_MISSING);
-    roInfo.uLabel = uSavedLabel;
+    ReportMissingLabels(roInfo,
+                        {eLABEL_PGM_RUN_BY_DATE, eLABEL_SENSOR_MOD_TYPE_ACC, eLABEL_SENSOR_POS_XYZ_H,
+                         eLABEL_END_OF_HEADER},
+                        eRNX_W_HEADER_DATA_MISSING);
 }
 
+// LEAP SECONDS and the labels of the other file types are foreign here.
 template <class TOutput>
 eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel,
                                                      CRnxLineReader* pLineReader, RNX_ERRORINFO& roInfo,
                                                      uint32_t& ruStatus)
 {
-    switch (eLabel) {
-    case eLABEL_UNKNOWN:
-        if (rsLine.empty())
-            return eRNX_S_OK;
-        return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
-    case eLABEL_RINEX_VERSION_TYPE:
-        return InterpretVersionType(rsLine, ruStatus);
-    case eLABEL_PGM_RUN_BY_DATE:
-        return InterpretProgram(rsLine, ruStatus);
-    case eLABEL_COMMENT:
-        return InterpretComment(rsLine, ruStatus);
-    case eLABEL_MARKER_NAME:
-    case eLABEL_MARKER_NUMBER:
-        return InterpretMarker(rsLine, eLabel, ruStatus);
-    case eLABEL_END_OF_HEADER:
-        return eRNX_S_OK;
-    case eLABEL_NR_TYPES_OF_OBSERV:
-        return ReadTypesOfObserv(rsLine, ruStatus, roInfo, pLineReader);
-    case eLABEL_SENSOR_MOD_TYPE_ACC:
-        return ReadSensorModTypeAcc(rsLine, ruStatus);
-    case eLABEL_SENSOR_POS_XYZ_H:
-        return InterpretSensorPosition(rsLine, ruStatus);
-    case eLABEL_DATA_RECORD:
-        return ReadDataRecord(rsLine, ruStatus, roInfo, pLineReader);
-    default:
-        // LEAP SECONDS and the labels of the other file types.
-        return eRNX_W_HEADER_LABEL_UNKNOWN;
-    }
+    using R = CRnxReaderMetAux<TOutput>;
+    static const CRnxLabelRouter<R> oRouter({
+        {eLABEL_RINEX_VERSION_TYPE, &R::ReadVersionType},
+        {eLABEL_PGM_RUN_BY_DATE, &R::ReadProgram},
+        {eLABEL_COMMENT, &R::ReadComment},
+        {eLABEL_MARKER_NAME, &R::ReadMarkerName},
+        {eLABEL_MARKER_NUMBER, &R::ReadMarkerNumber},
+        {eLABEL_END_OF_HEADER, &R::ReadNothing},
+        {eLABEL_NR_TYPES_OF_OBSERV, &R::ReadTypesOfObserv},
+        {eLABEL_SENSOR_MOD_TYPE_ACC, &R::ReadSensorModTypeAcc},
+        {eLABEL_SENSOR_POS_XYZ_H, &R::ReadSensorPosition},
+        {eLABEL_DATA_RECORD, &R::ReadDataRecord},
+    });
+    return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = ParseFormatVersion(rsLine);
-    if (oVersionType.fVersion == 0.0f)
-        return eRNX_W_DATA_INVALID;
-    ParseFileType(rsLine, oVersionType);
-    if (oVersionType.uFileType == eRNX_FILETYPE_NONE)
-        return eRNX_E_HEADER_DATA_MISSING;
-    const bool bNoSystemType =
-        oVersionType.uFileType == eRNX_FILETYPE_MET || oVersionType.uFileType == eRNX_FILETYPE_AUX;
-    if (bNoSystemType != (oVersionType.uSatSystem == eRNX_SYS_NONE))
-        return eRNX_E_HEADER_DATA_MISSING;
-    if (IsCollecting())
-        oHeader.oVersionType = oVersionType;
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnVersionType(oVersionType); });
-    // Reported after the output has seen the line; the layouts stay those of the version before.
-    const uint32_t uCode = RnxGetVersionCode(oVersionType);
-    if (uCode < eRNX_VERSION_200 || uCode > eRNX_VERSION_304)
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
-    uVersionCode = uCode;
-    uSatSystem = oVersionType.uSatSystem;
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretProgram(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_PGMRUNBYDATE oProgram;
-    const eRNX_ERROR eResult = ParsePgmRunByDate(rsLine, oProgram);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (IsCollecting())
-        oHeader.oProgram = oProgram;
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnProgram(oProgram); });
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretComment(const std::string& rsLine, uint32_t& ruStatus)
-{
-    if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
-        return eRNX_S_OK;
-    std::string sText;
-    GetField(rsLine, sText, 0, 60);
-    if (IsCollecting())
-        oHeader.vComments.push_back(sText);
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnComment(sText); });
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretMarker(const std::string& rsLine, eRNX_LABEL eLabel,
-                                                      uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadMarkerName(const LabelLine& roLine)
 {
     std::string sText;
-    if (eLabel == eLABEL_MARKER_NAME) {
-        GetField(rsLine, sText, 0, 60);
-        if (IsCollecting())
-            oHeader.sMarkerName = sText;
-        Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnMarkerName(sText); });
-    } else {
-        GetField(rsLine, sText, 0, 20);
-        if (IsCollecting())
-            oHeader.sMarkerNumber = sText;
-        Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnMarkerNumber(sText); });
-    }
+    GetField(roLine.rsLine, sText, 0, 60);
+    if (IsCollecting())
+        oHeader.sMarkerName = sText;
+    Deliver(roLine.ruStatus, &TOutput::OnMarkerName, sText);
     return eRNX_S_OK;
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadTypesOfObserv(const std::string& rsLine, uint32_t& ruStatus,
-                                                        RNX_ERRORINFO& roInfo, CRnxLineReader* pLineReader)
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadMarkerNumber(const LabelLine& roLine)
 {
+    std::string sText;
+    GetField(roLine.rsLine, sText, 0, 20);
+    if (IsCollecting())
+        oHeader.sMarkerNumber = sText;
+    Deliver(roLine.ruStatus, &TOutput::OnMarkerNumber, sText);
+    return eRNX_S_OK;
+}
+
+template <class TOutput>
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadTypesOfObserv(const LabelLine& roLine)
+{
+    CRnxLineReader* pLineReader = roLine.pLineReader;
+    RNX_ERRORINFO& roInfo = roLine.roInfo;
     if (pLineReader == nullptr || !pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     std::vector<uint32_t> vTypes;
     uint8_t uRemaining = 0;
-    const eRNX_ERROR eFirst = ParseMetAuxTypesOfObserv(uFileType, rsLine, vTypes, uRemaining);
+    const eRNX_ERROR eFirst = ParseMetAuxTypesOfObserv(uFileType, roLine.rsLine, vTypes, uRemaining);
     if (eFirst != eRNX_S_OK)
         return eFirst;
 
@@ -230,35 +114,35 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadTypesOfObserv(const std::string& rsLin
     vObsTypes = vTypes;
     if (IsCollecting())
         oHeader.vObsTypes = vObsTypes;
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnObsTypes(vObsTypes); });
+    Deliver(roLine.ruStatus, &TOutput::OnObsTypes, vObsTypes);
     return eRNX_S_OK;
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadSensorModTypeAcc(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadSensorModTypeAcc(const LabelLine& roLine)
 {
     RNX_SENSOR oSensor;
     oSensor.dAccuracy = kNaN;
-    const eRNX_ERROR eResult = ParseMetAuxSensorModTypeAcc(uFileType, rsLine, oSensor);
+    const eRNX_ERROR eResult = ParseMetAuxSensorModTypeAcc(uFileType, roLine.rsLine, oSensor);
     if (eResult != eRNX_S_OK)
         return eResult;
     if (IsCollecting())
         oHeader.vSensors.push_back(oSensor);
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnSensor(oSensor); });
+    Deliver(roLine.ruStatus, &TOutput::OnSensor, oSensor);
     return eRNX_S_OK;
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretSensorPosition(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadSensorPosition(const LabelLine& roLine)
 {
     RNX_SENSORPOS oPosition;
     oPosition.dH = kNaN;
-    const eRNX_ERROR eResult = ParseMetAuxSensorPosXyzH(uFileType, rsLine, oPosition);
+    const eRNX_ERROR eResult = ParseMetAuxSensorPosXyzH(uFileType, roLine.rsLine, oPosition);
     if (eResult != eRNX_S_OK)
         return eResult;
     if (IsCollecting())
         oHeader.vSensorPositions.push_back(oPosition);
-    Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnSensorPosition(oPosition); });
+    Deliver(roLine.ruStatus, &TOutput::OnSensorPosition, oPosition);
     return eRNX_S_OK;
 }
 
@@ -309,9 +193,11 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadContinuationValues(RNX_METAUXDATA& roR
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const std::string& rsLine, uint32_t& ruStatus,
-                                                     RNX_ERRORINFO& roInfo, CRnxLineReader* pLineReader)
+eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const LabelLine& roLine)
 {
+    CRnxLineReader* pLineReader = roLine.pLineReader;
+    RNX_ERRORINFO& roInfo = roLine.roInfo;
+    uint32_t& ruStatus = roLine.ruStatus;
     if (pLineReader == nullptr || !pLineReader->SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     oRecord.oEpoch = RNX_DATETIME();
@@ -320,7 +206,7 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const std::string& rsLine, 
     oRecord.vValues.reserve(vObsTypes.size());
     int64_t iRemaining = static_cast<int64_t>(vObsTypes.size());
 
-    eRNX_ERROR eResult = ParseMetAuxDataRecord(uFileType, rsLine, vObsTypes, iRemaining, oRecord);
+    eRNX_ERROR eResult = ParseMetAuxDataRecord(uFileType, roLine.rsLine, vObsTypes, iRemaining, oRecord);
     // A value field the line cannot fill keeps the record (reported with its first line).
     if (eResult != eRNX_S_OK && eResult != eRNX_W_DATA_INVALID)
         return eResult;
@@ -331,7 +217,7 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const std::string& rsLine, 
             RNX_METAUXHEADER oSoFar(oHeader);
             oSoFar.oLastEpoch = RNX_DATETIME();
             oSoFar.uNrOfRecords = 0;
-            Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnHeader(oSoFar); });
+            Deliver(ruStatus, &TOutput::OnHeader, oSoFar);
         }
         // Unexamined, but never past the end of the source or a line of another kind.
         const eRNX_ERROR eSkip = iRemaining > 0 ? SkipRecordLines(iRemaining, *pLineReader) : eRNX_S_OK;
@@ -355,7 +241,7 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const std::string& rsLine, 
     if (IsCollecting())
         CountEpoch(oRecord.oEpoch);
     else
-        Deliver(ruStatus, [&](TOutput& roOutput) { return roOutput.OnRecord(oRecord); });
+        Deliver(ruStatus, &TOutput::OnRecord, oRecord);
     return eResult;
 }
 

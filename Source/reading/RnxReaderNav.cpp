@@ -4,182 +4,85 @@
 
 #include "RnxEpoch.h"
 
-CRnxReaderNav::CRnxReaderNav() : CRnxReaderBase(eRNX_FILETYPE_NAV)
+CRnxReaderNav::CRnxReaderNav() : CRnxReaderOf(eRNX_FILETYPE_NAV, eRNX_VERSION_200)
 {
     vValues.reserve(3 + 4 * 8);
     sOrbitLine.reserve(4096);
 }
 
-CRnxReaderNav::~CRnxReaderNav()
-{
-    pOutput = nullptr;
-}
-
-eRNX_ERROR CRnxReaderNav::Begin(uint32_t& ruStatus)
-{
-    eRNX_ERROR eResult = CRnxReaderBase::Begin(ruStatus);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    std::string sSourceName;
-    eResult = pSource->GetName(sSourceName);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    oNavFile = RNX_NAVFILE();
-    oNavFile.sSourceName = sSourceName;
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        ruStatus = pOutput->OnSource(sSourceName);
-    }
-    return eRNX_S_OK;
-}
+CRnxReaderNav::~CRnxReaderNav() = default;
 
 void CRnxReaderNav::Finish(uint32_t& ruStatus)
 {
-    if (pOutput != nullptr) {
-        ruStatus = eRNX_READ_CONTINUE;
-        ruStatus = pOutput->OnState(eRNX_SECTION_END);
-    }
-    if (IsDom()) {
-        Deliver(ruStatus, [this](IRnxReaderOutputNav& roOut) { return roOut.OnNavFile(oNavFile); });
-        oNavFile = RNX_NAVFILE();
-    }
+    FinishSource(ruStatus, &IRnxReaderOutputNav::OnNavFile);
     // The line reader stays until the reader is destroyed.
-}
-
-void CRnxReaderNav::NotifyState(uint32_t& ruStatus, const uint32_t& ruSection)
-{
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnState(ruSection);
-}
-
-void CRnxReaderNav::ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode)
-{
-    const uint32_t uSavedLabel = roInfo.uLabel;
-    roInfo.uLabel = eLabel;
-    ReportMessage(roInfo, eCode);
-    roInfo.uLabel = uSavedLabel;
 }
 
 void CRnxReaderNav::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
 {
-    if (!IsLabelSeen(eLABEL_RINEX_VERSION_TYPE)) {
-        ReportMissing(roInfo, eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING);
+    if (ReportMissingLabels(roInfo, {eLABEL_RINEX_VERSION_TYPE}, eRNX_E_HEADER_DATA_MISSING))
         ruStatus = eRNX_READ_STOP_FILE;
-    }
-    if (!IsLabelSeen(eLABEL_PGM_RUN_BY_DATE))
-        ReportMissing(roInfo, eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING);
-    if (!IsLabelSeen(eLABEL_END_OF_HEADER))
-        ReportMissing(roInfo, eLABEL_END_OF_HEADER, eRNX_W_HEADER_DATA_MISSING);
+    ReportMissingLabels(roInfo, {eLABEL_PGM_RUN_BY_DATE, eLABEL_END_OF_HEADER}, eRNX_W_HEADER_DATA_MISSING);
 }
 
-// Routing of a line by its label; one member per label.
 eRNX_ERROR CRnxReaderNav::InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
                                          RNX_ERRORINFO& roInfo, uint32_t& ruStatus)
 {
-    switch (eLabel) {
-    case eLABEL_DATA_RECORD: return ReadNavRecord(rsLine, ruStatus, roInfo, pLineReader);
-    case eLABEL_RINEX_VERSION_TYPE: return InterpretVersionType(rsLine, ruStatus);
-    case eLABEL_PGM_RUN_BY_DATE: return InterpretProgram(rsLine, ruStatus);
-    case eLABEL_COMMENT: return InterpretComment(rsLine, ruStatus);
-    case eLABEL_LEAP_SECONDS: return ReadLeapSeconds(rsLine, ruStatus, roInfo);
-    case eLABEL_END_OF_HEADER: return eRNX_S_OK;
-    case eLABEL_IONOSPHERIC_CORR: return InterpretIonoCorr(rsLine, ruStatus);
-    case eLABEL_TIME_SYSTEM_CORR: return InterpretTimeSysCorr(rsLine, ruStatus);
-    case eLABEL_UNKNOWN: return InterpretUnknown(rsLine);
-    default: return eRNX_W_HEADER_LABEL_UNKNOWN;   // labels of the other file types
-    }
+    using R = CRnxReaderNav;
+    static const CRnxLabelRouter<R> oRouter({
+        {eLABEL_RINEX_VERSION_TYPE, &R::ReadVersionType},
+        {eLABEL_PGM_RUN_BY_DATE, &R::ReadProgram},
+        {eLABEL_COMMENT, &R::ReadComment},
+        {eLABEL_LEAP_SECONDS, &R::ReadLeapSeconds},
+        {eLABEL_END_OF_HEADER, &R::ReadNothing},
+        {eLABEL_IONOSPHERIC_CORR, &R::ReadIonoCorr},
+        {eLABEL_TIME_SYSTEM_CORR, &R::ReadTimeSysCorr},
+        {eLABEL_DATA_RECORD, &R::ReadDataLine},
+    });
+    return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});
 }
 
-eRNX_ERROR CRnxReaderNav::InterpretUnknown(const std::string& rsLine) const
+eRNX_ERROR CRnxReaderNav::ReadDataLine(const LabelLine& roLine)
 {
-    if (rsLine.empty())
-        return eRNX_S_OK;
-    return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
+    return ReadNavRecord(roLine.rsLine, roLine.ruStatus, roLine.roInfo, roLine.pLineReader);
 }
 
-eRNX_ERROR CRnxReaderNav::InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = ParseFormatVersion(rsLine);
-    if (oVersionType.fVersion == 0.0f)
-        return eRNX_W_DATA_INVALID;
-    ParseFileType(rsLine, oVersionType);
-    if (oVersionType.uFileType == eRNX_FILETYPE_NONE)
-        return eRNX_E_HEADER_DATA_MISSING;
-    const bool bNoSystemType =
-        oVersionType.uFileType == eRNX_FILETYPE_MET || oVersionType.uFileType == eRNX_FILETYPE_AUX;
-    if (bNoSystemType != (oVersionType.uSatSystem == eRNX_SYS_NONE))
-        return eRNX_E_HEADER_DATA_MISSING;
-    if (IsDom())
-        oNavFile.oVersionType = oVersionType;
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnVersionType(oVersionType); });
-    const uint32_t uCode = RnxGetVersionCode(oVersionType);
-    if (uCode < eRNX_VERSION_200 || uCode > eRNX_VERSION_304)
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
-    uVersionCode = uCode;
-    uSatSystem = oVersionType.uSatSystem;
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderNav::InterpretProgram(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_PGMRUNBYDATE oProgram;
-    const eRNX_ERROR eResult = ParsePgmRunByDate(rsLine, oProgram);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (IsDom())
-        oNavFile.oProgram = oProgram;
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnProgram(oProgram); });
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderNav::InterpretComment(const std::string& rsLine, uint32_t& ruStatus)
-{
-    if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
-        return eRNX_S_OK;
-    std::string sText;
-    GetField(rsLine, sText, 0, 60);
-    if (IsDom())
-        oNavFile.vComments.push_back(sText);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnComment(sText); });
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderNav::InterpretIonoCorr(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderNav::ReadIonoCorr(const LabelLine& roLine)
 {
     RNX_IONOCORR oCorr;
-    const eRNX_ERROR eResult = ParseIonosphericCorr(rsLine, oCorr);
+    const eRNX_ERROR eResult = ParseIonosphericCorr(roLine.rsLine, oCorr);
     if (eResult != eRNX_S_OK)
         return eResult;
-    if (IsDom())
-        oNavFile.vIonoCorr.push_back(oCorr);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnIonoCorr(oCorr); });
+    if (IsCollecting())
+        oHeader.vIonoCorr.push_back(oCorr);
+    Deliver(roLine.ruStatus, &IRnxReaderOutputNav::OnIonoCorr, oCorr);
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderNav::InterpretTimeSysCorr(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderNav::ReadTimeSysCorr(const LabelLine& roLine)
 {
     RNX_TIMESYSCORR oCorr;
-    const eRNX_ERROR eResult = ParseTimeSystemCorr(rsLine, oCorr);
+    const eRNX_ERROR eResult = ParseTimeSystemCorr(roLine.rsLine, oCorr);
     if (eResult != eRNX_S_OK)
         return eResult;
-    if (IsDom())
-        oNavFile.vTimeSysCorr.push_back(oCorr);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnTimeSystemCorr(oCorr); });
+    if (IsCollecting())
+        oHeader.vTimeSysCorr.push_back(oCorr);
+    Deliver(roLine.ruStatus, &IRnxReaderOutputNav::OnTimeSystemCorr, oCorr);
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxReaderNav::ReadLeapSeconds(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& /*roInfo*/)
+eRNX_ERROR CRnxReaderNav::ReadLeapSeconds(const LabelLine& roLine)
 {
     RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
-    const eRNX_ERROR eResult = ParseLeapSeconds(rsLine, oLeap);
+    const eRNX_ERROR eResult = ParseLeapSeconds(roLine.rsLine, oLeap);
     if (eResult != eRNX_S_OK)
         return eResult;
     // The values stand in the file's own system (G 1 GPS ... I 6 IRN; mixed 8, SBAS 7: same codes).
     oLeap.uTimeSystem = uSatSystem;
-    if (IsDom())
-        oNavFile.oLeapSeconds = oLeap;
+    if (IsCollecting())
+        oHeader.oLeapSeconds = oLeap;
 
+    uint32_t& ruStatus = roLine.ruStatus;
     if (pOutput != nullptr && !IsSilent()) {
         ruStatus = eRNX_READ_CONTINUE;
         ruStatus = pOutput->OnLeapSecondsCurrent(oLeap.iCurrent);

@@ -7,13 +7,13 @@
 
 #include "IRnxReader.h"
 #include "RnxNavRecords.h"
-#include "RnxReaderBase.h"
+#include "RnxReaderOf.h"
 
 // Reads one RINEX navigation file (3.00-3.04, one system or mixed; Galileo 2.12) into the host's
 // IRnxReaderOutputNav: every header item and every GPS, GLONASS, Galileo, BeiDou, QZSS and NavIC/IRNSS
 // message. With eRNX_RO_DOM the whole file is also collected and delivered once at the end. The time
 // window does not apply: every message read is delivered.
-class CRnxReaderNav : public CRnxReaderBase {
+class CRnxReaderNav : public CRnxReaderOf<IRnxReaderOutputNav, RNX_NAVFILE> {
 public:
     CRnxReaderNav();
     ~CRnxReaderNav() override;
@@ -21,22 +21,17 @@ public:
     CRnxReaderNav(const CRnxReaderNav&) = delete;
     CRnxReaderNav& operator=(const CRnxReaderNav&) = delete;
 
-    void SetOutput(IRnxReaderOutputNav* pOutputNav)
-    {
-        pOutput = pOutputNav;
-        SetOutputPointer(pOutputNav);
-    }
-
 protected:
-    eRNX_ERROR Begin(uint32_t& ruStatus) override;
     void Finish(uint32_t& ruStatus) override;
     eRNX_ERROR InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
                               RNX_ERRORINFO& roInfo, uint32_t& ruStatus) override;
     void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
-    void NotifyState(uint32_t& ruStatus, const uint32_t& ruSection) override;
 
-    // ---- header labels (RnxReaderNav.cpp) ----
-    eRNX_ERROR ReadLeapSeconds(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& roInfo);
+    // ---- header labels of navigation files (RnxReaderNav.cpp) ----
+    eRNX_ERROR ReadLeapSeconds(const LabelLine& roLine);
+    eRNX_ERROR ReadIonoCorr(const LabelLine& roLine);
+    eRNX_ERROR ReadTimeSysCorr(const LabelLine& roLine);
+    eRNX_ERROR ReadDataLine(const LabelLine& roLine);   // label 41: ReadNavRecord
 
     // ---- messages (RnxReaderNavData.cpp) ----
     eRNX_ERROR ReadNavRecord(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& roInfo,
@@ -55,26 +50,15 @@ protected:
                                CRnxLineReader* pLineReader);
 
 private:
-    // With an output: status 0, then, unless silent, the answer of fnCall(*pOutput).
-    template <class TCall>
-    void Deliver(uint32_t& ruStatus, TCall&& fnCall)
+    // A message: kept in the file's lists while collecting, and delivered.
+    template <class TRecord>
+    void KeepAndDeliver(std::vector<TRecord>& rvList, uint32_t& ruStatus,
+                        eRNX_READSTATUS (IRnxReaderOutputNav::*pfnCall)(const TRecord&), const TRecord& roRecord)
     {
-        if (pOutput == nullptr)
-            return;
-        ruStatus = eRNX_READ_CONTINUE;
-        if (!IsSilent())
-            ruStatus = fnCall(*pOutput);
+        if (IsCollecting())
+            rvList.push_back(roRecord);
+        Deliver(ruStatus, pfnCall, roRecord);
     }
-    bool IsDom() const { return (uOptions & eRNX_RO_DOM) != 0; }
-    void ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode);
-
-    // ---- one member per label (RnxReaderNav.cpp) ----
-    eRNX_ERROR InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretProgram(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretComment(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretIonoCorr(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretTimeSysCorr(const std::string& rsLine, uint32_t& ruStatus);
-    eRNX_ERROR InterpretUnknown(const std::string& rsLine) const;
 
     // ---- messages (RnxReaderNavData.cpp) ----
     // Reads the first line and the orbit lines of a message of the system into vValues; false when the
@@ -95,12 +79,8 @@ private:
     template <class TRecord>
     void FillKeplerian(TRecord& roRecord) const;
 
-public:
-    // Fields, in this order after the base.
-    IRnxReaderOutputNav* pOutput = nullptr;   // not owned
-    RNX_NAVFILE oNavFile;                     // source name always; the rest with eRNX_RO_DOM
-
 private:
+    // Fields, in this order after the base (output and file record: CRnxReaderOf).
     // The message being read, reused from message to message.
     uint32_t uMessageSystem = 0;
     uint8_t uMessageSatellite = 0;

@@ -240,9 +240,7 @@ eRNX_ERROR CRnxReaderNav::ReadGpsRecord(const std::string& rsLine, uint32_t& ruS
     oRecord.uFitInterval = GpsFitInterval(Orbit(7, 2));
     oRecord.dSpare1 = Value(Orbit(7, 3));
     oRecord.dSpare2 = Value(Orbit(7, 4));
-    if (IsDom())
-        oNavFile.vGps.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnGpsRecord(oRecord); });
+    KeepAndDeliver(oHeader.vGps, ruStatus, &IRnxReaderOutputNav::OnGpsRecord, oRecord);
     return eResult;
 }
 
@@ -268,9 +266,7 @@ eRNX_ERROR CRnxReaderNav::ReadQzssRecord(const std::string& rsLine, uint32_t& ru
     oRecord.uFitInterval = QzssFitInterval(Orbit(7, 2));
     oRecord.dSpare1 = Value(Orbit(7, 3));
     oRecord.dSpare2 = Value(Orbit(7, 4));
-    if (IsDom())
-        oNavFile.vQzss.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnQzssRecord(oRecord); });
+    KeepAndDeliver(oHeader.vQzss, ruStatus, &IRnxReaderOutputNav::OnQzssRecord, oRecord);
     return eResult;
 }
 
@@ -299,9 +295,7 @@ eRNX_ERROR CRnxReaderNav::ReadGlonassRecord(const std::string& rsLine, uint32_t&
     oRecord.dZVelocity = Value(Orbit(3, 2));
     oRecord.dZAcceleration = Value(Orbit(3, 3));
     oRecord.uAgeOfOperation = IntegerValue<uint16_t>(Orbit(3, 4), roInfo);
-    if (IsDom())
-        oNavFile.vGlonass.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnGlonassRecord(oRecord); });
+    KeepAndDeliver(oHeader.vGlonass, ruStatus, &IRnxReaderOutputNav::OnGlonassRecord, oRecord);
     return eResult;
 }
 
@@ -326,9 +320,7 @@ eRNX_ERROR CRnxReaderNav::ReadGalileoRecord(const std::string& rsLine, uint32_t&
     oRecord.dSpare2 = Value(Orbit(7, 2));
     oRecord.dSpare3 = Value(Orbit(7, 3));
     oRecord.dSpare4 = Value(Orbit(7, 4));
-    if (IsDom())
-        oNavFile.vGalileo.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnGalileoRecord(oRecord); });
+    KeepAndDeliver(oHeader.vGalileo, ruStatus, &IRnxReaderOutputNav::OnGalileoRecord, oRecord);
     return eResult;
 }
 
@@ -353,9 +345,7 @@ eRNX_ERROR CRnxReaderNav::ReadBeidouRecord(const std::string& rsLine, uint32_t& 
     oRecord.dAODC = Value(Orbit(7, 2));
     oRecord.dSpare3 = Value(Orbit(7, 3));
     oRecord.dSpare4 = Value(Orbit(7, 4));
-    if (IsDom())
-        oNavFile.vBeidou.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnBeidouRecord(oRecord); });
+    KeepAndDeliver(oHeader.vBeidou, ruStatus, &IRnxReaderOutputNav::OnBeidouRecord, oRecord);
     return eResult;
 }
 
@@ -380,8 +370,6 @@ eRNX_ERROR CRnxReaderNav::ReadIrnssRecord(const std::string& rsLine, uint32_t& r
     oRecord.dSpare4 = Value(Orbit(7, 2));
     oRecord.dSpare5 = Value(Orbit(7, 3));
     oRecord.dSpare6 = Value(Orbit(7, 4));
-    if (IsDom())
-        oNavFile.vIrnss.push_back(oRecord);
-    Deliver(ruStatus, [&](IRnxReaderOutputNav& roOut) { return roOut.OnIrnssRecord(oRecord); });
+    KeepAndDeliver(oHeader.vIrnss, ruStatus, &IRnxReaderOutputNav::OnIrnssRecord, oRecord);
     return eResult;
 }

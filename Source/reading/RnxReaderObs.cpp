@@ -17,7 +17,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
-CRnxReaderObs::CRnxReaderObs(CRnxFreqManager* pTable) : CRnxReaderBase(eRNX_FILETYPE_OBS), pFacadeTable(pTable)
+CRnxReaderObs::CRnxReaderObs(CRnxFreqManager* pTable)
+    : CRnxReaderOf(eRNX_FILETYPE_OBS, eRNX_VERSION_BELOW_200), pFacadeTable(pTable)
 {
 }
 
@@ -28,45 +29,19 @@ bool CRnxReaderObs::IsIndexing() const
     return (uOptions & eRNX_RO_DOM) != 0 && uNotIndexing == 0;
 }
 
-eRNX_ERROR CRnxReaderObs::Begin(uint32_t& ruStatus)
+void CRnxReaderObs::StartSource()
 {
-    eRNX_ERROR eResult = CRnxReaderBase::Begin(ruStatus);
-    if (eResult != eRNX_S_OK)
-        return eResult;
     if ((uOptions & eRNX_RO_DOM) == 0)
         uNotIndexing = 1;
-    std::string sSourceName;
-    eResult = pSource->GetName(sSourceName);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    oHeader = RNX_OBSHEADER();
-    oHeader.sSourceName = sSourceName;
     oDataLocation = RNX_DATALOCATION();
     mStationIndex.clear();
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnSource(sSourceName);
-    return eRNX_S_OK;
-}
-
-void CRnxReaderObs::NotifyState(uint32_t& ruStatus, const uint32_t& ruSection)
-{
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnState(ruSection);
-}
-
-void CRnxReaderObs::ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode)
-{
-    const uint32_t uSavedLabel = roInfo.uLabel;
-    roInfo.uLabel = eLabel;
-    ReportMessage(roInfo, eCode);
-    roInfo.uLabel = uSavedLabel;
 }
 
 void CRnxReaderObs::CheckLabelSeen(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel)
 {
     if (IsLabelSeen(eLabel))
         return;
-    ReportMissing(roInfo, eLabel, eRNX_W_HEADER_DATA_MISSING);
+    ReportForLabel(roInfo, eLabel, eRNX_W_HEADER_DATA_MISSING);
     MarkLabelSeen(eLabel);
 }
 
@@ -75,13 +50,13 @@ void CRnxReaderObs::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
     bool bMandatoryMissing = false;
     auto mandatory = [&](eRNX_LABEL eLabel) {
         if (!IsLabelSeen(eLabel)) {
-            ReportMissing(roInfo, eLabel, eRNX_E_HEADER_DATA_MISSING);
+            ReportForLabel(roInfo, eLabel, eRNX_E_HEADER_DATA_MISSING);
             bMandatoryMissing = true;
         }
     };
     auto optional = [&](eRNX_LABEL eLabel) {
         if (!IsLabelSeen(eLabel))
-            ReportMissing(roInfo, eLabel, eRNX_W_HEADER_DATA_MISSING);
+            ReportForLabel(roInfo, eLabel, eRNX_W_HEADER_DATA_MISSING);
     };
 
     mandatory(eLABEL_RINEX_VERSION_TYPE);
@@ -122,7 +97,7 @@ void CRnxReaderObs::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
         }
         // Files use both spellings of the label.
         if (!IsLabelSeen(eLABEL_SYS_PHASE_SHIFT) && !IsLabelSeen(eLABEL_SYS_PHASE_SHIFTS))
-            ReportMissing(roInfo, eLABEL_SYS_PHASE_SHIFT, eRNX_W_HEADER_DATA_MISSING);
+            ReportForLabel(roInfo, eLABEL_SYS_PHASE_SHIFT, eRNX_W_HEADER_DATA_MISSING);
     }
 }
 
@@ -173,56 +148,6 @@ eRNX_ERROR CRnxReaderObs::InterpretLabel(const std::string& rsLine, eRNX_LABEL e
 eRNX_ERROR CRnxReaderObs::ReadDataLine(const LabelLine& roLine)
 {
     return ReadDataRecord(roLine.rsLine, roLine.ruStatus, roLine.roInfo, roLine.pLineReader);
-}
-
-eRNX_ERROR CRnxReaderObs::ReadVersionType(const LabelLine& roLine)
-{
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = ParseFormatVersion(roLine.rsLine);
-    if (oVersionType.fVersion == 0.0f)
-        return eRNX_W_DATA_INVALID;
-    ParseFileType(roLine.rsLine, oVersionType);
-    if (oVersionType.uFileType == 0)
-        return eRNX_E_HEADER_DATA_MISSING;
-    const bool bNoSystemType =
-        oVersionType.uFileType == eRNX_FILETYPE_MET || oVersionType.uFileType == eRNX_FILETYPE_AUX;
-    if (bNoSystemType != (oVersionType.uSatSystem == 0))
-        return eRNX_E_HEADER_DATA_MISSING;
-    if (IsIndexing())
-        oHeader.oVersionType = oVersionType;
-    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnVersionType, oVersionType);
-    const uint32_t uCode = RnxGetVersionCode(oVersionType);
-    if (uCode == 0 || uCode > eRNX_VERSION_304)
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
-    uVersionCode = uCode;
-    uSatSystem = oVersionType.uSatSystem;
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderObs::ReadProgram(const LabelLine& roLine)
-{
-    RNX_PGMRUNBYDATE oProgram;
-    const eRNX_ERROR eResult = ParsePgmRunByDate(roLine.rsLine, oProgram);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (IsIndexing())
-        oHeader.oProgram = oProgram;
-    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnProgram, oProgram);
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderObs::ReadComment(const LabelLine& roLine)
-{
-    if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
-        return eRNX_S_OK;
-    std::string sText;
-    const eRNX_ERROR eResult = GetField(roLine.rsLine, sText, 0, 60);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (IsIndexing())
-        oHeader.vComments.push_back(sText);
-    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnComment, sText);
-    return eRNX_S_OK;
 }
 
 eRNX_ERROR CRnxReaderObs::ReadMarkerName(const LabelLine& roLine)

@@ -10,13 +10,13 @@
 #include "RnxFreqManager.h"
 #include "RnxInterfaces.h"
 #include "RnxObsRecords.h"
-#include "RnxReaderBase.h"
+#include "RnxReaderOf.h"
 #include "RnxRecords.h"
 
 // Reads one RINEX 3 observation file (3.00-3.04) into the host's IRnxReaderOutputObs.
 // With eRNX_RO_DOM it indexes each station's header and where its data lie, so that ReadStation
 // can replay one station later; the reader is then kept by the facade after its run.
-class CRnxReaderObs : public CRnxReaderBase {
+class CRnxReaderObs : public CRnxReaderOf<IRnxReaderOutputObs, RNX_OBSHEADER> {
 public:
     // pFacadeTable: the facade's own GLONASS frequency table (not owned), filled from
     // GLONASS SLOT / FRQ # and then used in place of the host's manager.
@@ -26,12 +26,7 @@ public:
     CRnxReaderObs(const CRnxReaderObs&) = delete;
     CRnxReaderObs& operator=(const CRnxReaderObs&) = delete;
 
-    // Configuration by the facade before Read (besides the base's source, listener, options, window).
-    void SetOutput(IRnxReaderOutputObs* pOutputObs)
-    {
-        pOutput = pOutputObs;
-        SetOutputPointer(pOutputObs);
-    }
+    // Configuration by the facade before Read (besides the base's source, listener, output, options, window).
     void SetFreqManagers(IRnxReaderFreqManager* pHost, IRnxReaderFreqManager* pInUse)
     {
         pHostFreqManager = pHost;
@@ -45,12 +40,12 @@ public:
     const std::map<RNX_OBSHEADER, RNX_DATALOCATION>& GetStationIndex() const { return mStationIndex; }
 
 protected:
-    eRNX_ERROR Begin(uint32_t& ruStatus) override;
+    bool IsCollecting() const override { return IsIndexing(); }
+    void StartSource() override;
     void Finish(uint32_t& ruStatus) override;
     eRNX_ERROR InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
                               RNX_ERRORINFO& roInfo, uint32_t& ruStatus) override;
     void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
-    void NotifyState(uint32_t& ruStatus, const uint32_t& ruSection) override;
     void ResumeRecord(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
 
     // Reports a label not seen so far in this source as missing (102), once.
@@ -63,12 +58,8 @@ protected:
 
 private:
     bool IsIndexing() const;
-    void ReportMissing(RNX_ERRORINFO& roInfo, eRNX_LABEL eLabel, eRNX_ERROR eCode);
 
     // ---- header: one handler per label or label family, routed by InterpretLabel (RnxReaderObs.cpp) ----
-    eRNX_ERROR ReadVersionType(const LabelLine& roLine);
-    eRNX_ERROR ReadProgram(const LabelLine& roLine);
-    eRNX_ERROR ReadComment(const LabelLine& roLine);
     eRNX_ERROR ReadMarkerName(const LabelLine& roLine);
     eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine);
     eRNX_ERROR ReadLeapSeconds(const LabelLine& roLine);
@@ -105,8 +96,7 @@ private:
     void FileHeader(uint32_t& ruStatus);   // files the header and delivers it with OnHeader
 
 public:
-    // Fields, in this order after the base.
-    IRnxReaderOutputObs* pOutput = nullptr;              // not owned
+    // Fields, in this order after the base (output and in-memory header: CRnxReaderOf).
     IRnxReaderFreqManager* pHostFreqManager = nullptr;   // not owned
     IRnxReaderFreqManager* pFreqManager = nullptr;       // in use: facade table once filled, else host's
     CRnxFreqManager* pFacadeTable = nullptr;             // the facade's, not owned
@@ -121,7 +111,6 @@ public:
     std::map<RNX_OBSKEY, double> mPhaseShifts;           // (system, satellite, code) -> cycles
     uint8_t uKinematic = 0;
     uint8_t uNotIndexing = 0;                            // DOM off, or a replay runs
-    RNX_OBSHEADER oHeader;                               // in-memory header while indexing
     RNX_DATALOCATION oDataLocation;                      // where oHeader's data lie
     std::map<RNX_OBSHEADER, RNX_DATALOCATION> mStationIndex;
 

@@ -4,139 +4,62 @@
 
 #include "RnxEpoch.h"
 
-CRnxReaderSbas::CRnxReaderSbas() : CRnxReaderBase(eRNX_FILETYPE_SBAS) {}
+CRnxReaderSbas::CRnxReaderSbas() : CRnxReaderOf(eRNX_FILETYPE_SBAS, eRNX_VERSION_BELOW_200) {}
 
 CRnxReaderSbas::~CRnxReaderSbas() = default;
 
-eRNX_ERROR CRnxReaderSbas::Begin(uint32_t& ruStatus)
-{
-    eRNX_ERROR eResult = CRnxReaderBase::Begin(ruStatus);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    std::string sSourceName;
-    eResult = pSource->GetName(sSourceName);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    oHeader = RNX_SBASHEADER();
-    oHeader.sSourceName = sSourceName;
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnSource(sSourceName);
-    return eRNX_S_OK;
-}
-
 void CRnxReaderSbas::Finish(uint32_t& ruStatus)
 {
-    if (pOutput != nullptr) {
-        ruStatus = pOutput->OnState(eRNX_SECTION_END);
-        if (IsDom() && !IsSilent())
-            ruStatus = pOutput->OnHeader(oHeader);
-    }
-    oHeader = RNX_SBASHEADER();
-}
-
-void CRnxReaderSbas::NotifyState(uint32_t& ruStatus, const uint32_t& ruSection)
-{
-    if (pOutput != nullptr)
-        ruStatus = pOutput->OnState(ruSection);
+    FinishSource(ruStatus, &IRnxReaderOutputSbas::OnHeader);
 }
 
 void CRnxReaderSbas::CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo)
 {
-    if (!IsLabelSeen(eLABEL_RINEX_VERSION_TYPE)) {
-        ReportForLabel(roInfo, eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING);
+    if (ReportMissingLabels(roInfo, {eLABEL_RINEX_VERSION_TYPE}, eRNX_E_HEADER_DATA_MISSING))
         ruStatus = eRNX_READ_STOP_FILE;
-    }
-    if (!IsLabelSeen(eLABEL_PGM_RUN_BY_DATE))
-        ReportForLabel(roInfo, eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING);
-    if (!IsLabelSeen(eLABEL_END_OF_HEADER))
-        ReportForLabel(roInfo, eLABEL_END_OF_HEADER, eRNX_W_HEADER_DATA_MISSING);
+    ReportMissingLabels(roInfo, {eLABEL_PGM_RUN_BY_DATE, eLABEL_END_OF_HEADER}, eRNX_W_HEADER_DATA_MISSING);
+}
+
+void CRnxReaderSbas::AdjustProgram(RNX_PGMRUNBYDATE& roProgram) const
+{
+    if (roProgram.oDate.uTimeSystem == eRNX_TIME_LCL)
+        roProgram.oDate.uTimeSystem = eRNX_TIME_GPS;
 }
 
 eRNX_ERROR CRnxReaderSbas::InterpretLabel(const std::string& rsLine, eRNX_LABEL eLabel, CRnxLineReader* pLineReader,
                                           RNX_ERRORINFO& roInfo, uint32_t& ruStatus)
 {
-    switch (eLabel) {
-    case eLABEL_UNKNOWN:
-        if (rsLine.empty())
-            return eRNX_S_OK;
-        return uSection == eRNX_SECTION_DATA ? eRNX_W_DATA_READ_ERROR : eRNX_W_HEADER_LABEL_UNKNOWN;
-    case eLABEL_RINEX_VERSION_TYPE:
-        return InterpretVersionType(rsLine, ruStatus);
-    case eLABEL_PGM_RUN_BY_DATE:
-        return InterpretProgram(rsLine, ruStatus);
-    case eLABEL_COMMENT:
-        return InterpretComment(rsLine, ruStatus);
-    case eLABEL_END_OF_HEADER:
-        return eRNX_S_OK;
-    case eLABEL_REC_INDEX_TYPE_VERS:
-        return ReadRecIndexTypeVers(rsLine, ruStatus);
-    case eLABEL_DATA_RECORD:
-        if (pLineReader == nullptr)
-            return eRNX_E_FILE_READ_ERROR;
-        return ReadDataRecord(rsLine, ruStatus, roInfo, *pLineReader);
-    default:
-        // Labels of the other file types.
-        return eRNX_W_HEADER_LABEL_UNKNOWN;
-    }
+    using R = CRnxReaderSbas;
+    static const CRnxLabelRouter<R> oRouter({
+        {eLABEL_RINEX_VERSION_TYPE, &R::ReadVersionType},
+        {eLABEL_PGM_RUN_BY_DATE, &R::ReadProgram},
+        {eLABEL_COMMENT, &R::ReadComment},
+        {eLABEL_END_OF_HEADER, &R::ReadNothing},
+        {eLABEL_REC_INDEX_TYPE_VERS, &R::ReadRecIndexTypeVers},
+        {eLABEL_DATA_RECORD, &R::ReadDataRecord},
+    });
+    return oRouter.Route(*this, {rsLine, eLabel, pLineReader, roInfo, ruStatus});
 }
 
-eRNX_ERROR CRnxReaderSbas::InterpretVersionType(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_RINEXVERSIONTYPE oVersionType;
-    const eRNX_ERROR eResult = ParseVersionTypeLine(rsLine, oVersionType);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (IsDom())
-        oHeader.oVersionType = oVersionType;
-    Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnVersionType(oVersionType); });
-    return AdoptVersionType(oVersionType);
-}
-
-eRNX_ERROR CRnxReaderSbas::InterpretProgram(const std::string& rsLine, uint32_t& ruStatus)
-{
-    RNX_PGMRUNBYDATE oProgram;
-    const eRNX_ERROR eResult = ParsePgmRunByDate(rsLine, oProgram);
-    if (eResult != eRNX_S_OK)
-        return eResult;
-    if (oProgram.oDate.uTimeSystem == eRNX_TIME_LCL)
-        oProgram.oDate.uTimeSystem = eRNX_TIME_GPS;
-    if (IsDom())
-        oHeader.oProgram = oProgram;
-    Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnProgram(oProgram); });
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderSbas::InterpretComment(const std::string& rsLine, uint32_t& ruStatus)
-{
-    if ((uOptions2 & eRNX_RO2_SKIP_COMMENTS) != 0)
-        return eRNX_S_OK;
-    std::string sText;
-    GetField(rsLine, sText, 0, 60);
-    if (IsDom())
-        oHeader.vComments.push_back(sText);
-    Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnComment(sText); });
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderSbas::ReadRecIndexTypeVers(const std::string& rsLine, uint32_t& ruStatus)
+eRNX_ERROR CRnxReaderSbas::ReadRecIndexTypeVers(const LabelLine& roLine)
 {
     RNX_RECINDEXTYPEVERS oEntry;
-    const eRNX_ERROR eResult = ParseRecIndexTypeVers(rsLine, oEntry);
+    const eRNX_ERROR eResult = ParseRecIndexTypeVers(roLine.rsLine, oEntry);
     if (eResult != eRNX_S_OK)
         return eResult;
     for (auto it = vReceivers.begin(); it != vReceivers.end(); ++it) {
         if (it->uReceiverIndex != oEntry.uReceiverIndex)
             continue;
         // The in-memory header keeps the first entry of an index.
-        if (IsDom())
+        if (IsCollecting())
             return eRNX_W_HEADER_DATA_UNKNOWN;
         vReceivers.erase(it);
         break;
     }
     vReceivers.push_back(oEntry);
-    if (IsDom())
+    if (IsCollecting())
         oHeader.vReceivers.push_back(oEntry);
-    Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnRecIndexTypeVers(oEntry); });
+    Deliver(roLine.ruStatus, &IRnxReaderOutputSbas::OnRecIndexTypeVers, oEntry);
     return eRNX_S_OK;
 }
 
@@ -152,9 +75,13 @@ bool CRnxReaderSbas::CountRecord()
     return bFirst;
 }
 
-eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const std::string& rsLine, uint32_t& ruStatus, RNX_ERRORINFO& roInfo,
-                                          CRnxLineReader& roLineReader)
+eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const LabelLine& roLine)
 {
+    if (roLine.pLineReader == nullptr)
+        return eRNX_E_FILE_READ_ERROR;
+    CRnxLineReader& roLineReader = *roLine.pLineReader;
+    RNX_ERRORINFO& roInfo = roLine.roInfo;
+    uint32_t& ruStatus = roLine.ruStatus;
     if (!roLineReader.SavePosition())
         return eRNX_E_FILE_READ_ERROR;
     oRecord.uSatelliteNumber = 0;
@@ -167,7 +94,7 @@ eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const std::string& rsLine, uint32_t& r
     oRecord.uMessageType = 0;
     oRecord.vMessage.clear();
     int64_t iByteCount = 0;
-    const eRNX_ERROR eFirst = ParseSbasRecordFirstLine(rsLine, iByteCount, oRecord);
+    const eRNX_ERROR eFirst = ParseSbasRecordFirstLine(roLine.rsLine, iByteCount, oRecord);
     // A refused satellite still owns its message lines.
     if (eFirst == eRNX_W_DATA_PRN_INVALID) {
         const eRNX_ERROR eSkip = SkipMessageLines(iByteCount, roLineReader);
@@ -177,8 +104,8 @@ eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const std::string& rsLine, uint32_t& r
         return eFirst;
 
     if ((uOptions2 & eRNX_RO2_SCAN_ONLY) != 0) {
-        if (IsDom() && CountRecord())
-            Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnHeader(oHeader); });
+        if (IsCollecting() && CountRecord())
+            Deliver(ruStatus, &IRnxReaderOutputSbas::OnHeader, oHeader);
         return SkipMessageLines(iByteCount, roLineReader);
     }
 
@@ -194,11 +121,11 @@ eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const std::string& rsLine, uint32_t& r
     if (eResult == eRNX_E_FILE_READ_ERROR)
         return eResult;
 
-    if (IsDom()) {
+    if (IsCollecting()) {
         if (CountRecord())
-            Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnFirstRecordHeader(oHeader); });
+            Deliver(ruStatus, &IRnxReaderOutputSbas::OnFirstRecordHeader, oHeader);
     } else {
-        Deliver(ruStatus, [&](IRnxReaderOutputSbas& roOut) { return roOut.OnRecord(oRecord); });
+        Deliver(ruStatus, &IRnxReaderOutputSbas::OnRecord, oRecord);
     }
     return eResult;
 }

@@ -53,21 +53,6 @@ bool HasDataLineLabel(const std::string& rsLine)
 
 } // namespace
 
-eRNX_ERROR CRnxKeywordInterpreter::ParseVersionTypeLine(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType)
-{
-    roVersionType.fVersion = ParseFormatVersion(rsLine);
-    if (roVersionType.fVersion == 0.0f)
-        return eRNX_W_DATA_INVALID;
-    ParseFileType(rsLine, roVersionType);
-    if (roVersionType.uFileType == eRNX_FILETYPE_NONE)
-        return eRNX_E_HEADER_DATA_MISSING;
-    const bool bNoSystemType =
-        roVersionType.uFileType == eRNX_FILETYPE_MET || roVersionType.uFileType == eRNX_FILETYPE_AUX;
-    if (bNoSystemType != (roVersionType.uSatSystem == eRNX_SYS_NONE))
-        return eRNX_E_HEADER_DATA_MISSING;
-    return eRNX_S_OK;
-}
-
 eRNX_ERROR CRnxKeywordInterpreter::ParseRecIndexTypeVers(const std::string& rsLine, RNX_RECINDEXTYPEVERS& roEntry)
 {
     Field aFields[3];

@@ -139,6 +139,23 @@ TEST(NavHeader, SilentCallsOnlySourceAndEnd)
     EXPECT_TRUE(r.oListener.vMessages.empty());   // the LEAP SECONDS checks are not made
 }
 
+TEST(NavHeader, SilentDomKeepsTheAnswerToTheEndOfTheSource)
+{
+    // A stop answered to the end of the first source ends the run also when silent with DOM.
+    const std::string sText = JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)}));
+    CMemorySource oFirst(sText, "first.rnx");
+    CMemorySource oSecond(sText, "second.rnx");
+    CNavTestOutput oOut;
+    oOut.fnAnswer = [](const std::string& rsCall) {
+        return rsCall == "OnState4" ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+    };
+    CObsTestListener oListener;
+    CNavTestRun oRun(oOut, oListener, eRNX_RO_SILENT | eRNX_RO_DOM);
+    oRun.ConvertSources({&oFirst, &oSecond});
+    EXPECT_EQ((std::vector<std::string>{"first.rnx"}), oOut.vSources);
+    EXPECT_TRUE(oOut.vNavFiles.empty());
+}
+
 TEST(NavHeader, DomDeliversEveryItemAndTheWholeFileAtTheEnd)
 {
     NavRun r(Joined({NavHeader("3.04", "M", kItems), NavMessage("G01", 7), NavMessage("R02", 3),
