@@ -304,7 +304,6 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     EXPECT_EQ(roA.uWeek, roB.uWeek);
     EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
     EXPECT_EQ(roA.uIODC, roB.uIODC);
-    const bool bQzss = roA.uSystem == eRNX_SYS_QZSS;
     // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
     // the text says: the flag comes back as it was read.
     EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
@@ -312,13 +311,9 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
         EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
     else
         EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fSvAccuracy), roB.fSvAccuracy);
-    const bool bFitGiven = roA.uFitInterval != 0 && roA.uFitInterval != 0xFF;
-    if (!bFitGiven)
-        EXPECT_TRUE(roB.uFitInterval == 0 || roB.uFitInterval == 0xFF) << int(roB.uFitInterval);
-    else if (!bQzss)
-        EXPECT_EQ(roA.uFitInterval, roB.uFitInterval);
-    else
-        EXPECT_EQ(roA.uFitInterval <= 2, roB.uFitInterval <= 2);
+    // A fit interval of 0 (not known) is written blank, like one not given; a QZSS flag reads as 2 or 4
+    // hours, which the flag written carries again.
+    EXPECT_EQ(roA.uFitInterval == 0 ? 0xFF : roA.uFitInterval, roB.uFitInterval);
 }
 
 void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
