@@ -575,65 +575,98 @@ std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
 
 } // namespace
 
+// One real file read, written into its own scratch folder and read again.
+struct RoundTrip {
+    std::string sOriginal;
+    std::string sCopy;
+    NavCapture oFirst;
+    NavCapture oSecond;
+    QuietListener oSecondListener;
+};
+
+// False when the file gives the writer nothing to write: the 2.12 Galileo file is not read, and the
+// SBAS-only file has no message that the writer takes, which alone would make it write a header.
+bool RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+{
+    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
+    QuietListener oFirstListener;
+    ReadNav(roTrip.sOriginal, roTrip.oFirst, oFirstListener);
+    if (roTrip.oFirst.Messages() == 0)
+        return false;
+    const std::string sFolder = ScratchFolder(rsScratch + "/" + rsName);
+    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx");
+    roTrip.sCopy = sFolder + "/copy.rnx";
+    ReadNav(roTrip.sCopy, roTrip.oSecond, roTrip.oSecondListener);
+    return true;
+}
+
 TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
 {
     if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
         GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
-    std::string sRtklibReason;
-    const std::string sRtklib = RtklibReader(sRtklibReason);
     size_t uRead = 0;
     for (const std::string& rsName : RealNavFiles()) {
         SCOPED_TRACE(rsName);
-        const std::string sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
-        NavCapture oFirst;
-        QuietListener oFirstListener;
-        ReadNav(sOriginal, oFirst, oFirstListener);
-        if (oFirst.Messages() == 0)
-            continue;   // nothing to write: the 2.12 Galileo file is not read, and the SBAS-only file has
-                        // no message that the writer takes, which alone would make it write a header
-        ++uRead;
-        const std::string sFolder = ScratchFolder(rsName);
-        WriteCopy(oFirst, sFolder, "copy.rnx");
-        const std::string sCopy = sFolder + "/copy.rnx";
-        NavCapture oSecond;
-        QuietListener oSecondListener;
-        ReadNav(sCopy, oSecond, oSecondListener);
-        // What the first read reported stays out of the copy.
-        EXPECT_TRUE(oSecondListener.vErrors.empty());
-        EXPECT_TRUE(oSecondListener.vMessages.empty())
-            << oSecondListener.vMessages.size() << " reports, first " << oSecondListener.vMessages.front();
-        const uint32_t uCode = VersionCodeOf(oFirst.oVersion.fVersion);
-        ExpectSameHeader(oFirst, oSecond, uCode);
-        ExpectSameList(oFirst.vGps, oSecond.vGps, eRNX_SYS_GPS, uCode);
-        ExpectSameList(oFirst.vGlonass, oSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
-        ExpectSameList(oFirst.vGalileo, oSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
-        ExpectSameList(oFirst.vBeidou, oSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
-        ExpectSameList(oFirst.vQzss, oSecond.vQzss, eRNX_SYS_QZSS, uCode);
-        ExpectSameList(oFirst.vIrnss, oSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
-
-        if (sRtklib.empty())
+        RoundTrip oTrip;
+        if (!RunRoundTrip(rsName, "copies", oTrip))
             continue;
-        const size_t auRead[6] = {oFirst.vGps.size(),    oFirst.vGlonass.size(), oFirst.vGalileo.size(),
-                                  oFirst.vBeidou.size(), oFirst.vQzss.size(),    oFirst.vIrnss.size()};
-        const size_t auWritten[6] = {oSecond.vGps.size(),    oSecond.vGlonass.size(), oSecond.vGalileo.size(),
-                                     oSecond.vBeidou.size(), oSecond.vQzss.size(),    oSecond.vIrnss.size()};
-        std::map<char, size_t> mInFile = FirstLinesInFile(sOriginal);
+        ++uRead;
+        const NavCapture& roFirst = oTrip.oFirst;
+        const NavCapture& roSecond = oTrip.oSecond;
+        // What the first read reported stays out of the copy.
+        EXPECT_TRUE(oTrip.oSecondListener.vErrors.empty());
+        EXPECT_TRUE(oTrip.oSecondListener.vMessages.empty())
+            << oTrip.oSecondListener.vMessages.size() << " reports, first " << oTrip.oSecondListener.vMessages.front();
+        const uint32_t uCode = VersionCodeOf(roFirst.oVersion.fVersion);
+        ExpectSameHeader(roFirst, roSecond, uCode);
+        ExpectSameList(roFirst.vGps, roSecond.vGps, eRNX_SYS_GPS, uCode);
+        ExpectSameList(roFirst.vGlonass, roSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
+        ExpectSameList(roFirst.vGalileo, roSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
+        ExpectSameList(roFirst.vBeidou, roSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
+        ExpectSameList(roFirst.vQzss, roSecond.vQzss, eRNX_SYS_QZSS, uCode);
+        ExpectSameList(roFirst.vIrnss, roSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
+    }
+    if (uRead == 0)
+        GTEST_SKIP() << "navigation reader not available";
+}
+
+TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
+{
+    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
+        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
+    std::string sReason;
+    const std::string sRtklib = RtklibReader(sReason);
+    if (sRtklib.empty())
+        GTEST_SKIP() << sReason;
+    size_t uCompared = 0;
+    for (const std::string& rsName : RealNavFiles()) {
+        SCOPED_TRACE(rsName);
+        RoundTrip oTrip;
+        if (!RunRoundTrip(rsName, "rtklib", oTrip))
+            continue;
+        const NavCapture& roFirst = oTrip.oFirst;
+        const NavCapture& roSecond = oTrip.oSecond;
+        const size_t auRead[6] = {roFirst.vGps.size(),    roFirst.vGlonass.size(), roFirst.vGalileo.size(),
+                                  roFirst.vBeidou.size(), roFirst.vQzss.size(),    roFirst.vIrnss.size()};
+        const size_t auWritten[6] = {roSecond.vGps.size(),    roSecond.vGlonass.size(), roSecond.vGalileo.size(),
+                                     roSecond.vBeidou.size(), roSecond.vQzss.size(),    roSecond.vIrnss.size()};
+        std::map<char, size_t> mInFile = FirstLinesInFile(oTrip.sOriginal);
         for (size_t s = 0; s < 6; ++s) {
             if (auWritten[s] == 0)
                 continue;
-            const int iOriginal = RtklibCount(sRtklib, sOriginal, kSystemLetters[s]);
+            const int iOriginal = RtklibCount(sRtklib, oTrip.sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
             // A message the library refused on the first read (reported; GLONASS slots above 24 in
             // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
             const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
-            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal - iRefused) << kSystemLetters[s];
+            EXPECT_EQ(RtklibCount(sRtklib, oTrip.sCopy, kSystemLetters[s]), iOriginal - iRefused)
+                << kSystemLetters[s];
+            ++uCompared;
         }
     }
-    if (uRead == 0)
-        GTEST_SKIP() << "navigation reader not available";
-    if (sRtklib.empty())
-        GTEST_SKIP() << sRtklibReason;
+    if (uCompared == 0)
+        GTEST_SKIP() << "no copy to compare";
 }
 
 TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
