@@ -5,25 +5,27 @@
 //
 // Where the written text differs from the original, what the second read gives differs only as
 // the checks below say:
-// - comments are written trimmed at both ends; a creation date in a zone the library does not name
-//   (GMT) is read, and so written, as LCL;
-// - labels come in the writer's fixed order, blank-filled to the label, and every real is written
-//   as D19.12 (D12.4 in IONOSPHERIC CORR, D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to
-//   the digits that layout carries;
+// - RINEX VERSION / TYPE carries the library's file-type and system texts; a creation date is written
+//   in the RINEX 3 layout, and one in a zone the library does not name (GMT) is read, and so
+//   written, as LCL; comments are written trimmed at both ends;
+// - labels come in the writer's fixed order, blank-filled to the label and ending there, integers
+//   right-aligned in their columns, and every real is written as D19.12 (D12.4 in IONOSPHERIC CORR,
+//   D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to the digits that layout carries;
 // - the seconds of a time of clock are written as whole seconds;
 // - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
 //   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
 //   the original's) and the fit interval as the QZSS flag;
 // - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
-//   so zero and not given are one value there;
+//   so zero and not given are one value there, and spares not given are written as blanks;
 // - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
 //   count left blank is read as the current one, which is then written;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
-//   with an SBAS provider or satellite; a correction type outside the library's list is refused;
+//   with an SBAS provider or satellite;
 // - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
 //   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
-// - a line or message that the first read refused and reported (SBAS messages, a TIME SYSTEM CORR
-//   with S and U columns outside SBUT, BDSA and BDSB of 3.04 without time mark) is not in the copy;
+// - a line or message that the first read refused and reported (SBAS messages, GLONASS slots above
+//   24, a TIME SYSTEM CORR with S and U columns outside SBUT or of a type outside the library's list,
+//   BDSA and BDSB of 3.04 without time mark) is not in the copy;
 // - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
 //   3.03) is refused by the writer and missing from the copy.
 //
