@@ -5,25 +5,27 @@
 //
 // Where the written text differs from the original, what the second read gives differs only as
 // the checks below say:
-// - comments are written trimmed at both ends; a creation date in a zone the library does not name
-//   (GMT) is read, and so written, as LCL;
-// - labels come in the writer's fixed order, blank-filled to the label, and every real is written
-//   as D19.12 (D12.4 in IONOSPHERIC CORR, D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to
-//   the digits that layout carries;
+// - RINEX VERSION / TYPE carries the library's file-type and system texts; a creation date is written
+//   in the RINEX 3 layout, and one in a zone the library does not name (GMT) is read, and so
+//   written, as LCL; comments are written trimmed at both ends;
+// - labels come in the writer's fixed order, blank-filled to the label and ending there, integers
+//   right-aligned in their columns, and every real is written as D19.12 (D12.4 in IONOSPHERIC CORR,
+//   D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to the digits that layout carries;
 // - the seconds of a time of clock are written as whole seconds;
 // - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
 //   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
 //   the original's) and the fit interval as the QZSS flag;
 // - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
-//   so zero and not given are one value there;
+//   so zero and not given are one value there, and spares not given are written as blanks;
 // - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
 //   count left blank is read as the current one, which is then written;
 // - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
-//   with an SBAS provider or satellite; a correction type outside the library's list is refused;
+//   with an SBAS provider or satellite;
 // - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
 //   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
-// - a line or message that the first read refused and reported (SBAS messages, a TIME SYSTEM CORR
-//   with S and U columns outside SBUT, BDSA and BDSB of 3.04 without time mark) is not in the copy;
+// - a line or message that the first read refused and reported (SBAS messages, GLONASS slots above
+//   24, a TIME SYSTEM CORR with S and U columns outside SBUT or of a type outside the library's list,
+//   BDSA and BDSB of 3.04 without time mark) is not in the copy;
 // - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
 //   3.03) is refused by the writer and missing from the copy.
 //
@@ -304,7 +306,6 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     EXPECT_EQ(roA.uWeek, roB.uWeek);
     EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
     EXPECT_EQ(roA.uIODC, roB.uIODC);
-    const bool bQzss = roA.uSystem == eRNX_SYS_QZSS;
     // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
     // the text says: the flag comes back as it was read.
     EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
@@ -312,13 +313,9 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
         EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
     else
         EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fSvAccuracy), roB.fSvAccuracy);
-    const bool bFitGiven = roA.uFitInterval != 0 && roA.uFitInterval != 0xFF;
-    if (!bFitGiven)
-        EXPECT_TRUE(roB.uFitInterval == 0 || roB.uFitInterval == 0xFF) << int(roB.uFitInterval);
-    else if (!bQzss)
-        EXPECT_EQ(roA.uFitInterval, roB.uFitInterval);
-    else
-        EXPECT_EQ(roA.uFitInterval <= 2, roB.uFitInterval <= 2);
+    // A fit interval of 0 (not known) is written blank, like one not given; a QZSS flag reads as 2 or 4
+    // hours, which the flag written carries again.
+    EXPECT_EQ(roA.uFitInterval == 0 ? 0xFF : roA.uFitInterval, roB.uFitInterval);
 }
 
 void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
@@ -580,65 +577,98 @@ std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
 
 } // namespace
 
+// One real file read, written into its own scratch folder and read again.
+struct RoundTrip {
+    std::string sOriginal;
+    std::string sCopy;
+    NavCapture oFirst;
+    NavCapture oSecond;
+    QuietListener oSecondListener;
+};
+
+// False when the file gives the writer nothing to write: the 2.12 Galileo file is not read, and the
+// SBAS-only file has no message that the writer takes, which alone would make it write a header.
+bool RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+{
+    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
+    QuietListener oFirstListener;
+    ReadNav(roTrip.sOriginal, roTrip.oFirst, oFirstListener);
+    if (roTrip.oFirst.Messages() == 0)
+        return false;
+    const std::string sFolder = ScratchFolder(rsScratch + "/" + rsName);
+    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx");
+    roTrip.sCopy = sFolder + "/copy.rnx";
+    ReadNav(roTrip.sCopy, roTrip.oSecond, roTrip.oSecondListener);
+    return true;
+}
+
 TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
 {
     if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
         GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
-    std::string sRtklibReason;
-    const std::string sRtklib = RtklibReader(sRtklibReason);
     size_t uRead = 0;
     for (const std::string& rsName : RealNavFiles()) {
         SCOPED_TRACE(rsName);
-        const std::string sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
-        NavCapture oFirst;
-        QuietListener oFirstListener;
-        ReadNav(sOriginal, oFirst, oFirstListener);
-        if (oFirst.Messages() == 0)
-            continue;   // nothing to write: the 2.12 Galileo file is not read, and the SBAS-only file has
-                        // no message that the writer takes, which alone would make it write a header
-        ++uRead;
-        const std::string sFolder = ScratchFolder(rsName);
-        WriteCopy(oFirst, sFolder, "copy.rnx");
-        const std::string sCopy = sFolder + "/copy.rnx";
-        NavCapture oSecond;
-        QuietListener oSecondListener;
-        ReadNav(sCopy, oSecond, oSecondListener);
-        // What the first read reported stays out of the copy.
-        EXPECT_TRUE(oSecondListener.vErrors.empty());
-        EXPECT_TRUE(oSecondListener.vMessages.empty())
-            << oSecondListener.vMessages.size() << " reports, first " << oSecondListener.vMessages.front();
-        const uint32_t uCode = VersionCodeOf(oFirst.oVersion.fVersion);
-        ExpectSameHeader(oFirst, oSecond, uCode);
-        ExpectSameList(oFirst.vGps, oSecond.vGps, eRNX_SYS_GPS, uCode);
-        ExpectSameList(oFirst.vGlonass, oSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
-        ExpectSameList(oFirst.vGalileo, oSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
-        ExpectSameList(oFirst.vBeidou, oSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
-        ExpectSameList(oFirst.vQzss, oSecond.vQzss, eRNX_SYS_QZSS, uCode);
-        ExpectSameList(oFirst.vIrnss, oSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
-
-        if (sRtklib.empty())
+        RoundTrip oTrip;
+        if (!RunRoundTrip(rsName, "copies", oTrip))
             continue;
-        const size_t auRead[6] = {oFirst.vGps.size(),    oFirst.vGlonass.size(), oFirst.vGalileo.size(),
-                                  oFirst.vBeidou.size(), oFirst.vQzss.size(),    oFirst.vIrnss.size()};
-        const size_t auWritten[6] = {oSecond.vGps.size(),    oSecond.vGlonass.size(), oSecond.vGalileo.size(),
-                                     oSecond.vBeidou.size(), oSecond.vQzss.size(),    oSecond.vIrnss.size()};
-        std::map<char, size_t> mInFile = FirstLinesInFile(sOriginal);
+        ++uRead;
+        const NavCapture& roFirst = oTrip.oFirst;
+        const NavCapture& roSecond = oTrip.oSecond;
+        // What the first read reported stays out of the copy.
+        EXPECT_TRUE(oTrip.oSecondListener.vErrors.empty());
+        EXPECT_TRUE(oTrip.oSecondListener.vMessages.empty())
+            << oTrip.oSecondListener.vMessages.size() << " reports, first " << oTrip.oSecondListener.vMessages.front();
+        const uint32_t uCode = VersionCodeOf(roFirst.oVersion.fVersion);
+        ExpectSameHeader(roFirst, roSecond, uCode);
+        ExpectSameList(roFirst.vGps, roSecond.vGps, eRNX_SYS_GPS, uCode);
+        ExpectSameList(roFirst.vGlonass, roSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
+        ExpectSameList(roFirst.vGalileo, roSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
+        ExpectSameList(roFirst.vBeidou, roSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
+        ExpectSameList(roFirst.vQzss, roSecond.vQzss, eRNX_SYS_QZSS, uCode);
+        ExpectSameList(roFirst.vIrnss, roSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
+    }
+    if (uRead == 0)
+        GTEST_SKIP() << "navigation reader not available";
+}
+
+TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
+{
+    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
+        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
+    std::string sReason;
+    const std::string sRtklib = RtklibReader(sReason);
+    if (sRtklib.empty())
+        GTEST_SKIP() << sReason;
+    size_t uCompared = 0;
+    for (const std::string& rsName : RealNavFiles()) {
+        SCOPED_TRACE(rsName);
+        RoundTrip oTrip;
+        if (!RunRoundTrip(rsName, "rtklib", oTrip))
+            continue;
+        const NavCapture& roFirst = oTrip.oFirst;
+        const NavCapture& roSecond = oTrip.oSecond;
+        const size_t auRead[6] = {roFirst.vGps.size(),    roFirst.vGlonass.size(), roFirst.vGalileo.size(),
+                                  roFirst.vBeidou.size(), roFirst.vQzss.size(),    roFirst.vIrnss.size()};
+        const size_t auWritten[6] = {roSecond.vGps.size(),    roSecond.vGlonass.size(), roSecond.vGalileo.size(),
+                                     roSecond.vBeidou.size(), roSecond.vQzss.size(),    roSecond.vIrnss.size()};
+        std::map<char, size_t> mInFile = FirstLinesInFile(oTrip.sOriginal);
         for (size_t s = 0; s < 6; ++s) {
             if (auWritten[s] == 0)
                 continue;
-            const int iOriginal = RtklibCount(sRtklib, sOriginal, kSystemLetters[s]);
+            const int iOriginal = RtklibCount(sRtklib, oTrip.sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
             // A message the library refused on the first read (reported; GLONASS slots above 24 in
             // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
             const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
-            EXPECT_EQ(RtklibCount(sRtklib, sCopy, kSystemLetters[s]), iOriginal - iRefused) << kSystemLetters[s];
+            EXPECT_EQ(RtklibCount(sRtklib, oTrip.sCopy, kSystemLetters[s]), iOriginal - iRefused)
+                << kSystemLetters[s];
+            ++uCompared;
         }
     }
-    if (uRead == 0)
-        GTEST_SKIP() << "navigation reader not available";
-    if (sRtklib.empty())
-        GTEST_SKIP() << sRtklibReason;
+    if (uCompared == 0)
+        GTEST_SKIP() << "no copy to compare";
 }
 
 TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
