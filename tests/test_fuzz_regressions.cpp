@@ -149,7 +149,6 @@ std::string FreshDir()
 // fields and the label out of their columns. Fuzz input: tests/data/fuzz/write_obs-glonass-slot-range.bin
 TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     std::vector<RNX_GLOSLOTFRQ> vSlots(10);
@@ -198,7 +197,6 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 // Fuzz input: tests/data/fuzz/write_obs-station-before-header.bin
 TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
@@ -231,7 +229,6 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 // Fuzz input: tests/data/fuzz/write_obs-header-value-width.bin
 TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     for (double dValue : {1e15, -1e300}) {
         for (int iSetter = 0; iSetter < 16; ++iSetter) {
             SCOPED_TRACE("value " + std::to_string(dValue) + ", setter " + std::to_string(iSetter));
