@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -166,13 +167,19 @@ TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 // Fuzz input: tests/data/fuzz/write_obs-satellite-range.bin
 TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 91, 0));
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1));
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 91, 0);
+    oEpoch.vSatellites.push_back(OneSatellite(eRNX_SYS_GALILEO, 2, 0).vSatellites[0]);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_W_DATA_PRN_INVALID);
+    EXPECT_EQ(std::count_if(oHost.oListener.vMessages.begin(), oHost.oListener.vMessages.end(),
+                            [](const RNX_ERRORINFO& ro) { return ro.uCode == eRNX_W_DATA_PRN_INVALID; }),
+              1);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1)), eRNX_S_OK);
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u) << "the epoch keeps its valid satellite";
 }
 
 // An epoch record with an event flag (new site, header information) is written with observation

@@ -140,6 +140,23 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
         CloseFile();
 
+    // A satellite number outside its system's range would be read back as an invalid satellite:
+    // it is left out, and the host hears of each one.
+    const size_t uSatellitesGiven = roEpoch.vSatellites.size();
+    roEpoch.vSatellites.erase(
+        std::remove_if(roEpoch.vSatellites.begin(), roEpoch.vSatellites.end(),
+                       [this](const RNX_SATOBS& roSatellite) {
+                           return FindTypes(vObsTypes, roSatellite.uSystem) != nullptr &&
+                                  !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite);
+                       }),
+        roEpoch.vSatellites.end());
+    const bool bSatellitesLeftOut = roEpoch.vSatellites.size() != uSatellitesGiven;
+    for (size_t u = roEpoch.vSatellites.size(); u < uSatellitesGiven; ++u) {
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = eLABEL_DATA_RECORD;
+        ReportMessage(oInfo, eRNX_W_DATA_PRN_INVALID);
+    }
+
     uint8_t uNewCodeSystems = 0;
     FilterEpoch(roEpoch, setCodesSeen, uNewCodeSystems);
     if ((uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 && uNewCodeSystems != 0) {
@@ -211,7 +228,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oNextDueEpoch = roTime;
         RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
-    return eResult;
+    return eResult == eRNX_S_OK && bSatellitesLeftOut ? eRNX_W_DATA_PRN_INVALID : eResult;
 }
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
