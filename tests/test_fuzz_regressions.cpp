@@ -29,6 +29,7 @@ struct ReadBack {
     std::vector<ObsMessage> vMessages;     // all files
     std::vector<uint32_t> vErrors;
     uint64_t uEpochs = 0;
+    std::vector<uint32_t> vEventFlags;   // all files
 };
 
 ReadBack ReadFolder(const std::string& rsDir)
@@ -54,6 +55,8 @@ ReadBack ReadFolder(const std::string& rsDir)
         o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
         o.vErrors.insert(o.vErrors.end(), oListener.vErrors.begin(), oListener.vErrors.end());
         o.uEpochs += oOutput.vEpochs.size();
+        for (const RNX_OBSEVENT& roEvent : oOutput.vEvents)
+            o.vEventFlags.push_back(roEvent.uFlag);
     }
     return o;
 }
@@ -186,17 +189,25 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 // lines where the reader expects header lines. Fuzz input: tests/data/fuzz/write_obs-event-flag-epoch.bin
 TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0)), eRNX_S_OK);
+    // The satellites of an event cannot be written (refused with 106); those of a cycle-slip
+    // record are observations.
     for (uint32_t uFlag : {eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO, eRNX_EPOCHFLAG_CYCLE_SLIPS}) {
         RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GPS, 2, 1);
         oEpoch.uFlag = uFlag;
-        oHost.pInput->WriteEpochCopy(oEpoch);
+        EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch),
+                  uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS ? eRNX_S_OK : eRNX_W_DATA_INVALID)
+            << uFlag;
     }
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
+    // The last record holds the statistics of the file.
+    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO,
+                                                       eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
 // A station header taken over while a file is open but its header not yet written puts the
