@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ struct ReadBack {
     std::vector<ObsMessage> vMessages;     // all files
     std::vector<uint32_t> vErrors;
     uint64_t uEpochs = 0;
+    std::vector<uint32_t> vEventFlags;   // all files
 };
 
 ReadBack ReadFolder(const std::string& rsDir)
@@ -56,6 +58,8 @@ ReadBack ReadFolder(const std::string& rsDir)
         o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
         o.vErrors.insert(o.vErrors.end(), oListener.vErrors.begin(), oListener.vErrors.end());
         o.uEpochs += oOutput.vEpochs.size();
+        for (const RNX_OBSEVENT& roEvent : oOutput.vEvents)
+            o.vEventFlags.push_back(roEvent.uFlag);
     }
     return o;
 }
@@ -209,7 +213,6 @@ TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
 // fields and the label out of their columns. Fuzz input: tests/data/fuzz/write_obs-glonass-slot-range.bin
 TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     std::vector<RNX_GLOSLOTFRQ> vSlots(10);
@@ -227,30 +230,44 @@ TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 // Fuzz input: tests/data/fuzz/write_obs-satellite-range.bin
 TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 91, 0));
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1));
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 91, 0);
+    oEpoch.vSatellites.push_back(OneSatellite(eRNX_SYS_GALILEO, 2, 0).vSatellites[0]);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_W_DATA_PRN_INVALID);
+    EXPECT_EQ(std::count_if(oHost.oListener.vMessages.begin(), oHost.oListener.vMessages.end(),
+                            [](const RNX_ERRORINFO& ro) { return ro.uCode == eRNX_W_DATA_PRN_INVALID; }),
+              1);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1)), eRNX_S_OK);
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u) << "the epoch keeps its valid satellite";
 }
 
 // An epoch record with an event flag (new site, header information) is written with observation
 // lines where the reader expects header lines. Fuzz input: tests/data/fuzz/write_obs-event-flag-epoch.bin
 TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
-    oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0)), eRNX_S_OK);
+    // The satellites of an event cannot be written (refused with 106); those of a cycle-slip
+    // record are observations.
     for (uint32_t uFlag : {eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO, eRNX_EPOCHFLAG_CYCLE_SLIPS}) {
         RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GPS, 2, 1);
         oEpoch.uFlag = uFlag;
-        oHost.pInput->WriteEpochCopy(oEpoch);
+        EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch),
+                  uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS ? eRNX_S_OK : eRNX_W_DATA_INVALID)
+            << uFlag;
     }
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
+    // The last record holds the statistics of the file.
+    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO,
+                                                       eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
 // A station header taken over while a file is open but its header not yet written puts the
@@ -258,7 +275,6 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 // Fuzz input: tests/data/fuzz/write_obs-station-before-header.bin
 TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
@@ -291,7 +307,6 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 // Fuzz input: tests/data/fuzz/copy_obs-header-value-width.bin
 TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     for (double dValue : {1e15, -1e300}) {
         for (int iSetter = 0; iSetter < 16; ++iSetter) {
             SCOPED_TRACE("value " + std::to_string(dValue) + ", setter " + std::to_string(iSetter));

@@ -140,6 +140,45 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
         CloseFile();
 
+    // In a file, what follows the line of an event flag are header lines or nothing, never
+    // observations: the epoch is written as an event line, and its satellites cannot be.
+    if (!RnxIsDataEpochFlag(roEpoch.uFlag)) {
+        RNX_OBSEVENT oEvent;
+        oEvent.oEpoch = roEpoch.oEpoch;
+        oEvent.uFlag = roEpoch.uFlag;
+        eRNX_ERROR eResult = IsHeaderWritten() ? eRNX_S_OK : WriteFileHeader(oEvent.oEpoch);
+        if (pLineWriter == nullptr || pLineWriter->pFile == nullptr)
+            return eRNX_E_FILE_WRITE_ERROR;
+        const eRNX_ERROR eLine = WriteEventLine(oEvent);
+        if (eResult == eRNX_S_OK)
+            eResult = eLine;
+        if (!roEpoch.vSatellites.empty()) {
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = eLABEL_DATA_RECORD;
+            ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+            if (eResult == eRNX_S_OK)
+                eResult = eRNX_W_DATA_INVALID;
+        }
+        return eResult;
+    }
+
+    // A satellite number outside its system's range would be read back as an invalid satellite:
+    // it is left out, and the host hears of each one.
+    const size_t uSatellitesGiven = roEpoch.vSatellites.size();
+    roEpoch.vSatellites.erase(
+        std::remove_if(roEpoch.vSatellites.begin(), roEpoch.vSatellites.end(),
+                       [this](const RNX_SATOBS& roSatellite) {
+                           return FindTypes(vObsTypes, roSatellite.uSystem) != nullptr &&
+                                  !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite);
+                       }),
+        roEpoch.vSatellites.end());
+    const bool bSatellitesLeftOut = roEpoch.vSatellites.size() != uSatellitesGiven;
+    for (size_t u = roEpoch.vSatellites.size(); u < uSatellitesGiven; ++u) {
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = eLABEL_DATA_RECORD;
+        ReportMessage(oInfo, eRNX_W_DATA_PRN_INVALID);
+    }
+
     uint8_t uNewCodeSystems = 0;
     FilterEpoch(roEpoch, setCodesSeen, uNewCodeSystems);
     if ((uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 && uNewCodeSystems != 0) {
@@ -211,7 +250,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oNextDueEpoch = roTime;
         RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
-    return eResult;
+    return eResult == eRNX_S_OK && bSatellitesLeftOut ? eRNX_W_DATA_PRN_INVALID : eResult;
 }
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
@@ -271,7 +310,9 @@ void CRnxWriterObs::UpdateEpochFlagState(const uint32_t& ruFlag)
     const bool bStationHeader = (uOptions & eRNX_WO_STATION_HEADER) != 0;
     // With the station-header option a moving antenna announces itself before the change.
     const bool bCheck = ruFlag == eRNX_EPOCHFLAG_NEW_SITE || oHeader.uNrOfEpochs >= 1;
-    if (bStationHeader && bCheck && oHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+    // Never an event line before the header of a file: the header would be written over it.
+    if (bStationHeader && bCheck && oHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA &&
+        IsHeaderWritten()) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
         WriteEventLine(oMoving);

@@ -398,9 +398,13 @@ TEST(WriterObsEpochs, EventsInsideAndOutsideTheWindow)
     EXPECT_EQ(oWriter.pWriter->WriteEvent(oOutside), eRNX_S_OK);
     EXPECT_TRUE(FilesIn(sDir).empty());
 
-    // Epochs with other flags are written whatever their time, and open the file.
+    // Epochs with other flags are written whatever their time, and open the file; as event lines,
+    // since no observation may follow them.
     RNX_OBSEPOCH oHeaderInfo = Epoch(GpsEpoch(2020, 2, 5, 0, 50, 0.0), eRNX_EPOCHFLAG_HEADER_INFO);
+    oHeaderInfo.vSatellites.clear();
     EXPECT_EQ(oWriter.pWriter->WriteEpoch(oHeaderInfo), eRNX_S_OK);
+    RNX_OBSEPOCH oData = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
+    EXPECT_EQ(oWriter.pWriter->WriteEpoch(oData), eRNX_S_OK);
     RNX_OBSEVENT oInside;
     oInside.oEpoch = GpsEpoch(2020, 2, 5, 1, 30, 0.0);
     oInside.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
@@ -415,7 +419,7 @@ TEST(WriterObsEpochs, EventsInsideAndOutsideTheWindow)
     const std::string sFile = ReadFile(oWriter.Path("TEST0360.20O"));
     EXPECT_EQ(sFile.find("> 2020 02 05 00 30"), std::string::npos);
     EXPECT_EQ(sFile.find("> 2020 02 05 00 40"), std::string::npos);
-    EXPECT_NE(sFile.find("> 2020 02 05 00 50  0.0000000  4  2"), std::string::npos);
+    EXPECT_NE(sFile.find("> 2020 02 05 00 50  0.0000000  4  0\r\n"), std::string::npos);
     EXPECT_NE(sFile.find("> 2020 02 05 01 30  0.0000000  5  0\r\n"), std::string::npos);
     // Header lines never join a cycle-slip record: the statistics open a record of their own.
     EXPECT_NE(sFile.find("> 2020 02 05 01 31  0.0000000  6  0\r\n>" + kEventBlank + "  4"), std::string::npos);

@@ -347,6 +347,34 @@ TEST(WriterObsFaults, EventWithoutTimeBeforeTheHeaderFollowsTheHeader)
     }
 }
 
+TEST(WriterObsFaults, NewSiteEpochOfAMovingStationBeforeTheHeaderFollowsTheHeader)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    oHost.pInput->SetOptions(eRNX_WO_STATION_HEADER);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "TEST";
+    oStation.uKinematic = 1;
+    ASSERT_EQ(oHost.pInput->SetStationHeader(oStation), eRNX_S_OK);
+    ASSERT_EQ(oHost.pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    RNX_OBSEPOCH oNewSite = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    oNewSite.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
+    oNewSite.vSatellites.clear();
+    EXPECT_EQ(oHost.pInput->WriteEpoch(oNewSite), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("host.rnx");
+    ASSERT_FALSE(vLines.empty());
+    EXPECT_EQ(LabelOf(vLines[0]), "RINEX VERSION / TYPE");
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_LT(uEnd + 2, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 1], "> 2020 02 05 01 00  0.0000000  3  0");
+    const ReadBack oRead(oHost.Path("host.rnx"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+}
+
 TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
 {
     HostObsWriter oHost(Dir());
