@@ -24,6 +24,7 @@ public:
     unsigned long uEvents = 0;        // event records read
     std::vector<CopyRefusal> vRefusals;
     bool bWriteFailed = false;        // the output could not be written: the copy stopped
+    std::vector<std::string> vNotes;  // why the input cannot be copied, where a copier can tell
     FILE* pReport = nullptr;          // where each refusal is printed as it comes; none when null
 
 protected:

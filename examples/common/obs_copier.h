@@ -20,8 +20,10 @@
 
 class CObsCopier : public IRnxReaderOutputObs, public CCopyTally {
 public:
-    explicit CObsCopier(IRnxWriterInputObs& roWriter, IRnxReaderOutputObs* pAlso = nullptr)
-        : oWriter(roWriter), oAlso(pAlso != nullptr ? *pAlso : oNone)
+    // A version number given is written instead of the input's.
+    explicit CObsCopier(IRnxWriterInputObs& roWriter, IRnxReaderOutputObs* pAlso = nullptr,
+                        float fVersionNumber = 0.0f)
+        : oWriter(roWriter), oAlso(pAlso != nullptr ? *pAlso : oNone), fVersion(fVersionNumber)
     {
     }
     virtual ~CObsCopier() = default;
@@ -29,7 +31,6 @@ public:
     CObsCopier& operator=(const CObsCopier&) = delete;
 
     bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
-    float fVersion = 0.0f;      // when set, written instead of the input's version number
 
     eRNX_READSTATUS OnSource(const std::string& r) override { return oAlso.OnSource(r); }
     eRNX_READSTATUS Reserved1() override { return oAlso.Reserved1(); }
@@ -153,11 +154,12 @@ public:
         if (bHeaderOnly)
             return eRNX_READ_STOP;
         ++uRecords;
-        return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r), [&r] {
-                        std::string s = "epoch " + rnxexample::EpochText(r.oEpoch);
-                        if (r.oEpoch.uTimeSystem == 0)
-                            s += " (the input gives it no time system, without which no epoch is written)";
-                        return s;
+        return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r), [this, &r] {
+                        if (r.oEpoch.uTimeSystem == 0 && vNotes.empty())
+                            vNotes.push_back("the input gives its epochs no time system (a mixed file without TIME "
+                                             "OF FIRST OBS), and the writer writes no epoch without one");
+                        return "epoch " + rnxexample::EpochText(r.oEpoch) +
+                               (r.oEpoch.uTimeSystem == 0 ? " without a time system" : "");
                     }));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
@@ -183,6 +185,7 @@ private:
     IRnxWriterInputObs& oWriter;
     CContinueOutputObs oNone;
     IRnxReaderOutputObs& oAlso;
+    float fVersion;
 };
 
 #endif

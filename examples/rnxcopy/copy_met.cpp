@@ -78,54 +78,24 @@ public:
     eRNX_READSTATUS Reserved13() override { return eRNX_READ_CONTINUE; }
 };
 
-// The copy through the writer input that create() makes; attach() makes the copier the reader's output.
-template <class TCopier, class TInput, class TCreate, class TAttach>
-CCopyResult Copy(const CCopyJob& roJob, TCreate&& create, TAttach&& attach)
-{
-    CCopyResult oResult;
-    oResult.uVersionCode = roJob.oType.uVersionCode;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    TInput* pInput = nullptr;
-    if (pWriter == nullptr) {
-        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
-        return oResult;
-    }
-    pWriter->SetErrorListener(&roJob.roWriteListener);
-    if (!create(*pWriter, pInput) || pInput == nullptr) {
-        ReleaseRnxWriter(pWriter);
-        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
-        return oResult;
-    }
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    oResult.eFinish = pInput->SetOutputDirectory(roJob.sFolder);
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->OpenFile(roJob.sName);
-
-    TCopier oCopier(*pInput);
-    oCopier.pReport = stderr;
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eRead = ReadInto(roJob, [&](IRnxReader& roReader) { attach(roReader, oCopier); });
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->Flush();
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    oResult.oTally = oCopier;
-    return oResult;
-}
-
 } // namespace
 
 CCopyResult CopyMet(const CCopyJob& roJob)
 {
-    return Copy<CMetCopier, IRnxWriterInputMet>(
-        roJob, [](IRnxWriter& roWriter, IRnxWriterInputMet*& rpInput) { return roWriter.CreateInputMet(rpInput); },
-        [](IRnxReader& roReader, CMetCopier& roCopier) { roReader.SetOutputMet(&roCopier); });
+    return RunCopy<IRnxWriterInputMet>(
+        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE,
+        [](IRnxWriter& roWriter, IRnxWriterInputMet*& rpInput) { return roWriter.CreateInputMet(rpInput); },
+        [&](IRnxWriterInputMet& roInput) { return OpenIn(roInput, roJob); },
+        [](IRnxWriterInputMet& roInput) { return CMetCopier(roInput); },
+        [](IRnxWriterInputMet& roInput) { return roInput.Flush(); });
 }
 
 CCopyResult CopyAux(const CCopyJob& roJob)
 {
-    return Copy<CAuxCopier, IRnxWriterInputAux>(
-        roJob, [](IRnxWriter& roWriter, IRnxWriterInputAux*& rpInput) { return roWriter.CreateInputAux(rpInput); },
-        [](IRnxReader& roReader, CAuxCopier& roCopier) { roReader.SetOutputAux(&roCopier); });
+    return RunCopy<IRnxWriterInputAux>(
+        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE,
+        [](IRnxWriter& roWriter, IRnxWriterInputAux*& rpInput) { return roWriter.CreateInputAux(rpInput); },
+        [&](IRnxWriterInputAux& roInput) { return OpenIn(roInput, roJob); },
+        [](IRnxWriterInputAux& roInput) { return CAuxCopier(roInput); },
+        [](IRnxWriterInputAux& roInput) { return roInput.Flush(); });
 }

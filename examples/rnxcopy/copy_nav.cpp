@@ -96,31 +96,17 @@ private:
 
 CCopyResult CopyNav(const CCopyJob& roJob)
 {
-    CCopyResult oResult;
-    oResult.uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
-    IRnxWriter* pWriter = NewCopyWriter(roJob, oResult.uVersionCode);
+    const uint32_t uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
     // One file of the input's own system, a mixed one for a mixed input.
     const uint32_t uSystem = roJob.oType.uSatSystem >= 1 && roJob.oType.uSatSystem <= 8 ? roJob.oType.uSatSystem
                                                                                           : uint32_t(eRNX_SYS_MIXED);
-    IRnxWriterInputNav* pInput = nullptr;
-    if (pWriter == nullptr || !pWriter->CreateInputNav(pInput, 1u << uSystem) || pInput == nullptr) {
-        ReleaseRnxWriter(pWriter);
-        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
-        return oResult;
-    }
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    oResult.eFinish = pInput->SetOutputDirectory(roJob.sFolder, 0);
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->OpenFile(roJob.sName);
-
-    CNavCopier oCopier(*pInput, VersionNumber(oResult.uVersionCode));
-    oCopier.pReport = stderr;
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eRead = ReadInto(roJob, [&](IRnxReader& roReader) { roReader.SetOutputNav(&oCopier); });
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->Flush();
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    oResult.oTally = oCopier;
-    return oResult;
+    return RunCopy<IRnxWriterInputNav>(
+        roJob, uVersionCode, uVersionCode,
+        [&](IRnxWriter& roWriter, IRnxWriterInputNav*& rpInput) { return roWriter.CreateInputNav(rpInput, 1u << uSystem); },
+        [&](IRnxWriterInputNav& roInput) {
+            const eRNX_ERROR eFolder = roInput.SetOutputDirectory(roJob.sFolder, 0);
+            return eFolder != eRNX_S_OK ? eFolder : roInput.OpenFile(roJob.sName);
+        },
+        [&](IRnxWriterInputNav& roInput) { return CNavCopier(roInput, VersionNumber(uVersionCode)); },
+        [](IRnxWriterInputNav& roInput) { return roInput.Flush(); });
 }

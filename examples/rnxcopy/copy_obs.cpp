@@ -10,33 +10,16 @@
 
 CCopyResult CopyObs(const CCopyJob& roJob)
 {
-    CCopyResult oResult;
-    oResult.uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
-    IRnxWriter* pWriter = NewCopyWriter(roJob, oResult.uVersionCode);
-    IRnxWriterInputObs* pInput = nullptr;
-    if (pWriter == nullptr || !pWriter->CreateInputObs(pInput, 1u << 16) || pInput == nullptr) {
-        ReleaseRnxWriter(pWriter);
-        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
-        return oResult;
-    }
-    // One output file, with indicators for every observation as receivers write them.
-    pInput->SetOptions(eRNX_WO_ALL_INDICATORS);
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    oResult.eFinish = pInput->SetOutputDirectory(roJob.sFolder);
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->OpenFile(roJob.sName);
-
-    CObsCopier oCopier(*pInput);
-    oCopier.pReport = stderr;
-    oCopier.fVersion = VersionNumber(oResult.uVersionCode);
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eRead = ReadInto(roJob, [&](IRnxReader& roReader) { roReader.SetOutputObs(&oCopier); });
-
-    // Finishing the file writes INTERVAL, TIME OF LAST OBS and the satellite statistics.
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->Flush(true);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    oResult.oTally = oCopier;
-    return oResult;
+    const uint32_t uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
+    return RunCopy<IRnxWriterInputObs>(
+        roJob, uVersionCode, uVersionCode,
+        [](IRnxWriter& roWriter, IRnxWriterInputObs*& rpInput) { return roWriter.CreateInputObs(rpInput, 1u << 16); },
+        [&](IRnxWriterInputObs& roInput) {
+            // Indicators for every observation, as receivers write them.
+            roInput.SetOptions(eRNX_WO_ALL_INDICATORS);
+            return OpenIn(roInput, roJob);
+        },
+        [&](IRnxWriterInputObs& roInput) { return CObsCopier(roInput, nullptr, VersionNumber(uVersionCode)); },
+        // Writes INTERVAL and TIME OF LAST OBS in place; the release adds the satellite statistics.
+        [](IRnxWriterInputObs& roInput) { return roInput.Flush(true); });
 }

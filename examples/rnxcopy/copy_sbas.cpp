@@ -50,31 +50,11 @@ private:
 
 CCopyResult CopySbas(const CCopyJob& roJob)
 {
-    CCopyResult oResult;
-    oResult.uVersionCode = eRNX_VERSION_210;   // the only version the writer writes
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    IRnxWriterInputSbas* pInput = nullptr;
-    if (pWriter != nullptr)
-        pWriter->SetErrorListener(&roJob.roWriteListener);
-    if (pWriter == nullptr || !pWriter->CreateInputSbas(pInput) || pInput == nullptr) {
-        ReleaseRnxWriter(pWriter);
-        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
-        return oResult;
-    }
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    oResult.eFinish = pInput->SetOutputDirectory(roJob.sFolder);
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->OpenFile(roJob.sName);
-
-    CSbasCopier oCopier(*pInput);
-    oCopier.pReport = stderr;
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eRead = ReadInto(roJob, [&](IRnxReader& roReader) { roReader.SetOutputSbas(&oCopier); });
-    if (oResult.eFinish == eRNX_S_OK)
-        oResult.eFinish = pInput->Flush();
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    oResult.oTally = oCopier;
-    return oResult;
+    // The writer writes 2.10 only.
+    return RunCopy<IRnxWriterInputSbas>(
+        roJob, eRNX_VERSION_210, eRNX_VERSION_NONE,
+        [](IRnxWriter& roWriter, IRnxWriterInputSbas*& rpInput) { return roWriter.CreateInputSbas(rpInput); },
+        [&](IRnxWriterInputSbas& roInput) { return OpenIn(roInput, roJob); },
+        [](IRnxWriterInputSbas& roInput) { return CSbasCopier(roInput); },
+        [](IRnxWriterInputSbas& roInput) { return roInput.Flush(); });
 }

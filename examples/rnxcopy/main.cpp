@@ -100,7 +100,7 @@ int main(int argc, char** argv)
 
     std::printf("%s -> %s (version %s): %s\n", sInput.c_str(), sOutput.c_str(), VersionText(oResult.uVersionCode),
                 pCopy->Counts().c_str());
-    std::vector<std::string> vLost;
+    std::vector<std::string> vLost = oResult.oTally.vNotes;
     if (oResult.eRead != eRNX_S_OK || oReadListener.uErrors != 0)
         vLost.push_back("the reader refused the input (code " + std::to_string(oResult.eRead) + ", " +
                         std::to_string(oReadListener.uErrors) + " errors)");

@@ -54,35 +54,67 @@ inline float VersionNumber(uint32_t uCode)
                                                                   : 0.0f;
 }
 
-// A writer facade for the copy: its layout version is the copy's, 3.01 at the least (the lowest it
-// lays out).
-inline IRnxWriter* NewCopyWriter(const CCopyJob& roJob, uint32_t uVersionCode)
+// The reader output of each file type.
+inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputObs* p) { roReader.SetOutputObs(p); }
+inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputNav* p) { roReader.SetOutputNav(p); }
+inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputMet* p) { roReader.SetOutputMet(p); }
+inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputAux* p) { roReader.SetOutputAux(p); }
+inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputSbas* p) { roReader.SetOutputSbas(p); }
+
+// Gives a writer input its output file in the job's folder.
+template <class TInput>
+eRNX_ERROR OpenIn(TInput& roInput, const CCopyJob& roJob)
 {
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    if (pWriter == nullptr)
-        return nullptr;
-    pWriter->SetErrorListener(&roJob.roWriteListener);
-    if (uVersionCode >= eRNX_VERSION_300 && uVersionCode <= eRNX_VERSION_304)
-        pWriter->SetRinexVersion(
-            static_cast<eRNX_RINEXVERSION>(uVersionCode < eRNX_VERSION_301 ? eRNX_VERSION_301 : uVersionCode));
-    return pWriter;
+    const eRNX_ERROR eFolder = roInput.SetOutputDirectory(roJob.sFolder);
+    return eFolder != eRNX_S_OK ? eFolder : roInput.OpenFile(roJob.sName);
 }
 
-// Reads the input of the job into a copier; attach() makes it the reader's output.
-template <class TAttach>
-eRNX_ERROR ReadInto(const CCopyJob& roJob, TAttach&& attach)
+// Runs one copy. A writer facade is made (laid out in uLayoutCode when that is a RINEX 3 version, 3.01 at
+// the least), create() makes its input, open() gives that input its single output file, make() the
+// copier that the input is read into, and finish() ends the file.
+template <class TInput, class TCreate, class TOpen, class TMake, class TFinish>
+CCopyResult RunCopy(const CCopyJob& roJob, uint32_t uVersionCode, uint32_t uLayoutCode, TCreate&& create,
+                    TOpen&& open, TMake&& make, TFinish&& finish)
 {
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    if (pReader == nullptr)
-        return eRNX_E_FILE_READ_ERROR;
-    pReader->SetErrorListener(&roJob.roReadListener);
-    attach(*pReader);
-    pReader->SetInputFiles({roJob.sInput});
-    const eRNX_ERROR eRead = pReader->Convert();
-    ReleaseRnxReader(pReader);
-    return eRead;
+    CCopyResult oResult;
+    oResult.uVersionCode = uVersionCode;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    TInput* pInput = nullptr;
+    if (pWriter != nullptr) {
+        pWriter->SetErrorListener(&roJob.roWriteListener);
+        if (uLayoutCode >= eRNX_VERSION_300 && uLayoutCode <= eRNX_VERSION_304)
+            pWriter->SetRinexVersion(
+                static_cast<eRNX_RINEXVERSION>(uLayoutCode < eRNX_VERSION_301 ? eRNX_VERSION_301 : uLayoutCode));
+    }
+    if (pWriter == nullptr || !create(*pWriter, pInput) || pInput == nullptr) {
+        ReleaseRnxWriter(pWriter);
+        oResult.eFinish = eRNX_E_FILE_WRITE_ERROR;
+        return oResult;
+    }
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    oResult.eFinish = open(*pInput);
+
+    auto oCopier = make(*pInput);
+    oCopier.pReport = stderr;
+    if (oResult.eFinish == eRNX_S_OK) {
+        IRnxReader* pReader = nullptr;
+        GetNewRnxReader(pReader);
+        if (pReader == nullptr) {
+            oResult.eRead = eRNX_E_FILE_READ_ERROR;
+        } else {
+            pReader->SetErrorListener(&roJob.roReadListener);
+            AttachCopier(*pReader, &oCopier);
+            pReader->SetInputFiles({roJob.sInput});
+            oResult.eRead = pReader->Convert();
+            ReleaseRnxReader(pReader);
+        }
+        oResult.eFinish = finish(*pInput);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    oResult.oTally = oCopier;
+    return oResult;
 }
 
 #endif

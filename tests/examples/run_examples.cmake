@@ -16,7 +16,8 @@ function(kept_lines _info _out)
     set(${_out} "${_counts}" PARENT_SCOPE)
 endfunction()
 
-# _expect: WHOLE (both exit 0, same counts), REFUSED (both non-zero), LOST (rnxcopy non-zero).
+# _expect: WHOLE (both exit 0, same counts), REFUSED (both non-zero), LOST (rnxcopy non-zero). A third
+# argument is a pattern that the output of rnxcopy must match.
 function(check_file _path _expect)
     get_filename_component(_name "${_path}" NAME)
     set(_copy "${WORK_DIR}/${_name}")
@@ -44,6 +45,9 @@ function(check_file _path _expect)
     elseif(_copy_rc EQUAL 0)
         set(_problem "rnxcopy 0 for a file that does not copy whole")
     endif()
+    if(NOT _problem AND ARGC GREATER 2 AND NOT _copy_out MATCHES "${ARGV2}")
+        set(_problem "the output of rnxcopy does not say \"${ARGV2}\"")
+    endif()
     if(_problem)
         set(_failures "${_failures}\n${_name}: ${_problem}\n${_copy_out}${_copy_err}" PARENT_SCOPE)
     else()
@@ -58,9 +62,15 @@ foreach(_file aux-220 aux-302 met-304-ten-types nav-no-final-lf obs-clock obs-cl
     check_file("${DATA_DIR}/${_file}.rnx" WHOLE)
 endforeach()
 check_file("${DATA_DIR}/obs-211-header-only.rnx" REFUSED)
-foreach(_file obs-truncated obs-header-lists nav-304-header-only)
-    check_file("${DATA_DIR}/${_file}.rnx" LOST)
+check_file("${DATA_DIR}/obs-truncated.rnx" LOST)
+foreach(_file obs-header-lists nav-304-header-only)
+    check_file("${DATA_DIR}/${_file}.rnx" LOST "the copy is empty")
 endforeach()
+# A mixed file without TIME OF FIRST OBS gives its epochs no time system: rnxcopy says why it fails.
+file(READ "${DATA_DIR}/obs-mixed-every-system.rnx" _text)
+string(REGEX REPLACE "[^\n]*TIME OF FIRST OBS[^\n]*\n" "" _text "${_text}")
+file(WRITE "${WORK_DIR}/input/obs-mixed-no-time-system.rnx" "${_text}")
+check_file("${WORK_DIR}/input/obs-mixed-no-time-system.rnx" LOST "no time system")
 
 # Real files: the ones named here copy whole, neg-* are refused; every other one loses something
 # that the library cannot read or write (rnxcopy says what), which must not exit 0.
@@ -97,6 +107,9 @@ else()
         endif()
         if(_stem MATCHES "^neg-")
             check_file("${_path}" REFUSED)
+        elseif(_stem STREQUAL "obs-300-mixed-sptu0150")
+            # 3.00 with BeiDou: written in 3.02.
+            check_file("${_path}" WHOLE "\\(version 3\\.02\\)")
         elseif(_stem IN_LIST _real_whole OR _stem STREQUAL "obs-304-mixed-OB712480-large")
             check_file("${_path}" WHOLE)
         else()
