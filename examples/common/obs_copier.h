@@ -42,7 +42,8 @@ public:
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
     {
-        return Both(oAlso.OnProgram(r), TakeItem("SetPgmRunByDate", oWriter.SetPgmRunByDate(r), "PGM / RUN BY / DATE"));
+        return Both(oAlso.OnProgram(r),
+                    TakeItem("SetPgmRunByDate", oWriter.SetPgmRunByDate(r), "PGM / RUN BY / DATE"));
     }
     eRNX_READSTATUS OnComment(const std::string& r) override
     {
@@ -54,7 +55,8 @@ public:
     }
     eRNX_READSTATUS OnMarkerNumber(const std::string& r) override
     {
-        return Both(oAlso.OnMarkerNumber(r), TakeItem("SetMarkerNumber", oWriter.SetMarkerNumber(r), "MARKER NUMBER"));
+        return Both(oAlso.OnMarkerNumber(r),
+                    TakeItem("SetMarkerNumber", oWriter.SetMarkerNumber(r), "MARKER NUMBER"));
     }
     eRNX_READSTATUS OnMarkerType(const uint32_t& r) override
     {
@@ -62,11 +64,13 @@ public:
     }
     eRNX_READSTATUS OnObserverAgency(const std::string& o, const std::string& a) override
     {
-        return Both(oAlso.OnObserverAgency(o, a), TakeItem("SetObserverAgency", oWriter.SetObserverAgency(o, a), "OBSERVER / AGENCY"));
+        return Both(oAlso.OnObserverAgency(o, a),
+                    TakeItem("SetObserverAgency", oWriter.SetObserverAgency(o, a), "OBSERVER / AGENCY"));
     }
     eRNX_READSTATUS OnReceiver(const std::string& n, const std::string& t, const std::string& v) override
     {
-        return Both(oAlso.OnReceiver(n, t, v), TakeItem("SetReceiver", oWriter.SetReceiver(n, t, v), "REC # / TYPE / VERS"));
+        return Both(oAlso.OnReceiver(n, t, v),
+                    TakeItem("SetReceiver", oWriter.SetReceiver(n, t, v), "REC # / TYPE / VERS"));
     }
     eRNX_READSTATUS OnAntenna(const std::string& n, const std::string& t) override
     {
@@ -74,11 +78,13 @@ public:
     }
     eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override
     {
-        return Both(oAlso.OnApproxPosition(r), TakeItem("SetApproxPosition", oWriter.SetApproxPosition(r), "APPROX POSITION XYZ"));
+        return Both(oAlso.OnApproxPosition(r),
+                    TakeItem("SetApproxPosition", oWriter.SetApproxPosition(r), "APPROX POSITION XYZ"));
     }
     eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override
     {
-        return Both(oAlso.OnAntennaDelta(r), TakeItem("SetAntennaDelta", oWriter.SetAntennaDelta(r), "ANTENNA: DELTA"));
+        return Both(oAlso.OnAntennaDelta(r),
+                    TakeItem("SetAntennaDelta", oWriter.SetAntennaDelta(r), "ANTENNA: DELTA"));
     }
     eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
     {
@@ -87,7 +93,8 @@ public:
     }
     eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override
     {
-        return Both(oAlso.OnAntennaBoresight(r), TakeItem("SetAntennaBoresight", oWriter.SetAntennaBoresight(r), "ANTENNA: B.SIGHT XYZ"));
+        return Both(oAlso.OnAntennaBoresight(r),
+                    TakeItem("SetAntennaBoresight", oWriter.SetAntennaBoresight(r), "ANTENNA: B.SIGHT XYZ"));
     }
     eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override
     {
@@ -96,15 +103,18 @@ public:
     }
     eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override
     {
-        return Both(oAlso.OnAntennaZeroDirXyz(r), TakeItem("SetAntennaZeroDirXyz", oWriter.SetAntennaZeroDirXyz(r), "ANTENNA: ZERODIR XYZ"));
+        return Both(oAlso.OnAntennaZeroDirXyz(r),
+                    TakeItem("SetAntennaZeroDirXyz", oWriter.SetAntennaZeroDirXyz(r), "ANTENNA: ZERODIR XYZ"));
     }
     eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override
     {
-        return Both(oAlso.OnCenterOfMass(r), TakeItem("SetCenterOfMass", oWriter.SetCenterOfMass(r), "CENTER OF MASS: XYZ"));
+        return Both(oAlso.OnCenterOfMass(r),
+                    TakeItem("SetCenterOfMass", oWriter.SetCenterOfMass(r), "CENTER OF MASS: XYZ"));
     }
     eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
     {
-        return Both(oAlso.OnSysObsTypes(r), TakeItem("SetSysObsTypes", oWriter.SetSysObsTypes(r), "SYS / # / OBS TYPES"));
+        return Both(oAlso.OnSysObsTypes(r),
+                    TakeItem("SetSysObsTypes", oWriter.SetSysObsTypes(r), "SYS / # / OBS TYPES"));
     }
     eRNX_READSTATUS OnInterval(const double& r) override
     {
@@ -119,23 +129,28 @@ public:
     }
     eRNX_READSTATUS OnDcbsApplied(const RNX_CORRAPPLIED& r) override
     {
-        return Both(oAlso.OnDcbsApplied(r), TakeItem("SetDcbsApplied", oWriter.SetDcbsApplied(r), "SYS / DCBS APPLIED"));
+        return Both(oAlso.OnDcbsApplied(r),
+                    TakeItem("SetDcbsApplied", oWriter.SetDcbsApplied(r), "SYS / DCBS APPLIED"));
     }
     eRNX_READSTATUS OnPcvsApplied(const RNX_CORRAPPLIED& r) override
     {
-        return Both(oAlso.OnPcvsApplied(r), TakeItem("SetPcvsApplied", oWriter.SetPcvsApplied(r), "SYS / PCVS APPLIED"));
+        return Both(oAlso.OnPcvsApplied(r),
+                    TakeItem("SetPcvsApplied", oWriter.SetPcvsApplied(r), "SYS / PCVS APPLIED"));
     }
     eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
     {
-        return Both(oAlso.OnPhaseShift(r, d), TakeItem("SetPhaseShift", oWriter.SetPhaseShift(r, d), "SYS / PHASE SHIFT"));
+        return Both(oAlso.OnPhaseShift(r, d),
+                    TakeItem("SetPhaseShift", oWriter.SetPhaseShift(r, d), "SYS / PHASE SHIFT"));
     }
     eRNX_READSTATUS OnGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
     {
-        return Both(oAlso.OnGlonassSlotFrq(r), TakeItem("SetGlonassSlotFrq", oWriter.SetGlonassSlotFrq(r), "GLONASS SLOT / FRQ #"));
+        return Both(oAlso.OnGlonassSlotFrq(r),
+                    TakeItem("SetGlonassSlotFrq", oWriter.SetGlonassSlotFrq(r), "GLONASS SLOT / FRQ #"));
     }
     eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override
     {
-        return Both(oAlso.OnGlonassCodPhsBis(r), TakeItem("SetGlonassCodPhsBis", oWriter.SetGlonassCodPhsBis(r), "GLONASS COD/PHS/BIS"));
+        return Both(oAlso.OnGlonassCodPhsBis(r),
+                    TakeItem("SetGlonassCodPhsBis", oWriter.SetGlonassCodPhsBis(r), "GLONASS COD/PHS/BIS"));
     }
     eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
     {

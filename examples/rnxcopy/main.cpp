@@ -56,6 +56,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: rnxcopy INPUT OUTPUT\n");
         return 2;
     }
+    // The summary lines keep their place among the reports on stderr.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string sInput = argv[1];
     const std::string sOutput = argv[2];
 
