@@ -1,20 +1,16 @@
 // rnxcopy for navigation files: every header item and message the reader delivers goes to the
-// navigation writer input of the file's system (or its mixed writer); every refusal of the writer is
-// printed with its code and what was refused.
+// navigation writer input of the file's system (or its mixed writer).
 
-#include <cstdio>
 #include <string>
 
-#include "IRnxReader.h"
-#include "IRnxWriter.h"
 #include "IRnxWriterInputNav.h"
-#include "KvoRinex.h"
+#include "rnxcopy.h"
 
 namespace {
 
-class CNavCopier : public IRnxReaderOutputNav {
+class CNavCopier : public IRnxReaderOutputNav, public CCopyTally {
 public:
-    explicit CNavCopier(IRnxWriterInputNav& roWriter) : oWriter(roWriter) {}
+    CNavCopier(IRnxWriterInputNav& roWriter, float fVersionNumber) : oWriter(roWriter), fVersion(fVersionNumber) {}
     virtual ~CNavCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
@@ -22,134 +18,95 @@ public:
     eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        return Go(oWriter.SetRinexVersionType(r), "RINEX VERSION / TYPE");
+        RNX_RINEXVERSIONTYPE oVersionType = r;
+        if (fVersion > 0.0f)
+            oVersionType.fVersion = fVersion;
+        return TakeItem("SetRinexVersionType", oWriter.SetRinexVersionType(oVersionType), "RINEX VERSION / TYPE");
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
     {
-        return Go(oWriter.SetPgmRunByDate(r), "PGM / RUN BY / DATE");
+        return TakeItem("SetPgmRunByDate", oWriter.SetPgmRunByDate(r), "PGM / RUN BY / DATE");
     }
-    eRNX_READSTATUS OnComment(const std::string& r) override { return Go(oWriter.AddComment(r, 0), "COMMENT"); }
+    eRNX_READSTATUS OnComment(const std::string& r) override
+    {
+        return TakeItem("AddComment", oWriter.AddComment(r, 0), "COMMENT");
+    }
     eRNX_READSTATUS OnIonoCorr(const RNX_IONOCORR& r) override
     {
-        return Go(oWriter.SetIonosphericCorr(r), "IONOSPHERIC CORR");
+        return TakeItem("SetIonosphericCorr", oWriter.SetIonosphericCorr(r), "IONOSPHERIC CORR");
     }
     eRNX_READSTATUS OnTimeSystemCorr(const RNX_TIMESYSCORR& r) override
     {
-        return Go(oWriter.SetTimeSystemCorr(r), "TIME SYSTEM CORR");
+        return TakeItem("SetTimeSystemCorr", oWriter.SetTimeSystemCorr(r), "TIME SYSTEM CORR");
     }
     eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
     {
-        return Go(oWriter.SetLeapSeconds(r), "LEAP SECONDS");
+        return TakeItem("SetLeapSeconds", oWriter.SetLeapSeconds(r), "LEAP SECONDS");
     }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t&) override { return eRNX_READ_CONTINUE; }
+    // Comes first for every LEAP SECONDS line; OnLeapSeconds follows when the line gives more.
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override
+    {
+        if (r < 0)
+            return eRNX_READ_CONTINUE;
+        return TakeItem("SetLeapSecondsValue", oWriter.SetLeapSecondsValue(static_cast<uint32_t>(r), 0),
+                        "LEAP SECONDS");
+    }
     eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteGpsEphemeris(r), "GPS message", r.uSatellite);
+        return Message("WriteGpsEphemeris", oWriter.WriteGpsEphemeris(r), 'G', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteGlonassEphemeris(r), "GLONASS message", r.uSatellite);
+        return Message("WriteGlonassEphemeris", oWriter.WriteGlonassEphemeris(r), 'R', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteGalileoEphemeris(r), "Galileo message", r.uSatellite);
+        return Message("WriteGalileoEphemeris", oWriter.WriteGalileoEphemeris(r), 'E', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteBeidouEphemeris(r), "BeiDou message", r.uSatellite);
+        return Message("WriteBeidouEphemeris", oWriter.WriteBeidouEphemeris(r), 'C', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteQzssEphemeris(r), "QZSS message", r.uSatellite);
+        return Message("WriteQzssEphemeris", oWriter.WriteQzssEphemeris(r), 'J', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override
     {
-        return Message(oWriter.WriteIrnssEphemeris(r), "NavIC/IRNSS message", r.uSatellite);
+        return Message("WriteIrnssEphemeris", oWriter.WriteIrnssEphemeris(r), 'I', r.uSatellite, r.oToc);
     }
     eRNX_READSTATUS OnNavFile(const RNX_NAVFILE&) override { return eRNX_READ_CONTINUE; }
 
-    unsigned long uMessages = 0;
-    unsigned long uRefused = 0;
-    bool bWriteFailed = false;
-
 private:
-    eRNX_READSTATUS Message(eRNX_ERROR eResult, const char* pWhat, unsigned uSatellite)
+    eRNX_READSTATUS Message(const char* pCall, eRNX_ERROR eResult, char cSystem, unsigned uSatellite,
+                            const RNX_DATETIME& roToc)
     {
-        ++uMessages;
-        std::string sWhat = pWhat;
-        sWhat += " of satellite " + std::to_string(uSatellite);
-        return Go(eResult, sWhat.c_str());
-    }
-    // A file that cannot be written ends the copy; every other refusal is told and the copy goes on.
-    eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pWhat)
-    {
-        if (eResult == eRNX_S_OK)
-            return eRNX_READ_CONTINUE;
-        ++uRefused;
-        std::fprintf(stderr, "refused %s: code %u\n", pWhat, static_cast<unsigned>(eResult));
-        if (eResult == eRNX_E_FILE_WRITE_ERROR) {
-            bWriteFailed = true;
-            return eRNX_READ_STOP;
-        }
-        return eRNX_READ_CONTINUE;
+        ++uRecords;
+        return Take(pCall, eResult, [&] {
+            return std::string("message of ") + cSystem + (uSatellite < 10 ? "0" : "") + std::to_string(uSatellite) +
+                   " at " + rnxexample::EpochText(roToc);
+        });
     }
 
     IRnxWriterInputNav& oWriter;
-};
-
-class CNavListener : public IRnxErrorListener {
-public:
-    virtual ~CNavListener() = default;
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        std::fprintf(stderr, "%s: error %u\n", rsName.c_str(), static_cast<unsigned>(reCode));
-        ++uErrors;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        std::fprintf(stderr, "%s:%u: code %u (label %u)\n", roInfo.sFileName.c_str(),
-                     static_cast<unsigned>(roInfo.uLineNumber), static_cast<unsigned>(roInfo.uCode),
-                     static_cast<unsigned>(roInfo.uLabel));
-        return eRNX_S_OK;
-    }
-    unsigned long uErrors = 0;
+    float fVersion;
 };
 
 } // namespace
 
-// Copies a navigation file into one file of its own system (a mixed one for a mixed file).
-int CopyNavigationFile(const std::string& rsInput, const RNX_RINEXVERSIONTYPE2& roType, const std::string& rsFolder,
-                       const std::string& rsName, const std::string& rsOutput)
+CCopyResult CopyNav(const CCopyJob& roJob)
 {
-    CNavListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    // The input's version decides which systems may be written; the file's own version comes later.
-    if (roType.uVersionCode >= eRNX_VERSION_301 && roType.uVersionCode <= eRNX_VERSION_304)
-        pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(roType.uVersionCode));
-    IRnxWriterInputNav* pInput = nullptr;
-    const uint32_t uSystem = roType.uSatSystem >= 1 && roType.uSatSystem <= 8 ? roType.uSatSystem : 8u;
-    pWriter->CreateInputNav(pInput, 1u << uSystem);
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    pInput->SetOutputDirectory(rsFolder, 0);
-    pInput->OpenFile(rsName);
-
-    CNavCopier oCopier(*pInput);
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oListener);
-    pReader->SetOutputNav(&oCopier);
-    pReader->SetInputFiles({rsInput});
-    const eRNX_ERROR eRead = pReader->Convert();
-    ReleaseRnxReader(pReader);
-
-    const eRNX_ERROR eFlush = pInput->Flush();
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-
-    std::printf("%s -> %s: %lu messages, %lu refused\n", rsInput.c_str(), rsOutput.c_str(), oCopier.uMessages,
-                oCopier.uRefused);
-    return eRead == eRNX_S_OK && eFlush == eRNX_S_OK && !oCopier.bWriteFailed && oListener.uErrors == 0 ? 0 : 1;
+    const uint32_t uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
+    // One file of the input's own system, a mixed one for a mixed input.
+    const uint32_t uSystem = roJob.oType.uSatSystem >= 1 && roJob.oType.uSatSystem <= 8 ? roJob.oType.uSatSystem
+                                                                                          : uint32_t(eRNX_SYS_MIXED);
+    return RunCopy<IRnxWriterInputNav>(
+        roJob, uVersionCode, uVersionCode,
+        [&](IRnxWriter& roWriter, IRnxWriterInputNav*& rpInput) { return roWriter.CreateInputNav(rpInput, 1u << uSystem); },
+        [&](IRnxWriterInputNav& roInput) {
+            const eRNX_ERROR eFolder = roInput.SetOutputDirectory(roJob.sFolder, 0);
+            return eFolder != eRNX_S_OK ? eFolder : roInput.OpenFile(roJob.sName);
+        },
+        [&](IRnxWriterInputNav& roInput) { return CNavCopier(roInput, VersionNumber(uVersionCode)); },
+        [](IRnxWriterInputNav& roInput) { return roInput.Flush(); });
 }

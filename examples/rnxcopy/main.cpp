@@ -1,137 +1,54 @@
-// rnxcopy: copies a RINEX 3 observation file through the library's reader and writer with the
-// copier of examples/common: every header item goes to the matching setter of the writer input,
-// every epoch and event to the writer as it is read, in the input's version or the lowest one that
-// carries all its systems; the writer lays out the header in its own label order and ends the file
-// with the satellite statistics. Every message of the reader and the
-// writer and every refusal of the writer is printed; the exit code is 1 when anything read did not
-// reach the copy (a refusal, or fewer epochs, satellite records or values when the copy is read
-// back) or nothing was read.
-// Other file types have a file each (copy_*.cpp).
+// rnxcopy: copies a RINEX observation, navigation, meteorological, auxiliary-data or SBAS broadcast
+// file through the library's reader and writer, then reads the copy back and compares it with the
+// input. Every report of the reader and the writer and every refusal of the writer is printed with
+// its code. The exit code is 0 only when the input was read without a loss and everything of it
+// reached the copy.
 //
 //   rnxcopy INPUT OUTPUT
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "IRnxReader.h"
-#include "IRnxWriter.h"
-#include "IRnxWriterInputObs.h"
 #include "KvoRinex.h"
-#include "obs_copier.h"
+#include "example_report.h"
+#include "file_summaries.h"
+#include "rnxcopy.h"
 
-// SBAS broadcast files (copy_sbas.cpp).
-bool CopySbas(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName,
-              IRnxErrorListener& roListener);
-
-int CopyMetAux(const std::string& rsInput, const std::string& rsFolder, const std::string& rsName, uint32_t uFileType);
+using namespace rnxexample;
 
 namespace {
 
-class CPrintingListener : public IRnxErrorListener {
-public:
-    virtual ~CPrintingListener() = default;
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        std::fprintf(stderr, "%s: error %u\n", rsName.c_str(), static_cast<unsigned>(reCode));
-        ++uErrors;
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        std::fprintf(stderr, "%s:%u: code %u (label %u)\n", roInfo.sFileName.c_str(),
-                     static_cast<unsigned>(roInfo.uLineNumber), static_cast<unsigned>(roInfo.uCode),
-                     static_cast<unsigned>(roInfo.uLabel));
-        // An error code (not a warning) means something was refused.
-        if (roInfo.uCode != eRNX_S_OK && roInfo.uCode < eRNX_W_HEADER_LABEL_UNKNOWN)
-            ++uErrors;
-        return eRNX_S_OK;
-    }
-    unsigned long uErrors = 0;   // errors, and messages with an error code
-};
-
-// Counts the data of a file, to compare a copy with what was read.
-class CDataCounter : public CContinueOutputObs {
-public:
-    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
-    {
-        ++uEpochs;
-        uSatellites += r.vSatellites.size();
-        for (const RNX_SATOBS& roSatellite : r.vSatellites)
-            uValues += roSatellite.vValues.size();
-        return eRNX_READ_CONTINUE;
-    }
-    unsigned long uEpochs = 0, uSatellites = 0, uValues = 0;
-};
-
-// The version and the systems of a file's header.
-class CHeaderScan : public CContinueOutputObs {
-public:
-    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
-    {
-        fVersion = r.fVersion;
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
-    {
-        vSystems.push_back(r.uSystem);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH&) override { return eRNX_READ_STOP; }
-    eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT&) override { return eRNX_READ_STOP; }
-    float fVersion = 0.0f;
-    std::vector<uint32_t> vSystems;
-};
-
-class CQuietListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR&, const std::string&) override { return eRNX_S_OK; }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO&) override { return eRNX_S_OK; }
-};
-
-// Reads one file into the output given.
-eRNX_ERROR Read(const std::string& rsPath, IRnxReaderOutputObs& roOutput, IRnxErrorListener& roListener)
+template <class TSummary>
+std::unique_ptr<CFileSummary> NewSummary()
 {
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&roListener);
-    pReader->SetOutputObs(&roOutput);
-    pReader->SetInputFiles({rsPath});
-    const eRNX_ERROR eResult = pReader->Convert();
-    ReleaseRnxReader(pReader);
-    return eResult;
+    return std::unique_ptr<CFileSummary>(new TSummary);
 }
 
-// The input's version, or the lowest one that carries every system of the input: BeiDou and QZSS
-// came with 3.02, NavIC/IRNSS with 3.03.
-float VersionToWrite(const std::string& rsInput)
-{
-    CHeaderScan oScan;
-    CQuietListener oQuiet;
-    Read(rsInput, oScan, oQuiet);
-    float fVersion = oScan.fVersion;
-    for (uint32_t uSystem : oScan.vSystems) {
-        if ((uSystem == eRNX_SYS_BEIDOU || uSystem == eRNX_SYS_QZSS) && fVersion < 3.015f)
-            fVersion = 3.02f;
-        if (uSystem == eRNX_SYS_IRNSS && fVersion < 3.025f)
-            fVersion = 3.03f;
-    }
-    return fVersion;
-}
+// The summary and the copy of each file type.
+struct CopyType {
+    uint32_t uFileType;
+    std::unique_ptr<CFileSummary> (*pNewSummary)();
+    CopyFunction pCopy;
+};
+const CopyType kCopyTypes[] = {{eRNX_FILETYPE_OBS, &NewSummary<CObsSummary>, &CopyObs},
+                               {eRNX_FILETYPE_NAV, &NewSummary<CNavSummary>, &CopyNav},
+                               {eRNX_FILETYPE_MET, &NewSummary<CMetSummary>, &CopyMet},
+                               {eRNX_FILETYPE_AUX, &NewSummary<CAuxSummary>, &CopyAux},
+                               {eRNX_FILETYPE_SBAS, &NewSummary<CSbasSummary>, &CopySbas}};
 
 // Splits a path into its folder and file name.
 void SplitPath(const std::string& rsPath, std::string& rsFolder, std::string& rsName)
 {
     const size_t uSlash = rsPath.find_last_of("/\\");
-    rsFolder = uSlash == std::string::npos ? std::string(".") : rsPath.substr(0, uSlash);
+    rsFolder = uSlash == std::string::npos ? std::string(".") : rsPath.substr(0, uSlash == 0 ? 1 : uSlash);
     rsName = uSlash == std::string::npos ? rsPath : rsPath.substr(uSlash + 1);
 }
 
 } // namespace
-
-// copy_nav.cpp
-int CopyNavigationFile(const std::string& rsInput, const RNX_RINEXVERSIONTYPE2& roType, const std::string& rsFolder,
-                       const std::string& rsName, const std::string& rsOutput);
 
 int main(int argc, char** argv)
 {
@@ -139,69 +56,72 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: rnxcopy INPUT OUTPUT\n");
         return 2;
     }
+    // The summary lines keep their place among the reports on stderr.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string sInput = argv[1];
-    std::string sFolder, sName;
-    SplitPath(argv[2], sFolder, sName);
+    const std::string sOutput = argv[2];
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
-    if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_NAV && IsRinexFileSupported(oType))
-        return CopyNavigationFile(sInput, oType, sFolder, sName, argv[2]);
-    if (eIdentified == eRNX_S_OK && oType.uFileType == eRNX_FILETYPE_SBAS && IsRinexFileSupported(oType)) {
-        CPrintingListener oSbasListener;
-        const bool bCopied = CopySbas(sInput, sFolder, sName, oSbasListener);
-        return bCopied && oSbasListener.uErrors == 0 ? 0 : 1;
-    }
-    if (eIdentified == eRNX_S_OK && IsRinexFileSupported(oType) &&
-        (oType.uFileType == eRNX_FILETYPE_MET || oType.uFileType == eRNX_FILETYPE_AUX))
-        return CopyMetAux(sInput, sFolder, sName, oType.uFileType);
-    if (eIdentified != eRNX_S_OK || oType.uFileType != eRNX_FILETYPE_OBS || !IsRinexFileSupported(oType)) {
-        std::fprintf(stderr, "%s: not a supported RINEX observation, navigation or SBAS file (code %u)\n", sInput.c_str(),
-                     static_cast<unsigned>(eIdentified));
+    if (eIdentified != eRNX_S_OK) {
+        std::fprintf(stderr, "%s: not identified: code %u %s\n", sInput.c_str(), static_cast<unsigned>(eIdentified),
+                     CodeName(eIdentified));
         return 1;
     }
-
-    CPrintingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    IRnxWriterInputObs* pInput = nullptr;
-    pWriter->CreateInputObs(pInput, 1u << 16);
-    // One output file, with indicators for every observation as receivers write them.
-    pInput->SetOptions(eRNX_WO_ALL_INDICATORS);
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    pInput->SetOutputDirectory(sFolder);
-    pInput->OpenFile(sName);
-
-    CObsCopier oCopier(*pInput);
-    oCopier.fVersion = VersionToWrite(sInput);
-    const eRNX_ERROR eRead = Read(sInput, oCopier, oListener);
-
-    // Releasing the input finishes the file: INTERVAL and TIME OF LAST OBS, satellite statistics.
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-
-    std::printf("%s -> %s: %lu epochs, %lu events\n", sInput.c_str(), argv[2], oCopier.uRecords, oCopier.uEvents);
-    bool bComplete = eRead == eRNX_S_OK && !oCopier.bWriteFailed && oListener.uErrors == 0;
-    for (const CopyRefusal& roRefusal : oCopier.vRefusals)
-        std::fprintf(stderr, "%s: %s refused (code %u)\n", argv[2], roRefusal.sCall.c_str(),
-                     static_cast<unsigned>(roRefusal.eCode));
-    bComplete = bComplete && oCopier.vRefusals.empty();
-    if (oCopier.uHeaderItems == 0 && oCopier.uRecords == 0 && oCopier.uEvents == 0) {
-        std::fprintf(stderr, "%s: nothing was read, nothing copied\n", sInput.c_str());
-        bComplete = false;
+    const CopyType* pType = nullptr;
+    for (const CopyType& roType : kCopyTypes)
+        if (roType.uFileType == oType.uFileType)
+            pType = &roType;
+    if (pType == nullptr || !IsRinexFileSupported(oType)) {
+        std::fprintf(stderr, "%s: version %s %s file: not read by the library\n", sInput.c_str(),
+                     VersionText(oType.uVersionCode), FileTypeText(oType.uFileType));
+        return 1;
     }
-
-    // The copy holds every epoch, satellite record and value that was read.
-    CDataCounter oCopy;
-    CQuietListener oQuiet;
-    Read(argv[2], oCopy, oQuiet);
-    if (oCopy.uEpochs != oCopier.uRecords || oCopy.uSatellites != oCopier.uSatellites ||
-        oCopy.uValues != oCopier.uValues) {
-        std::fprintf(stderr, "%s: holds %lu epochs, %lu satellite records, %lu values of %lu, %lu, %lu read\n",
-                     argv[2], oCopy.uEpochs, oCopy.uSatellites, oCopy.uValues, oCopier.uRecords,
-                     oCopier.uSatellites, oCopier.uValues);
-        bComplete = false;
+    // Writing over the input would destroy it while it is read.
+    std::error_code oError;
+    if (std::filesystem::equivalent(sInput, sOutput, oError)) {
+        std::fprintf(stderr, "%s: the output is the input itself\n", sOutput.c_str());
+        return 1;
     }
-    return bComplete ? 0 : 1;
+    std::string sFolder, sName;
+    SplitPath(sOutput, sFolder, sName);
+
+    // What the input holds decides the version of the copy and is what the copy must give back.
+    CPrintingListener oQuiet("scan", nullptr);
+    const std::unique_ptr<CFileSummary> pInput = pType->pNewSummary();
+    ReadSummary(sInput, *pInput, oQuiet);
+
+    CPrintingListener oReadListener("read", stderr);
+    CPrintingListener oWriteListener("write", stderr);
+    const CCopyJob oJob{sInput, sFolder, sName, oType, *pInput, oReadListener, oWriteListener};
+    const CCopyResult oResult = pType->pCopy(oJob);
+
+    CPrintingListener oBackListener("copy", stderr);
+    const std::unique_ptr<CFileSummary> pCopy = pType->pNewSummary();
+    const eRNX_ERROR eBack = ReadSummary(sOutput, *pCopy, oBackListener);
+
+    std::printf("%s -> %s (version %s): %s\n", sInput.c_str(), sOutput.c_str(), VersionText(oResult.uVersionCode),
+                pCopy->Counts().c_str());
+    std::vector<std::string> vLost = oResult.oTally.vNotes;
+    if (oResult.eRead != eRNX_S_OK || oReadListener.uErrors != 0)
+        vLost.push_back("the reader refused the input (code " + std::to_string(oResult.eRead) + ", " +
+                        std::to_string(oReadListener.uErrors) + " errors)");
+    if (oReadListener.uLosses != 0)
+        vLost.push_back(std::to_string(oReadListener.uLosses) + " reports of the reader on items or records it did not deliver");
+    if (!oResult.oTally.vRefusals.empty())
+        vLost.push_back(std::to_string(oResult.oTally.vRefusals.size()) + " refusals of the writer");
+    // The writer's warnings tell about the layout; what it left out shows in its refusals and in the copy.
+    if (oResult.eFinish != eRNX_S_OK || oResult.oTally.bWriteFailed || oWriteListener.uErrors != 0)
+        vLost.push_back("the writer failed or reported a problem (code " + std::to_string(oResult.eFinish) + ")");
+    if (std::filesystem::is_regular_file(sOutput, oError) && std::filesystem::file_size(sOutput, oError) == 0)
+        vLost.push_back("the copy is empty: the writer writes the header with the first record");
+    else if (eBack != eRNX_S_OK || oBackListener.uErrors != 0 || oBackListener.uLosses != 0)
+        vLost.push_back("the copy does not read back cleanly (code " + std::to_string(eBack) + ")");
+    if (pCopy->Counts() != pInput->Counts())
+        vLost.push_back("the input holds " + pInput->Counts());
+    for (const std::string& rsItem : MissingItems(*pInput, *pCopy))
+        vLost.push_back("header items " + rsItem);
+    for (const std::string& rsLost : vLost)
+        std::printf("  not copied whole: %s\n", rsLost.c_str());
+    return vLost.empty() ? 0 : 1;
 }
