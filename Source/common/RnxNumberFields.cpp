@@ -28,7 +28,15 @@ struct Field {
 };
 
 using rnx_number::FullField;
-using rnx_number::ParseFixedPoint;
+
+// The parser, with the constants of the observation value's width folded in for that width.
+template <typename TField>
+bool ParseFixedPointField(const TField& roField, uint32_t uWidth, int32_t iDecimals, double& rdValue)
+{
+    if (uWidth == 14 && iDecimals == 3)
+        return rnx_number::ParseFixedPoint(roField, 14, 3, rdValue);
+    return rnx_number::ParseFixedPoint(roField, uWidth, iDecimals, rdValue);
+}
 
 // The field ends with the word (case-insensitively; the word is lower case).
 template <typename TField>
@@ -68,7 +76,7 @@ void ParseReal(const TField& roField, uint8_t uWidth, uint8_t uDecimals, double&
         rdValue = roField[0] == '-' ? -kInfinity : kInfinity;
         return;
     }
-    if (ParseFixedPoint(roField, uWidth, uDecimals, rdValue)) {
+    if (ParseFixedPointField(roField, uWidth, uDecimals, rdValue)) {
         return;
     }
     bool bBlank = true;
@@ -125,7 +133,7 @@ void ReplaceFirst(std::string& rsText, const char* pFrom, const char* pTo)
 
 bool RnxParseFixedPoint(const char* pField, uint32_t uWidth, int32_t iDecimals, double& rdValue)
 {
-    return ParseFixedPoint(FullField{pField}, uWidth, iDecimals, rdValue);
+    return ParseFixedPointField(FullField{pField}, uWidth, iDecimals, rdValue);
 }
 
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue)
@@ -137,9 +145,9 @@ bool RnxParseFixedPointAt(const std::string& rsLine, size_t uStart, uint32_t uWi
                           double& rdValue)
 {
     if (uStart <= rsLine.size() && rsLine.size() - uStart >= uWidth) {
-        return ParseFixedPoint(FullField{rsLine.data() + uStart}, uWidth, iDecimals, rdValue);
+        return ParseFixedPointField(FullField{rsLine.data() + uStart}, uWidth, iDecimals, rdValue);
     }
-    return ParseFixedPoint(FieldOfLine(rsLine, uStart, uWidth), uWidth, iDecimals, rdValue);
+    return ParseFixedPointField(FieldOfLine(rsLine, uStart, uWidth), uWidth, iDecimals, rdValue);
 }
 
 void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, uint8_t uDecimals, double& rdValue)

@@ -45,6 +45,23 @@ inline const char* RnxTableEntry(const char* const (&aTable)[N], uint32_t uCode)
     return uCode < N ? aTable[uCode] : nullptr;
 }
 
+// System of a satellite letter in either case, as RnxGetSatSystemFromText reads a text of that one
+// character; 0 for any other character. Without a string, for the data lines.
+inline uint32_t RnxGetSatSystemOfLetter(char c)
+{
+    switch (c) {
+    case 'G': case 'g': return eRNX_SYS_GPS;
+    case 'R': case 'r': return eRNX_SYS_GLONASS;
+    case 'E': case 'e': return eRNX_SYS_GALILEO;
+    case 'C': case 'c': return eRNX_SYS_BEIDOU;
+    case 'J': case 'j': return eRNX_SYS_QZSS;
+    case 'I': case 'i': return eRNX_SYS_IRNSS;
+    case 'S': case 's': return eRNX_SYS_SBAS;
+    case 'M': case 'm': return eRNX_SYS_MIXED;
+    default: return eRNX_SYS_NONE;
+    }
+}
+
 // Satellite numbers of a system: G 1-32, R 1-24, E 1-50, C 1-63, J 1-9, I 1-7, S 120-158 (the
 // file's two digits plus 100). Mixed, none and unknown systems have the empty range (first > last).
 struct RnxSatelliteRange {

@@ -85,7 +85,7 @@ uint32_t CRnxKeywordInterpreter::GetDataLineKind(const std::string& rsLine, cons
         }
         if (cSystem == ' ' && bSatBlank)
             return 2;
-        const uint32_t uSystem = LookupOneChar(RnxSystemLetters, cSystem);
+        const uint32_t uSystem = RnxGetSatSystemOfLetter(cSystem);
         if (uSystem == 0)
             return 0;
         // "%d" of the first token of a two-character field equals "%d" of the field itself.
@@ -141,7 +141,7 @@ uint32_t CRnxKeywordInterpreter::GetSatelliteSystem(const std::string& rsLine)
 {
     if (rsLine.size() <= 40)
         return eRNX_SYS_NONE;
-    return LookupOneChar(RnxSystemLetters, rsLine[40]);
+    return RnxGetSatSystemOfLetter(rsLine[40]);
 }
 
 void CRnxKeywordInterpreter::ParseFileType(const std::string& rsLine, RNX_RINEXVERSIONTYPE& roVersionType)

@@ -21,22 +21,6 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// System of a satellite letter, without building a string for the table lookup.
-inline uint32_t SystemOfLetter(char c)
-{
-    switch (c) {
-    case 'G': case 'g': return eRNX_SYS_GPS;
-    case 'R': case 'r': return eRNX_SYS_GLONASS;
-    case 'E': case 'e': return eRNX_SYS_GALILEO;
-    case 'C': case 'c': return eRNX_SYS_BEIDOU;
-    case 'J': case 'j': return eRNX_SYS_QZSS;
-    case 'I': case 'i': return eRNX_SYS_IRNSS;
-    case 'S': case 's': return eRNX_SYS_SBAS;
-    case 'M': case 'm': return eRNX_SYS_MIXED;
-    default: return 0;
-    }
-}
-
 // Satellite number of columns 2-3 as "%d" of their first token reads it.
 inline bool SatelliteNumber(std::string_view rsLine, int32_t& riNumber)
 {
@@ -213,7 +197,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(std::string_view rsLine
     const bool bKeepZeroValues = roContext.bKeepZeroValues;
     if (rsLine.size() < 3)
         return eRNX_W_DATA_READ_ERROR;
-    const uint32_t uSystem = SystemOfLetter(rsLine[0]);
+    const uint32_t uSystem = RnxGetSatSystemOfLetter(rsLine[0]);
     int32_t iNumber = 0;
     if (!SatelliteNumber(rsLine, iNumber)) {
         if (ruCount > 0)
@@ -336,7 +320,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsCycleSlipLine(std::string_view rsLine
 {
     if (rsLine.size() < 3)
         return eRNX_W_DATA_READ_ERROR;
-    const uint32_t uSystem = SystemOfLetter(rsLine[0]);
+    const uint32_t uSystem = RnxGetSatSystemOfLetter(rsLine[0]);
     int32_t iNumber = 0;
     if (!SatelliteNumber(rsLine, iNumber))
         return eRNX_W_DATA_READ_ERROR;

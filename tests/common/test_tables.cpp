@@ -301,4 +301,14 @@ TEST(Tables, FixedEntries)
     }
 }
 
+// The data lines' letter lookup gives what the table lookup gives for a text of that one character.
+TEST(SatSystemOfLetter, AgreesWithTheTableLookup)
+{
+    for (int i = 1; i < 256; ++i) {
+        const char c = static_cast<char>(i);
+        EXPECT_EQ(RnxGetSatSystemOfLetter(c), RnxGetSatSystemFromText(std::string(1, c))) << i;
+    }
+    EXPECT_EQ(RnxGetSatSystemOfLetter('s'), eRNX_SYS_SBAS);
+}
+
 }  // namespace
