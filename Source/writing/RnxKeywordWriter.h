@@ -13,12 +13,27 @@
 #include "RnxInterfaces.h"
 #include "RnxNavRecords.h"
 
+// The count entries of an observation writer's table {system, satellite, code} -> count, found by
+// satellite and column of the record, so that counting a value needs no search of the table. An
+// entry is checked against its key before use; the writer clears the index whenever entries leave
+// the table.
+struct RNX_OBSCOUNTINDEX {
+    std::vector<std::pair<const RNX_OBSKEY, uint32_t>*> vpEntries;   // [satellite * uColumns + column]
+    size_t uColumns = 0;                                              // columns of all systems together
+    void Clear()
+    {
+        vpEntries.clear();
+        uColumns = 0;
+    }
+};
+
 // What an observation writer hands to CRnxKeywordWriter::FormatObsEpochRecord besides the epoch.
 // The tables belong to the writer and are set once; a null scale-factor or phase-shift table is
 // empty. The record's place and the line count come back in the last three fields.
 struct RNX_OBSRECORDCONTEXT {
     std::vector<char>* pArea = nullptr;                               // reused text area
     std::map<RNX_OBSKEY, uint32_t>* pObsCounts = nullptr;             // {system, satellite, code}
+    RNX_OBSCOUNTINDEX* pCountIndex = nullptr;                         // null: each count is searched
     const std::vector<RNX_SYSOBSTYPES>* pObsTypes = nullptr;          // column order per system
     const std::map<RNX_OBSKEY, uint16_t>* pScaleFactors = nullptr;
     const std::map<RNX_OBSKEY, double>* pPhaseShifts = nullptr;       // cycles

@@ -239,6 +239,12 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
         }
     }
 
+    RNX_OBSCOUNTINDEX* const pCountIndex = roContext.pCountIndex;
+    if (pCountIndex != nullptr && pCountIndex->uColumns != uColumns) {
+        pCountIndex->vpEntries.assign(256 * uColumns, nullptr);
+        pCountIndex->uColumns = uColumns;
+    }
+
     // Size of the record: a satellite line holds at most one cell per declared code.
     // Satellites without a letter or without declared codes are left out.
     size_t uNeeded = kEpochLineReserve + 1;
@@ -355,8 +361,14 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
                 obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
             }
-            if (!bCellUsed)
+            if (!bCellUsed && pCountIndex != nullptr) {
+                auto*& rpEntry = pCountIndex->vpEntries[size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn];
+                if (rpEntry == nullptr || !(rpEntry->first == oKey))
+                    rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
+                ++rpEntry->second;
+            } else if (!bCellUsed) {
                 obsrec::CountObservation(rmObsCounts, pCache, oKey);
+            }
             if (uColumn + 1 > uLastCells)
                 uLastCells = uColumn + 1;
         }

@@ -80,6 +80,7 @@ CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn
     InitDefaultPhaseShifts();
     oRecordContext.pArea = &vEpochArea;
     oRecordContext.pObsCounts = &mObsCounts;
+    oRecordContext.pCountIndex = &oCountIndex;
     oRecordContext.pObsTypes = &vObsTypes;
     oRecordContext.pScaleFactors = &mResolvedScaleFactors;
     oRecordContext.pPhaseShifts = &mPhaseShifts;

@@ -250,8 +250,10 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
             if (!bWritten)
                 continue;
             auto itCount = mObsCounts.find(RnxMakeObsKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
-            if (itCount != mObsCounts.end() && --itCount->second == 0)
+            if (itCount != mObsCounts.end() && --itCount->second == 0) {
+                oCountIndex.Clear();
                 mObsCounts.erase(itCount);
+            }
         }
         pLine = pLineEnd + 1;
     }
@@ -605,6 +607,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
             if (eResult == eRNX_S_OK)
                 eResult = eCounts;
         }
+        oCountIndex.Clear();
         mObsCounts.clear();
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
