@@ -216,8 +216,17 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
 {
-    RNX_OBSEPOCH oCopy = roEpoch;
-    return WriteEpoch(oCopy);
+    // The copy goes into buffers kept from the last epoch, so that a copy allocates nothing once they
+    // have grown; a call made while one is under way (from a listener) copies on its own.
+    if (bEpochCopyInUse) {
+        RNX_OBSEPOCH oCopy = roEpoch;
+        return WriteEpoch(oCopy);
+    }
+    bEpochCopyInUse = true;
+    oEpochCopy = roEpoch;
+    const eRNX_ERROR eResult = WriteEpoch(oEpochCopy);
+    bEpochCopyInUse = false;
+    return eResult;
 }
 
 void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength)
