@@ -13,17 +13,32 @@
 #include "RnxInterfaces.h"
 #include "RnxNavRecords.h"
 
-// The count entries of an observation writer's table {system, satellite, code} -> count, found by
-// satellite and column of the record, so that counting a value needs no search of the table. An
-// entry is checked against its key before use; the writer clears the index whenever entries leave
-// the table.
-struct RNX_OBSCOUNTINDEX {
+// What an observation writer keeps from record to record so that a value costs no search: the
+// column of each declared code, and the entry of its table {system, satellite, code} -> count by
+// satellite and column. The columns are rebuilt whenever the types differ from those they were
+// built for; an entry is checked against its key before use, and the writer clears the entries
+// whenever one leaves the table.
+struct RNX_OBSRECORDINDEX {
+    static constexpr size_t kCodeSlots = 8 * 16 * 32;   // type, band, attribute
+    static constexpr uint16_t kNoColumn = 0xFFFF;
+
     std::vector<std::pair<const RNX_OBSKEY, uint32_t>*> vpEntries;   // [satellite * uColumns + column]
     size_t uColumns = 0;                                              // columns of all systems together
-    void Clear()
+    std::vector<RNX_SYSOBSTYPES> vTypes;     // the types the columns are for
+    std::vector<uint16_t> vColumnOf;         // [system * kCodeSlots + slot], column within the system
+    bool abColumns[9] = {};                  // the system's columns are known (no code declared twice)
+
+    void ClearEntries()
     {
         vpEntries.clear();
         uColumns = 0;
+    }
+    // Slot of a code, or kCodeSlots for a code outside the table.
+    static size_t CodeSlot(const RNX_OBSCODE& roCode)
+    {
+        if (roCode.uType >= 8 || roCode.uBand >= 16 || roCode.uAttribute >= 32)
+            return kCodeSlots;
+        return (size_t(roCode.uType) * 16 + roCode.uBand) * 32 + roCode.uAttribute;
     }
 };
 
@@ -33,7 +48,7 @@ struct RNX_OBSCOUNTINDEX {
 struct RNX_OBSRECORDCONTEXT {
     std::vector<char>* pArea = nullptr;                               // reused text area
     std::map<RNX_OBSKEY, uint32_t>* pObsCounts = nullptr;             // {system, satellite, code}
-    RNX_OBSCOUNTINDEX* pCountIndex = nullptr;                         // null: each count is searched
+    RNX_OBSRECORDINDEX* pRecordIndex = nullptr;                         // null: each count is searched
     const std::vector<RNX_SYSOBSTYPES>* pObsTypes = nullptr;          // column order per system
     const std::map<RNX_OBSKEY, uint16_t>* pScaleFactors = nullptr;
     const std::map<RNX_OBSKEY, double>* pPhaseShifts = nullptr;       // cycles

@@ -80,7 +80,7 @@ CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn
     InitDefaultPhaseShifts();
     oRecordContext.pArea = &vEpochArea;
     oRecordContext.pObsCounts = &mObsCounts;
-    oRecordContext.pCountIndex = &oCountIndex;
+    oRecordContext.pRecordIndex = &oRecordIndex;
     oRecordContext.pObsTypes = &vObsTypes;
     oRecordContext.pScaleFactors = &mResolvedScaleFactors;
     oRecordContext.pPhaseShifts = &mPhaseShifts;

@@ -260,7 +260,7 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
                 continue;
             auto itCount = mObsCounts.find(RnxMakeObsKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
             if (itCount != mObsCounts.end() && --itCount->second == 0) {
-                oCountIndex.Clear();
+                oRecordIndex.ClearEntries();
                 mObsCounts.erase(itCount);
             }
         }
@@ -616,7 +616,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
             if (eResult == eRNX_S_OK)
                 eResult = eCounts;
         }
-        oCountIndex.Clear();
+        oRecordIndex.ClearEntries();
         mObsCounts.clear();
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
