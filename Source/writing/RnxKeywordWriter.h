@@ -14,10 +14,11 @@
 #include "RnxNavRecords.h"
 
 // What an observation writer keeps from record to record so that a value costs no search: the
-// column of each declared code, and the entry of its table {system, satellite, code} -> count by
-// satellite and column. The columns are rebuilt whenever the types differ from those they were
-// built for; an entry is checked against its key before use, and the writer clears the entries
-// whenever one leaves the table.
+// column of each declared code, and by satellite and column the entry of its table {system,
+// satellite, code} -> count and the phase shift. The columns are rebuilt (and the shifts dropped)
+// whenever the types differ from those they were built for; an entry is checked against its key
+// before use. The writer clears the entries whenever one leaves the count table, and the shifts
+// whenever its phase-shift table may change.
 struct RNX_OBSRECORDINDEX {
     static constexpr size_t kCodeSlots = 8 * 16 * 32;   // type, band, attribute
     static constexpr uint16_t kNoColumn = 0xFFFF;
@@ -27,11 +28,18 @@ struct RNX_OBSRECORDINDEX {
     std::vector<RNX_SYSOBSTYPES> vTypes;     // the types the columns are for
     std::vector<uint16_t> vColumnOf;         // [system * kCodeSlots + slot], column within the system
     bool abColumns[9] = {};                  // the system's columns are known (no code declared twice)
+    std::vector<double> vShifts;             // [satellite * uColumns + column], NaN = none
+    std::vector<uint8_t> vShiftKnown;        // 1 once the shift was looked up
 
     void ClearEntries()
     {
         vpEntries.clear();
         uColumns = 0;
+    }
+    void ClearShifts()
+    {
+        vShifts.clear();
+        vShiftKnown.clear();
     }
     // Slot of a code, or kCodeSlots for a code outside the table.
     static size_t CodeSlot(const RNX_OBSCODE& roCode)

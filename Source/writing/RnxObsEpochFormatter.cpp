@@ -203,6 +203,7 @@ void UpdateColumns(RNX_OBSRECORDINDEX& roIndex, const std::vector<RNX_SYSOBSTYPE
     if (!roIndex.vColumnOf.empty() && SameTypes(roIndex.vTypes, rvObsTypes))
         return;
     roIndex.vTypes = rvObsTypes;
+    roIndex.ClearShifts();
     roIndex.vColumnOf.assign(9 * RNX_OBSRECORDINDEX::kCodeSlots, RNX_OBSRECORDINDEX::kNoColumn);
     bool abSeen[9] = {};
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
@@ -285,6 +286,10 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
         if (pRecordIndex->uColumns != uColumns) {
             pRecordIndex->vpEntries.assign(256 * uColumns, nullptr);
             pRecordIndex->uColumns = uColumns;
+        }
+        if (pRecordIndex->vShiftKnown.size() != 256 * uColumns) {
+            pRecordIndex->vShifts.assign(256 * uColumns, 0.0);
+            pRecordIndex->vShiftKnown.assign(256 * uColumns, 0);
         }
     }
 
@@ -385,7 +390,16 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             oKey.oCode = roValue.oCode;
 
             const uint32_t uType = roValue.oCode.uType;
-            if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
+            if (bPhaseMode && uType == eRNX_OBSTYPE_L && pRecordIndex != nullptr) {
+                const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
+                if (pRecordIndex->vShiftKnown[uSlot] == 0) {
+                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                    pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
+                    pRecordIndex->vShiftKnown[uSlot] = 1;
+                }
+                if (!std::isnan(pRecordIndex->vShifts[uSlot]))
+                    roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
+            } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
                 const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
                 if (pShift != nullptr && !std::isnan(*pShift))
                     roValue.dValue += dPhaseSign * *pShift;

@@ -699,6 +699,7 @@ void CRnxWriterObs::InitDefaultPhaseShifts()
 
 void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts)
 {
+    oRecordIndex.ClearShifts();
     if ((uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0) {
         uPhaseShiftsApplied = 0;
         const bool bHostShifts = !mPhaseShifts.empty();
@@ -731,6 +732,7 @@ void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShif
 
 void CRnxWriterObs::CollectPhaseShifts()
 {
+    oRecordIndex.ClearShifts();
     std::map<RNX_OBSKEY, double> mSource;
     if (!mPhaseShifts.empty()) {
         mSource.swap(mPhaseShifts);
