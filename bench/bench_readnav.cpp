@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,8 +64,11 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
         roState.SkipWithError(("missing " + sPath + ": run bench/make_large_nav.py first").c_str());
         return;
     }
+    const double dWcSeconds = WcLinesSeconds(sPath);
     uint64_t uMessages = 0, uReports = 0;
+    double dSeconds = 0.0;
     for (auto _ : roState) {
+        const auto tStart = std::chrono::steady_clock::now();
         CCountingOutputNav oOutput;
         CCountingListener oListener;
         IRnxReader* pReader = nullptr;
@@ -74,11 +78,13 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
         pReader->SetInputFiles({sPath});
         pReader->Convert();
         ReleaseRnxReader(pReader);
+        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(oOutput.dChecksum);
         uMessages += oOutput.uMessages;
         uReports += oListener.uReports;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, dWcSeconds);
     roState.counters["messages/s"] =
         benchmark::Counter(static_cast<double>(uMessages), benchmark::Counter::kIsRate);
     roState.counters["messages"] =
@@ -101,14 +107,17 @@ void BM_WcLinesSameNavFile(benchmark::State& roState)
         roState.SkipWithError(("missing " + sPath + ": run bench/make_large_nav.py first").c_str());
         return;
     }
-    const std::string sCommand = "wc -l '" + sPath + "' > /dev/null";
+    double dSeconds = 0.0;
     for (auto _ : roState) {
-        if (std::system(sCommand.c_str()) != 0) {
+        const double dRun = WcLinesSeconds(sPath);
+        if (dRun <= 0.0) {
             roState.SkipWithError("wc -l failed");
             return;
         }
+        dSeconds += dRun;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, 0.0);
 }
 BENCHMARK(BM_WcLinesSameNavFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

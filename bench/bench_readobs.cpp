@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,8 +56,11 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
         roState.SkipWithError(("missing " + sPath + ": run bench/make_large_obs.py first").c_str());
         return;
     }
+    const double dWcSeconds = WcLinesSeconds(sPath);
     uint64_t uEpochs = 0, uValues = 0, uReports = 0;
+    double dSeconds = 0.0;
     for (auto _ : roState) {
+        const auto tStart = std::chrono::steady_clock::now();
         CCountingOutput oOutput;
         CCountingListener oListener;
         IRnxReader* pReader = nullptr;
@@ -64,18 +70,24 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
         pReader->SetInputFiles({sPath});
         pReader->Convert();
         ReleaseRnxReader(pReader);
+        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(oOutput.dChecksum);
         uEpochs += oOutput.uEpochs + oOutput.uEvents;
         uValues += oOutput.uValues;
         uReports += oListener.uReports;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, dWcSeconds);
     roState.counters["epochs/s"] = benchmark::Counter(static_cast<double>(uEpochs), benchmark::Counter::kIsRate);
     roState.counters["values/s"] = benchmark::Counter(static_cast<double>(uValues), benchmark::Counter::kIsRate);
     roState.counters["epochs"] =
         benchmark::Counter(static_cast<double>(uEpochs), benchmark::Counter::kAvgIterations);
     roState.counters["reports"] =
         benchmark::Counter(static_cast<double>(uReports), benchmark::Counter::kAvgIterations);
+    // Peak resident memory of the process: stays at a few MB whatever the size of the file.
+    struct rusage oUsage;
+    if (getrusage(RUSAGE_SELF, &oUsage) == 0)
+        roState.counters["max_rss_MB"] = static_cast<double>(oUsage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ReadLargeObsFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,14 +100,17 @@ void BM_WcLinesSameFile(benchmark::State& roState)
         roState.SkipWithError(("missing " + sPath + ": run bench/make_large_obs.py first").c_str());
         return;
     }
-    const std::string sCommand = "wc -l '" + sPath + "' > /dev/null";
+    double dSeconds = 0.0;
     for (auto _ : roState) {
-        if (std::system(sCommand.c_str()) != 0) {
+        const double dRun = WcLinesSeconds(sPath);
+        if (dRun <= 0.0) {
             roState.SkipWithError("wc -l failed");
             return;
         }
+        dSeconds += dRun;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, 0.0);
 }
 BENCHMARK(BM_WcLinesSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

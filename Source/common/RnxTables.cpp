@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "RnxNumberFields.h"
+
 // Every table is a constant array: it exists as soon as the module is mapped, nothing to build or free.
 
 const char* const RnxLabelTexts[41] = {
@@ -174,6 +176,14 @@ inline bool IsNumericAreaChar(char c)
     return (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
 }
 
+// IsNumericAreaChar of eight characters at once: false when one of them is not.
+inline bool AreNumericAreaChars(const char* pText)
+{
+    using namespace rnx_number;
+    const uint64_t uWord = LoadLittle8(pText);
+    return (BytesNotDigitOrBlank(uWord) & ~BytesEqual(uWord, '-') & ~BytesEqual(uWord, '.')) == 0;
+}
+
 }  // namespace
 
 const char* RnxGetLabelText(eRNX_LABEL eLabel)
@@ -187,13 +197,13 @@ eRNX_LABEL RnxGetLabelFromText(const char* pArea, size_t uLength)
     if (uLength < 2) {
         return eLABEL_DATA_RECORD;
     }
+    // The area of every satellite line is checked: eight characters at a time.
     bool bNumeric = true;
-    for (size_t i = 0; i + 1 < uLength; ++i) {
-        if (!IsNumericAreaChar(pArea[i])) {
-            bNumeric = false;
-            break;
-        }
-    }
+    size_t i = 0;
+    for (; i + 8 < uLength && bNumeric; i += 8)
+        bNumeric = AreNumericAreaChars(pArea + i);
+    for (; i + 1 < uLength && bNumeric; ++i)
+        bNumeric = IsNumericAreaChar(pArea[i]);
     if (bNumeric) {
         return eLABEL_DATA_RECORD;
     }

@@ -13,12 +13,50 @@
 #include "RnxInterfaces.h"
 #include "RnxNavRecords.h"
 
+// What an observation writer keeps from record to record so that a value costs no search: the
+// column of each declared code, and by satellite and column the entry of its table {system,
+// satellite, code} -> count and the phase shift. The columns are rebuilt (and the shifts dropped)
+// whenever the types differ from those they were built for; an entry is checked against its key
+// before use. The writer clears the entries whenever one leaves the count table, and the shifts
+// whenever its phase-shift table may change.
+struct RNX_OBSRECORDINDEX {
+    static constexpr size_t kCodeSlots = 8 * 16 * 32;   // type, band, attribute
+    static constexpr uint16_t kNoColumn = 0xFFFF;
+
+    std::vector<std::pair<const RNX_OBSKEY, uint32_t>*> vpEntries;   // [satellite * uColumns + column]
+    size_t uColumns = 0;                                              // columns of all systems together
+    std::vector<RNX_SYSOBSTYPES> vTypes;     // the types the columns are for
+    std::vector<uint16_t> vColumnOf;         // [system * kCodeSlots + slot], column within the system
+    bool abColumns[9] = {};                  // the system's columns are known (no code declared twice)
+    std::vector<double> vShifts;             // [satellite * uColumns + column], NaN = none
+    std::vector<uint8_t> vShiftKnown;        // 1 once the shift was looked up
+
+    void ClearEntries()
+    {
+        vpEntries.clear();
+        uColumns = 0;
+    }
+    void ClearShifts()
+    {
+        vShifts.clear();
+        vShiftKnown.clear();
+    }
+    // Slot of a code, or kCodeSlots for a code outside the table.
+    static size_t CodeSlot(const RNX_OBSCODE& roCode)
+    {
+        if (roCode.uType >= 8 || roCode.uBand >= 16 || roCode.uAttribute >= 32)
+            return kCodeSlots;
+        return (size_t(roCode.uType) * 16 + roCode.uBand) * 32 + roCode.uAttribute;
+    }
+};
+
 // What an observation writer hands to CRnxKeywordWriter::FormatObsEpochRecord besides the epoch.
 // The tables belong to the writer and are set once; a null scale-factor or phase-shift table is
 // empty. The record's place and the line count come back in the last three fields.
 struct RNX_OBSRECORDCONTEXT {
     std::vector<char>* pArea = nullptr;                               // reused text area
     std::map<RNX_OBSKEY, uint32_t>* pObsCounts = nullptr;             // {system, satellite, code}
+    RNX_OBSRECORDINDEX* pRecordIndex = nullptr;                         // null: each count is searched
     const std::vector<RNX_SYSOBSTYPES>* pObsTypes = nullptr;          // column order per system
     const std::map<RNX_OBSKEY, uint16_t>* pScaleFactors = nullptr;
     const std::map<RNX_OBSKEY, double>* pPhaseShifts = nullptr;       // cycles

@@ -187,6 +187,47 @@ void WriteClockOffset(char* pField, double dOffset)
     }
 }
 
+bool SameTypes(const std::vector<RNX_SYSOBSTYPES>& rvA, const std::vector<RNX_SYSOBSTYPES>& rvB)
+{
+    if (rvA.size() != rvB.size())
+        return false;
+    for (size_t u = 0; u < rvA.size(); ++u)
+        if (rvA[u].uSystem != rvB[u].uSystem || rvA[u].vCodes != rvB[u].vCodes)
+            return false;
+    return true;
+}
+
+// The column of each code of the first type entry of each system (the entry the records follow).
+void UpdateColumns(RNX_OBSRECORDINDEX& roIndex, const std::vector<RNX_SYSOBSTYPES>& rvObsTypes)
+{
+    if (!roIndex.vColumnOf.empty() && SameTypes(roIndex.vTypes, rvObsTypes))
+        return;
+    roIndex.vTypes = rvObsTypes;
+    roIndex.ClearShifts();
+    roIndex.vColumnOf.assign(9 * RNX_OBSRECORDINDEX::kCodeSlots, RNX_OBSRECORDINDEX::kNoColumn);
+    bool abSeen[9] = {};
+    for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
+        if (roTypes.uSystem >= 9 || abSeen[roTypes.uSystem])
+            continue;
+        abSeen[roTypes.uSystem] = true;
+        uint16_t* const pColumnOf = roIndex.vColumnOf.data() + roTypes.uSystem * RNX_OBSRECORDINDEX::kCodeSlots;
+        bool bUsable = roTypes.vCodes.size() < RNX_OBSRECORDINDEX::kNoColumn;
+        for (size_t uColumn = 0; uColumn < roTypes.vCodes.size() && bUsable; ++uColumn) {
+            const size_t uSlot = RNX_OBSRECORDINDEX::CodeSlot(roTypes.vCodes[uColumn]);
+            if (uSlot == RNX_OBSRECORDINDEX::kCodeSlots)
+                continue;   // never matched by a value in the table's range
+            if (pColumnOf[uSlot] != RNX_OBSRECORDINDEX::kNoColumn)
+                bUsable = false;   // declared twice: the values are searched
+            else
+                pColumnOf[uSlot] = static_cast<uint16_t>(uColumn);
+        }
+        roIndex.abColumns[roTypes.uSystem] = bUsable;
+    }
+    for (uint32_t uSystem = 0; uSystem < 9; ++uSystem)
+        if (!abSeen[uSystem])
+            roIndex.abColumns[uSystem] = false;
+}
+
 } // namespace obsrec
 using namespace obsrec;
 } // namespace
@@ -236,6 +277,19 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             auEntry[uSystem] = static_cast<uint32_t>(uEntry);
             auColumnBase[uSystem] = uColumns;
             uColumns += rvObsTypes[uEntry].vCodes.size();
+        }
+    }
+
+    RNX_OBSRECORDINDEX* const pRecordIndex = roContext.pRecordIndex;
+    if (pRecordIndex != nullptr) {
+        obsrec::UpdateColumns(*pRecordIndex, rvObsTypes);
+        if (pRecordIndex->uColumns != uColumns) {
+            pRecordIndex->vpEntries.assign(256 * uColumns, nullptr);
+            pRecordIndex->uColumns = uColumns;
+        }
+        if (pRecordIndex->vShiftKnown.size() != 256 * uColumns) {
+            pRecordIndex->vShifts.assign(256 * uColumns, 0.0);
+            pRecordIndex->vShiftKnown.assign(256 * uColumns, 0);
         }
     }
 
@@ -309,22 +363,43 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
         oKey.uSatellite = roSatellite.uSatellite;
         size_t uLastCells = 1;    // cells up to the highest one written; cell 0 at least
         size_t uNextColumn = 0;   // values mostly come in the order of the declared codes
+        const uint16_t* const pColumnOf =
+            pRecordIndex != nullptr && pRecordIndex->abColumns[roSatellite.uSystem]
+                ? pRecordIndex->vColumnOf.data() + roSatellite.uSystem * RNX_OBSRECORDINDEX::kCodeSlots
+                : nullptr;
         for (RNX_OBSVALUE& roValue : roSatellite.vValues) {
             size_t uColumn = uNextColumn < uCodes ? uNextColumn : 0;
-            size_t uTried = 0;
-            while (uTried < uCodes && rvCodes[uColumn] != roValue.oCode) {
-                ++uTried;
-                uColumn = uColumn + 1 < uCodes ? uColumn + 1 : 0;
+            const size_t uSlot = RNX_OBSRECORDINDEX::CodeSlot(roValue.oCode);
+            if (pColumnOf != nullptr && uSlot < RNX_OBSRECORDINDEX::kCodeSlots) {
+                // Each code is declared once for the system: its column is the one the search finds.
+                if (pColumnOf[uSlot] == RNX_OBSRECORDINDEX::kNoColumn)
+                    continue;
+                uColumn = pColumnOf[uSlot];
+            } else {
+                size_t uTried = 0;
+                while (uTried < uCodes && rvCodes[uColumn] != roValue.oCode) {
+                    ++uTried;
+                    uColumn = uColumn + 1 < uCodes ? uColumn + 1 : 0;
+                }
+                if (uTried == uCodes)
+                    continue;
             }
-            if (uTried == uCodes)
-                continue;
             uNextColumn = uColumn + 1;
             ColumnCache* pCache =
                 uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
             oKey.oCode = roValue.oCode;
 
             const uint32_t uType = roValue.oCode.uType;
-            if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
+            if (bPhaseMode && uType == eRNX_OBSTYPE_L && pRecordIndex != nullptr) {
+                const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
+                if (pRecordIndex->vShiftKnown[uSlot] == 0) {
+                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                    pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
+                    pRecordIndex->vShiftKnown[uSlot] = 1;
+                }
+                if (!std::isnan(pRecordIndex->vShifts[uSlot]))
+                    roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
+            } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
                 const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
                 if (pShift != nullptr && !std::isnan(*pShift))
                     roValue.dValue += dPhaseSign * *pShift;
@@ -355,8 +430,14 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
                 obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
             }
-            if (!bCellUsed)
+            if (!bCellUsed && pRecordIndex != nullptr) {
+                auto*& rpEntry = pRecordIndex->vpEntries[size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn];
+                if (rpEntry == nullptr || !(rpEntry->first == oKey))
+                    rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
+                ++rpEntry->second;
+            } else if (!bCellUsed) {
                 obsrec::CountObservation(rmObsCounts, pCache, oKey);
+            }
             if (uColumn + 1 > uLastCells)
                 uLastCells = uColumn + 1;
         }

@@ -80,6 +80,7 @@ CRnxWriterObs::CRnxWriterObs(IRnxReaderFreqManager* pHost, CRnxFreqManager* pOwn
     InitDefaultPhaseShifts();
     oRecordContext.pArea = &vEpochArea;
     oRecordContext.pObsCounts = &mObsCounts;
+    oRecordContext.pRecordIndex = &oRecordIndex;
     oRecordContext.pObsTypes = &vObsTypes;
     oRecordContext.pScaleFactors = &mResolvedScaleFactors;
     oRecordContext.pPhaseShifts = &mPhaseShifts;
@@ -674,6 +675,7 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
 
 eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
 {
+    oRecordIndex.ClearShifts();
     const uint32_t uSystem = roPhaseShift.uSystem;
     // The count of satellites has two columns.
     if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode) ||

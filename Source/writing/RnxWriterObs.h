@@ -134,6 +134,9 @@ public:
     std::map<RNX_OBSKEY, double> mPhaseShifts;                   // 18, cycles
     std::map<RNX_OBSKEY, double> mDefaultPhaseShifts;            // 19
     std::map<RNX_OBSKEY, uint32_t> mObsCounts;                   // 20, {system, satellite, code} of this file
+    RNX_OBSRECORDINDEX oRecordIndex;                               // entries of mObsCounts by satellite and column
+    RNX_OBSEPOCH oEpochCopy;                                     // WriteEpochCopy's copy, kept for its buffers
+    bool bEpochCopyInUse = false;
     uint8_t uKinematic = 0;                                      // 21
     RNX_OBSHEADER oHeader;                                       // 22, the values last set
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted

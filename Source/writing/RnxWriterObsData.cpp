@@ -255,8 +255,17 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
 {
-    RNX_OBSEPOCH oCopy = roEpoch;
-    return WriteEpoch(oCopy);
+    // The copy goes into buffers kept from the last epoch, so that a copy allocates nothing once they
+    // have grown; a call made while one is under way (from a listener) copies on its own.
+    if (bEpochCopyInUse) {
+        RNX_OBSEPOCH oCopy = roEpoch;
+        return WriteEpoch(oCopy);
+    }
+    bEpochCopyInUse = true;
+    oEpochCopy = roEpoch;
+    const eRNX_ERROR eResult = WriteEpoch(oEpochCopy);
+    bEpochCopyInUse = false;
+    return eResult;
 }
 
 void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength)
@@ -289,8 +298,10 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
             if (!bWritten)
                 continue;
             auto itCount = mObsCounts.find(RnxMakeObsKey(roSatellite.uSystem, roSatellite.uSatellite, roValue.oCode));
-            if (itCount != mObsCounts.end() && --itCount->second == 0)
+            if (itCount != mObsCounts.end() && --itCount->second == 0) {
+                oRecordIndex.ClearEntries();
                 mObsCounts.erase(itCount);
+            }
         }
         pLine = pLineEnd + 1;
     }
@@ -646,6 +657,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
             if (eResult == eRNX_S_OK)
                 eResult = eCounts;
         }
+        oRecordIndex.ClearEntries();
         mObsCounts.clear();
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
@@ -728,6 +740,7 @@ void CRnxWriterObs::InitDefaultPhaseShifts()
 
 void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts)
 {
+    oRecordIndex.ClearShifts();
     if ((uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0) {
         uPhaseShiftsApplied = 0;
         const bool bHostShifts = !mPhaseShifts.empty();
@@ -760,6 +773,7 @@ void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShif
 
 void CRnxWriterObs::CollectPhaseShifts()
 {
+    oRecordIndex.ClearShifts();
     std::map<RNX_OBSKEY, double> mSource;
     if (!mPhaseShifts.empty()) {
         mSource.swap(mPhaseShifts);
