@@ -38,6 +38,8 @@ void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_D
 void RnxLeapSecondsToSystem(RNX_LEAPSECONDS& roLeap, uint32_t uTarget);
 bool RnxNearlyEqual(float fA, float fB, float fTolerance);
 uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType);
+// The version number of a version code (2.00 for eRNX_VERSION_200 ... 3.04); 0.0 for another code.
+float RnxGetVersionNumber(uint32_t uVersionCode);
 // Days in a month of a year (Gregorian); 0 for a month outside 1-12.
 uint32_t RnxDaysInMonth(uint32_t uYear, uint32_t uMonth);
 // Day of the year, 1-366; 0 for an invalid date.

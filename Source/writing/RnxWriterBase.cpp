@@ -326,6 +326,32 @@ void CRnxWriterBase::UnregisterFile(const FILE* pFile)
     mRegisteredFiles.erase(itFile);
 }
 
+bool CRnxWriterBase::IsStreamUsable(const CRnxLineWriter* pLineWriter)
+{
+    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+           feof(pLineWriter->pFile) == 0;
+}
+
+void CRnxWriterBase::OpenNewStream(const std::string& rsPath, FILE*& rpFile, CRnxLineWriter*& rpLineWriter)
+{
+    // A stream left broken is closed, not leaked.
+    CRnxLineWriter::Release(rpLineWriter);
+    rpLineWriter = nullptr;
+    CloseOutputFile(rpFile);
+    CreateOutputFile(rsPath, rpFile);
+    rpLineWriter = new CRnxLineWriter(rpFile);
+}
+
+void CRnxWriterBase::TakeFileSystem(uint32_t uSystem)
+{
+    if (uSystem == eRNX_SYS_NONE)
+        uFileSystem = eRNX_SYS_NONE;
+    else if (uFileSystem == eRNX_SYS_NONE)
+        uFileSystem = uSystem;
+    else if (uFileSystem != uSystem)
+        uFileSystem = eRNX_SYS_MIXED;
+}
+
 eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)
 {
     if (rpFile == nullptr)

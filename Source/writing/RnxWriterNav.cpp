@@ -10,34 +10,6 @@ namespace {
 const char* const kDefaultStation = "BRDC";
 const size_t kCommentWidth = 60;
 
-// Labels reported when missing from an assembled header, with their codes.
-struct LabelCheck {
-    eRNX_LABEL eLabel;
-    eRNX_ERROR eCode;
-};
-const LabelCheck kRequiredLabels[] = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
-                                      {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
-                                      {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
-
-// Version number written for a version code when the host gave none.
-float VersionOfCode(uint32_t uVersionCode)
-{
-    switch (uVersionCode) {
-    case eRNX_VERSION_210:
-        return 2.10f;
-    case eRNX_VERSION_301:
-        return 3.01f;
-    case eRNX_VERSION_302:
-        return 3.02f;
-    case eRNX_VERSION_303:
-        return 3.03f;
-    case eRNX_VERSION_304:
-        return 3.04f;
-    default:
-        return 0.0f;
-    }
-}
-
 bool SameLeapSeconds(const RNX_LEAPSECONDS& roA, const RNX_LEAPSECONDS& roB)
 {
     return roA.uTimeSystem == roB.uTimeSystem && roA.uLineTimeSystem == roB.uLineTimeSystem &&
@@ -110,17 +82,7 @@ void CRnxWriterNav::SetListener(IRnxErrorListener* pErrorListener)
 
 void CRnxWriterNav::SetSuppressedLabels(const uint64_t& ruLabelMask)
 {
-    uint64_t uMask = ruLabelMask;
-    for (const LabelCheck& roCheck : kRequiredLabels) {
-        const uint64_t uBit = uint64_t(1) << roCheck.eLabel;
-        if ((uMask & uBit) == 0)
-            continue;
-        uMask &= ~uBit;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = roCheck.eLabel;
-        ReportMessage(oInfo, roCheck.eCode);
-    }
-    uSuppressedLabels = uMask;
+    SuppressLabelsExcept(ruLabelMask, FrameLabels());
 }
 
 eRNX_ERROR CRnxWriterNav::Flush()
@@ -133,8 +95,7 @@ eRNX_ERROR CRnxWriterNav::Flush()
 
 bool CRnxWriterNav::HasOpenFile() const
 {
-    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
-           feof(pLineWriter->pFile) == 0;
+    return IsStreamUsable(pLineWriter);
 }
 
 void CRnxWriterNav::DetermineFileName(const std::string& rsName)
@@ -256,7 +217,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
 
     RNX_RINEXVERSIONTYPE oVersionType;
     oVersionType.fVersion =
-        oNavFile.oVersionType.fVersion > 0.0f ? oNavFile.oVersionType.fVersion : VersionOfCode(uVersionCode);
+        oNavFile.oVersionType.fVersion > 0.0f ? oNavFile.oVersionType.fVersion : DefaultVersionNumber();
     oVersionType.uFileType = eRNX_FILETYPE_NAV;
     oVersionType.uSatSystem = uFileSystem;
     SetRinexVersionType(oVersionType);
@@ -267,11 +228,8 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
 
     std::string sText;
     const auto Rebuild = [&](eRNX_LABEL eLabel, eRNX_ERROR eResult) {
-        if (eResult != eRNX_S_OK)
-            return;
-        asStoredTexts[eLabel] = sText;
-        setLabelsPresent.insert(eLabel);
-        oErrorInfo.uLabel = eLabel;
+        if (eResult == eRNX_S_OK)
+            StoreHeaderText(sText, eLabel);
     };
     if (setLabelsPresent.count(eLABEL_COMMENT) != 0)
         Rebuild(eLABEL_COMMENT, WriteComments(sText, oNavFile.vComments));
@@ -286,13 +244,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     AppendLabel(sText, eLABEL_END_OF_HEADER);
     Rebuild(eLABEL_END_OF_HEADER, eRNX_S_OK);
 
-    for (const LabelCheck& roCheck : kRequiredLabels) {
-        if (setLabelsPresent.count(roCheck.eLabel) != 0)
-            continue;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = roCheck.eLabel;
-        ReportMessage(oInfo, roCheck.eCode);
-    }
+    ReportMissingLabels(FrameLabels());
     return WriteHeader(pLineWriter);
 }
 
@@ -302,9 +254,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
 eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText)
 {
     if (!IsHeaderWritten()) {
-        asStoredTexts[eLabel] = rsText;
-        setLabelsPresent.insert(eLabel);
-        oErrorInfo.uLabel = eLabel;
+        StoreHeaderText(rsText, eLabel);
         return eRNX_S_OK;
     }
     // Written in this file's header and unchanged in length: only then can it be replaced in place.
