@@ -78,6 +78,18 @@ inline bool ReadInt(const Field& roField, int32_t& riValue)
     return RnxScanInt(oToken.p, oToken.n, riValue);
 }
 
+// The field's first token, D exponent turned into E, converted as atof does; false for an empty token.
+inline bool ReadReal(const Field& roField, double& rdValue)
+{
+    const Field oToken = FirstToken(roField);
+    if (oToken.n == 0)
+        return false;
+    std::string sToken = oToken.Str();
+    RnxExponentDToE(sToken);
+    rdValue = RnxAtof(sToken);
+    return true;
+}
+
 } // namespace rnx_fields
 
 #endif

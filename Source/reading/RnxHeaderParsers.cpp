@@ -16,18 +16,6 @@ namespace {
 
 using namespace rnx_fields;
 
-// The field's token, D exponent turned into E, converted as atof does; false for an empty token.
-bool ReadReal(const Field& roField, double& rdValue)
-{
-    const Field oToken = FirstToken(roField);
-    if (oToken.n == 0)
-        return false;
-    std::string sToken = oToken.Str();
-    RnxExponentDToE(sToken);
-    rdValue = RnxAtof(sToken);
-    return true;
-}
-
 inline char At(const std::string& rsText, size_t uIndex) { return uIndex < rsText.size() ? rsText[uIndex] : '\0'; }
 
 // Time system named anywhere in the text from uFrom on; 0 when none.
