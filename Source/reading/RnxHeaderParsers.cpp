@@ -26,15 +26,6 @@ uint32_t ZoneOf(const std::string& rsText, size_t uFrom)
     return RnxGetTimeSystemFromText(rsText.substr(uFrom));
 }
 
-// "%d" of the field stored into the target's width; an unreadable field leaves the target.
-template <class T>
-void SetInt(const Field& roField, T& ruTarget)
-{
-    int32_t iValue = 0;
-    if (ReadInt(roField, iValue))
-        ruTarget = static_cast<T>(iValue);   // stored in the field's width
-}
-
 eRNX_ERROR ParseThreeComponents(const std::string& rsLine, uint32_t uKind, double& rdC1, double& rdC2, double& rdC3)
 {
     Field aFields[3];
@@ -95,11 +86,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateYmdHmsZone(const std::string& rsDa
         CutFixed(rsDate, 9, {2, -1, 2, -1, 2}, aFields + 3);
         uZoneStart = 17;
     }
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[0], oDate.uYear);
+    ReadIntInto(aFields[1], oDate.uMonth);
+    ReadIntInto(aFields[2], oDate.uDay);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     int32_t iSeconds = 0;
     if (ReadInt(aFields[5], iSeconds))
         oDate.dSeconds = static_cast<double>(iSeconds);
@@ -142,11 +133,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHms(const std::string& rsDate
     // Without its colon the text is not this layout: "19-NOV-20 101530" is the compact one.
     if (At(rsDate, uTime + 2) != ':')
         return ParseDateIsoZone(rsDate);
-    SetInt(aFields[0], oDate.uDay);
+    ReadIntInto(aFields[0], oDate.uDay);
     oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
     RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     int32_t iSeconds = 0;
     if (ReadInt(aFields[5], iSeconds))   // an absent field reads nothing
         oDate.dSeconds = static_cast<double>(iSeconds);
@@ -166,11 +157,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateIsoZone(const std::string& rsDate)
     const size_t uTaken = CutFixed(rsDate, 0, {4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 3}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[0], oDate.uYear);
+    ReadIntInto(aFields[1], oDate.uMonth);
+    ReadIntInto(aFields[2], oDate.uDay);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     const Field oSixth = uTaken > 5 ? aFields[5] : Field();
     int32_t iSeconds = 0;
     if (ReadInt(oSixth, iSeconds)) {
@@ -196,11 +187,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateIso(const std::string& rsDate)
     const size_t uTaken = CutFixed(rsDate, 0, {4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 3}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[0], oDate.uYear);
+    ReadIntInto(aFields[1], oDate.uMonth);
+    ReadIntInto(aFields[2], oDate.uDay);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     int32_t iSeconds = 0;
     if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
         oDate.dSeconds = static_cast<double>(iSeconds);
@@ -218,11 +209,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHmsCompact(const std::string&
     const size_t uTaken = CutFixed(rsDate, 0, {2, -1, 3, -1, 2, -1, 2, 2, 2}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uDay);
+    ReadIntInto(aFields[0], oDate.uDay);
     oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
     RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     int32_t iSeconds = 0;
     if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
         oDate.dSeconds = static_cast<double>(iSeconds);
@@ -240,11 +231,11 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmyHmsCompact(const std::string& r
     const size_t uTaken = CutFixed(rsDate, 0, {2, -1, 2, -1, 2, -1, 2, 2, 2}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uDay);
-    SetInt(aFields[1], oDate.uMonth);
+    ReadIntInto(aFields[0], oDate.uDay);
+    ReadIntInto(aFields[1], oDate.uMonth);
     RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     int32_t iSeconds = 0;
     if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
         oDate.dSeconds = static_cast<double>(iSeconds);
@@ -376,11 +367,11 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseTimeOfObs(const std::string& rsLine, RNX
     const size_t uTaken = CutFixed(rsLine, 0, {6, 6, 6, 6, 6, 13, -5, 3}, aFields);
     if (uTaken < 6)
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    SetInt(aFields[0], roEpoch.uYear);
-    SetInt(aFields[1], roEpoch.uMonth);
-    SetInt(aFields[2], roEpoch.uDay);
-    SetInt(aFields[3], roEpoch.uHour);
-    SetInt(aFields[4], roEpoch.uMinute);
+    ReadIntInto(aFields[0], roEpoch.uYear);
+    ReadIntInto(aFields[1], roEpoch.uMonth);
+    ReadIntInto(aFields[2], roEpoch.uDay);
+    ReadIntInto(aFields[3], roEpoch.uHour);
+    ReadIntInto(aFields[4], roEpoch.uMinute);
     double dSeconds = 0.0;
     if (ReadReal(aFields[5], dSeconds))
         roEpoch.dSeconds = dSeconds;
