@@ -342,6 +342,25 @@ void CRnxWriterBase::OpenNewStream(const std::string& rsPath, FILE*& rpFile, CRn
     rpLineWriter = new CRnxLineWriter(rpFile);
 }
 
+bool CRnxWriterBase::OpenNamedStream(const std::string& rsName, FILE*& rpFile, CRnxLineWriter*& rpLineWriter)
+{
+    const std::string sName = RnxTrimmed(rsName);
+    if (sName.empty())
+        return true;
+    sCurrentFileName = sName;
+    OpenNewStream(BuildOutputPath(sName), rpFile, rpLineWriter);
+    return rpFile != nullptr;
+}
+
+RNX_RINEXVERSIONTYPE CRnxWriterBase::AssembledVersionType(const RNX_RINEXVERSIONTYPE& roGiven, uint32_t uSystem) const
+{
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion = roGiven.fVersion > 0.0f ? roGiven.fVersion : DefaultVersionNumber();
+    oVersionType.uFileType = uFileType;
+    oVersionType.uSatSystem = uSystem;
+    return oVersionType;
+}
+
 void CRnxWriterBase::TakeFileSystem(uint32_t uSystem)
 {
     if (uSystem == eRNX_SYS_NONE)

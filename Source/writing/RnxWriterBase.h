@@ -114,11 +114,17 @@ public:
     void TakeFileSystem(uint32_t uSystem);
     // The version number written when the host gave none: that of the writer's version code.
     float DefaultVersionNumber() const { return RnxGetVersionNumber(uVersionCode); }
+    // The RINEX VERSION / TYPE of an assembled header: the host's version when positive, else the
+    // default; this writer's file type; the system given.
+    RNX_RINEXVERSIONTYPE AssembledVersionType(const RNX_RINEXVERSIONTYPE& roGiven, uint32_t uSystem) const;
     // An open stream without error or end-of-file flag.
     static bool IsStreamUsable(const CRnxLineWriter* pLineWriter);
     // The stream and its line writer are closed and a new file is created at the path, with its
     // own line writer (also when the file could not be created: rpFile is then null).
     void OpenNewStream(const std::string& rsPath, FILE*& rpFile, CRnxLineWriter*& rpLineWriter);
+    // The host's file name, trimmed, in the output directory: an empty name opens nothing (true);
+    // else it becomes the current file name and a new stream is opened there (false when it could not).
+    bool OpenNamedStream(const std::string& rsName, FILE*& rpFile, CRnxLineWriter*& rpLineWriter);
 
     // ---- writing (every write of a writer goes through here) ----
     // Writes when the text is not empty, the line writer and its file exist, the stream has no

@@ -149,12 +149,9 @@ eRNX_ERROR RNX_WRITER::CloseFile()
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::OpenFile(const std::string& rsFileName)
 {
-    const std::string sFileName = RnxTrimmed(rsFileName);
     CloseFile();
-    if (sFileName.empty())
-        return eRNX_S_OK;
-    sCurrentFileName = sFileName;
-    OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
+    // A file that could not be created has been reported; the records then report their writes.
+    OpenNamedStream(rsFileName, pOutputFile, pLineWriter);
     return eRNX_S_OK;
 }
 
@@ -377,12 +374,7 @@ eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
     if (eOpen != eRNX_S_OK)
         return eOpen;
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion =
-        oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion : DefaultVersionNumber();
-    oVersionType.uFileType = TTraits::FileType;
-    oVersionType.uSatSystem = uFileSystem;
-    SetRinexVersionType(oVersionType);
+    SetRinexVersionType(AssembledVersionType(oHeader.oVersionType, uFileSystem));
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oHeader.oProgram, oProgram) == eRNX_S_OK)

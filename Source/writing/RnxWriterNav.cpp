@@ -215,12 +215,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     }
     bAppending = false;
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion =
-        oNavFile.oVersionType.fVersion > 0.0f ? oNavFile.oVersionType.fVersion : DefaultVersionNumber();
-    oVersionType.uFileType = eRNX_FILETYPE_NAV;
-    oVersionType.uSatSystem = uFileSystem;
-    SetRinexVersionType(oVersionType);
+    SetRinexVersionType(AssembledVersionType(oNavFile.oVersionType, uFileSystem));
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oNavFile.oProgram, oProgram) == eRNX_S_OK)

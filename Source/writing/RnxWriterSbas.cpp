@@ -94,13 +94,8 @@ eRNX_ERROR CRnxWriterSbas::Flush()
 
 eRNX_ERROR CRnxWriterSbas::OpenFile(const std::string& rsFileName)
 {
-    const std::string sFileName = RnxTrimmed(rsFileName);
     CloseFile();
-    if (sFileName.empty())
-        return eRNX_S_OK;
-    sCurrentFileName = sFileName;
-    OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
-    return pOutputFile != nullptr ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
+    return OpenNamedStream(rsFileName, pOutputFile, pLineWriter) ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
 }
 
 eRNX_ERROR CRnxWriterSbas::CloseFile()
@@ -210,12 +205,9 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
         OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
     }
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion
-                                                                 : DefaultVersionNumber();
-    oVersionType.uFileType = eRNX_FILETYPE_SBAS;
     // Without the host's own line the file names its system, so that readers identify it.
-    oVersionType.uSatSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
+    const uint32_t uSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
+    const RNX_RINEXVERSIONTYPE oVersionType = AssembledVersionType(oHeader.oVersionType, uSystem);
     StoreVersionType(oVersionType, false);
 
     RNX_PGMRUNBYDATE oProgram;
