@@ -222,9 +222,10 @@ eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
     const std::string sText = RnxTrimmed(rsComment);
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
-    std::string sLine(sText);
-    AppendLabel(sLine, eLABEL_COMMENT);
-    SetHeaderLine(sLine, eLABEL_COMMENT, nullptr, 1);
+    // Cut by the comment rule of every writer, so that the label keeps its columns.
+    std::string sLines;
+    WriteComments(sLines, {sText});
+    SetHeaderLine(sLines, eLABEL_COMMENT, nullptr, 1);
     if (uBodyState != BodyDataRecord)
         oHeader.vComments.push_back(sText);
     return eRNX_S_OK;

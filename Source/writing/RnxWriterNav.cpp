@@ -8,7 +8,6 @@
 namespace {
 
 const char* const kDefaultStation = "BRDC";
-const size_t kCommentWidth = 60;
 
 bool SameLeapSeconds(const RNX_LEAPSECONDS& roA, const RNX_LEAPSECONDS& roB)
 {
@@ -298,16 +297,8 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     // A file that could not be opened has no header yet: the comment waits for the next one.
     if (IsHeaderWritten() && !bOpenFailed)
         return eRNX_W_DATA_INVALID;
-    std::string sComment = RnxTrimmed(rsComment);
-    // Host text never breaks a line, and the label stays in its columns.
-    for (char& rc : sComment)
-        if (static_cast<unsigned char>(rc) < 0x20 || rc == 0x7F)
-            rc = ' ';
-    size_t uStart = 0;
-    do {
-        oNavFile.vComments.push_back(sComment.substr(uStart, kCommentWidth));
-        uStart += kCommentWidth;
-    } while (uStart < sComment.size());
+    // The comment rule of every writer: pieces of at most 60 printable characters per line of the text.
+    SplitComment(RnxTrimmed(rsComment), oNavFile.vComments);
     setLabelsPresent.insert(eLABEL_COMMENT);
     oErrorInfo.uLabel = eLABEL_COMMENT;
     return eRNX_S_OK;
