@@ -422,54 +422,30 @@ eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem,
 
 eRNX_ERROR CRnxWriterNav::WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GPS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGpsNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GPS, &CRnxWriterNav::FormatGpsNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GLONASS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGlonassNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GLONASS, &CRnxWriterNav::FormatGlonassNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GALILEO))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGalileoNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GALILEO, &CRnxWriterNav::FormatGalileoNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_BEIDOU))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatBeidouNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_BEIDOU, &CRnxWriterNav::FormatBeidouNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_QZSS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatQzssNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_QZSS, &CRnxWriterNav::FormatQzssNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_IRNSS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatIrnssNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_IRNSS, &CRnxWriterNav::FormatIrnssNavRecord, roRecord, uSystem);
 }
