@@ -30,6 +30,8 @@ int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // non-finite seconds in the epoch, or a result outside the years 0-65535 leave the epoch unchanged.
 RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds);
 bool RnxIsDataEpochFlag(const uint32_t& ruFlag);
+// An epoch that names its time system and holds a valid date: the epochs windows and records take.
+inline bool RnxIsCompleteEpoch(const RNX_DATETIME& roEpoch) { return roEpoch.uTimeSystem != 0 && roEpoch.IsValid(); }
 // Converts the epoch in place (BDT = GPS - 14 s; GLO/UTC through the current leap seconds of the
 // record, which is not changed); pairs that cannot be converted leave the epoch unchanged.
 void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_DATETIME& roEpoch);

@@ -142,7 +142,7 @@ eRNX_ERROR CRnxWriterBase::SetFirstEpoch(const RNX_DATETIME& roEpoch)
 {
     if (roEpoch.IsUnset())
         return eRNX_S_OK;
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     oFirstEpoch = roEpoch;
     return eRNX_S_OK;
@@ -152,7 +152,7 @@ eRNX_ERROR CRnxWriterBase::SetLastEpoch(const RNX_DATETIME& roEpoch)
 {
     if (roEpoch.IsUnset())
         return eRNX_S_OK;
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     oLastEpoch = roEpoch;
     return eRNX_S_OK;
@@ -186,13 +186,13 @@ eRNX_ERROR CRnxWriterBase::StoreEpochRange(const RNX_DATETIME& roFirst, const RN
 {
     eRNX_ERROR eResult = eRNX_S_OK;
     if (!roFirst.IsUnset()) {
-        if (roFirst.uTimeSystem != 0 && roFirst.IsValid())
+        if (RnxIsCompleteEpoch(roFirst))
             oFirstEpoch = roFirst;
         else
             eResult = eRNX_W_DATA_INVALID;
     }
     if (!roLast.IsUnset()) {
-        if (roLast.uTimeSystem != 0 && roLast.IsValid())
+        if (RnxIsCompleteEpoch(roLast))
             oLastEpoch = roLast;
         else
             eResult = eRNX_W_DATA_INVALID;

@@ -430,7 +430,7 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::WriteRecord(const RNX_METAUXDATA& roRecord)
 {
     // An epoch that cannot be written opens, splits and changes nothing.
-    if (roRecord.oEpoch.uTimeSystem == 0 || !roRecord.oEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roRecord.oEpoch))
         return eRNX_W_DATA_INVALID;
     RNX_METAUXDATA oRecord(roRecord);
     RNX_DATETIME& roEpoch = oRecord.oEpoch;
@@ -494,7 +494,7 @@ template class CRnxWriterAuxBase<IRnxWriterInputAux, RNX_AUXOBSTYPE_TRAITS>;
 
 eRNX_ERROR CRnxWriterMet::WriteHeader(const RNX_DATETIME& roEpoch)
 {
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     // What the current file holds is never written over.
     if (bFileHasRecords || IsHeaderWritten())
