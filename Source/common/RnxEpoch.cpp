@@ -267,12 +267,26 @@ bool RnxNearlyEqual(float fA, float fB, float fTolerance)
     return std::fabs(fA - fB) <= fLarger * fTolerance;
 }
 
+namespace {
+
+// Version numbers by code, from eRNX_VERSION_200 on.
+const float kVersionNumbers[] = {2.00f, 2.10f, 2.11f, 2.12f, 2.20f, 3.00f, 3.01f, 3.02f, 3.03f, 3.04f};
+const size_t kVersionCount = sizeof(kVersionNumbers) / sizeof(kVersionNumbers[0]);
+
+} // namespace
+
 uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
-    static const float afVersions[] = {2.00f, 2.10f, 2.11f, 2.12f, 2.20f, 3.00f, 3.01f, 3.02f, 3.03f, 3.04f};
-    for (size_t i = 0; i < sizeof(afVersions) / sizeof(afVersions[0]); ++i) {
-        if (RnxNearlyEqual(roVersionType.fVersion, afVersions[i], 1e-6f))
+    for (size_t i = 0; i < kVersionCount; ++i) {
+        if (RnxNearlyEqual(roVersionType.fVersion, kVersionNumbers[i], 1e-6f))
             return static_cast<uint32_t>(eRNX_VERSION_200 + i);
     }
     return eRNX_VERSION_NONE;
+}
+
+float RnxGetVersionNumber(uint32_t uVersionCode)
+{
+    if (uVersionCode < eRNX_VERSION_200 || uVersionCode - eRNX_VERSION_200 >= kVersionCount)
+        return 0.0f;
+    return kVersionNumbers[uVersionCode - eRNX_VERSION_200];
 }

@@ -30,6 +30,8 @@ int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // non-finite seconds in the epoch, or a result outside the years 0-65535 leave the epoch unchanged.
 RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds);
 bool RnxIsDataEpochFlag(const uint32_t& ruFlag);
+// An epoch that names its time system and holds a valid date: the epochs windows and records take.
+inline bool RnxIsCompleteEpoch(const RNX_DATETIME& roEpoch) { return roEpoch.uTimeSystem != 0 && roEpoch.IsValid(); }
 // Converts the epoch in place (BDT = GPS - 14 s; GLO/UTC through the current leap seconds of the
 // record, which is not changed); pairs that cannot be converted leave the epoch unchanged.
 void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_DATETIME& roEpoch);
@@ -38,6 +40,8 @@ void RnxConvertTimeSystem(uint32_t uTarget, const RNX_LEAPSECONDS& roLeap, RNX_D
 void RnxLeapSecondsToSystem(RNX_LEAPSECONDS& roLeap, uint32_t uTarget);
 bool RnxNearlyEqual(float fA, float fB, float fTolerance);
 uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType);
+// The version number of a version code (2.00 for eRNX_VERSION_200 ... 3.04); 0.0 for another code.
+float RnxGetVersionNumber(uint32_t uVersionCode);
 // Days in a month of a year (Gregorian); 0 for a month outside 1-12.
 uint32_t RnxDaysInMonth(uint32_t uYear, uint32_t uMonth);
 // Day of the year, 1-366; 0 for an invalid date.

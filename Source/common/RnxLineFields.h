@@ -78,6 +78,40 @@ inline bool ReadInt(const Field& roField, int32_t& riValue)
     return RnxScanInt(oToken.p, oToken.n, riValue);
 }
 
+// "%d" of the field's first token stored into the target's width (a value outside it wraps); an
+// unreadable field leaves the target.
+template <class T>
+bool ReadIntInto(const Field& roField, T& rTarget)
+{
+    int32_t iValue = 0;
+    if (!ReadInt(roField, iValue))
+        return false;
+    rTarget = static_cast<T>(iValue);
+    return true;
+}
+
+// No character but blanks in the columns [uFirst, uEnd) of the line; columns past its end count as blank.
+inline bool IsBlankRange(const std::string& rsLine, size_t uFirst, size_t uEnd = std::string::npos)
+{
+    for (size_t i = uFirst; i < uEnd && i < rsLine.size(); ++i) {
+        if (rsLine[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+// The field's first token, D exponent turned into E, converted as atof does; false for an empty token.
+inline bool ReadReal(const Field& roField, double& rdValue)
+{
+    const Field oToken = FirstToken(roField);
+    if (oToken.n == 0)
+        return false;
+    std::string sToken = oToken.Str();
+    RnxExponentDToE(sToken);
+    rdValue = RnxAtof(sToken);
+    return true;
+}
+
 } // namespace rnx_fields
 
 #endif

@@ -272,6 +272,23 @@ uint32_t RnxGetSbasSourceFromText(const std::string& rsText)
     return FindContainedOrBlank(rsText, RnxSbasSourceTexts, 4);
 }
 
+bool RnxGetAuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWidth, uint32_t& ruDecimals)
+{
+    if (uType < eRNX_AUX_TN || uType > eRNX_AUX_TT)
+        return false;
+    if (uVersionCode >= eRNX_VERSION_302) {
+        ruWidth = 12;
+        ruDecimals = 6;
+    } else if (uVersionCode >= eRNX_VERSION_220 && uType != eRNX_AUX_TT) {
+        ruWidth = 11;
+        ruDecimals = 6;
+    } else {
+        ruWidth = 7;
+        ruDecimals = 3;
+    }
+    return true;
+}
+
 RnxSatelliteRange RnxGetSatelliteRange(uint32_t uSystem)
 {
     // Indexed by eRNX_SATSYSTEM.

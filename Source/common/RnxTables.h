@@ -100,4 +100,8 @@ uint32_t RnxGetAuxObsTypeFromText(const std::string& rsText);
 uint32_t RnxGetSbasBandFromText(const std::string& rsText);
 uint32_t RnxGetSbasSourceFromText(const std::string& rsText);
 
+// Columns and decimals of an auxiliary-data value of the type at the version code (read and written
+// alike); false for a code outside the type table.
+bool RnxGetAuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWidth, uint32_t& ruDecimals);
+
 #endif

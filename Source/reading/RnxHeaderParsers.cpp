@@ -16,18 +16,6 @@ namespace {
 
 using namespace rnx_fields;
 
-// The field's token, D exponent turned into E, converted as atof does; false for an empty token.
-bool ReadReal(const Field& roField, double& rdValue)
-{
-    const Field oToken = FirstToken(roField);
-    if (oToken.n == 0)
-        return false;
-    std::string sToken = oToken.Str();
-    RnxExponentDToE(sToken);
-    rdValue = RnxAtof(sToken);
-    return true;
-}
-
 inline char At(const std::string& rsText, size_t uIndex) { return uIndex < rsText.size() ? rsText[uIndex] : '\0'; }
 
 // Time system named anywhere in the text from uFrom on; 0 when none.
@@ -38,13 +26,33 @@ uint32_t ZoneOf(const std::string& rsText, size_t uFrom)
     return RnxGetTimeSystemFromText(rsText.substr(uFrom));
 }
 
-// "%d" of the field stored into the target's width; an unreadable field leaves the target.
-template <class T>
-void SetInt(const Field& roField, T& ruTarget)
+// Year, month and day of a yyyy-mm-dd layout (fields 0-2); a field that does not read leaves its value.
+void ReadYmd(const Field* aFields, RNX_DATETIME& roDate)
 {
-    int32_t iValue = 0;
-    if (ReadInt(roField, iValue))
-        ruTarget = static_cast<T>(iValue);   // stored in the field's width
+    ReadIntInto(aFields[0], roDate.uYear);
+    ReadIntInto(aFields[1], roDate.uMonth);
+    ReadIntInto(aFields[2], roDate.uDay);
+}
+
+// Day, month (in letters or digits) and two-digit year of a dd-mm-yy layout (fields 0-2).
+void ReadDmy(const Field* aFields, bool bMonthName, RNX_DATETIME& roDate)
+{
+    ReadIntInto(aFields[0], roDate.uDay);
+    if (bMonthName)
+        roDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
+    else
+        ReadIntInto(aFields[1], roDate.uMonth);
+    RnxParseYear(aFields[2].Str(), roDate.uYear);
+}
+
+// Hour, minute and whole seconds (fields 3-5); a field absent or unreadable leaves its value.
+void ReadHms(const Field* aFields, RNX_DATETIME& roDate)
+{
+    ReadIntInto(aFields[3], roDate.uHour);
+    ReadIntInto(aFields[4], roDate.uMinute);
+    int32_t iSeconds = 0;
+    if (ReadInt(aFields[5], iSeconds))
+        roDate.dSeconds = static_cast<double>(iSeconds);
 }
 
 eRNX_ERROR ParseThreeComponents(const std::string& rsLine, uint32_t uKind, double& rdC1, double& rdC2, double& rdC3)
@@ -107,14 +115,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateYmdHmsZone(const std::string& rsDa
         CutFixed(rsDate, 9, {2, -1, 2, -1, 2}, aFields + 3);
         uZoneStart = 17;
     }
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
-    int32_t iSeconds = 0;
-    if (ReadInt(aFields[5], iSeconds))
-        oDate.dSeconds = static_cast<double>(iSeconds);
+    ReadYmd(aFields, oDate);
+    ReadHms(aFields, oDate);
 
     if (oDate.IsValid())
         oDate.uTimeSystem = eRNX_TIME_LCL;
@@ -154,14 +156,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHms(const std::string& rsDate
     // Without its colon the text is not this layout: "19-NOV-20 101530" is the compact one.
     if (At(rsDate, uTime + 2) != ':')
         return ParseDateIsoZone(rsDate);
-    SetInt(aFields[0], oDate.uDay);
-    oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
-    RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
-    int32_t iSeconds = 0;
-    if (ReadInt(aFields[5], iSeconds))   // an absent field reads nothing
-        oDate.dSeconds = static_cast<double>(iSeconds);
+    ReadDmy(aFields, true, oDate);
+    ReadHms(aFields, oDate);
     if (!oDate.IsValid())
         return ParseDateIsoZone(rsDate);
     // Local time unless a zone after the time names a system ("16-Jan-16 00:35 UTC").
@@ -178,11 +174,9 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateIsoZone(const std::string& rsDate)
     const size_t uTaken = CutFixed(rsDate, 0, {4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 3}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
+    ReadYmd(aFields, oDate);
+    ReadIntInto(aFields[3], oDate.uHour);
+    ReadIntInto(aFields[4], oDate.uMinute);
     const Field oSixth = uTaken > 5 ? aFields[5] : Field();
     int32_t iSeconds = 0;
     if (ReadInt(oSixth, iSeconds)) {
@@ -208,14 +202,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateIso(const std::string& rsDate)
     const size_t uTaken = CutFixed(rsDate, 0, {4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 3}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uYear);
-    SetInt(aFields[1], oDate.uMonth);
-    SetInt(aFields[2], oDate.uDay);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
-    int32_t iSeconds = 0;
-    if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
-        oDate.dSeconds = static_cast<double>(iSeconds);
+    ReadYmd(aFields, oDate);
+    ReadHms(aFields, oDate);
     if (!oDate.IsValid())
         return ParseDateDmonyHmsCompact(rsDate);
     oDate.uTimeSystem = eRNX_TIME_GPS;
@@ -230,14 +218,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmonyHmsCompact(const std::string&
     const size_t uTaken = CutFixed(rsDate, 0, {2, -1, 3, -1, 2, -1, 2, 2, 2}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uDay);
-    oDate.uMonth = static_cast<uint8_t>(RnxGetMonthFromText(aFields[1].Str()));
-    RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
-    int32_t iSeconds = 0;
-    if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
-        oDate.dSeconds = static_cast<double>(iSeconds);
+    ReadDmy(aFields, true, oDate);
+    ReadHms(aFields, oDate);
     if (!oDate.IsValid())
         return ParseDateDmyHmsCompact(rsDate);
     oDate.uTimeSystem = eRNX_TIME_GPS;
@@ -252,14 +234,8 @@ RNX_DATETIME CRnxKeywordInterpreter::ParseDateDmyHmsCompact(const std::string& r
     const size_t uTaken = CutFixed(rsDate, 0, {2, -1, 2, -1, 2, -1, 2, 2, 2}, aFields);
     if (uTaken < 5)
         return oDate;
-    SetInt(aFields[0], oDate.uDay);
-    SetInt(aFields[1], oDate.uMonth);
-    RnxParseYear(aFields[2].Str(), oDate.uYear);
-    SetInt(aFields[3], oDate.uHour);
-    SetInt(aFields[4], oDate.uMinute);
-    int32_t iSeconds = 0;
-    if (uTaken > 5 && ReadInt(aFields[5], iSeconds))
-        oDate.dSeconds = static_cast<double>(iSeconds);
+    ReadDmy(aFields, false, oDate);
+    ReadHms(aFields, oDate);
     if (oDate.IsValid())
         oDate.uTimeSystem = eRNX_TIME_GPS;
     return oDate;
@@ -388,11 +364,11 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseTimeOfObs(const std::string& rsLine, RNX
     const size_t uTaken = CutFixed(rsLine, 0, {6, 6, 6, 6, 6, 13, -5, 3}, aFields);
     if (uTaken < 6)
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    SetInt(aFields[0], roEpoch.uYear);
-    SetInt(aFields[1], roEpoch.uMonth);
-    SetInt(aFields[2], roEpoch.uDay);
-    SetInt(aFields[3], roEpoch.uHour);
-    SetInt(aFields[4], roEpoch.uMinute);
+    ReadIntInto(aFields[0], roEpoch.uYear);
+    ReadIntInto(aFields[1], roEpoch.uMonth);
+    ReadIntInto(aFields[2], roEpoch.uDay);
+    ReadIntInto(aFields[3], roEpoch.uHour);
+    ReadIntInto(aFields[4], roEpoch.uMinute);
     double dSeconds = 0.0;
     if (ReadReal(aFields[5], dSeconds))
         roEpoch.dSeconds = dSeconds;

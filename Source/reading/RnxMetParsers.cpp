@@ -23,17 +23,6 @@ uint32_t LookupType(uint32_t uFileType, const std::string& rsText)
     return uFileType == eRNX_FILETYPE_AUX ? RnxGetAuxObsTypeFromText(rsText) : RnxGetMetObsTypeFromText(rsText);
 }
 
-bool ReadRealToken(const Field& roField, double& rdValue)
-{
-    const Field oToken = FirstToken(roField);
-    if (oToken.n == 0)
-        return false;
-    std::string sToken = oToken.Str();
-    RnxExponentDToE(sToken);
-    rdValue = RnxAtof(sToken);
-    return true;
-}
-
 // Cuts the type tokens of columns 7-60 into rvTypes. Returns the number of types found, or -1 when a
 // code repeats (the line then stops); rbUnknown is set for an unrecognised token.
 int32_t CutTypes(uint32_t uFileType, const Field& roText, std::vector<uint32_t>& rvTypes, bool& rbUnknown)
@@ -57,24 +46,6 @@ int32_t CutTypes(uint32_t uFileType, const Field& roText, std::vector<uint32_t>&
         ++iFound;
     }
     return iFound;
-}
-
-// Width and decimals of an auxiliary value field; false for a code outside the table.
-bool AuxFieldLayout(uint32_t uVersionCode, uint32_t uType, uint8_t& ruWidth, uint8_t& ruDecimals)
-{
-    if (uType < eRNX_AUX_TN || uType > eRNX_AUX_TT)
-        return false;
-    if (uVersionCode >= eRNX_VERSION_302) {
-        ruWidth = 12;
-        ruDecimals = 6;
-    } else if (uVersionCode >= eRNX_VERSION_220 && uType != eRNX_AUX_TT) {
-        ruWidth = 11;
-        ruDecimals = 6;
-    } else {
-        ruWidth = 7;
-        ruDecimals = 3;
-    }
-    return true;
 }
 
 } // namespace
@@ -133,7 +104,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxSensorModTypeAcc(uint32_t uFileTyp
     roSensor.sModel = RnxTrimmed(aFields[0].Str());
     roSensor.sType = RnxTrimmed(aFields[1].Str());
     double dAccuracy = 0.0;
-    if (ReadRealToken(aFields[2], dAccuracy))
+    if (ReadReal(aFields[2], dAccuracy))
         roSensor.dAccuracy = dAccuracy;
     roSensor.uObsType = LookupType(uFileType, aFields[3].Str());
     return eRNX_S_OK;
@@ -150,7 +121,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxSensorPosXyzH(uint32_t uFileType, 
     if (eXyz != eRNX_S_OK)
         return eXyz;
     double dHeight = 0.0;
-    if (!ReadRealToken(aFields[1], dHeight))
+    if (!ReadReal(aFields[1], dHeight))
         return eRNX_W_HEADER_DATA_UNKNOWN;
     roPosition.dH = dHeight;
     roPosition.uObsType = LookupType(uFileType, aFields[2].Str());
@@ -179,7 +150,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataRecord(uint32_t uFileType, con
             *apTargets[u] = static_cast<uint8_t>(iValue);
     }
     double dSeconds = 0.0;
-    if (uTaken > 6 && ReadRealToken(aFields[6], dSeconds))
+    if (uTaken > 6 && ReadReal(aFields[6], dSeconds))
         roEpoch.dSeconds = dSeconds;
     int32_t iHundredths = 0;
     if (bAux && uTaken > 7 && ReadInt(aFields[7], iHundredths))
@@ -208,12 +179,12 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
     eRNX_ERROR eResult = eRNX_S_OK;
     for (size_t u = uFirst; u < uLast; ++u) {
         std::pair<uint32_t, double> oEntry(rvTypes[u], kNaN);
-        uint8_t uWidth = 7;
-        uint8_t uDecimals = 1;
-        if (bAux && !AuxFieldLayout(uVersionCode, rvTypes[u], uWidth, uDecimals)) {
+        uint32_t uWidth = 7;
+        uint32_t uDecimals = 1;
+        if (bAux && !RnxGetAuxValueLayout(uVersionCode, rvTypes[u], uWidth, uDecimals)) {
             eResult = eRNX_W_DATA_INVALID;   // a code of no known field: no columns consumed
         } else if (uLeft >= uWidth) {
-            RnxParseReal(pText, uWidth, uDecimals, oEntry.second);
+            RnxParseReal(pText, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), oEntry.second);
             pText += uWidth;
             uLeft -= uWidth;
         } else if (bAux) {

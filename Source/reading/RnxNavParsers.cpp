@@ -170,25 +170,6 @@ inline bool ReadRealField(const Field& roField, double& rdValue)
     return true;
 }
 
-inline bool IsBlankFrom(const std::string& rsLine, size_t uFirst)
-{
-    for (size_t i = uFirst; i < rsLine.size(); ++i)
-        if (rsLine[i] != ' ')
-            return false;
-    return true;
-}
-
-// "%d" of the token stored into the target's width.
-template <class T>
-bool ReadIntInto(const Field& roField, T& rTarget)
-{
-    int32_t iValue = 0;
-    if (!ReadInt(roField, iValue))
-        return false;
-    rTarget = static_cast<T>(iValue);
-    return true;
-}
-
 // The two columns of the transmitting satellite as an unsigned number: leading blanks allowed, the
 // digits must end the text.
 bool ReadSatelliteColumns(const Field& roField, uint32_t& ruValue)
@@ -363,7 +344,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
     // A line with text in its indent or after column 80 is refused, but still takes its place in the
     // message: its values count as not given, so the later lines keep their own fields.
     const bool bIndent = rsLine[0] != ' ' || rsLine[1] != ' ' || rsLine[2] != ' ' || rsLine[3] != ' ';
-    if (bIndent || !IsBlankFrom(rsLine, 80)) {
+    if (bIndent || !IsBlankRange(rsLine, 80)) {
         rvValues.insert(rvValues.end(), 4, kNaN);
         if (ruLinesLeft > 0)
             --ruLinesLeft;

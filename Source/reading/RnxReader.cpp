@@ -1,12 +1,12 @@
 #include "RnxReader.h"
 
+#include "RnxEpoch.h"
 #include "RnxIdentify.h"
 #include "RnxReaderBase.h"
 #include "RnxReaderFileSource.h"
 #include "RnxReaderMet.h"
 #include "RnxReaderNav.h"
 #include "RnxReaderObs.h"
-#include "RnxReaderSbas.h"
 #include "RnxReaderSbas.h"
 
 namespace {
@@ -171,7 +171,7 @@ void CRnxReader::ReplaceInputSources(const std::vector<IRnxReaderDataSource*>& r
 
 eRNX_ERROR CRnxReader::SetFirstEpoch(const RNX_DATETIME& roFirst)
 {
-    if (roFirst.uTimeSystem == 0 || !roFirst.IsValid())
+    if (!RnxIsCompleteEpoch(roFirst))
         return eRNX_W_DATA_INVALID;
     oFirstEpoch = roFirst;
     return eRNX_S_OK;
@@ -179,7 +179,7 @@ eRNX_ERROR CRnxReader::SetFirstEpoch(const RNX_DATETIME& roFirst)
 
 eRNX_ERROR CRnxReader::SetLastEpoch(const RNX_DATETIME& roLast)
 {
-    if (roLast.uTimeSystem == 0 || !roLast.IsValid())
+    if (!RnxIsCompleteEpoch(roLast))
         return eRNX_W_DATA_INVALID;
     oLastEpoch = roLast;
     return eRNX_S_OK;

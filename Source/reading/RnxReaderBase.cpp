@@ -242,7 +242,7 @@ eRNX_ERROR CRnxReaderBase::SetEpochRange(const RNX_DATETIME& roFirst, const RNX_
         roEnd = RNX_DATETIME();
         if (roEpoch.IsUnset())
             return;
-        if (roEpoch.uTimeSystem != 0 && roEpoch.IsValid())
+        if (RnxIsCompleteEpoch(roEpoch))
             roEnd = roEpoch;
         else if (eResult == eRNX_S_OK)
             eResult = eRNX_W_DATA_INVALID;

@@ -54,28 +54,6 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::InterpretLabel(const std::string& rsLine, 
 }
 
 template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadMarkerName(const LabelLine& roLine)
-{
-    std::string sText;
-    GetField(roLine.rsLine, sText, 0, 60);
-    if (IsCollecting())
-        oHeader.sMarkerName = sText;
-    Deliver(roLine.ruStatus, &TOutput::OnMarkerName, sText);
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
-eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadMarkerNumber(const LabelLine& roLine)
-{
-    std::string sText;
-    GetField(roLine.rsLine, sText, 0, 20);
-    if (IsCollecting())
-        oHeader.sMarkerNumber = sText;
-    Deliver(roLine.ruStatus, &TOutput::OnMarkerNumber, sText);
-    return eRNX_S_OK;
-}
-
-template <class TOutput>
 eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadTypesOfObserv(const LabelLine& roLine)
 {
     CRnxLineReader* pLineReader = roLine.pLineReader;

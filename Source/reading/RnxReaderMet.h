@@ -54,8 +54,6 @@ protected:
     void CheckHeader(uint32_t& ruStatus, RNX_ERRORINFO& roInfo) override;
 
     // ---- one member per label or family of meteorological and auxiliary files ----
-    eRNX_ERROR ReadMarkerName(const LabelLine& roLine);
-    eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine);
     eRNX_ERROR ReadTypesOfObserv(const LabelLine& roLine);
     eRNX_ERROR ReadSensorModTypeAcc(const LabelLine& roLine);
     eRNX_ERROR ReadSensorPosition(const LabelLine& roLine);

@@ -150,26 +150,6 @@ eRNX_ERROR CRnxReaderObs::ReadDataLine(const LabelLine& roLine)
     return ReadDataRecord(roLine.rsLine, roLine.ruStatus, roLine.roInfo, roLine.pLineReader);
 }
 
-eRNX_ERROR CRnxReaderObs::ReadMarkerName(const LabelLine& roLine)
-{
-    std::string sText;
-    GetField(roLine.rsLine, sText, 0, 60);
-    if (IsIndexing())
-        oHeader.sMarkerName = sText;
-    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnMarkerName, sText);
-    return eRNX_S_OK;
-}
-
-eRNX_ERROR CRnxReaderObs::ReadMarkerNumber(const LabelLine& roLine)
-{
-    std::string sText;
-    GetField(roLine.rsLine, sText, 0, 20);
-    if (IsIndexing())
-        oHeader.sMarkerNumber = sText;
-    Deliver(pOutput, roLine.ruStatus, &IRnxReaderOutputObs::OnMarkerNumber, sText);
-    return eRNX_S_OK;
-}
-
 eRNX_ERROR CRnxReaderObs::ReadLeapSeconds(const LabelLine& roLine)
 {
     RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();

@@ -60,8 +60,6 @@ private:
     bool IsIndexing() const;
 
     // ---- header: one handler per label or label family, routed by InterpretLabel (RnxReaderObs.cpp) ----
-    eRNX_ERROR ReadMarkerName(const LabelLine& roLine);
-    eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine);
     eRNX_ERROR ReadLeapSeconds(const LabelLine& roLine);
     eRNX_ERROR ReadMarkerType(const LabelLine& roLine);
     eRNX_ERROR ReadObserverAgency(const LabelLine& roLine);

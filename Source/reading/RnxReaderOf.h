@@ -125,6 +125,27 @@ protected:
         return eRNX_S_OK;
     }
 
+    // ---- labels of the file types whose header has a marker (observation, meteorological, auxiliary) ----
+    eRNX_ERROR ReadMarkerName(const LabelLine& roLine)
+    {
+        std::string sText;
+        GetField(roLine.rsLine, sText, 0, 60);
+        if (IsCollecting())
+            oHeader.sMarkerName = sText;
+        Deliver(roLine.ruStatus, &TOutput::OnMarkerName, sText);
+        return eRNX_S_OK;
+    }
+
+    eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine)
+    {
+        std::string sText;
+        GetField(roLine.rsLine, sText, 0, 20);
+        if (IsCollecting())
+            oHeader.sMarkerNumber = sText;
+        Deliver(roLine.ruStatus, &TOutput::OnMarkerNumber, sText);
+        return eRNX_S_OK;
+    }
+
 private:
     uint32_t uLowestVersionCode;
 };

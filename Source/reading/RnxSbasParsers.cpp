@@ -11,6 +11,7 @@
 using rnx_fields::CutFixed;
 using rnx_fields::Field;
 using rnx_fields::FirstToken;
+using rnx_fields::IsBlankRange;
 using rnx_fields::ReadInt;
 
 namespace {
@@ -34,15 +35,6 @@ int HexDigit(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
-}
-
-bool AllBlank(const std::string& rsLine, size_t uFirst, size_t uEnd)
-{
-    for (size_t u = uFirst; u < uEnd && u < rsLine.size(); ++u) {
-        if (rsLine[u] != ' ')
-            return false;
-    }
-    return true;
 }
 
 bool HasDataLineLabel(const std::string& rsLine)
@@ -162,7 +154,7 @@ bool CRnxKeywordInterpreter::IsSbasTypeLine(const std::string& rsLine)
         return false;
     if (rsLine.size() >= 7)
         return GetDataLineKind(rsLine, eRNX_FILETYPE_SBAS) == 2;
-    return rsLine[0] == ' ' && !AllBlank(rsLine, 1, 3) && AllBlank(rsLine, 3, 7);
+    return rsLine[0] == ' ' && !IsBlankRange(rsLine, 1, 3) && IsBlankRange(rsLine, 3, 7);
 }
 
 bool CRnxKeywordInterpreter::IsSbasMessageLine(const std::string& rsLine)

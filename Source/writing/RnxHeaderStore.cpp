@@ -48,6 +48,52 @@ void CRnxWriterBase::StartEventRecord(const CRnxLineWriter* pLineWriter, int64_t
     uRecordFileSerial = uFileSerial;
 }
 
+const CRnxWriterBase::RequiredLabels& CRnxWriterBase::FrameLabels()
+{
+    static const RequiredLabels vFrame = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
+                                          {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
+                                          {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
+    return vFrame;
+}
+
+void CRnxWriterBase::SuppressLabelsExcept(const uint64_t& ruMask, const RequiredLabels& rvRequired)
+{
+    uint64_t uMask = ruMask;
+    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
+        const uint64_t uBit = uint64_t(1) << uLabel;
+        if ((uMask & uBit) == 0)
+            continue;
+        for (const RequiredLabel& roRequired : rvRequired) {
+            if (static_cast<uint32_t>(roRequired.eLabel) != uLabel)
+                continue;
+            uMask &= ~uBit;
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = uLabel;
+            pReporter->ReportMessage(oInfo, roRequired.eCode);
+            break;
+        }
+    }
+    uSuppressedLabels = uMask;
+}
+
+void CRnxWriterBase::ReportMissingLabels(const RequiredLabels& rvRequired)
+{
+    for (const RequiredLabel& roRequired : rvRequired) {
+        if (setLabelsPresent.count(roRequired.eLabel) != 0)
+            continue;
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = roRequired.eLabel;
+        pReporter->ReportMessage(oInfo, roRequired.eCode);
+    }
+}
+
+void CRnxWriterBase::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
+{
+    asStoredTexts[eLabel] = rsText;
+    setLabelsPresent.insert(eLabel);
+    oErrorInfo.uLabel = eLabel;
+}
+
 eRNX_ERROR CRnxWriterBase::SetHeaderLine(const std::string& rsText, const eRNX_LABEL& reLabel,
                                          CRnxLineWriter* pLineWriter, const uint16_t& ruLines)
 {

@@ -336,7 +336,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatEventEpochLine(std::string& rsOut, const RNX
     const RNX_DATETIME& roEpoch = roEvent.oEpoch;
     std::string sLine;
     sLine.reserve(40);
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid()) {
+    if (!RnxIsCompleteEpoch(roEpoch)) {
         sLine += '>';
         sLine.append(28, ' ');
     } else {

@@ -35,24 +35,6 @@ void FormatValueField(char*& rpCursor, double dValue, uint32_t uWidth, uint32_t 
     RnxFormatOverflow(rpCursor, uWidth, uDecimals, dValue > 0.0);
 }
 
-// Auxiliary value field by version code and type; false for a code of no field.
-bool AuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWidth, uint32_t& ruDecimals)
-{
-    if (uType < eRNX_AUX_TN || uType > eRNX_AUX_TT)
-        return false;
-    if (uVersionCode >= eRNX_VERSION_302) {
-        ruWidth = 12;
-        ruDecimals = 6;
-    } else if (uVersionCode >= eRNX_VERSION_220 && uType != eRNX_AUX_TT) {
-        ruWidth = 11;
-        ruDecimals = 6;
-    } else {
-        ruWidth = 7;
-        ruDecimals = 3;
-    }
-    return true;
-}
-
 // A value right-aligned in a field of uWidth columns that ends before pEnd; false when it needs more.
 bool PutUnsigned(char* pEnd, uint32_t uValue, uint32_t uWidth)
 {
@@ -183,7 +165,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
         for (const uint32_t uType : rvTypes) {
             uint32_t uWidth = 0;
             uint32_t uDecimals = 0;
-            if (!AuxValueLayout(uVersionCode, uType, uWidth, uDecimals))
+            if (!RnxGetAuxValueLayout(uVersionCode, uType, uWidth, uDecimals))
                 continue;
             double dValue = std::nan("");
             for (const auto& roValue : roRecord.vValues) {

@@ -122,7 +122,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
         oToc.dSeconds = std::floor(roToc.dSeconds - 60.0 + 0.5);
         RnxEpochAddSeconds(oToc, 60.0);
     }
-    if (oToc.uTimeSystem == 0 || !oToc.IsValid())
+    if (!RnxIsCompleteEpoch(oToc))
         return eRNX_W_DATA_INVALID;
     const double dSeconds = std::floor(oToc.dSeconds + 0.5);
     const uint32_t uSeconds = dSeconds < 60.0 ? static_cast<uint32_t>(dSeconds) : 59u;

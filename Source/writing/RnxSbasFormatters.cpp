@@ -30,7 +30,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatSbasDataRecord(std::string& rsOut, const RNX
     const char* pBand = RnxTableEntry(RnxSbasBandTexts, roRecord.uBand);
     const char* pSource = RnxTableEntry(RnxSbasSourceTexts, roRecord.uSource);
     const size_t uBytes = roRecord.vMessage.size();
-    if (roGiven.uTimeSystem == 0 || !roGiven.IsValid() || pBand == nullptr || pSource == nullptr ||
+    if (!RnxIsCompleteEpoch(roGiven) || pBand == nullptr || pSource == nullptr ||
         roRecord.uSatelliteNumber > 999 || roRecord.uMessageType > 99 || uBytes > 255)
         return eRNX_W_DATA_INVALID;
 

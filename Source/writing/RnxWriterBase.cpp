@@ -142,7 +142,7 @@ eRNX_ERROR CRnxWriterBase::SetFirstEpoch(const RNX_DATETIME& roEpoch)
 {
     if (roEpoch.IsUnset())
         return eRNX_S_OK;
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     oFirstEpoch = roEpoch;
     return eRNX_S_OK;
@@ -152,7 +152,7 @@ eRNX_ERROR CRnxWriterBase::SetLastEpoch(const RNX_DATETIME& roEpoch)
 {
     if (roEpoch.IsUnset())
         return eRNX_S_OK;
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     oLastEpoch = roEpoch;
     return eRNX_S_OK;
@@ -186,13 +186,13 @@ eRNX_ERROR CRnxWriterBase::StoreEpochRange(const RNX_DATETIME& roFirst, const RN
 {
     eRNX_ERROR eResult = eRNX_S_OK;
     if (!roFirst.IsUnset()) {
-        if (roFirst.uTimeSystem != 0 && roFirst.IsValid())
+        if (RnxIsCompleteEpoch(roFirst))
             oFirstEpoch = roFirst;
         else
             eResult = eRNX_W_DATA_INVALID;
     }
     if (!roLast.IsUnset()) {
-        if (roLast.uTimeSystem != 0 && roLast.IsValid())
+        if (RnxIsCompleteEpoch(roLast))
             oLastEpoch = roLast;
         else
             eResult = eRNX_W_DATA_INVALID;
@@ -324,6 +324,51 @@ void CRnxWriterBase::UnregisterFile(const FILE* pFile)
         roRegistry.setFiles.erase(itFile->second);
     }
     mRegisteredFiles.erase(itFile);
+}
+
+bool CRnxWriterBase::IsStreamUsable(const CRnxLineWriter* pLineWriter)
+{
+    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+           feof(pLineWriter->pFile) == 0;
+}
+
+void CRnxWriterBase::OpenNewStream(const std::string& rsPath, FILE*& rpFile, CRnxLineWriter*& rpLineWriter)
+{
+    // A stream left broken is closed, not leaked.
+    CRnxLineWriter::Release(rpLineWriter);
+    rpLineWriter = nullptr;
+    CloseOutputFile(rpFile);
+    CreateOutputFile(rsPath, rpFile);
+    rpLineWriter = new CRnxLineWriter(rpFile);
+}
+
+bool CRnxWriterBase::OpenNamedStream(const std::string& rsName, FILE*& rpFile, CRnxLineWriter*& rpLineWriter)
+{
+    const std::string sName = RnxTrimmed(rsName);
+    if (sName.empty())
+        return true;
+    sCurrentFileName = sName;
+    OpenNewStream(BuildOutputPath(sName), rpFile, rpLineWriter);
+    return rpFile != nullptr;
+}
+
+RNX_RINEXVERSIONTYPE CRnxWriterBase::AssembledVersionType(const RNX_RINEXVERSIONTYPE& roGiven, uint32_t uSystem) const
+{
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion = roGiven.fVersion > 0.0f ? roGiven.fVersion : DefaultVersionNumber();
+    oVersionType.uFileType = uFileType;
+    oVersionType.uSatSystem = uSystem;
+    return oVersionType;
+}
+
+void CRnxWriterBase::TakeFileSystem(uint32_t uSystem)
+{
+    if (uSystem == eRNX_SYS_NONE)
+        uFileSystem = eRNX_SYS_NONE;
+    else if (uFileSystem == eRNX_SYS_NONE)
+        uFileSystem = uSystem;
+    else if (uFileSystem != uSystem)
+        uFileSystem = eRNX_SYS_MIXED;
 }
 
 eRNX_ERROR CRnxWriterBase::CloseOutputFile(FILE*& rpFile)

@@ -13,6 +13,7 @@
 #include "CErrorHandler.h"
 #include "RnxErrors.h"
 #include "RnxInterfaces.h"
+#include "RnxEpoch.h"
 #include "RnxKeywordWriter.h"
 #include "RnxLineWriter.h"
 #include "RnxObsRecords.h"
@@ -90,6 +91,40 @@ public:
 
     bool IsHeaderWritten() const;                      // END OF HEADER present
     bool IsLabelSuppressed(uint32_t uLabel) const;     // false for labels outside 0-63
+
+    // ---- what every writer's header rules share ----
+    // A label a writer's header must hold, with the code with which its suppression is refused and
+    // its absence from an assembled header reported.
+    struct RequiredLabel {
+        eRNX_LABEL eLabel;
+        eRNX_ERROR eCode;
+    };
+    using RequiredLabels = std::vector<RequiredLabel>;
+    // What every header holds: RINEX VERSION / TYPE and END OF HEADER (5), PGM / RUN BY / DATE (102).
+    static const RequiredLabels& FrameLabels();
+    // The mask becomes the suppressed labels less the required ones, each of those refused and
+    // reported in label order.
+    void SuppressLabelsExcept(const uint64_t& ruMask, const RequiredLabels& rvRequired);
+    // Each required label not present is reported with its code, in list order.
+    void ReportMissingLabels(const RequiredLabels& rvRequired);
+    // Stores a header text that the next header writes; the label becomes present.
+    void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
+    // The system of a RINEX VERSION / TYPE the host gave joins the file's: none clears it, another
+    // one than the file's makes it mixed.
+    void TakeFileSystem(uint32_t uSystem);
+    // The version number written when the host gave none: that of the writer's version code.
+    float DefaultVersionNumber() const { return RnxGetVersionNumber(uVersionCode); }
+    // The RINEX VERSION / TYPE of an assembled header: the host's version when positive, else the
+    // default; this writer's file type; the system given.
+    RNX_RINEXVERSIONTYPE AssembledVersionType(const RNX_RINEXVERSIONTYPE& roGiven, uint32_t uSystem) const;
+    // An open stream without error or end-of-file flag.
+    static bool IsStreamUsable(const CRnxLineWriter* pLineWriter);
+    // The stream and its line writer are closed and a new file is created at the path, with its
+    // own line writer (also when the file could not be created: rpFile is then null).
+    void OpenNewStream(const std::string& rsPath, FILE*& rpFile, CRnxLineWriter*& rpLineWriter);
+    // The host's file name, trimmed, in the output directory: an empty name opens nothing (true);
+    // else it becomes the current file name and a new stream is opened there (false when it could not).
+    bool OpenNamedStream(const std::string& rsName, FILE*& rpFile, CRnxLineWriter*& rpLineWriter);
 
     // ---- writing (every write of a writer goes through here) ----
     // Writes when the text is not empty, the line writer and its file exist, the stream has no

@@ -14,46 +14,12 @@ namespace {
 
 const char* const kNoPositionComment = "NO VALID RECEIVER POSITION -> SENSOR POS SET TO UNKOWN";
 
-std::string Trimmed(const std::string& rsText)
-{
-    std::string sCopy(rsText);
-    RnxTrimRight(sCopy);
-    RnxTrimLeft(sCopy);
-    return sCopy;
-}
-
-// Code with which a label is refused for suppression and reported when missing from a header; 0
-// for labels that may be left out.
-eRNX_ERROR RefusalCode(uint32_t uLabel)
-{
-    switch (uLabel) {
-    case eLABEL_RINEX_VERSION_TYPE:
-    case eLABEL_MARKER_NAME:
-    case eLABEL_END_OF_HEADER:
-    case eLABEL_NR_TYPES_OF_OBSERV:
-        return eRNX_E_HEADER_DATA_MISSING;
-    case eLABEL_PGM_RUN_BY_DATE:
-    case eLABEL_SENSOR_MOD_TYPE_ACC:
-    case eLABEL_SENSOR_POS_XYZ_H:
-        return eRNX_W_HEADER_DATA_MISSING;
-    default:
-        return eRNX_S_OK;
-    }
-}
-
-// Version number written when the host gave none, from the writer's version code.
-float DefaultVersion(uint32_t uVersionCode)
-{
-    switch (uVersionCode) {
-    case eRNX_VERSION_210: return 2.10f;
-    case eRNX_VERSION_220: return 2.20f;
-    case eRNX_VERSION_301: return 3.01f;
-    case eRNX_VERSION_302: return 3.02f;
-    case eRNX_VERSION_303: return 3.03f;
-    case eRNX_VERSION_304: return 3.04f;
-    default: return 0.0f;
-    }
-}
+// What a meteorological or auxiliary header must hold, in the order of the missing-label reports.
+const CRnxWriterBase::RequiredLabels kRequiredLabels = {
+    {eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING}, {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
+    {eLABEL_MARKER_NAME, eRNX_E_HEADER_DATA_MISSING},        {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING},
+    {eLABEL_NR_TYPES_OF_OBSERV, eRNX_E_HEADER_DATA_MISSING}, {eLABEL_SENSOR_MOD_TYPE_ACC, eRNX_W_HEADER_DATA_MISSING},
+    {eLABEL_SENSOR_POS_XYZ_H, eRNX_W_HEADER_DATA_MISSING}};
 
 bool IsRemovalRequest(const RNX_SENSORPOS& roPosition)
 {
@@ -108,18 +74,7 @@ void RNX_WRITER::SetOutputMode(const uint32_t& ruOutputMode)
 RNX_WRITER_TEMPLATE
 void RNX_WRITER::SetSuppressedLabels(const uint64_t& ruLabelMask)
 {
-    uint64_t uMask = ruLabelMask;
-    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
-        const uint64_t uBit = uint64_t(1) << uLabel;
-        const eRNX_ERROR eCode = RefusalCode(uLabel);
-        if ((uMask & uBit) == 0 || eCode == eRNX_S_OK)
-            continue;
-        uMask &= ~uBit;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = uLabel;
-        ReportMessage(oInfo, eCode);
-    }
-    uSuppressedLabels = uMask;
+    SuppressLabelsExcept(ruLabelMask, kRequiredLabels);
 }
 
 RNX_WRITER_TEMPLATE
@@ -194,21 +149,16 @@ eRNX_ERROR RNX_WRITER::CloseFile()
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::OpenFile(const std::string& rsFileName)
 {
-    const std::string sFileName = Trimmed(rsFileName);
     CloseFile();
-    if (sFileName.empty())
-        return eRNX_S_OK;
-    sCurrentFileName = sFileName;
-    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
-    pLineWriter = new CRnxLineWriter(pOutputFile);
+    // A file that could not be created has been reported; the records then report their writes.
+    OpenNamedStream(rsFileName, pOutputFile, pLineWriter);
     return eRNX_S_OK;
 }
 
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::OpenDefaultFile()
 {
-    if (pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
-        feof(pLineWriter->pFile) == 0)
+    if (IsStreamUsable(pLineWriter))
         return eRNX_S_OK;
     if (oHeader.sMarkerName.empty()) {
         if (setLabelsPresent.count(eLABEL_MARKER_NAME) == 0)
@@ -226,11 +176,8 @@ eRNX_ERROR RNX_WRITER::OpenDefaultFile()
     }
     std::string sFileName;
     BuildFileName(sFileName, oHeader.sMarkerName, oHeader.oFirstEpoch);
-    // A stream left broken is closed, not leaked.
     CloseStream();
-    CloseOutputFile(pOutputFile);
-    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
-    pLineWriter = new CRnxLineWriter(pOutputFile);
+    OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
     return eRNX_S_OK;
 }
 
@@ -247,12 +194,7 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
     oHeader.oVersionType = roVersionType;
-    if (roVersionType.uSatSystem == eRNX_SYS_NONE)
-        uFileSystem = eRNX_SYS_NONE;
-    else if (uFileSystem == eRNX_SYS_NONE)
-        uFileSystem = roVersionType.uSatSystem;
-    else if (uFileSystem != roVersionType.uSatSystem)
-        uFileSystem = eRNX_SYS_MIXED;
+    TakeFileSystem(roVersionType.uSatSystem);
     std::string sLine;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
     if (eResult != eRNX_S_OK)
@@ -277,12 +219,13 @@ eRNX_ERROR RNX_WRITER::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
 {
-    const std::string sText = Trimmed(rsComment);
+    const std::string sText = RnxTrimmed(rsComment);
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
-    std::string sLine(sText);
-    AppendLabel(sLine, eLABEL_COMMENT);
-    SetHeaderLine(sLine, eLABEL_COMMENT, nullptr, 1);
+    // Cut by the comment rule of every writer, so that the label keeps its columns.
+    std::string sLines;
+    WriteComments(sLines, {sText});
+    SetHeaderLine(sLines, eLABEL_COMMENT, nullptr, 1);
     if (uBodyState != BodyDataRecord)
         oHeader.vComments.push_back(sText);
     return eRNX_S_OK;
@@ -291,7 +234,7 @@ eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetMarkerName(const std::string& rsMarkerName)
 {
-    const std::string sMarkerName = Trimmed(rsMarkerName);
+    const std::string sMarkerName = RnxTrimmed(rsMarkerName);
     oHeader.sMarkerName = sMarkerName;
     std::string sLine;
     AppendLeft(sLine, sMarkerName, 60, 60);
@@ -305,7 +248,7 @@ eRNX_ERROR RNX_WRITER::SetMarkerName(const std::string& rsMarkerName)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetMarkerNumber(const std::string& rsMarkerNumber)
 {
-    const std::string sNumber = Trimmed(rsMarkerNumber);
+    const std::string sNumber = RnxTrimmed(rsMarkerNumber);
     oHeader.sMarkerNumber = sNumber;
     std::string sLine;
     AppendLeft(sLine, sNumber, 60, 20);
@@ -424,21 +367,6 @@ eRNX_ERROR RNX_WRITER::SetHeader(const RNX_METAUXHEADER& roHeader)
 // ---- header assembly ----
 
 RNX_WRITER_TEMPLATE
-void RNX_WRITER::ReportMissingLabels()
-{
-    const uint32_t uSavedLabel = oErrorInfo.uLabel;
-    for (eRNX_LABEL eLabel : {eLABEL_RINEX_VERSION_TYPE, eLABEL_PGM_RUN_BY_DATE, eLABEL_MARKER_NAME,
-                              eLABEL_END_OF_HEADER, eLABEL_NR_TYPES_OF_OBSERV, eLABEL_SENSOR_MOD_TYPE_ACC,
-                              eLABEL_SENSOR_POS_XYZ_H}) {
-        if (setLabelsPresent.count(eLabel) != 0)
-            continue;
-        oErrorInfo.uLabel = eLabel;
-        ReportMessage(oErrorInfo, RefusalCode(eLabel));
-    }
-    oErrorInfo.uLabel = uSavedLabel;
-}
-
-RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
 {
     oHeader.oFirstEpoch = roEpoch;
@@ -447,12 +375,7 @@ eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
     if (eOpen != eRNX_S_OK)
         return eOpen;
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion =
-        oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion : DefaultVersion(uVersionCode);
-    oVersionType.uFileType = TTraits::FileType;
-    oVersionType.uSatSystem = uFileSystem;
-    SetRinexVersionType(oVersionType);
+    SetRinexVersionType(AssembledVersionType(oHeader.oVersionType, uFileSystem));
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oHeader.oProgram, oProgram) == eRNX_S_OK)
@@ -497,7 +420,7 @@ eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
     AppendLabel(sText, eLABEL_END_OF_HEADER);
     SetHeaderLine(sText, eLABEL_END_OF_HEADER, nullptr, 1);
 
-    ReportMissingLabels();
+    ReportMissingLabels(kRequiredLabels);
     return WriteHeader(pLineWriter);
 }
 
@@ -507,7 +430,7 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::WriteRecord(const RNX_METAUXDATA& roRecord)
 {
     // An epoch that cannot be written opens, splits and changes nothing.
-    if (roRecord.oEpoch.uTimeSystem == 0 || !roRecord.oEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roRecord.oEpoch))
         return eRNX_W_DATA_INVALID;
     RNX_METAUXDATA oRecord(roRecord);
     RNX_DATETIME& roEpoch = oRecord.oEpoch;
@@ -571,7 +494,7 @@ template class CRnxWriterAuxBase<IRnxWriterInputAux, RNX_AUXOBSTYPE_TRAITS>;
 
 eRNX_ERROR CRnxWriterMet::WriteHeader(const RNX_DATETIME& roEpoch)
 {
-    if (roEpoch.uTimeSystem == 0 || !roEpoch.IsValid())
+    if (!RnxIsCompleteEpoch(roEpoch))
         return eRNX_W_DATA_INVALID;
     // What the current file holds is never written over.
     if (bFileHasRecords || IsHeaderWritten())

@@ -88,7 +88,6 @@ private:
     // A list the record layout can hold: known codes, none twice, not more than fit.
     static bool IsTypeListValid(const std::vector<uint32_t>& rvTypes);
     void RemoveLabel(eRNX_LABEL eLabel);
-    void ReportMissingLabels();
     void CloseStream();
 };
 

@@ -8,35 +8,6 @@
 namespace {
 
 const char* const kDefaultStation = "BRDC";
-const size_t kCommentWidth = 60;
-
-// Labels reported when missing from an assembled header, with their codes.
-struct LabelCheck {
-    eRNX_LABEL eLabel;
-    eRNX_ERROR eCode;
-};
-const LabelCheck kRequiredLabels[] = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
-                                      {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
-                                      {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
-
-// Version number written for a version code when the host gave none.
-float VersionOfCode(uint32_t uVersionCode)
-{
-    switch (uVersionCode) {
-    case eRNX_VERSION_210:
-        return 2.10f;
-    case eRNX_VERSION_301:
-        return 3.01f;
-    case eRNX_VERSION_302:
-        return 3.02f;
-    case eRNX_VERSION_303:
-        return 3.03f;
-    case eRNX_VERSION_304:
-        return 3.04f;
-    default:
-        return 0.0f;
-    }
-}
 
 bool SameLeapSeconds(const RNX_LEAPSECONDS& roA, const RNX_LEAPSECONDS& roB)
 {
@@ -110,17 +81,7 @@ void CRnxWriterNav::SetListener(IRnxErrorListener* pErrorListener)
 
 void CRnxWriterNav::SetSuppressedLabels(const uint64_t& ruLabelMask)
 {
-    uint64_t uMask = ruLabelMask;
-    for (const LabelCheck& roCheck : kRequiredLabels) {
-        const uint64_t uBit = uint64_t(1) << roCheck.eLabel;
-        if ((uMask & uBit) == 0)
-            continue;
-        uMask &= ~uBit;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = roCheck.eLabel;
-        ReportMessage(oInfo, roCheck.eCode);
-    }
-    uSuppressedLabels = uMask;
+    SuppressLabelsExcept(ruLabelMask, FrameLabels());
 }
 
 eRNX_ERROR CRnxWriterNav::Flush()
@@ -133,8 +94,7 @@ eRNX_ERROR CRnxWriterNav::Flush()
 
 bool CRnxWriterNav::HasOpenFile() const
 {
-    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
-           feof(pLineWriter->pFile) == 0;
+    return IsStreamUsable(pLineWriter);
 }
 
 void CRnxWriterNav::DetermineFileName(const std::string& rsName)
@@ -254,12 +214,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     }
     bAppending = false;
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion =
-        oNavFile.oVersionType.fVersion > 0.0f ? oNavFile.oVersionType.fVersion : VersionOfCode(uVersionCode);
-    oVersionType.uFileType = eRNX_FILETYPE_NAV;
-    oVersionType.uSatSystem = uFileSystem;
-    SetRinexVersionType(oVersionType);
+    SetRinexVersionType(AssembledVersionType(oNavFile.oVersionType, uFileSystem));
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oNavFile.oProgram, oProgram) == eRNX_S_OK)
@@ -267,11 +222,8 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
 
     std::string sText;
     const auto Rebuild = [&](eRNX_LABEL eLabel, eRNX_ERROR eResult) {
-        if (eResult != eRNX_S_OK)
-            return;
-        asStoredTexts[eLabel] = sText;
-        setLabelsPresent.insert(eLabel);
-        oErrorInfo.uLabel = eLabel;
+        if (eResult == eRNX_S_OK)
+            StoreHeaderText(sText, eLabel);
     };
     if (setLabelsPresent.count(eLABEL_COMMENT) != 0)
         Rebuild(eLABEL_COMMENT, WriteComments(sText, oNavFile.vComments));
@@ -286,13 +238,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     AppendLabel(sText, eLABEL_END_OF_HEADER);
     Rebuild(eLABEL_END_OF_HEADER, eRNX_S_OK);
 
-    for (const LabelCheck& roCheck : kRequiredLabels) {
-        if (setLabelsPresent.count(roCheck.eLabel) != 0)
-            continue;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = roCheck.eLabel;
-        ReportMessage(oInfo, roCheck.eCode);
-    }
+    ReportMissingLabels(FrameLabels());
     return WriteHeader(pLineWriter);
 }
 
@@ -302,9 +248,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
 eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText)
 {
     if (!IsHeaderWritten()) {
-        asStoredTexts[eLabel] = rsText;
-        setLabelsPresent.insert(eLabel);
-        oErrorInfo.uLabel = eLabel;
+        StoreHeaderText(rsText, eLabel);
         return eRNX_S_OK;
     }
     // Written in this file's header and unchanged in length: only then can it be replaced in place.
@@ -353,16 +297,8 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     // A file that could not be opened has no header yet: the comment waits for the next one.
     if (IsHeaderWritten() && !bOpenFailed)
         return eRNX_W_DATA_INVALID;
-    std::string sComment = RnxTrimmed(rsComment);
-    // Host text never breaks a line, and the label stays in its columns.
-    for (char& rc : sComment)
-        if (static_cast<unsigned char>(rc) < 0x20 || rc == 0x7F)
-            rc = ' ';
-    size_t uStart = 0;
-    do {
-        oNavFile.vComments.push_back(sComment.substr(uStart, kCommentWidth));
-        uStart += kCommentWidth;
-    } while (uStart < sComment.size());
+    // The comment rule of every writer: pieces of at most 60 printable characters per line of the text.
+    SplitComment(RnxTrimmed(rsComment), oNavFile.vComments);
     setLabelsPresent.insert(eLABEL_COMMENT);
     oErrorInfo.uLabel = eLABEL_COMMENT;
     return eRNX_S_OK;
@@ -486,54 +422,30 @@ eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem,
 
 eRNX_ERROR CRnxWriterNav::WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GPS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGpsNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GPS, &CRnxWriterNav::FormatGpsNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GLONASS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGlonassNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GLONASS, &CRnxWriterNav::FormatGlonassNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_GALILEO))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatGalileoNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_GALILEO, &CRnxWriterNav::FormatGalileoNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_BEIDOU))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatBeidouNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_BEIDOU, &CRnxWriterNav::FormatBeidouNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_QZSS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatQzssNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_QZSS, &CRnxWriterNav::FormatQzssNavRecord, roRecord, uSystem);
 }
 
 eRNX_ERROR CRnxWriterNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord, uint32_t uSystem)
 {
-    if (uVersionCode < MinimumVersionCode(eRNX_SYS_IRNSS))
-        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-    std::string sText;
-    const eRNX_ERROR eFormat = FormatIrnssNavRecord(sText, roRecord);
-    return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    return WriteEphemeris(eRNX_SYS_IRNSS, &CRnxWriterNav::FormatIrnssNavRecord, roRecord, uSystem);
 }

@@ -77,6 +77,18 @@ public:
     bool bNamingShared = false;                      // counted-name settings came from the template
 
 private:
+    // A message of the system, refused below the system's minimum version, formatted and written.
+    template <class TRecord>
+    eRNX_ERROR WriteEphemeris(uint32_t uMessageSystem,
+                              eRNX_ERROR (CRnxKeywordWriter::*pfnFormat)(std::string&, const TRecord&) const,
+                              const TRecord& roRecord, uint32_t uSystem)
+    {
+        if (uVersionCode < MinimumVersionCode(uMessageSystem))
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+        std::string sText;
+        const eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
+        return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+    }
     // Checks and writes one formatted message.
     eRNX_ERROR WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite, const RNX_DATETIME& roToc,
                             eRNX_ERROR eFormatResult, const std::string& rsText);

@@ -261,13 +261,6 @@ eRNX_LABEL CRnxWriterObs::PhaseShiftLabel()
     return bFrom302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS;
 }
 
-void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
-{
-    asStoredTexts[eLabel] = rsText;
-    setLabelsPresent.insert(eLabel);
-    oErrorInfo.uLabel = eLabel;
-}
-
 eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
     // Records are written in the RINEX 3 form only; a RINEX 2 number would mislabel them.

@@ -528,14 +528,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     RemoveExcludedObsTypes(vObsTypes);
 
     RNX_RINEXVERSIONTYPE oVersionType;
-    switch (uVersionCode) {
-    case eRNX_VERSION_210: oVersionType.fVersion = 2.10f; break;
-    case eRNX_VERSION_301: oVersionType.fVersion = 3.01f; break;
-    case eRNX_VERSION_302: oVersionType.fVersion = 3.02f; break;
-    case eRNX_VERSION_303: oVersionType.fVersion = 3.03f; break;
-    case eRNX_VERSION_304: oVersionType.fVersion = 3.04f; break;
-    default: oVersionType.fVersion = 0.0f; break;
-    }
+    oVersionType.fVersion = DefaultVersionNumber();
     oVersionType.uFileType = eRNX_FILETYPE_OBS;
     oVersionType.uSatSystem = eRNX_SYS_MIXED;
     if (!vObsTypes.empty()) {

@@ -2,20 +2,7 @@
 
 #include "RnxWriterSbas.h"
 
-#include <iterator>
-
 #include "RnxTextFields.h"
-
-namespace {
-
-// The version a writer's code stands for; 0.0 for the codes a writer never selects by itself.
-float VersionOfCode(uint32_t uCode)
-{
-    static const float afVersions[] = {0.0f, 0.0f, 0.0f, 2.10f, 0.0f, 0.0f, 0.0f, 0.0f, 3.01f, 3.02f, 3.03f, 3.04f};
-    return uCode < std::size(afVersions) ? afVersions[uCode] : 0.0f;
-}
-
-} // namespace
 
 CRnxWriterSbas::CRnxWriterSbas(IRnxErrorListener* pListener, const uint32_t& ruVersionCode)
     : IRnxWriterInputSbas(), CErrorHandler(), CRnxWriterBase(ruVersionCode, static_cast<CErrorHandler&>(*this))
@@ -58,24 +45,7 @@ void CRnxWriterSbas::SetOutputMode(const uint32_t& ruOutputMode)
 
 void CRnxWriterSbas::SetSuppressedLabels(const uint64_t& ruLabelMask)
 {
-    uint64_t uMask = ruLabelMask;
-    for (uint32_t uLabel = 1; uLabel <= 40; ++uLabel) {
-        const uint64_t uBit = uint64_t(1) << uLabel;
-        if ((uMask & uBit) == 0)
-            continue;
-        eRNX_ERROR eCode = eRNX_S_OK;
-        if (uLabel == eLABEL_RINEX_VERSION_TYPE || uLabel == eLABEL_END_OF_HEADER)
-            eCode = eRNX_E_HEADER_DATA_MISSING;
-        else if (uLabel == eLABEL_PGM_RUN_BY_DATE)
-            eCode = eRNX_W_HEADER_DATA_MISSING;
-        if (eCode == eRNX_S_OK)
-            continue;
-        uMask &= ~uBit;
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = uLabel;
-        ReportMessage(oInfo, eCode);
-    }
-    uSuppressedLabels = uMask;
+    SuppressLabelsExcept(ruLabelMask, FrameLabels());
 }
 
 void CRnxWriterSbas::SetFilePeriod(uint32_t uPeriod, const uint16_t& ruMinutes)
@@ -124,14 +94,8 @@ eRNX_ERROR CRnxWriterSbas::Flush()
 
 eRNX_ERROR CRnxWriterSbas::OpenFile(const std::string& rsFileName)
 {
-    const std::string sFileName = RnxTrimmed(rsFileName);
     CloseFile();
-    if (sFileName.empty())
-        return eRNX_S_OK;
-    sCurrentFileName = sFileName;
-    CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
-    pLineWriter = new CRnxLineWriter(pOutputFile);
-    return pOutputFile != nullptr ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
+    return OpenNamedStream(rsFileName, pOutputFile, pLineWriter) ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
 }
 
 eRNX_ERROR CRnxWriterSbas::CloseFile()
@@ -147,13 +111,6 @@ eRNX_ERROR CRnxWriterSbas::CloseFile()
 // ---------------------------------------------------------------------------------------------
 // Header setters
 
-void CRnxWriterSbas::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
-{
-    asStoredTexts[eLabel] = rsText;
-    setLabelsPresent.insert(eLabel);
-    oErrorInfo.uLabel = eLabel;
-}
-
 eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, bool bFromHost)
 {
     std::string sLine;
@@ -164,12 +121,7 @@ eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersio
     if (sLine.compare(0, 9, std::string(9, ' ')) == 0)
         return eRNX_W_DATA_INVALID;
     oHeader.oVersionType = roVersionType;
-    if (roVersionType.uSatSystem == eRNX_SYS_NONE)
-        uFileSystem = eRNX_SYS_NONE;
-    else if (uFileSystem == eRNX_SYS_NONE)
-        uFileSystem = roVersionType.uSatSystem;
-    else if (uFileSystem != roVersionType.uSatSystem)
-        uFileSystem = eRNX_SYS_MIXED;
+    TakeFileSystem(roVersionType.uSatSystem);
     if (bFromHost)
         bHostVersionType = true;
     if (IsHeaderWritten())
@@ -245,26 +197,17 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
 {
     oFileStartEpoch = roEpoch;
     oLastWrittenEpoch = roEpoch;
-    const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
-                             ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
-    if (!bFileUsable) {
+    if (!IsStreamUsable(pLineWriter)) {
         if (sStationId.empty())
             SetStationId("BRDC");
         std::string sFileName;
         BuildFileName(sFileName, std::string(), oFileStartEpoch);
-        CRnxLineWriter::Release(pLineWriter);
-        pLineWriter = nullptr;
-        CloseOutputFile(pOutputFile);
-        CreateOutputFile(BuildOutputPath(sFileName), pOutputFile);
-        pLineWriter = new CRnxLineWriter(pOutputFile);
+        OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
     }
 
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = oHeader.oVersionType.fVersion > 0.0f ? oHeader.oVersionType.fVersion
-                                                                 : VersionOfCode(uVersionCode);
-    oVersionType.uFileType = eRNX_FILETYPE_SBAS;
     // Without the host's own line the file names its system, so that readers identify it.
-    oVersionType.uSatSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
+    const uint32_t uSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
+    const RNX_RINEXVERSIONTYPE oVersionType = AssembledVersionType(oHeader.oVersionType, uSystem);
     StoreVersionType(oVersionType, false);
 
     RNX_PGMRUNBYDATE oProgram;
@@ -286,18 +229,7 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
     AppendLabel(sText, eLABEL_END_OF_HEADER);
     StoreHeaderText(sText, eLABEL_END_OF_HEADER);
 
-    const struct {
-        eRNX_LABEL eLabel;
-        eRNX_ERROR eCode;
-    } aNeeded[] = {{eLABEL_RINEX_VERSION_TYPE, eRNX_E_HEADER_DATA_MISSING},
-                   {eLABEL_PGM_RUN_BY_DATE, eRNX_W_HEADER_DATA_MISSING},
-                   {eLABEL_END_OF_HEADER, eRNX_E_HEADER_DATA_MISSING}};
-    for (const auto& roNeeded : aNeeded) {
-        if (setLabelsPresent.count(roNeeded.eLabel) != 0)
-            continue;
-        oErrorInfo.uLabel = roNeeded.eLabel;
-        ReportMessage(oErrorInfo, roNeeded.eCode);
-    }
+    ReportMissingLabels(FrameLabels());
     oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
     return WriteHeader(pLineWriter);
 }

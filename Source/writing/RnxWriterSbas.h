@@ -62,8 +62,6 @@ public:
 private:
     // bFromHost: a version/type the host gave, whose system is kept as it is.
     eRNX_ERROR StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, bool bFromHost);
-    // Stores a header line that only the next header writes.
-    void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
 
     bool bHostVersionType = false;             // the host called SetRinexVersionType
 };

@@ -496,6 +496,27 @@ TEST(MetWriter, CommentsAndOutputMode)
     }
 }
 
+TEST(MetWriter, LongCommentAfterARecordKeepsTheLabelInItsColumns)
+{
+    // Given after the first record and with no other comment, it stands in the next file's header.
+    MetFixture oFixture("metwriter");
+    IRnxWriterInputMet* pInput = oFixture.pInput;
+    pInput->SetMarkerName("ABCD");
+    pInput->SetObsTypes(kPrTdHr);
+    pInput->SetSensorPosition({1, 5.0, 6.0, 7.0, 8.0, 1});
+    pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{1, 1.0}}));
+    pInput->AddComment(std::string(60, 'x') + "yz\nnext line");
+    pInput->WriteRecord(Record(Epoch(2020, 1, 3, 3, 4, 5), {{1, 1.0}}));
+    pInput->Release();
+    oFixture.pInput = nullptr;
+    const std::vector<std::string> vFiles = FilesIn(oFixture.sDir);
+    ASSERT_EQ(vFiles.size(), 2u);
+    const std::string sText = ReadFile(RnxJoinPath(oFixture.sDir, vFiles[1]));
+    EXPECT_NE(sText.find(HeaderLine(std::string(60, 'x'), "COMMENT") + HeaderLine("yz", "COMMENT") +
+                         HeaderLine("next line", "COMMENT")),
+              std::string::npos);
+}
+
 TEST(MetWriter, SuppressedLabels)
 {
     MetFixture oFixture("metwriter");
