@@ -255,8 +255,7 @@ eRNX_LABEL CRnxWriterObs::PhaseShiftLabel()
 {
     const bool bFrom302 = uVersionCode >= eRNX_VERSION_302;
     const eRNX_LABEL eOther = bFrom302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
-    setLabelsPresent.erase(eOther);
-    asStoredTexts[eOther].clear();
+    DropHeaderText(eOther);
     return bFrom302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS;
 }
 
@@ -265,6 +264,12 @@ void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel
     asStoredTexts[eLabel] = rsText;
     setLabelsPresent.insert(eLabel);
     oErrorInfo.uLabel = eLabel;
+}
+
+void CRnxWriterObs::DropHeaderText(eRNX_LABEL eLabel)
+{
+    setLabelsPresent.erase(eLabel);
+    asStoredTexts[eLabel].clear();
 }
 
 eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)

@@ -149,6 +149,8 @@ public:
 private:
     // Stores a header line without writing it: it reaches the next header only.
     void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
+    // Takes a label out of the next header.
+    void DropHeaderText(eRNX_LABEL eLabel);
     // The phase-shift label of the current version; the other one is dropped, so that a header
     // never holds both.
     eRNX_LABEL PhaseShiftLabel();

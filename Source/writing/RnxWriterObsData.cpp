@@ -476,8 +476,12 @@ bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uA
 eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch)
 {
     SetInterval(dInterval, 0.0005);
-    SetTimeOfFirstObs(roFirstTime);
-    SetTimeOfLastObs(roFirstTime);
+    // Without a time (a file that holds only events without one) the times of an earlier file
+    // must not stand in the header.
+    if (SetTimeOfFirstObs(roFirstTime) != eRNX_S_OK)
+        DropHeaderText(eLABEL_TIME_OF_FIRST_OBS);
+    if (SetTimeOfLastObs(roFirstTime) != eRNX_S_OK)
+        DropHeaderText(eLABEL_TIME_OF_LAST_OBS);
 
     const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
                              ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
@@ -623,6 +627,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
 eRNX_ERROR CRnxWriterObs::FinishFile()
 {
+    // Events without a time given to a file that the host opened wait for its header; when no
+    // epoch came to bring one, the header is written now, so that they are not lost.
+    if (!IsHeaderWritten() && !vHeldEvents.empty() && pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
+        ferror(pLineWriter->pFile) == 0)
+        WriteFileHeader(RNX_DATETIME());
     UpdateIntervalAndLastObs();
     eRNX_ERROR eResult = eRNX_S_OK;
     if (!mObsCounts.empty()) {

@@ -375,6 +375,31 @@ TEST(WriterObsFaults, NewSiteEpochOfAMovingStationBeforeTheHeaderFollowsTheHeade
     EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
 }
 
+TEST(WriterObsFaults, FileOfEventsWithoutTimeGetsAHeaderWithoutTimes)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    ASSERT_EQ(oHost.pInput->OpenFile("events.rnx"), eRNX_S_OK);
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("events.rnx");
+    ASSERT_FALSE(vLines.empty());
+    EXPECT_EQ(LabelOf(vLines[0]), "RINEX VERSION / TYPE");
+    // The times of the first file do not stand for this one.
+    EXPECT_TRUE(WithLabel(vLines, "TIME OF FIRST OBS").empty());
+    EXPECT_TRUE(WithLabel(vLines, "TIME OF LAST OBS").empty());
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_EQ(uEnd + 2, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 1], RecordLine("3", 0));
+    const ReadBack oRead(oHost.Path("events.rnx"));
+    ASSERT_EQ(oRead.oOutput.vEvents.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_NEW_SITE));
+}
+
 TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
 {
     HostObsWriter oHost(Dir());
