@@ -727,11 +727,15 @@ eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r
             ReportMessage(oInfo, eRNX_W_HEADER_DATA_UNKNOWN);
         }
     }
+    // A list of refused pairs only stores nothing; an empty list is a table without entries.
+    if (vKept.empty() && !rvSlots.empty())
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sText;
     const eRNX_ERROR eFormat = WriteGlonassSlotFrq(sText, vKept);
     if (eFormat != eRNX_S_OK)
-        return vKept.size() < rvSlots.size() ? eRNX_W_HEADER_DATA_UNKNOWN : eFormat;   // nothing stored
-    if (pOwnFreqManager != nullptr) {
+        return eFormat;
+    // No numbers, nothing to take over from the host's manager.
+    if (pOwnFreqManager != nullptr && !vKept.empty()) {
         for (const RNX_GLOSLOTFRQ& roSlot : vKept)
             pOwnFreqManager->aiGloFrequencyNumbers[roSlot.uSlot - 1] = roSlot.iFrequencyNumber;
         pOwnFreqManager->uFilled = 1;
