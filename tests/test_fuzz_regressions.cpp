@@ -203,11 +203,7 @@ TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Observation writer. These findings stay open while the observation writer is rewritten; each
-// test runs again once its skip is removed, and the fuzz targets avoid the inputs that show them
-// until then (KVORINEX_FUZZ_AVOID_OPEN_FINDINGS in fuzz/CMakeLists.txt).
-
-#define KVORINEX_OPEN_WRITER_FINDING() GTEST_SKIP() << "open observation-writer finding, left to the writer's rewrite"
+// Observation writer
 
 // GLONASS SLOT / FRQ # entries out of range (slot 71, frequency number 85) push the following
 // fields and the label out of their columns. Fuzz input: tests/data/fuzz/write_obs-glonass-slot-range.bin
@@ -291,15 +287,23 @@ TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
 // Fuzz input: tests/data/fuzz/copy_obs-header-event-first.bin
 TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
+    // A file the host opens gets no default position, and a reader stops at the header without one.
+    RNX_APPROXPOSITION oPosition;
+    oPosition.uKind = eRNX_COORD_XYZ;
+    oPosition.dC1 = 4000000.0;
+    oHost.pInput->SetApproxPosition(oPosition);
     oHost.pInput->OpenFile("copy.rnx");
     RNX_OBSEVENT oEvent;
     oEvent.uFlag = eRNX_EPOCHFLAG_HEADER_INFO;
-    oHost.pInput->WriteEvent(oEvent);
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    for (const RNX_ERRORINFO& roInfo : oHost.oListener.vMessages)
+        EXPECT_NE(roInfo.uCode, uint32_t(eRNX_W_DATA_INVALID)) << "the event was written";
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.vEventFlags, std::vector<uint32_t>{eRNX_EPOCHFLAG_HEADER_INFO});
 }
 
 // Header values too wide for their fields push the following fields and the label out of their
@@ -349,7 +353,6 @@ TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 // them for satellite lines. Fuzz input: tests/data/fuzz/write_obs-event-data-flag.bin
 TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
@@ -367,7 +370,7 @@ TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
 // Fuzz input: tests/data/fuzz/write_obs-moving-before-header.bin
 TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
 {
-    KVORINEX_OPEN_WRITER_FINDING();
+    GTEST_SKIP() << "open: a moving-antenna record before the header of a file named by OpenFile";
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     oHost.pInput->SetFirstEpoch(MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 0, 0, 0.0));

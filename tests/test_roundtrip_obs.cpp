@@ -700,8 +700,6 @@ TEST_P(RoundTripObs, ReadWriteReadGivesTheSameItemsAndEpochs)
 
     // The written file holds no problem the original did not have: the second read may report only
     // the labels that the original lacked too (the writer cannot make them up).
-    if (sName == "obs-303-mixed-UCAL00CAN.rnx")
-        GTEST_SKIP() << "a GLONASS SLOT / FRQ # line without entries is not written, so the copy lacks the label";
     std::vector<std::pair<uint32_t, uint32_t>> vExpected;
     for (const RNX_ERRORINFO& roInfo : oFirst.vMessages)
         if (roInfo.uCode == eRNX_W_HEADER_DATA_MISSING)

@@ -379,8 +379,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShifts(std::string& rsOut,
 eRNX_ERROR CRnxKeywordWriter::WriteGlonassSlotFrq(std::string& rsOut,
                                                   const std::vector<RNX_GLOSLOTFRQ>& rvSlots) const
 {
-    if (rvSlots.empty())
-        return eRNX_W_HEADER_DATA_MISSING;
+    // An empty table is a line with the count 0, as a reader reads it back.
     std::string sText;
     CRnxKeywordWriter::AppendUnsigned(sText, rvSlots.size(), 3);
     obshdr::AppendCells(sText, 0, 3, rvSlots.size(), 8, eLABEL_GLONASS_SLOT_FRQ_NR, [&](size_t uCell) {

@@ -256,9 +256,21 @@ eRNX_LABEL CRnxWriterObs::PhaseShiftLabel()
 {
     const bool bFrom302 = uVersionCode >= eRNX_VERSION_302;
     const eRNX_LABEL eOther = bFrom302 ? eLABEL_SYS_PHASE_SHIFTS : eLABEL_SYS_PHASE_SHIFT;
-    setLabelsPresent.erase(eOther);
-    asStoredTexts[eOther].clear();
+    DropHeaderText(eOther);
     return bFrom302 ? eLABEL_SYS_PHASE_SHIFT : eLABEL_SYS_PHASE_SHIFTS;
+}
+
+void CRnxWriterObs::StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel)
+{
+    asStoredTexts[eLabel] = rsText;
+    setLabelsPresent.insert(eLabel);
+    oErrorInfo.uLabel = eLabel;
+}
+
+void CRnxWriterObs::DropHeaderText(eRNX_LABEL eLabel)
+{
+    setLabelsPresent.erase(eLabel);
+    asStoredTexts[eLabel].clear();
 }
 
 eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
@@ -717,11 +729,15 @@ eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r
             ReportMessage(oInfo, eRNX_W_HEADER_DATA_UNKNOWN);
         }
     }
+    // A list of refused pairs only stores nothing; an empty list is a table without entries.
+    if (vKept.empty() && !rvSlots.empty())
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sText;
     const eRNX_ERROR eFormat = WriteGlonassSlotFrq(sText, vKept);
     if (eFormat != eRNX_S_OK)
-        return vKept.size() < rvSlots.size() ? eRNX_W_HEADER_DATA_UNKNOWN : eFormat;   // nothing stored
-    if (pOwnFreqManager != nullptr) {
+        return eFormat;
+    // No numbers, nothing to take over from the host's manager.
+    if (pOwnFreqManager != nullptr && !vKept.empty()) {
         for (const RNX_GLOSLOTFRQ& roSlot : vKept)
             pOwnFreqManager->aiGloFrequencyNumbers[roSlot.uSlot - 1] = roSlot.iFrequencyNumber;
         pOwnFreqManager->uFilled = 1;

@@ -150,6 +150,12 @@ public:
     std::vector<RNX_OBSEVENT> vHeldEvents;
 
 private:
+    // Stores a header line without writing it: it reaches the next header only.
+    void StoreHeaderText(const std::string& rsText, eRNX_LABEL eLabel);
+    // Takes a label out of the next header.
+    void DropHeaderText(eRNX_LABEL eLabel);
+    // Stores the lines of the station items that differ in roHeader for the next header.
+    void StoreStationItems(const RNX_OBSHEADER& roHeader);
     // The phase-shift label of the current version; the other one is dropped, so that a header
     // never holds both.
     eRNX_LABEL PhaseShiftLabel();

@@ -457,6 +457,7 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (!AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch))
             SetTimeOfLastObs(roHeader.oLastEpoch);
     }
+    StoreStationItems(roHeader);
     // Taken after the events above: a new-site event restarts the count of epochs. A refused
     // position stays the one that the file says.
     const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
@@ -470,6 +471,50 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
     oLastObsWritten = oLastObsInFile;
     uKinematic = roHeader.uKinematic;
     return eResult;
+}
+
+void CRnxWriterObs::StoreStationItems(const RNX_OBSHEADER& roHeader)
+{
+    // The header assembly does not build these lines from the header record: what the station
+    // gives reaches the next header (an item it does not give stays as set). The current file
+    // keeps its own lines.
+    CRnxLineWriter* const pFileWriter = pLineWriter;
+    pLineWriter = nullptr;
+    const auto StoreXyz = [this](const RNX_ANTENNAXYZ& roMine, const RNX_ANTENNAXYZ& roTheirs, eRNX_LABEL eLabel,
+                                 eRNX_ERROR (CRnxWriterObs::*pSetter)(const RNX_ANTENNAXYZ&)) {
+        const bool bDiffers = roMine.uKind != roTheirs.uKind || roMine.dC1 != roTheirs.dC1 ||
+                              roMine.dC2 != roTheirs.dC2 || roMine.dC3 != roTheirs.dC3;
+        if (bDiffers && roTheirs.uKind != eRNX_COORD_NONE && (this->*pSetter)(roTheirs) != eRNX_S_OK)
+            DropHeaderText(eLabel);
+    };
+    if ((oHeader.sObserver != roHeader.sObserver || oHeader.sAgency != roHeader.sAgency) &&
+        !(roHeader.sObserver.empty() && roHeader.sAgency.empty()))
+        SetObserverAgency(roHeader.sObserver, roHeader.sAgency);
+    if ((oHeader.sReceiverNumber != roHeader.sReceiverNumber || oHeader.sReceiverType != roHeader.sReceiverType ||
+         oHeader.sReceiverVersion != roHeader.sReceiverVersion) &&
+        !(roHeader.sReceiverNumber.empty() && roHeader.sReceiverType.empty() && roHeader.sReceiverVersion.empty()))
+        SetReceiver(roHeader.sReceiverNumber, roHeader.sReceiverType, roHeader.sReceiverVersion);
+    if ((oHeader.sAntennaNumber != roHeader.sAntennaNumber || oHeader.sAntennaType != roHeader.sAntennaType) &&
+        !(roHeader.sAntennaNumber.empty() && roHeader.sAntennaType.empty()))
+        SetAntenna(roHeader.sAntennaNumber, roHeader.sAntennaType);
+    const RNX_ANTENNADELTA& roDelta = roHeader.oAntennaDelta;
+    if ((oHeader.oAntennaDelta.uKind != roDelta.uKind || oHeader.oAntennaDelta.dC1 != roDelta.dC1 ||
+         oHeader.oAntennaDelta.dC2 != roDelta.dC2 || oHeader.oAntennaDelta.dC3 != roDelta.dC3) &&
+        roDelta.uKind != eRNX_COORD_NONE) {
+        // One delta per station, of either kind.
+        DropHeaderText(eLABEL_ANTENNA_DELTA_HEN);
+        DropHeaderText(eLABEL_ANTENNA_DELTA_XYZ);
+        SetAntennaDelta(roDelta);
+    }
+    StoreXyz(oHeader.oAntennaBoresight, roHeader.oAntennaBoresight, eLABEL_ANTENNA_B_SIGHT_XYZ,
+             &CRnxWriterObs::SetAntennaBoresight);
+    if (oHeader.dAntennaZeroDirAzimuth != roHeader.dAntennaZeroDirAzimuth && roHeader.dAntennaZeroDirAzimuth != 0.0 &&
+        SetAntennaZeroDirAzimuth(roHeader.dAntennaZeroDirAzimuth) != eRNX_S_OK)
+        DropHeaderText(eLABEL_ANTENNA_ZERODIR_AZI);
+    StoreXyz(oHeader.oAntennaZeroDirXyz, roHeader.oAntennaZeroDirXyz, eLABEL_ANTENNA_ZERODIR_XYZ,
+             &CRnxWriterObs::SetAntennaZeroDirXyz);
+    StoreXyz(oHeader.oCenterOfMass, roHeader.oCenterOfMass, eLABEL_CENTER_OF_MASS_XYZ, &CRnxWriterObs::SetCenterOfMass);
+    pLineWriter = pFileWriter;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,8 +532,12 @@ bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uA
 eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch)
 {
     SetInterval(dInterval, 0.0005);
-    SetTimeOfFirstObs(roFirstTime);
-    SetTimeOfLastObs(roFirstTime);
+    // Without a time (a file that holds only events without one) the times of an earlier file
+    // must not stand in the header.
+    if (SetTimeOfFirstObs(roFirstTime) != eRNX_S_OK)
+        DropHeaderText(eLABEL_TIME_OF_FIRST_OBS);
+    if (SetTimeOfLastObs(roFirstTime) != eRNX_S_OK)
+        DropHeaderText(eLABEL_TIME_OF_LAST_OBS);
 
     const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
                              ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
@@ -627,6 +676,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
 eRNX_ERROR CRnxWriterObs::FinishFile()
 {
+    // Events without a time given to a file that the host opened wait for its header; when no
+    // epoch came to bring one, the header is written now, so that they are not lost.
+    if (!IsHeaderWritten() && !vHeldEvents.empty() && pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
+        ferror(pLineWriter->pFile) == 0)
+        WriteFileHeader(RNX_DATETIME());
     UpdateIntervalAndLastObs();
     eRNX_ERROR eResult = eRNX_S_OK;
     if (!mObsCounts.empty()) {

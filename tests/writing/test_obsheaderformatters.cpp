@@ -352,9 +352,9 @@ TEST(ObsHeaderFormatters, GlonassSlots)
 {
     CRnxKeywordWriter oWriter;
     const char* const pLabel = "GLONASS SLOT / FRQ #";
-    std::string sOut = "old";
-    EXPECT_EQ(oWriter.WriteGlonassSlotFrq(sOut, {}), eRNX_W_HEADER_DATA_MISSING);
-    EXPECT_EQ(sOut, "old");
+    std::string sOut;
+    ASSERT_EQ(oWriter.WriteGlonassSlotFrq(sOut, {}), eRNX_S_OK);
+    EXPECT_EQ(sOut, "  0" + Blanks(57) + pLabel + "\r\n");
 
     ASSERT_EQ(oWriter.WriteGlonassSlotFrq(sOut, {{1, -4}}), eRNX_S_OK);
     EXPECT_EQ(sOut, "  1 R01 -4" + Blanks(50) + pLabel + "\r\n");

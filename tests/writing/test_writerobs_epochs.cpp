@@ -819,12 +819,13 @@ TEST(WriterObsEpochs, EqualStationHeaderChangesNoLine)
 // What a station header set after the first epoch says reaches the header of the next file.
 TEST(WriterObsEpochs, StationHeaderAfterDataReachesTheNextFile)
 {
-    GTEST_SKIP() << "the observer of a station header set after the first epoch is written blank in the "
-                    "next file's header";
     const std::string sDir = FreshDir();
     ObsWriter oWriter(sDir);
     RNX_OBSHEADER oStation = FirstEpochOfSite(oWriter, sDir);
     oStation.sObserver = "SOMEONE ELSE";
+    oStation.sAntennaType = "OTHER ANTENNA";
+    oStation.oAntennaDelta.uKind = eRNX_COORD_HEN;
+    oStation.oAntennaDelta.dC3 = 1.5;
     EXPECT_EQ(oWriter.pWriter->SetStationHeader(oStation), eRNX_S_OK);
     RNX_OBSEPOCH oNextDay = Epoch(GpsEpoch(2020, 2, 6, 0, 0, 0.0));
     ASSERT_EQ(oWriter.pWriter->WriteEpoch(oNextDay), eRNX_S_OK);
@@ -832,6 +833,16 @@ TEST(WriterObsEpochs, StationHeaderAfterDataReachesTheNextFile)
     const std::vector<std::string> vNextDay = Lines(ReadFile(oWriter.Path("SITE0370.20O")));
     ASSERT_NE(FindLabel(vNextDay, "OBSERVER / AGENCY"), nullptr);
     EXPECT_EQ(FindLabel(vNextDay, "OBSERVER / AGENCY")->substr(0, 20), "SOMEONE ELSE        ");
+    ASSERT_NE(FindLabel(vNextDay, "ANT # / TYPE"), nullptr);
+    EXPECT_EQ(FindLabel(vNextDay, "ANT # / TYPE")->substr(20, 20), "OTHER ANTENNA       ");
+    ASSERT_NE(FindLabel(vNextDay, "ANTENNA: DELTA H/E/N"), nullptr);
+    EXPECT_EQ(*FindLabel(vNextDay, "ANTENNA: DELTA H/E/N"),
+              Line("        1.5000        0.0000        0.0000", "ANTENNA: DELTA H/E/N"));
+    // The current file keeps what it said.
+    const std::vector<std::string> vFirstDay = Lines(ReadFile(oWriter.Path("SITE0360.20O")));
+    EXPECT_EQ(FindLabel(vFirstDay, "ANT # / TYPE"), nullptr);
+    EXPECT_EQ(CountLabel(vFirstDay, "OBSERVER / AGENCY"), 1u);
+    EXPECT_EQ(FindLabel(vFirstDay, "OBSERVER / AGENCY")->substr(0, 20), std::string(20, ' '));
 }
 
 TEST(WriterObsEpochs, FileThatCannotBeOpenedIsReportedOnceAndEpochsFail)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -117,7 +118,6 @@ TEST(WriterObsFaults, RinexTwoVersionsAndBadValuesAreRefusedAndNotStored)
     EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
     oProgram.oDate = Gps(12020, 100, 5, 1, 0, 0.0);   // a date field of 21 columns
     EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({}), eRNX_W_HEADER_DATA_MISSING);
 
     RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -127,7 +127,6 @@ TEST(WriterObsFaults, RinexTwoVersionsAndBadValuesAreRefusedAndNotStored)
     EXPECT_EQ(vLines[0], Line("     3.04           OBSERVATION DATA    G: GPS", "RINEX VERSION / TYPE"));
     ASSERT_EQ(WithLabel(vLines, "PGM / RUN BY / DATE").size(), 1u);
     EXPECT_EQ(WithLabel(vLines, "PGM / RUN BY / DATE")[0].find("HOSTPGM"), std::string::npos);
-    EXPECT_TRUE(WithLabel(vLines, "GLONASS SLOT / FRQ #").empty());
 }
 
 // ---- 12: one phase-shift label per header ----
@@ -312,6 +311,24 @@ TEST(WriterObsFaults, GlonassPairsOutsideTheReaderRangesAreLeftOutAndReported)
     EXPECT_EQ(oRead.oOutput.vSlots[1].iFrequencyNumber, 13);
 }
 
+TEST(WriterObsFaults, EmptyGlonassTableIsWrittenWithCountZeroAndReadBack)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({}), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vSlots = WithLabel(oHost.FileLines("TEST0360.20O"), "GLONASS SLOT / FRQ #");
+    ASSERT_EQ(vSlots.size(), 1u);
+    EXPECT_EQ(vSlots[0], Line("  0", "GLONASS SLOT / FRQ #"));
+
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(std::count(oRead.oOutput.vLog.begin(), oRead.oOutput.vLog.end(), "OnGlonassSlotFrq"), 1);
+    EXPECT_TRUE(oRead.oOutput.vSlots.empty());
+}
+
 // ---- 21: events without a time before the header ----
 
 TEST(WriterObsFaults, EventWithoutTimeBeforeTheHeaderFollowsTheHeader)
@@ -373,6 +390,31 @@ TEST(WriterObsFaults, NewSiteEpochOfAMovingStationBeforeTheHeaderFollowsTheHeade
     const ReadBack oRead(oHost.Path("host.rnx"));
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+}
+
+TEST(WriterObsFaults, FileOfEventsWithoutTimeGetsAHeaderWithoutTimes)
+{
+    HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    ASSERT_EQ(oHost.pInput->OpenFile("events.rnx"), eRNX_S_OK);
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
+    oHost.Release();
+    const std::vector<std::string> vLines = oHost.FileLines("events.rnx");
+    ASSERT_FALSE(vLines.empty());
+    EXPECT_EQ(LabelOf(vLines[0]), "RINEX VERSION / TYPE");
+    // The times of the first file do not stand for this one.
+    EXPECT_TRUE(WithLabel(vLines, "TIME OF FIRST OBS").empty());
+    EXPECT_TRUE(WithLabel(vLines, "TIME OF LAST OBS").empty());
+    const size_t uEnd = EndOfHeader(vLines);
+    ASSERT_EQ(uEnd + 2, vLines.size());
+    EXPECT_EQ(vLines[uEnd + 1], RecordLine("3", 0));
+    const ReadBack oRead(oHost.Path("events.rnx"));
+    ASSERT_EQ(oRead.oOutput.vEvents.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_NEW_SITE));
 }
 
 TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
