@@ -12,13 +12,12 @@ seconds=${2:-30}
 jobs=${FUZZ_BUILD_JOBS:-8}
 
 cxx=$(command -v clang++ || command -v clang++-14 || true)
-cc=$(command -v clang || command -v clang-14 || true)
-if [ -z "$cxx" ] || [ -z "$cc" ]; then
+if [ -z "$cxx" ]; then
     echo "fuzz: clang is not installed" >&2
     exit 1
 fi
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
     -DKVORINEX_FUZZ=ON -DKVORINEX_WERROR=ON -DKVORINEX_BUILD_TESTS=OFF -DKVORINEX_BUILD_EXAMPLES=OFF \
     -DKVORINEX_BUILD_BENCH=OFF || exit 1
 cmake --build "$build_dir" -j "$jobs" || exit 1

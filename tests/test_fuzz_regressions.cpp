@@ -148,6 +148,8 @@ std::string FreshDir()
 // ---------------------------------------------------------------------------------------------
 // Observation reader.
 
+namespace {
+
 std::string FixtureText(const std::string& rsName)
 {
     std::ifstream oIn(std::string(KVORINEX_TEST_DATA_DIR) + "/fuzz/" + rsName, std::ios::binary);
@@ -180,6 +182,8 @@ std::vector<std::string> ScanLog(const std::string& rsText, const std::function<
         vLog.push_back("message " + std::to_string(roMessage.uCode) + " line " + std::to_string(roMessage.uLine));
     return vLog;
 }
+
+} // namespace
 
 // A pause answered to a header line inside an event record of a scan lost the rest of the record:
 // its remaining lines were read as lines of their own (a new header section) and the report of a
