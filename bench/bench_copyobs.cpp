@@ -126,8 +126,8 @@ void BM_CopyLargeObsFile(benchmark::State& roState)
     const uint64_t uRead = uBytes * roState.iterations();
     roState.SetBytesProcessed(static_cast<int64_t>(uRead));
     const double dWriteCpu = dCopyCpu - dReadCpu;
-    ReportRates(roState, uWritten, dWriteCpu, dWcSeconds, "write_");
-    ReportRates(roState, uRead, dCopyWall, dWcSeconds, "copy_");
+    ReportRates(roState, uWritten, dWriteCpu, uBytes, dWcSeconds, "write_");
+    ReportRates(roState, uRead, dCopyWall, uBytes, dWcSeconds, "copy_");
     roState.counters["write_epochs/s"] = dWriteCpu > 0.0 ? static_cast<double>(uEpochs) / dWriteCpu : 0.0;
     roState.counters["read_MB/s"] = dReadCpu > 0.0 ? static_cast<double>(uRead) / 1e6 / dReadCpu : 0.0;
     roState.counters["failures"] = static_cast<double>(uFailures);

@@ -84,7 +84,7 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
         uReports += oListener.uReports;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
-    ReportRates(roState, uBytes * roState.iterations(), dSeconds, dWcSeconds);
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, dWcSeconds);
     roState.counters["messages/s"] =
         benchmark::Counter(static_cast<double>(uMessages), benchmark::Counter::kIsRate);
     roState.counters["messages"] =
@@ -117,7 +117,7 @@ void BM_WcLinesSameNavFile(benchmark::State& roState)
         dSeconds += dRun;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
-    ReportRates(roState, uBytes * roState.iterations(), dSeconds, 0.0);
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, 0.0);
 }
 BENCHMARK(BM_WcLinesSameNavFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -77,7 +77,7 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
         uReports += oListener.uReports;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
-    ReportRates(roState, uBytes * roState.iterations(), dSeconds, dWcSeconds);
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, dWcSeconds);
     roState.counters["epochs/s"] = benchmark::Counter(static_cast<double>(uEpochs), benchmark::Counter::kIsRate);
     roState.counters["values/s"] = benchmark::Counter(static_cast<double>(uValues), benchmark::Counter::kIsRate);
     roState.counters["epochs"] =
@@ -110,7 +110,7 @@ void BM_WcLinesSameFile(benchmark::State& roState)
         dSeconds += dRun;
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
-    ReportRates(roState, uBytes * roState.iterations(), dSeconds, 0.0);
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, 0.0);
 }
 BENCHMARK(BM_WcLinesSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -69,15 +69,16 @@ inline double WcLinesSeconds(const std::string& rsPath)
     return dBest;
 }
 
-// MB/s (10^6 bytes) of a case and its share of the `wc -l` rate on the same file.
-inline void ReportRates(benchmark::State& roState, uint64_t uBytes, double dSeconds, double dWcSeconds,
-                        const char* pPrefix = "")
+// MB/s (10^6 bytes) of a case (uBytes in dSeconds) and its share of the `wc -l` rate on the same
+// file (uFileBytes in dWcSeconds).
+inline void ReportRates(benchmark::State& roState, uint64_t uBytes, double dSeconds, uint64_t uFileBytes,
+                        double dWcSeconds, const char* pPrefix = "")
 {
     const std::string sPrefix = pPrefix;
     const double dRate = dSeconds > 0.0 ? static_cast<double>(uBytes) / 1e6 / dSeconds : 0.0;
     roState.counters[sPrefix + "MB/s"] = dRate;
     if (dWcSeconds > 0.0 && dRate > 0.0)
-        roState.counters[sPrefix + "of_wc-l"] = dRate / (static_cast<double>(uBytes) / 1e6 / dWcSeconds);
+        roState.counters[sPrefix + "of_wc-l"] = dRate / (static_cast<double>(uFileBytes) / 1e6 / dWcSeconds);
 }
 
 #endif

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 namespace rnx_number {
 
 // A field whose columns all exist.
@@ -177,6 +181,48 @@ inline double RnxParseObsValue(const char* pCell)
     const uint64_t uDigits = EightDigits(DigitValues(uHead)) * 100000 + EightDigits(DigitValues(uTail));
     const double dMagnitude = static_cast<double>(uDigits) / adPowerOf10[3];
     return bNegative ? -dMagnitude : dMagnitude;
+}
+
+// The same value for a cell whose 16 columns (its indicators included) can be read: with SSE2 the
+// cell is checked and summed as one vector.
+inline double RnxParseObsValueWide(const char* pCell)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    using namespace rnx_number;
+    if (pCell[10] != '.')
+        return 0.0;
+    const __m128i vText = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCell));
+    const __m128i vValue = _mm_sub_epi8(vText, _mm_set1_epi8('0'));
+    const __m128i vDigit = _mm_cmpeq_epi8(_mm_min_epu8(vValue, _mm_set1_epi8(9)), vValue);
+    const unsigned uDigit = static_cast<unsigned>(_mm_movemask_epi8(vDigit));
+    const unsigned uBlank = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8(' '))));
+    const unsigned uMinus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('-'))));
+    const unsigned uPlus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('+'))));
+    // Bit k for column k + 1: 0-9 integer part, 11-13 decimals.
+    const unsigned kColumns = 0x3BFFu;
+    const unsigned uSign = (uMinus | uPlus) & kColumns;
+    const unsigned uOther = kColumns & ~uDigit & ~uBlank;
+    // Every column a digit or blank but one sign, which stands before the point with only blanks before it.
+    if ((uOther & ~uSign) != 0 || (uSign & (uSign - 1)) != 0 || (uSign & ~0x3FFu) != 0 ||
+        (uSign != 0 && ((uSign - 1) & ~uBlank) != 0))
+        return 0.0;
+    // The 13 digits (blanks and the sign as zeros) behind three zeros, the point left out.
+    const __m128i vDigits = _mm_and_si128(vValue, vDigit);
+    const __m128i vLow = _mm_set_epi8(0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i vSixteen = _mm_or_si128(_mm_and_si128(_mm_slli_si128(vDigits, 3), vLow),
+                                          _mm_andnot_si128(vLow, _mm_slli_si128(vDigits, 2)));
+    const __m128i vTens = _mm_set1_epi32(0x0001000A);   // 16-bit pairs (10, 1)
+    const __m128i vPairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(vSixteen, _mm_setzero_si128()), vTens),
+                                           _mm_madd_epi16(_mm_unpackhi_epi8(vSixteen, _mm_setzero_si128()), vTens));
+    const __m128i vFours = _mm_madd_epi16(vPairs, _mm_set1_epi32(0x00010064));   // (100, 1)
+    const __m128i vEights = _mm_madd_epi16(_mm_packs_epi32(vFours, vFours), _mm_set1_epi32(0x00012710));   // (10000, 1)
+    const uint64_t uHigh = static_cast<uint32_t>(_mm_cvtsi128_si32(vEights));
+    const uint64_t uLowPart = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(vEights, 4)));
+    const double dMagnitude = static_cast<double>(uHigh * 100000000u + uLowPart) / adPowerOf10[3];
+    return (uMinus & uSign) != 0 ? -dMagnitude : dMagnitude;
+#else
+    return RnxParseObsValue(pCell);
+#endif
 }
 
 // Always yields a value: a number, an infinity (all nines, or an infinity word at the end) or NaN

@@ -252,7 +252,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(std::string_view rsLine
         for (size_t k = 0; k < uTypes; ++k) {
             const RNX_OBSCODE& roCode = (*pvTypes)[k];
             const size_t uStart = 3 + 16 * k;
-            const double dValue = RnxParseObsValue(pLine + uStart);
+            const double dValue =
+                uStart + 16 <= uLength ? RnxParseObsValueWide(pLine + uStart) : RnxParseObsValue(pLine + uStart);
             const uint8_t uSSI = uStart + 15 < uLength ? Indicator(pLine[uStart + 15]) : 0;
             bool bKeep;
             switch (roCode.uType) {

@@ -91,8 +91,8 @@ TEST(ParseFixedPoint, WideIntegerPartsAndNearestValue)
     }
 }
 
-// The observation cell reads every cell as the general parser does, to the bit (a negative zero
-// included): each column of some cells replaced in turn by each character of a set.
+// Both observation cell parsers read every cell as the general parser does, to the bit (a negative
+// zero included): each column of some cells replaced in turn by each character of a set.
 TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
 {
     const char* const apBases[] = {"  20076608.780", "     -1234.567", "-999999999.999", "          .   ",
@@ -101,14 +101,18 @@ TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
     for (const char* pBase : apBases) {
         for (size_t uColumn = 0; uColumn < 14; ++uColumn) {
             for (const char c : acCharacters) {
-                char acCell[15];
-                std::memcpy(acCell, pBase, 15);
+                char acCell[17] = "              79";   // the indicators are no part of the value
+                std::memcpy(acCell, pBase, 14);
                 acCell[uColumn] = c;
                 double dExpected = 0.0;
                 RnxParseFixedPoint(acCell, 14, 3, dExpected);
                 const double dActual = RnxParseObsValue(acCell);
+                const double dWide = RnxParseObsValueWide(acCell);
                 EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
+                    << dExpected;
+                EXPECT_EQ(std::memcmp(&dWide, &dExpected, sizeof(double)), 0)
+                    << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dWide << " vs "
                     << dExpected;
             }
         }
