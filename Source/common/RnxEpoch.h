@@ -17,6 +17,14 @@ inline bool RnxIsLeapSecondsDayInRange(uint32_t uDay, bool bBdtDays)
     return bBdtDays ? uDay <= 6 : (uDay >= 1 && uDay <= 7);
 }
 
+// Week and day of a LEAP SECONDS record count from BDT: its line names BDT, or names no system and
+// the values stand in BDT.
+inline bool RnxIsLeapSecondsWeekOfBdt(const RNX_LEAPSECONDS& roLeap)
+{
+    return roLeap.uLineTimeSystem == eRNX_TIME_BDT ||
+           (roLeap.uLineTimeSystem == eRNX_TIME_NONE && roLeap.uTimeSystem == eRNX_TIME_BDT);
+}
+
 bool RnxIsLaterThan(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // -1, 0, 1 as a is before, equal to or after b, field by field from the year to the seconds; the time
 // systems are not compared.

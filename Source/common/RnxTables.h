@@ -100,6 +100,12 @@ uint32_t RnxGetAuxObsTypeFromText(const std::string& rsText);
 uint32_t RnxGetSbasBandFromText(const std::string& rsText);
 uint32_t RnxGetSbasSourceFromText(const std::string& rsText);
 
+// Meteorological data values, read and written alike: fields of 7 columns with 1 decimal, at most
+// eight on a line; a record of more types continues on the next line.
+constexpr uint32_t RnxMetValueWidth = 7;
+constexpr uint32_t RnxMetValueDecimals = 1;
+constexpr size_t RnxMetValuesPerLine = 8;
+
 // Columns and decimals of an auxiliary-data value of the type at the version code (read and written
 // alike); false for a code outside the type table.
 bool RnxGetAuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWidth, uint32_t& ruDecimals);

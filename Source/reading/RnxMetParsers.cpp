@@ -175,12 +175,12 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
     const bool bAux = uFileType == eRNX_FILETYPE_AUX;
     // Meteorological values end at a line end left in the text; auxiliary ones use the whole rest.
     size_t uLeft = bAux ? std::strlen(pText) : std::strcspn(pText, "\r\n");
-    const size_t uLast = uFirst + 8 < uTypes ? uFirst + 8 : uTypes;
+    const size_t uLast = uFirst + RnxMetValuesPerLine < uTypes ? uFirst + RnxMetValuesPerLine : uTypes;
     eRNX_ERROR eResult = eRNX_S_OK;
     for (size_t u = uFirst; u < uLast; ++u) {
         std::pair<uint32_t, double> oEntry(rvTypes[u], kNaN);
-        uint32_t uWidth = 7;
-        uint32_t uDecimals = 1;
+        uint32_t uWidth = RnxMetValueWidth;
+        uint32_t uDecimals = RnxMetValueDecimals;
         if (bAux && !RnxGetAuxValueLayout(uVersionCode, rvTypes[u], uWidth, uDecimals)) {
             eResult = eRNX_W_DATA_INVALID;   // a code of no known field: no columns consumed
         } else if (uLeft >= uWidth) {

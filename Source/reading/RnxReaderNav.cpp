@@ -86,11 +86,9 @@ eRNX_ERROR CRnxReaderNav::ReadLeapSeconds(const LabelLine& roLine)
     if (pOutput != nullptr && !IsSilent()) {
         ruStatus = eRNX_READ_CONTINUE;
         ruStatus = pOutput->OnLeapSecondsCurrent(oLeap.iCurrent);
-        const bool bBeidou = oLeap.uLineTimeSystem == eRNX_TIME_BDT ||
-                             (oLeap.uLineTimeSystem == eRNX_TIME_NONE && oLeap.uTimeSystem == eRNX_TIME_BDT);
         const bool bWeekGiven = oLeap.uWeek != 0xFFFF;
         const bool bDayGiven = oLeap.uDay != 0xFF;
-        const bool bDayValid = bDayGiven && (bBeidou ? oLeap.uDay <= 6 : (oLeap.uDay >= 1 && oLeap.uDay <= 7));
+        const bool bDayValid = bDayGiven && RnxIsLeapSecondsDayInRange(oLeap.uDay, RnxIsLeapSecondsWeekOfBdt(oLeap));
         if (bWeekGiven && oLeap.uWeek >= 1 && bDayValid) {
             if (oLeap.iFuture < 1 || oLeap.iFuture > 999999)
                 oLeap.iFuture = oLeap.iCurrent;
@@ -100,7 +98,7 @@ eRNX_ERROR CRnxReaderNav::ReadLeapSeconds(const LabelLine& roLine)
             return eRNX_W_DATA_INVALID;
         }
         const bool bBdtOnly = oLeap.uTimeSystem == eRNX_TIME_BDT && oLeap.uLineTimeSystem == eRNX_TIME_BDT;
-        if (oLeap.iCurrent < 1 || oLeap.iCurrent > 999999 || (bBdtOnly && oLeap.iCurrent >= 14))
+        if (oLeap.iCurrent < 1 || oLeap.iCurrent > 999999 || (bBdtOnly && oLeap.iCurrent >= kRnxBdtLeapSeconds))
             return eRNX_W_DATA_INVALID;
     }
     RNX_LEAPSECONDS oOwn = RnxLeapSecondsNotGiven();

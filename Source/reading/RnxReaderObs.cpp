@@ -166,9 +166,7 @@ eRNX_ERROR CRnxReaderObs::ReadLeapSeconds(const LabelLine& roLine)
             const bool bWeekGiven = oLeap.uWeek != 0xFFFF;
             const bool bDayGiven = oLeap.uDay != 0xFF;
             if (bWeekGiven || bDayGiven) {
-                const bool bBds = oLeap.uLineTimeSystem == eRNX_TIME_BDT ||
-                                  (oLeap.uLineTimeSystem == 0 && oLeap.uTimeSystem == eRNX_TIME_BDT);
-                const bool bDayOk = RnxIsLeapSecondsDayInRange(oLeap.uDay, bBds);
+                const bool bDayOk = RnxIsLeapSecondsDayInRange(oLeap.uDay, RnxIsLeapSecondsWeekOfBdt(oLeap));
                 if (!bWeekGiven || !bDayGiven || oLeap.uWeek < 1 || !bDayOk)
                     return eRNX_W_DATA_INVALID;
                 if (oLeap.iFuture < 1 || oLeap.iFuture > 999999)

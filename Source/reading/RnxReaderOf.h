@@ -128,25 +128,26 @@ protected:
     // ---- labels of the file types whose header has a marker (observation, meteorological, auxiliary) ----
     eRNX_ERROR ReadMarkerName(const LabelLine& roLine)
     {
-        std::string sText;
-        GetField(roLine.rsLine, sText, 0, 60);
-        if (IsCollecting())
-            oHeader.sMarkerName = sText;
-        Deliver(roLine.ruStatus, &TOutput::OnMarkerName, sText);
-        return eRNX_S_OK;
+        return ReadTextField(roLine, 60, &THeader::sMarkerName, &TOutput::OnMarkerName);
     }
-
     eRNX_ERROR ReadMarkerNumber(const LabelLine& roLine)
     {
-        std::string sText;
-        GetField(roLine.rsLine, sText, 0, 20);
-        if (IsCollecting())
-            oHeader.sMarkerNumber = sText;
-        Deliver(roLine.ruStatus, &TOutput::OnMarkerNumber, sText);
-        return eRNX_S_OK;
+        return ReadTextField(roLine, 20, &THeader::sMarkerNumber, &TOutput::OnMarkerNumber);
     }
 
 private:
+    // Columns 1 to iWidth of the line into the header's text field and to the output.
+    eRNX_ERROR ReadTextField(const LabelLine& roLine, int16_t iWidth, std::string THeader::*pField,
+                             eRNX_READSTATUS (TOutput::*pfnCall)(const std::string&))
+    {
+        std::string sText;
+        GetField(roLine.rsLine, sText, 0, iWidth);
+        if (IsCollecting())
+            oHeader.*pField = sText;
+        Deliver(roLine.ruStatus, pfnCall, sText);
+        return eRNX_S_OK;
+    }
+
     uint32_t uLowestVersionCode;
 };
 

@@ -193,23 +193,25 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
                 }
             }
         }
-        const size_t uFirstLine = uTypes <= 8 ? (uHighest > 0 ? uHighest : 1) : 8;
+        const size_t uPerLine = RnxMetValuesPerLine;
+        const uint32_t uWidth = RnxMetValueWidth;
+        const size_t uFirstLine = uTypes <= uPerLine ? (uHighest > 0 ? uHighest : 1) : uPerLine;
         for (size_t u = 0; u < uFirstLine; ++u) {
-            pCursor = pValues + 7 * u;
+            pCursor = pValues + uWidth * u;
             if (u < uTypes && abGiven[u])
-                FormatValueField(pCursor, adValues[u], 7, 1);
+                FormatValueField(pCursor, adValues[u], uWidth, RnxMetValueDecimals);
         }
-        pEnd = pValues + 7 * uFirstLine;
-        if (uTypes > 8) {
+        pEnd = pValues + uWidth * uFirstLine;
+        if (uTypes > uPerLine) {
             *pEnd++ = '\r';
             *pEnd++ = '\n';
             char* const pContinuation = pEnd + 4;
             pEnd = pContinuation;
-            for (size_t u = 8; u < uHighest; ++u) {
-                pCursor = pContinuation + 7 * (u - 8);
+            for (size_t u = uPerLine; u < uHighest; ++u) {
+                pCursor = pContinuation + uWidth * (u - uPerLine);
                 if (abGiven[u])
-                    FormatValueField(pCursor, adValues[u], 7, 1);
-                pEnd = pContinuation + 7 * (u - 7);
+                    FormatValueField(pCursor, adValues[u], uWidth, RnxMetValueDecimals);
+                pEnd = pContinuation + uWidth * (u + 1 - uPerLine);
             }
             uLines = 2;
         }

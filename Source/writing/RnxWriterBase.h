@@ -87,6 +87,11 @@ public:
     void FilterEpoch(RNX_OBSEPOCH& roEpoch, std::set<RNX_OBSKEY>& rsetSeenCodes, uint8_t& ruNewCodeSystems) const;
     bool IsSatelliteExcluded(const uint32_t& ruSystem, const uint8_t& ruSatellite) const;
     bool IsEpochInWindow(const RNX_DATETIME& roEpoch) const;
+    // A data record of the epoch is written: inside the window, and data output not switched off.
+    bool IsRecordWritten(const RNX_DATETIME& roEpoch) const
+    {
+        return IsEpochInWindow(roEpoch) && (uOutputMode & eRNX_OM_NO_DATA) == 0;
+    }
     bool IsNewFilePeriod(const RNX_DATETIME& roNewEpoch, const RNX_DATETIME& roLastEpoch) const;
 
     bool IsHeaderWritten() const;                      // END OF HEADER present

@@ -451,7 +451,7 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
 {
     const RNX_DATETIME& roEpoch = roRecord.oEpoch;
-    if (!IsEpochInWindow(roEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0)
+    if (!IsRecordWritten(roEpoch))
         return eRNX_S_OK;
     if (IsNewFilePeriod(roEpoch, oHeader.oLastEpoch))
         CloseFile();

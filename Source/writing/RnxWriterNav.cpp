@@ -397,8 +397,7 @@ eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem,
     if (eFormatResult != eRNX_S_OK)
         return eFormatResult;
     MergeSystem(uFileSystem, uSystem);
-    if (!IsEpochInWindow(roToc) || (uOutputMode & eRNX_OM_NO_DATA) != 0 ||
-        IsSatelliteExcluded(uRecordSystem, uSatellite))
+    if (!IsRecordWritten(roToc) || IsSatelliteExcluded(uRecordSystem, uSatellite))
         return eRNX_S_OK;
     eRNX_ERROR eResult = PatchEventRecordCount(pLineWriter);
     // A file that failed to open takes its period from its first message.

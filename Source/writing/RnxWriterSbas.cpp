@@ -242,7 +242,7 @@ eRNX_ERROR CRnxWriterSbas::WriteRecord(const RNX_SBASRECORD& roRecord)
     if (eFormat != eRNX_S_OK)
         return eFormat;
     const RNX_DATETIME& roEpoch = roRecord.oEpoch;
-    if (!IsEpochInWindow(roEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0)
+    if (!IsRecordWritten(roEpoch))
         return eRNX_S_OK;
     if (IsNewFilePeriod(roEpoch, oLastWrittenEpoch))
         CloseFile();
