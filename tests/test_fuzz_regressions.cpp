@@ -16,10 +16,17 @@
 #include "IRnxReader.h"
 #include "IRnxReaderOutputObs.h"
 #include "IRnxWriter.h"
+#include "IRnxWriterInputAux.h"
+#include "IRnxWriterInputMet.h"
+#include "IRnxWriterInputNav.h"
 #include "IRnxWriterInputObs.h"
+#include "IRnxWriterInputSbas.h"
 #include "RnxInterfaces.h"
 #include "obs_test_output.h"
+#include "met_test_support.h"
+#include "nav_test_output.h"
 #include "r2_test_sources.h"
+#include "sbas_test_support.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -387,4 +394,114 @@ TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
     oHost.pInput->OpenFile("second.rnx");
     oHost.Release();
     ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation, meteorological, auxiliary and SBAS writers
+
+namespace {
+
+// What reading back the files a writer made gives a host, for any file type.
+struct TypedReadBack {
+    std::vector<std::string> vFiles;
+    std::vector<uint32_t> vFileTypes;   // per file, 0 when not identified
+    std::vector<RNX_ERRORINFO> vMessages;
+    size_t uErrors = 0;
+    size_t uRecords = 0;                // of every type
+};
+
+TypedReadBack ReadTyped(const std::string& rsDir)
+{
+    TypedReadBack o;
+    for (const auto& roEntry : std::filesystem::recursive_directory_iterator(rsDir)) {
+        if (!roEntry.is_regular_file() || roEntry.file_size() == 0)
+            continue;
+        const std::string sPath = roEntry.path().string();
+        o.vFiles.push_back(roEntry.path().filename().string());
+        RNX_RINEXVERSIONTYPE2 oType;
+        o.vFileTypes.push_back(IdentifyFile(sPath, oType) == eRNX_S_OK ? oType.uFileType : 0u);
+        CRecordingListener oListener;
+        CNavTestOutput oNav;
+        mettest::CMetRecorder oMet;
+        mettest::CAuxRecorder oAux;
+        sbastest::COutput oSbas;
+        IRnxReader* pReader = nullptr;
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oListener);
+        pReader->SetOutputNav(&oNav);
+        pReader->SetOutputMet(&oMet);
+        pReader->SetOutputAux(&oAux);
+        pReader->SetOutputSbas(&oSbas);
+        pReader->SetInputFiles({sPath});
+        pReader->Convert();
+        ReleaseRnxReader(pReader);
+        o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
+        o.uErrors += oListener.vErrors.size();
+        o.uRecords += oNav.vGps.size() + oNav.vQzss.size() + oNav.vGlonass.size() + oNav.vGalileo.size() +
+                      oNav.vBeidou.size() + oNav.vIrnss.size() + oMet.vRecords.size() + oAux.vRecords.size() +
+                      oSbas.vRecords.size();
+    }
+    return o;
+}
+
+// Every file identifies as uFileType and reads without 103, 105 or 107.
+void ExpectTypedReadsCleanly(const TypedReadBack& ro, uint32_t uFileType)
+{
+    ASSERT_FALSE(ro.vFiles.empty());
+    for (size_t u = 0; u < ro.vFiles.size(); ++u)
+        EXPECT_EQ(ro.vFileTypes[u], uFileType) << ro.vFiles[u];
+    EXPECT_EQ(ro.uErrors, 0u);
+    for (const RNX_ERRORINFO& roMessage : ro.vMessages) {
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_READ_ERROR)) << "line " << roMessage.uLineNumber;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_OBS_MISSING)) << "line " << roMessage.uLineNumber;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_PRN_INVALID)) << "line " << roMessage.uLineNumber;
+    }
+}
+
+RNX_GPSEPHEMERIS GpsMessage(uint8_t uSatellite)
+{
+    RNX_GPSEPHEMERIS o;
+    o.uSystem = eRNX_SYS_GPS;
+    o.uSatellite = uSatellite;
+    o.oToc = MakeEpoch(eRNX_TIME_GPS, 2022, 1, 1, 0, 0, 0.0);
+    return o;
+}
+
+// A navigation writer input for one system mask into the test's folder, as a host sets one up.
+class CNavHost {
+public:
+    CNavHost(const std::string& rsDir, uint32_t uMask)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        pWriter->CreateInputNav(pInput, uMask);
+        pInput->SetOutputDirectory(rsDir, 0);
+    }
+    ~CNavHost() { Release(); }
+    void Release()
+    {
+        if (pInput)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputNav* pInput = nullptr;
+};
+
+} // namespace
+
+// A message of a satellite outside its system's range (G33) is written, and its file reads back
+// with 103. Fuzz input: tests/data/fuzz/write_nav-satellite-range.bin
+TEST(FuzzRegressions, NavMessageOfASatelliteOutOfRangeIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(33)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(32)), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
 }
