@@ -505,3 +505,23 @@ TEST(FuzzRegressions, NavMessageOfASatelliteOutOfRangeIsNotWritten)
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
     EXPECT_EQ(oRead.uRecords, 1u);
 }
+
+// A GLONASS message whose record names another system (Galileo) is written under that system's
+// letter with the GLONASS layout, and read back as a broken Galileo message.
+// Fuzz input: tests/data/fuzz/write_nav-message-system.bin
+TEST(FuzzRegressions, NavMessageUnderAnotherSystemIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GLONASS);
+    RNX_GLOEPHEMERIS oMessage;
+    oMessage.uSystem = eRNX_SYS_GALILEO;
+    oMessage.uSatellite = 4;
+    oMessage.oToc = MakeEpoch(eRNX_TIME_UTC, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(oMessage), eRNX_W_DATA_INVALID);
+    oMessage.uSystem = eRNX_SYS_GLONASS;
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(oMessage), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}

@@ -86,8 +86,9 @@ private:
     {
         if (uVersionCode < MinimumVersionCode(uMessageSystem))
             return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-        // A satellite number outside its system's range would not be read back.
-        if (!RnxIsSatelliteInRange(roRecord.uSystem, roRecord.uSatellite))
+        // A message under another system's letter, or of a satellite outside its system's range,
+        // would not be read back.
+        if (roRecord.uSystem != uMessageSystem || !RnxIsSatelliteInRange(uMessageSystem, roRecord.uSatellite))
             return eRNX_W_DATA_INVALID;
         std::string sText;
         const eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
