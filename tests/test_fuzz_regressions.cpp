@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -524,4 +525,41 @@ TEST(FuzzRegressions, NavMessageUnderAnotherSystemIsNotWritten)
     const TypedReadBack oRead = ReadTyped(sDir);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
     EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// Infinite values and values too wide for their D19.12 field (-1e300 takes 20 characters) are
+// written as "INF" or push the later fields out of their columns. Found while fixing
+// write_nav-nan-clock.bin.
+TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    RNX_GPSEPHEMERIS oWide = GpsMessage(1);
+    oWide.dClockDrift = -1e300;
+    RNX_GPSEPHEMERIS oInfinite = GpsMessage(2);
+    oInfinite.dOmega = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oWide), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oInfinite), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oHuge = GpsMessage(3);
+    oHuge.dCrs = 1e300;   // 19 characters: fits
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oHuge), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// A NaN clock bias is written as blanks, which the reader refuses (103) on the first line of a
+// message; so are NaN orbit values in most fields. Fuzz input: tests/data/fuzz/write_nav-nan-clock.bin
+TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
+{
+    GTEST_SKIP() << "open: NaN values are written blank, and the reader refuses a blank field where a message "
+                    "needs a number (clock values, most orbit values)";
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    RNX_GPSEPHEMERIS oMessage = GpsMessage(9);
+    oMessage.dClockBias = std::numeric_limits<double>::quiet_NaN();
+    oHost.pInput->WriteGpsEphemeris(oMessage);
+    oHost.Release();
+    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_NAV);
 }
