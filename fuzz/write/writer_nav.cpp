@@ -2,12 +2,39 @@
 // OpenFile and Flush, with values from the input (NaN, infinities, huge and negative numbers,
 // codes and systems out of range, long texts with control characters).
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "IRnxWriterInputNav.h"
 #include "fuzz_write.h"
 
 namespace {
+
+// Inputs that show the open navigation-writer findings (tests/test_fuzz_regressions.cpp) are
+// steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined; both builds take the same
+// bytes for every value.
+#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
+constexpr bool kAvoidOpen = true;
+#else
+constexpr bool kAvoidOpen = false;
+#endif
+
+// NavNotANumberClockValueKeepsTheMessageReadable
+double Value(CFuzzInput& roIn)
+{
+    const double d = roIn.Real();
+    return kAvoidOpen && std::isnan(d) ? 0.0 : d;
+}
+
+// A float from a value; beyond the float range an infinity (the conversion itself would be undefined).
+float FloatValue(CFuzzInput& roIn)
+{
+    const double d = Value(roIn);
+    if (std::fabs(d) > 3e38)
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
 
 class CNavWriterDriver : public CFuzzWriterDriver {
 public:
@@ -36,12 +63,12 @@ public:
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
 private:
-    // A message reaches at most one system's file (or the template's) and the mixed file.
+    // A message reaches at most its system's file and the mixed file; a template makes either
+    // writer on demand (a header item for system 8 makes the mixed one).
     void Counted(uint32_t)
     {
         const bool bMixed = (uMask & (1u << 8)) != 0;
-        const bool bOwn = (uMask & 0xFFu) != 0;
-        uRecordsWritten += bMixed && bOwn ? 2 : 1;
+        uRecordsWritten += (uMask & 1u) != 0 || (bMixed && (uMask & 0xFEu) != 0) ? 2 : 1;
     }
     static uint32_t System(CFuzzInput& roIn, uint32_t uOwn) { return roIn.U8() < 220 ? uOwn : roIn.Code(8); }
     static uint8_t Satellite(CFuzzInput& roIn)
@@ -52,7 +79,7 @@ private:
     static void Reals(CFuzzInput& roIn, std::initializer_list<double*> aFields)
     {
         for (double* p : aFields)
-            *p = roIn.Real();
+            *p = Value(roIn);
     }
     static uint16_t Small(CFuzzInput& roIn) { return roIn.U8() < 220 ? roIn.U8() : roIn.U16(); }
 
@@ -69,7 +96,7 @@ private:
         o.uCodesOnL2 = roIn.U8();
         o.uWeek = roIn.U16();
         o.uL2PDataFlag = roIn.U8();
-        o.fSvAccuracy = static_cast<float>(roIn.Real());
+        o.fSvAccuracy = FloatValue(roIn);
         o.uSvHealth = roIn.U8();
         o.uIODC = Small(roIn);
         o.uFitInterval = roIn.U8();
@@ -131,7 +158,7 @@ private:
                      &o.dSpare4, &o.dSpare5, &o.dSpare6});
         o.uIODEC = Small(roIn);
         o.uWeek = roIn.U16();
-        o.fUserRangeAccuracy = static_cast<float>(roIn.Real());
+        o.fUserRangeAccuracy = FloatValue(roIn);
         o.uHealth = roIn.U8();
         return o;
     }
