@@ -12,6 +12,7 @@
 #include <limits>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "IRnxReader.h"
@@ -562,4 +563,56 @@ TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
     oHost.pInput->WriteGpsEphemeris(oMessage);
     oHost.Release();
     ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_NAV);
+}
+
+namespace {
+
+// A meteorological or auxiliary writer input with one observation type, given the version type,
+// then one record; what the file reads back as.
+template <class TInput>
+TypedReadBack WriteMetAux(const RNX_RINEXVERSIONTYPE& roVersionType, eRNX_ERROR& reVersionResult)
+{
+    const std::string sDir = FreshDir();
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    TInput* pInput = nullptr;
+    if constexpr (std::is_same<TInput, IRnxWriterInputMet>::value)
+        pWriter->CreateInputMet(pInput);
+    else
+        pWriter->CreateInputAux(pInput);
+    pInput->SetOutputDirectory(sDir);
+    pInput->SetObsTypes({1});
+    reVersionResult = pInput->SetRinexVersionType(roVersionType);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 12, 0, 0.0);
+    oRecord.vValues.emplace_back(1u, 25.5);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    return ReadTyped(sDir);
+}
+
+RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uSystem)
+{
+    RNX_RINEXVERSIONTYPE o;
+    o.fVersion = fVersion;
+    o.uFileType = uFileType;
+    o.uSatSystem = uSystem;
+    return o;
+}
+
+} // namespace
+
+// A version type the writer refuses (system code 9) was kept all the same, and the header was
+// assembled without its RINEX VERSION / TYPE line. Fuzz input: tests/data/fuzz/write_met-refused-version.bin
+TEST(FuzzRegressions, MetRefusedVersionTypeKeepsTheVersionLine)
+{
+    eRNX_ERROR eVersion = eRNX_S_OK;
+    const TypedReadBack oRead =
+        WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, 9), eVersion);
+    EXPECT_NE(eVersion, eRNX_S_OK);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 1u);
 }
