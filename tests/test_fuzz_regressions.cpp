@@ -616,3 +616,17 @@ TEST(FuzzRegressions, MetRefusedVersionTypeKeepsTheVersionLine)
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
     EXPECT_EQ(oRead.uRecords, 1u);
 }
+
+// A version type with a system (J) gave "AUXILIARY DATA      J: QZSS", which is not identified:
+// these files name no system. Fuzz input: tests/data/fuzz/write_aux-version-system.bin
+TEST(FuzzRegressions, MetAuxVersionTypeWithASystemIsRefused)
+{
+    eRNX_ERROR eVersion = eRNX_S_OK;
+    TypedReadBack oRead = WriteMetAux<IRnxWriterInputAux>(VersionType(3.03f, eRNX_FILETYPE_AUX, eRNX_SYS_QZSS), eVersion);
+    EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_AUX);
+    EXPECT_EQ(oRead.uRecords, 1u);
+    oRead = WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, eRNX_SYS_GPS), eVersion);
+    EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+}
