@@ -9,17 +9,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "IRnxReader.h"
 #include "IRnxReaderOutputObs.h"
 #include "IRnxWriter.h"
+#include "IRnxWriterInputAux.h"
+#include "IRnxWriterInputMet.h"
+#include "IRnxWriterInputNav.h"
 #include "IRnxWriterInputObs.h"
+#include "IRnxWriterInputSbas.h"
 #include "RnxInterfaces.h"
 #include "obs_test_output.h"
+#include "met_test_support.h"
+#include "nav_test_output.h"
 #include "r2_test_sources.h"
+#include "sbas_test_support.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -387,4 +396,237 @@ TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
     oHost.pInput->OpenFile("second.rnx");
     oHost.Release();
     ExpectReadsCleanly(ReadFolder(sDir));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation, meteorological, auxiliary and SBAS writers
+
+namespace {
+
+// What reading back the files a writer made gives a host, for any file type.
+struct TypedReadBack {
+    std::vector<std::string> vFiles;
+    std::vector<uint32_t> vFileTypes;   // per file, 0 when not identified
+    std::vector<RNX_ERRORINFO> vMessages;
+    size_t uErrors = 0;
+    size_t uRecords = 0;                // of every type
+};
+
+TypedReadBack ReadTyped(const std::string& rsDir)
+{
+    TypedReadBack o;
+    for (const auto& roEntry : std::filesystem::recursive_directory_iterator(rsDir)) {
+        if (!roEntry.is_regular_file() || roEntry.file_size() == 0)
+            continue;
+        const std::string sPath = roEntry.path().string();
+        o.vFiles.push_back(roEntry.path().filename().string());
+        RNX_RINEXVERSIONTYPE2 oType;
+        o.vFileTypes.push_back(IdentifyFile(sPath, oType) == eRNX_S_OK ? oType.uFileType : 0u);
+        CRecordingListener oListener;
+        CNavTestOutput oNav;
+        mettest::CMetRecorder oMet;
+        mettest::CAuxRecorder oAux;
+        sbastest::COutput oSbas;
+        IRnxReader* pReader = nullptr;
+        GetNewRnxReader(pReader);
+        pReader->SetErrorListener(&oListener);
+        pReader->SetOutputNav(&oNav);
+        pReader->SetOutputMet(&oMet);
+        pReader->SetOutputAux(&oAux);
+        pReader->SetOutputSbas(&oSbas);
+        pReader->SetInputFiles({sPath});
+        pReader->Convert();
+        ReleaseRnxReader(pReader);
+        o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
+        o.uErrors += oListener.vErrors.size();
+        o.uRecords += oNav.vGps.size() + oNav.vQzss.size() + oNav.vGlonass.size() + oNav.vGalileo.size() +
+                      oNav.vBeidou.size() + oNav.vIrnss.size() + oMet.vRecords.size() + oAux.vRecords.size() +
+                      oSbas.vRecords.size();
+    }
+    return o;
+}
+
+// Every file identifies as uFileType and reads without 103, 105 or 107.
+void ExpectTypedReadsCleanly(const TypedReadBack& ro, uint32_t uFileType)
+{
+    ASSERT_FALSE(ro.vFiles.empty());
+    for (size_t u = 0; u < ro.vFiles.size(); ++u)
+        EXPECT_EQ(ro.vFileTypes[u], uFileType) << ro.vFiles[u];
+    EXPECT_EQ(ro.uErrors, 0u);
+    for (const RNX_ERRORINFO& roMessage : ro.vMessages) {
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_READ_ERROR)) << "line " << roMessage.uLineNumber;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_OBS_MISSING)) << "line " << roMessage.uLineNumber;
+        EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_PRN_INVALID)) << "line " << roMessage.uLineNumber;
+    }
+}
+
+RNX_GPSEPHEMERIS GpsMessage(uint8_t uSatellite)
+{
+    RNX_GPSEPHEMERIS o;
+    o.uSystem = eRNX_SYS_GPS;
+    o.uSatellite = uSatellite;
+    o.oToc = MakeEpoch(eRNX_TIME_GPS, 2022, 1, 1, 0, 0, 0.0);
+    return o;
+}
+
+// A navigation writer input for one system mask into the test's folder, as a host sets one up.
+class CNavHost {
+public:
+    CNavHost(const std::string& rsDir, uint32_t uMask)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        pWriter->CreateInputNav(pInput, uMask);
+        pInput->SetOutputDirectory(rsDir, 0);
+    }
+    ~CNavHost() { Release(); }
+    void Release()
+    {
+        if (pInput)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputNav* pInput = nullptr;
+};
+
+} // namespace
+
+// A message of a satellite outside its system's range (G33) is written, and its file reads back
+// with 103. Fuzz input: tests/data/fuzz/write_nav-satellite-range.bin
+TEST(FuzzRegressions, NavMessageOfASatelliteOutOfRangeIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(33)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(32)), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// A GLONASS message whose record names another system (Galileo) is written under that system's
+// letter with the GLONASS layout, and read back as a broken Galileo message.
+// Fuzz input: tests/data/fuzz/write_nav-message-system.bin
+TEST(FuzzRegressions, NavMessageUnderAnotherSystemIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GLONASS);
+    RNX_GLOEPHEMERIS oMessage;
+    oMessage.uSystem = eRNX_SYS_GALILEO;
+    oMessage.uSatellite = 4;
+    oMessage.oToc = MakeEpoch(eRNX_TIME_UTC, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(oMessage), eRNX_W_DATA_INVALID);
+    oMessage.uSystem = eRNX_SYS_GLONASS;
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(oMessage), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// Infinite values and values too wide for their D19.12 field (-1e300 takes 20 characters) are
+// written as "INF" or push the later fields out of their columns. Found while fixing
+// write_nav-nan-clock.bin.
+TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    RNX_GPSEPHEMERIS oWide = GpsMessage(1);
+    oWide.dClockDrift = -1e300;
+    RNX_GPSEPHEMERIS oInfinite = GpsMessage(2);
+    oInfinite.dOmega = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oWide), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oInfinite), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oHuge = GpsMessage(3);
+    oHuge.dCrs = 1e300;   // 19 characters: fits
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oHuge), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// A NaN clock bias is written as blanks, which the reader refuses (103) on the first line of a
+// message; so are NaN orbit values in most fields. Fuzz input: tests/data/fuzz/write_nav-nan-clock.bin
+TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
+{
+    GTEST_SKIP() << "open: NaN values are written blank, and the reader refuses a blank field where a message "
+                    "needs a number (clock values, most orbit values)";
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    RNX_GPSEPHEMERIS oMessage = GpsMessage(9);
+    oMessage.dClockBias = std::numeric_limits<double>::quiet_NaN();
+    oHost.pInput->WriteGpsEphemeris(oMessage);
+    oHost.Release();
+    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_NAV);
+}
+
+namespace {
+
+// A meteorological or auxiliary writer input with one observation type, given the version type,
+// then one record; what the file reads back as.
+template <class TInput>
+TypedReadBack WriteMetAux(const RNX_RINEXVERSIONTYPE& roVersionType, eRNX_ERROR& reVersionResult)
+{
+    const std::string sDir = FreshDir();
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    TInput* pInput = nullptr;
+    if constexpr (std::is_same<TInput, IRnxWriterInputMet>::value)
+        pWriter->CreateInputMet(pInput);
+    else
+        pWriter->CreateInputAux(pInput);
+    pInput->SetOutputDirectory(sDir);
+    pInput->SetObsTypes({1});
+    reVersionResult = pInput->SetRinexVersionType(roVersionType);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 12, 0, 0.0);
+    oRecord.vValues.emplace_back(1u, 25.5);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    return ReadTyped(sDir);
+}
+
+RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uSystem)
+{
+    RNX_RINEXVERSIONTYPE o;
+    o.fVersion = fVersion;
+    o.uFileType = uFileType;
+    o.uSatSystem = uSystem;
+    return o;
+}
+
+} // namespace
+
+// A version type the writer refuses (system code 9) was kept all the same, and the header was
+// assembled without its RINEX VERSION / TYPE line. Fuzz input: tests/data/fuzz/write_met-refused-version.bin
+TEST(FuzzRegressions, MetRefusedVersionTypeKeepsTheVersionLine)
+{
+    eRNX_ERROR eVersion = eRNX_S_OK;
+    const TypedReadBack oRead =
+        WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, 9), eVersion);
+    EXPECT_NE(eVersion, eRNX_S_OK);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// A version type with a system (J) gave "AUXILIARY DATA      J: QZSS", which is not identified:
+// these files name no system. Fuzz input: tests/data/fuzz/write_aux-version-system.bin
+TEST(FuzzRegressions, MetAuxVersionTypeWithASystemIsRefused)
+{
+    eRNX_ERROR eVersion = eRNX_S_OK;
+    TypedReadBack oRead = WriteMetAux<IRnxWriterInputAux>(VersionType(3.03f, eRNX_FILETYPE_AUX, eRNX_SYS_QZSS), eVersion);
+    EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_AUX);
+    EXPECT_EQ(oRead.uRecords, 1u);
+    oRead = WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, eRNX_SYS_GPS), eVersion);
+    EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
 }

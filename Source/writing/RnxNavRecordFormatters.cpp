@@ -11,6 +11,12 @@ namespace {
 
 const char* const kLineEnd = "\r\n";
 
+// A value the reader reads back from its D19.12 field: NaN (blanks) or a number (not INF) of 19 characters.
+bool FitsField(double dValue, const std::string& rsField)
+{
+    return std::isnan(dValue) || (std::isfinite(dValue) && rsField.size() == 19);
+}
+
 // Builds a record line by line; every field is D19.12.
 class CNavRecordText {
 public:
@@ -18,7 +24,14 @@ public:
 
     void StartOrbit() { rsOut += RnxBlanks4; }
     void EndLine() { rsOut += kLineEnd; }
-    void Real(double dValue) { rsOut += RnxFormatExponentD(dValue, 19, 12); }
+    void Real(double dValue)
+    {
+        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
+        bFits = bFits && FitsField(dValue, sField);
+        rsOut += sField;
+    }
+    // False once a value was infinite or too wide for its field.
+    bool Fits() const { return bFits; }
     void Integer(double dValue) { Real(dValue); }
     void Blank() { rsOut.append(19, ' '); }
     // One decimal, rounded down after a bias of 0.01 added in single precision.
@@ -61,6 +74,7 @@ public:
 
 private:
     std::string& rsOut;
+    bool bFits = true;
 };
 
 // Optional spares are written only when one of them is not exactly zero (NaN counts as not zero).
@@ -138,9 +152,12 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
         sLine += ' ';
         AppendUnsigned(sLine, uField, 2, '0');
     }
-    sLine += RnxFormatExponentD(dValue1, 19, 12);
-    sLine += RnxFormatExponentD(dValue2, 19, 12);
-    sLine += RnxFormatExponentD(dValue3, 19, 12);
+    for (double dValue : {dValue1, dValue2, dValue3}) {
+        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
+        if (!FitsField(dValue, sField))
+            return eRNX_W_DATA_INVALID;
+        sLine += sField;
+    }
     sLine += kLineEnd;
     rsOut.swap(sLine);
     return eRNX_S_OK;
@@ -156,6 +173,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatGpsNavRecord(std::string& rsOut, const RNX_G
     CNavRecordText oText(sText);
     GpsLikeOrbits(oText, roRecord, roRecord.uL2PDataFlag != 0, roRecord.uFitInterval,
                   !IsFitIntervalGiven(roRecord.uFitInterval));
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -172,6 +191,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatQzssNavRecord(std::string& rsOut, const RNX_
     const double dFitFlag = roRecord.uFitInterval <= 2 ? 0.0 : 1.0;
     GpsLikeOrbits(oText, roRecord, uVersionCode >= eRNX_VERSION_303 && roRecord.uL2PDataFlag != 0, dFitFlag,
                   !IsFitIntervalGiven(roRecord.uFitInterval));
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -197,6 +218,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatGlonassNavRecord(std::string& rsOut, const R
         oText.Integer(adLast[u]);
         oText.EndLine();
     }
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -230,6 +253,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatGalileoNavRecord(std::string& rsOut, const R
         oText.Real(roRecord.dSpare4);
     }
     oText.EndLine();
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -261,6 +286,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatBeidouNavRecord(std::string& rsOut, const RN
     oText.Real(roRecord.dSpare3);
     oText.Real(roRecord.dSpare4);
     oText.EndLine();
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }
@@ -292,6 +319,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatIrnssNavRecord(std::string& rsOut, const RNX
     oText.Real(roRecord.dSpare5);
     oText.Real(roRecord.dSpare6);
     oText.EndLine();
+    if (!oText.Fits())
+        return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
     return eRNX_S_OK;
 }

@@ -193,12 +193,16 @@ void RNX_WRITER::RemoveLabel(eRNX_LABEL eLabel)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
-    oHeader.oVersionType = roVersionType;
-    TakeFileSystem(roVersionType.uSatSystem);
+    // These files name no system: a line with one is not identified as their type.
+    if (roVersionType.uSatSystem != eRNX_SYS_NONE)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sLine;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    // A refused version type is not kept: the header would be assembled without the line.
     if (eResult != eRNX_S_OK)
         return eResult;
+    oHeader.oVersionType = roVersionType;
+    TakeFileSystem(roVersionType.uSatSystem);
     if (!IsHeaderWritten()) {
         SetHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, nullptr, 1);
         return eRNX_S_OK;

@@ -11,6 +11,7 @@
 #include "RnxLineWriter.h"
 #include "RnxNavRecords.h"
 #include "RnxRecords.h"
+#include "RnxTables.h"
 #include "RnxWriterBase.h"
 
 // Writes RINEX 3 navigation files of one satellite system, or mixed files, one at a time: the
@@ -85,6 +86,10 @@ private:
     {
         if (uVersionCode < MinimumVersionCode(uMessageSystem))
             return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+        // A message under another system's letter, or of a satellite outside its system's range,
+        // would not be read back.
+        if (roRecord.uSystem != uMessageSystem || !RnxIsSatelliteInRange(uMessageSystem, roRecord.uSatellite))
+            return eRNX_W_DATA_INVALID;
         std::string sText;
         const eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
         return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);

@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     oRules.uFileType = pDriver->FileType();
     oRules.uRecordsWritten = pDriver->uRecordsWritten;
     oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
+    oRules.bSbasEventLines = pDriver->FileType() == eRNX_FILETYPE_SBAS;
     const CFuzzCopyDriver& roDriver = *pDriver;
     oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roReadBack) { return roDriver.RecordsRead(roReadBack); };
     FuzzCheckWrittenFiles(sFolder, oRules, "copy");

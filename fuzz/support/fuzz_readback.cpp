@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,13 +24,34 @@ public:
     eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
     {
         if ((roInfo.uCode == eRNX_W_DATA_READ_ERROR || roInfo.uCode == eRNX_W_DATA_OBS_MISSING ||
-             roInfo.uCode == eRNX_W_DATA_PRN_INVALID) && vBad.empty())
+             roInfo.uCode == eRNX_W_DATA_PRN_INVALID) && vBad.size() < 256)
             vBad.push_back(roInfo);
         return eRNX_S_OK;
     }
     std::vector<uint32_t> vErrors;
     std::vector<RNX_ERRORINFO> vBad;
 };
+
+// Line uNumber (1-based) of the file, without its line end.
+std::string LineOf(const std::string& rsPath, uint32_t uNumber)
+{
+    std::ifstream oFile(rsPath, std::ios::binary);
+    std::string sLine;
+    for (uint32_t u = 0; u < uNumber && std::getline(oFile, sLine); ++u) {
+    }
+    if (!sLine.empty() && sLine.back() == '\r')
+        sLine.pop_back();
+    return sLine;
+}
+
+// ">", 28 blanks, the flag 4 in column 32 and the count of header lines in columns 33-35.
+bool IsSbasEventLine(const std::string& rsLine)
+{
+    if (rsLine.size() != 35 || rsLine.compare(0, 32, ">" + std::string(28, ' ') + "  4") != 0)
+        return false;
+    const size_t uDigit = rsLine.find_first_not_of(' ', 32);
+    return uDigit != std::string::npos && rsLine.find_first_not_of("0123456789", uDigit) == std::string::npos;
+}
 
 [[noreturn]] void Fail(const std::string& rsPath, const char* pWhat, const std::string& rsReason)
 {
@@ -86,11 +108,14 @@ void FuzzCheckWrittenFiles(const std::string& rsFolder, const FuzzReadBackRules&
         ReleaseRnxReader(pReader);
         if (!oListener.vErrors.empty())
             Fail(sPath, pWhat, "reading it reports error " + std::to_string(oListener.vErrors[0]));
-        if (!oListener.vBad.empty())
+        for (const RNX_ERRORINFO& roBad : oListener.vBad) {
+            if (roRules.bSbasEventLines && roBad.uCode == eRNX_W_DATA_READ_ERROR &&
+                IsSbasEventLine(LineOf(sPath, roBad.uLineNumber)))
+                continue;
             Fail(sPath, pWhat,
-                 "message " + std::to_string(oListener.vBad[0].uCode) + " on line " +
-                     std::to_string(oListener.vBad[0].uLineNumber) + " (label " +
-                     std::to_string(oListener.vBad[0].uLabel) + ")");
+                 "message " + std::to_string(roBad.uCode) + " on line " + std::to_string(roBad.uLineNumber) +
+                     " (label " + std::to_string(roBad.uLabel) + ")");
+        }
         const uint64_t uInFile = roRules.fnRecordsRead(oHost.oLog);
         vCounts.push_back(sPath + ": " + std::to_string(uInFile));
         uRead += uInFile;

@@ -18,6 +18,9 @@ struct FuzzReadBackRules {
     // The host set a version or type that the readers do not read: identification and the
     // support test are not checked, only what a supported file gives.
     bool bHostVersionOutsideReadable = false;
+    // SBAS: the in-body record's event line (flag 4) that the writer itself writes is no record
+    // line to the reader, which reports 103 for it; that message alone is allowed on such a line.
+    bool bSbasEventLines = false;
 };
 
 // Checks every non-empty file below rsFolder; aborts with the file and the reason on a failure.

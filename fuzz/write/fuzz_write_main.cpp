@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     oRules.uFileType = pDriver->FileType();
     oRules.uRecordsWritten = pDriver->uRecordsWritten;
     oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
+    oRules.bSbasEventLines = pDriver->FileType() == eRNX_FILETYPE_SBAS;
     const CFuzzWriterDriver& roDriver = *pDriver;
     oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roLog) { return roDriver.RecordsRead(roLog); };
     FuzzCheckWrittenFiles(sFolder, oRules, "writer");

@@ -1,0 +1,310 @@
+// Navigation writer input: every setter, the messages of every system, comments after the header,
+// OpenFile and Flush, with values from the input (NaN, infinities, huge and negative numbers,
+// codes and systems out of range, long texts with control characters).
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+#include "IRnxWriterInputNav.h"
+#include "fuzz_write.h"
+
+namespace {
+
+// Inputs that show the open navigation-writer findings (tests/test_fuzz_regressions.cpp) are
+// steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined; both builds take the same
+// bytes for every value.
+#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
+constexpr bool kAvoidOpen = true;
+#else
+constexpr bool kAvoidOpen = false;
+#endif
+
+// NavNotANumberClockValueKeepsTheMessageReadable
+double Value(CFuzzInput& roIn)
+{
+    const double d = roIn.Real();
+    return kAvoidOpen && std::isnan(d) ? 0.0 : d;
+}
+
+// A float from a value; beyond the float range an infinity (the conversion itself would be undefined).
+float FloatValue(CFuzzInput& roIn)
+{
+    const double d = Value(roIn);
+    if (std::fabs(d) > 3e38)
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+class CNavWriterDriver : public CFuzzWriterDriver {
+public:
+    uint32_t FileType() const override { return eRNX_FILETYPE_NAV; }
+
+    bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
+    {
+        // Mostly one system, a mixed file or a template; sometimes any mask.
+        const uint8_t u = roIn.U8();
+        uMask = u < 200 ? 1u << (u % 9) : u < 230 ? (1u << 8) | (1u << (1 + u % 7)) : roIn.U32();
+        if (!roWriter.CreateInputNav(pInput, uMask) || pInput == nullptr)
+            return false;
+        pInput->SetOutputDirectory(rsFolder, 0);
+        return true;
+    }
+
+    void Release() override
+    {
+        if (pInput)
+            pInput->Release();
+        pInput = nullptr;
+    }
+
+    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uNavRecords; }
+
+    void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
+
+private:
+    // A message reaches at most its system's file and the mixed file; a template makes either
+    // writer on demand (a header item for system 8 makes the mixed one).
+    void Counted(uint32_t)
+    {
+        const bool bMixed = (uMask & (1u << 8)) != 0;
+        uRecordsWritten += (uMask & 1u) != 0 || (bMixed && (uMask & 0xFEu) != 0) ? 2 : 1;
+    }
+    static uint32_t System(CFuzzInput& roIn, uint32_t uOwn) { return roIn.U8() < 220 ? uOwn : roIn.Code(8); }
+    static uint8_t Satellite(CFuzzInput& roIn)
+    {
+        const uint8_t u = roIn.U8();
+        return u < 220 ? static_cast<uint8_t>(1 + u % 40) : roIn.U8();
+    }
+    static void Reals(CFuzzInput& roIn, std::initializer_list<double*> aFields)
+    {
+        for (double* p : aFields)
+            *p = Value(roIn);
+    }
+    static uint16_t Small(CFuzzInput& roIn) { return roIn.U8() < 220 ? roIn.U8() : roIn.U16(); }
+
+    RNX_GPSEPHEMERIS Gps(CFuzzInput& roIn, uint32_t uSystem)
+    {
+        RNX_GPSEPHEMERIS o;
+        o.uSystem = System(roIn, uSystem);
+        o.uSatellite = Satellite(roIn);
+        o.oToc = roIn.Epoch();
+        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
+                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
+                     &o.dOmegaDot, &o.dIdot, &o.dTgd, &o.dTransmissionTime, &o.dSpare1, &o.dSpare2});
+        o.uIODE = Small(roIn);
+        o.uCodesOnL2 = roIn.U8();
+        o.uWeek = roIn.U16();
+        o.uL2PDataFlag = roIn.U8();
+        o.fSvAccuracy = FloatValue(roIn);
+        o.uSvHealth = roIn.U8();
+        o.uIODC = Small(roIn);
+        o.uFitInterval = roIn.U8();
+        return o;
+    }
+    static RNX_GLOEPHEMERIS Glonass(CFuzzInput& roIn)
+    {
+        RNX_GLOEPHEMERIS o;
+        o.uSystem = System(roIn, eRNX_SYS_GLONASS);
+        o.uSatellite = Satellite(roIn);
+        o.oToc = roIn.Epoch();
+        Reals(roIn, {&o.dClockBias, &o.dRelFreqBias, &o.dMessageFrameTime, &o.dX, &o.dXVelocity, &o.dXAcceleration,
+                     &o.dY, &o.dYVelocity, &o.dYAcceleration, &o.dZ, &o.dZVelocity, &o.dZAcceleration});
+        o.uHealth = roIn.U8();
+        o.iFrequencyNumber = static_cast<int8_t>(roIn.U8());
+        o.uAgeOfOperation = Small(roIn);
+        return o;
+    }
+    static RNX_GALEPHEMERIS Galileo(CFuzzInput& roIn)
+    {
+        RNX_GALEPHEMERIS o;
+        o.uSystem = System(roIn, eRNX_SYS_GALILEO);
+        o.uSatellite = Satellite(roIn);
+        o.oToc = roIn.Epoch();
+        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
+                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
+                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSISA, &o.dBgdE5aE1, &o.dBgdE5bE1, &o.dTransmissionTime,
+                     &o.dSpare2, &o.dSpare3, &o.dSpare4});
+        o.uIODnav = Small(roIn);
+        o.uDataSources = roIn.U16();
+        o.uWeek = roIn.U16();
+        o.uSvHealth = roIn.U16();
+        return o;
+    }
+    static RNX_BDSEPHEMERIS Beidou(CFuzzInput& roIn)
+    {
+        RNX_BDSEPHEMERIS o;
+        o.uSystem = System(roIn, eRNX_SYS_BEIDOU);
+        o.uSatellite = Satellite(roIn);
+        o.oToc = roIn.Epoch();
+        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
+                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
+                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSpare2, &o.dSvAccuracy, &o.dTgd1, &o.dTgd2,
+                     &o.dTransmissionTime, &o.dAODC, &o.dSpare3, &o.dSpare4});
+        o.uAODE = Small(roIn);
+        o.uWeek = roIn.U16();
+        o.uSatH1 = roIn.U16();
+        return o;
+    }
+    static RNX_IRNEPHEMERIS Irnss(CFuzzInput& roIn)
+    {
+        RNX_IRNEPHEMERIS o;
+        o.uSystem = System(roIn, eRNX_SYS_IRNSS);
+        o.uSatellite = Satellite(roIn);
+        o.oToc = roIn.Epoch();
+        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
+                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
+                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSpare2, &o.dTgd, &o.dSpare3, &o.dTransmissionTime,
+                     &o.dSpare4, &o.dSpare5, &o.dSpare6});
+        o.uIODEC = Small(roIn);
+        o.uWeek = roIn.U16();
+        o.fUserRangeAccuracy = FloatValue(roIn);
+        o.uHealth = roIn.U8();
+        return o;
+    }
+    static RNX_IONOCORR Iono(CFuzzInput& roIn)
+    {
+        RNX_IONOCORR o;
+        o.uType = roIn.Code(9);
+        if (roIn.U8() > 200)
+            o.uTransmittingSatId = roIn.U8() < 128 ? roIn.U8() : roIn.U32();
+        if (roIn.U8() > 200) {
+            o.transmissionTime.uWeek = roIn.U16();
+            o.transmissionTime.uMilliseconds = roIn.U32();
+        }
+        const uint32_t uCount = roIn.U8() < 220 ? (o.uType == eRNX_IONO_GAL ? 3 : 4) : roIn.Pick(9);
+        for (uint32_t u = 0; u < uCount; ++u)
+            o.vCoefficients.push_back(roIn.Real());
+        return o;
+    }
+    static RNX_TIMESYSCORR TimeCorr(CFuzzInput& roIn)
+    {
+        RNX_TIMESYSCORR o;
+        o.uType = roIn.Code(12);
+        o.dA0 = roIn.Real();
+        o.dA1 = roIn.Real();
+        o.uRefTime = roIn.U8() < 200 ? roIn.U8() * 3600u : roIn.U32();
+        o.uRefWeek = roIn.U16();
+        o.uSbasProvider = roIn.Code(3);
+        o.uSbasSatellite = roIn.U8();
+        o.iUtcId = static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(16) : roIn.U32());
+        return o;
+    }
+
+    IRnxWriterInputNav* pInput = nullptr;
+    uint32_t uMask = 0;
+};
+
+void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
+{
+    IRnxWriterInputNav& ro = *pInput;
+    const uint8_t uOp = roIn.U8();
+    FuzzTrace(uOp < 96 ? 100 + uOp % 6 : uOp % 24);
+    // Messages are the common case, so that files get long enough to cross periods.
+    if (uOp < 96) {
+        switch (uOp % 6) {
+        case 0: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_GPS); Counted(o.uSystem); ro.WriteGpsEphemeris(o); break; }
+        case 1: { const RNX_GLOEPHEMERIS o = Glonass(roIn); Counted(o.uSystem); ro.WriteGlonassEphemeris(o); break; }
+        case 2: { const RNX_GALEPHEMERIS o = Galileo(roIn); Counted(o.uSystem); ro.WriteGalileoEphemeris(o); break; }
+        case 3: { const RNX_BDSEPHEMERIS o = Beidou(roIn); Counted(o.uSystem); ro.WriteBeidouEphemeris(o); break; }
+        case 4: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_QZSS); Counted(o.uSystem); ro.WriteQzssEphemeris(o); break; }
+        default: { const RNX_IRNEPHEMERIS o = Irnss(roIn); Counted(o.uSystem); ro.WriteIrnssEphemeris(o); break; }
+        }
+        return;
+    }
+    switch (uOp % 24) {
+    case 0: { uint32_t u = 0; ro.GetOptions(u); break; }
+    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); ro.SetOptions(u); break; }
+    case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
+    case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
+    case 4: { const uint32_t u = roIn.U8() < 200 ? 1u << roIn.Pick(10) : roIn.U32(); ro.ExcludeSystems(u); break; }
+    case 5: {
+        RNX_OBSKEY oKey;
+        oKey.iSystem = static_cast<int32_t>(roIn.Code(8));
+        oKey.uSatellite = roIn.Bit() ? 0 : Satellite(roIn);
+        ro.AddExclusion(oKey);
+        break;
+    }
+    case 6: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
+    case 7: { const std::string s = roIn.Text(); ro.SetStationId(s, roIn.Code(8)); break; }
+    case 8: { const std::string s = FuzzOutputFolder(roIn, rsFolder); ro.SetOutputDirectory(s, roIn.Code(8)); break; }
+    case 9: {
+        const std::string sBase = roIn.SafeName(20);
+        const std::string sExtension = roIn.SafeName(5);
+        const uint16_t u = roIn.U16();
+        ro.SetFileNameInfo(sBase, sExtension, u, roIn.Code(8));
+        break;
+    }
+    case 10: ro.SetFirstEpoch(roIn.Epoch()); break;
+    case 11: ro.SetLastEpoch(roIn.Epoch()); break;
+    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); ro.SetEpochRange(a, b); break; }
+    case 13: ro.Flush(); break;
+    case 14: {
+        std::string sName = roIn.SafeName(24);
+        if (roIn.Bit())
+            sName = " " + sName + " ";
+        ro.OpenFile(sName);
+        break;
+    }
+    case 15: {
+        static const float afVersions[] = {3.04f, 3.03f, 3.02f, 3.01f, 3.00f, 3.05f, 2.12f, 2.11f, 2.10f, 0.0f, -1.0f, 4.0f, 1e30f};
+        RNX_RINEXVERSIONTYPE o;
+        const uint8_t u = roIn.U8();
+        o.fVersion = u < 200 ? afVersions[u % 5] : afVersions[u % 13];
+        o.uFileType = roIn.U8() < 220 ? uint32_t(eRNX_FILETYPE_NAV) : roIn.Code(5);
+        o.uSatSystem = roIn.U8() < 220 ? 1 + roIn.Pick(8) : roIn.Code(8);
+        if (!(o.fVersion >= 3.0f && o.fVersion <= 3.04f) || o.uFileType != eRNX_FILETYPE_NAV ||
+            o.uSatSystem < 1 || o.uSatSystem > 8)
+            bHostVersionOutsideReadable = true;
+        ro.SetRinexVersionType(o);
+        break;
+    }
+    case 16: {
+        RNX_PGMRUNBYDATE o;
+        o.sProgram = roIn.Text();
+        o.sRunBy = roIn.Text();
+        o.oDate = roIn.Epoch();
+        ro.SetPgmRunByDate(o);
+        break;
+    }
+    case 17: { const std::string s = roIn.Text(); ro.AddComment(s, roIn.Code(8)); break; }
+    case 18: ro.SetIonosphericCorr(Iono(roIn)); break;
+    case 19: ro.SetTimeSystemCorr(TimeCorr(roIn)); break;
+    case 20: {
+        RNX_LEAPSECONDS o;
+        o.uTimeSystem = roIn.Code(8);
+        o.uLineTimeSystem = roIn.Code(8);
+        o.iCurrent = static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32());
+        o.iFuture = static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32());
+        o.uWeek = roIn.U16();
+        o.uDay = roIn.U8();
+        ro.SetLeapSeconds(o);
+        break;
+    }
+    case 21: { const uint32_t u = roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32(); ro.SetLeapSecondsValue(u, roIn.Code(8)); break; }
+    case 22: ro.WriteSbasEphemeris(nullptr); break;
+    default: {
+        // Several messages of one system in a row: long files cheaply.
+        const uint8_t uKind = roIn.U8();
+        for (uint32_t u = 1 + roIn.Pick(20); u > 0; --u) {
+            if (uKind & 1) {
+                const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_GPS);
+                Counted(o.uSystem);
+                ro.WriteGpsEphemeris(o);
+            } else {
+                const RNX_GLOEPHEMERIS o = Glonass(roIn);
+                Counted(o.uSystem);
+                ro.WriteGlonassEphemeris(o);
+            }
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CFuzzWriterDriver> FuzzNewWriterDriver()
+{
+    return std::unique_ptr<CFuzzWriterDriver>(new CNavWriterDriver());
+}
