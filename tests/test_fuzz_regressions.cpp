@@ -181,6 +181,21 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
     EXPECT_EQ(oRead.uEpochs, 2u) << "the epoch keeps its valid satellite";
 }
 
+// The same for a system whose types come from the data (option 0x10): S05 (SBAS numbers are
+// 120-158). Fuzz input: tests/data/fuzz/write_obs-satellite-range-types-from-data.bin
+TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWrittenWithTypesFromTheData)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 5, 0)), eRNX_W_DATA_PRN_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 120, 1)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u);
+}
+
 // An epoch record with an event flag (new site, header information) is written with observation
 // lines where the reader expects header lines. Fuzz input: tests/data/fuzz/write_obs-event-flag-epoch.bin
 TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)

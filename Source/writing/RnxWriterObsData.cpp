@@ -167,8 +167,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const size_t uSatellitesGiven = roEpoch.vSatellites.size();
     roEpoch.vSatellites.erase(
         std::remove_if(roEpoch.vSatellites.begin(), roEpoch.vSatellites.end(),
-                       [this](const RNX_SATOBS& roSatellite) {
-                           return FindTypes(vObsTypes, roSatellite.uSystem) != nullptr &&
+                       [](const RNX_SATOBS& roSatellite) {
+                           return roSatellite.uSystem >= eRNX_SYS_GPS && roSatellite.uSystem <= eRNX_SYS_SBAS &&
                                   !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite);
                        }),
         roEpoch.vSatellites.end());
