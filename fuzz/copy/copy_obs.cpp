@@ -7,22 +7,26 @@
 
 namespace {
 
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kAvoidOpen = true;
-#else
-constexpr bool kAvoidOpen = false;
-#endif
-
 class CObsCopier : public IRnxReaderOutputObs {
 public:
     IRnxWriterInputObs* pWriter = nullptr;
     uint64_t* puRecords = nullptr;
+    bool* pbVersionOutsideReadable = nullptr;
     virtual ~CObsCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override { return Go(pWriter->SetRinexVersionType(r)); }
+    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
+    {
+        // A version the reader refuses is delivered all the same; the writer takes the host's number
+        // as given, so that the copy cannot be read either (as for a host that asks for one).
+        const eRNX_ERROR eResult = pWriter->SetRinexVersionType(r);
+        if (eResult == eRNX_S_OK && (!(r.fVersion >= 3.0f && r.fVersion <= 3.04f) || r.uFileType != eRNX_FILETYPE_OBS ||
+                                     r.uSatSystem < 1 || r.uSatSystem > 8))
+            *pbVersionOutsideReadable = true;
+        return Go(eResult);
+    }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
     eRNX_READSTATUS OnComment(const std::string& r) override { return Go(pWriter->AddComment(r)); }
     eRNX_READSTATUS OnMarkerName(const std::string& r) override { return Go(pWriter->SetMarkerName(r)); }
@@ -70,19 +74,13 @@ public:
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         ++*puRecords;
-        const eRNX_ERROR eResult = pWriter->WriteEpochCopy(r);
-        bEpochWritten = bEpochWritten || eResult == eRNX_S_OK;
-        return Go(eResult);
+        return Go(pWriter->WriteEpochCopy(r));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
     {
-        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable (tests/test_fuzz_regressions.cpp)
-        if (kAvoidOpen && !bEpochWritten)
-            return eRNX_READ_CONTINUE;
         ++*puRecords;
         return Go(pWriter->WriteEvent(r));
     }
-    bool bEpochWritten = false;
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
 
@@ -124,6 +122,7 @@ public:
             pInput->OpenFile("copy.rnx");
         oCopier.pWriter = pInput;
         oCopier.puRecords = &uRecordsWritten;
+        oCopier.pbVersionOutsideReadable = &bHostVersionOutsideReadable;
         return true;
     }
 
