@@ -221,6 +221,30 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
                                                        eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
+// A code with a blank character (" 9M") declared in SYS / # / OBS TYPES is not read back as
+// written, and the cells of the codes after it are read under the wrong codes.
+// Fuzz input: tests/data/fuzz/write_obs-code-with-blank.bin
+TEST(FuzzRegressions, CodeWithABlankIsNotDeclared)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GALILEO;
+    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(0, 10, eRNX_ATTR_C)};
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    // Types taken from the data leave such a code out.
+    oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 1, 0);
+    RNX_OBSVALUE oValue = oEpoch.vSatellites[0].vValues[0];
+    oValue.oCode = Code(eRNX_OBSTYPE_L, 2, 0);
+    oEpoch.vSatellites[0].vValues.insert(oEpoch.vSatellites[0].vValues.begin(), oValue);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
+}
+
 // A station header taken over while a file is open but its header not yet written puts the
 // new-site event line at the start of the file, which then has no header at all.
 // Fuzz input: tests/data/fuzz/write_obs-station-before-header.bin

@@ -507,8 +507,9 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     // The count has three columns.
     if (roObsTypes.vCodes.size() > 999)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // A data column needs a whole code: one with a blank character is not read back as written.
     for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
-        if (!RnxIsObsCodeKnown(roCode))
+        if (!RnxIsObsCodeKnown(roCode) || roCode.uType == 0 || roCode.uBand == 0 || roCode.uAttribute == 0)
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
 
