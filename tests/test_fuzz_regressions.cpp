@@ -221,6 +221,28 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
                                                        eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
+// A phase shift for satellites R03 and R66 puts R66 into SYS / PHASE SHIFTS, whose line a reader
+// refuses. Fuzz input: tests/data/fuzz/write_obs-phase-shift-satellite-range.bin
+TEST(FuzzRegressions, PhaseShiftForASatelliteOutOfRangeIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GLONASS;
+    oShift.oCode = Code(eRNX_OBSTYPE_L, 3, eRNX_ATTR_P);
+    oShift.vSatellites = {3, 66};
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_W_HEADER_DATA_UNKNOWN);
+    oShift.vSatellites = {3, 7};
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GLONASS, 3, 0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;   // the host's shifts go into the header
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
+}
+
 // A code with a blank character (" 9M") declared in SYS / # / OBS TYPES is not read back as
 // written, and the cells of the codes after it are read under the wrong codes.
 // Fuzz input: tests/data/fuzz/write_obs-code-with-blank.bin

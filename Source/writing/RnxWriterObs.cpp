@@ -685,6 +685,11 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode) ||
         roPhaseShift.vSatellites.size() > 99)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // A reader refuses the line of a satellite outside the system's range.
+    for (const uint8_t uSatellite : roPhaseShift.vSatellites) {
+        if (!RnxIsSatelliteInRange(uSystem, uSatellite))
+            return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;
     const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);
