@@ -246,13 +246,18 @@ TEST(FuzzRegressions, PhaseShiftForASatelliteOutOfRangeIsRefused)
 // A code with a blank character (" 9M") declared in SYS / # / OBS TYPES is not read back as
 // written, and the cells of the codes after it are read under the wrong codes.
 // Fuzz input: tests/data/fuzz/write_obs-code-with-blank.bin
-TEST(FuzzRegressions, CodeWithABlankIsNotDeclared)
+TEST(FuzzRegressions, CodeWithABlankOrGivenTwiceIsNotDeclared)
 {
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = eRNX_SYS_GALILEO;
     oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(0, 10, eRNX_ATTR_C)};
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    // Nor a code given twice, which a reader refuses with the whole line (fuzz input:
+    // tests/data/fuzz/write_obs-code-twice.bin).
+    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(eRNX_OBSTYPE_L, 2, eRNX_ATTR_C),
+                     Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C)};
     EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
     // Types taken from the data leave such a code out.
     oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);

@@ -507,9 +507,11 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     // The count has three columns.
     if (roObsTypes.vCodes.size() > 999)
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    // A data column needs a whole code: one with a blank character is not read back as written.
-    for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
-        if (!RnxIsObsCodeKnown(roCode) || roCode.uType == 0 || roCode.uBand == 0 || roCode.uAttribute == 0)
+    // A data column needs a whole code of its own: one with a blank character, or one given twice,
+    // is not read back as written.
+    for (auto it = roObsTypes.vCodes.begin(); it != roObsTypes.vCodes.end(); ++it) {
+        if (!RnxIsObsCodeKnown(*it) || it->uType == 0 || it->uBand == 0 || it->uAttribute == 0 ||
+            std::find(roObsTypes.vCodes.begin(), it, *it) != it)
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
 
