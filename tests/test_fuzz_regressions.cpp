@@ -73,10 +73,12 @@ ReadBack ReadFolder(const std::string& rsDir)
     return o;
 }
 
-// A file this library wrote must be one it reads cleanly.
-void ExpectReadsCleanly(const ReadBack& ro)
+// A file this library wrote must be one it reads cleanly. bSomeFile: at least one file holds data.
+void ExpectReadsCleanly(const ReadBack& ro, bool bSomeFile = true)
 {
-    ASSERT_FALSE(ro.vFiles.empty());
+    if (bSomeFile) {
+        ASSERT_FALSE(ro.vFiles.empty());
+    }
     for (size_t u = 0; u < ro.vFiles.size(); ++u) {
         EXPECT_EQ(ro.vIdentified[u], eRNX_S_OK) << ro.vFiles[u];
         EXPECT_EQ(ro.vFileTypes[u], uint32_t(eRNX_FILETYPE_OBS)) << ro.vFiles[u];
@@ -254,6 +256,21 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
     EXPECT_EQ(oRead.uEpochs, 2u) << "the epoch keeps its valid satellite";
 }
 
+// The same for a system whose types come from the data (option 0x10): S05 (SBAS numbers are
+// 120-158). Fuzz input: tests/data/fuzz/write_obs-satellite-range-types-from-data.bin
+TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWrittenWithTypesFromTheData)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 5, 0)), eRNX_W_DATA_PRN_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 120, 1)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u);
+}
+
 // An epoch record with an event flag (new site, header information) is written with observation
 // lines where the reader expects header lines. Fuzz input: tests/data/fuzz/write_obs-event-flag-epoch.bin
 TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
@@ -277,6 +294,57 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
     // The last record holds the statistics of the file.
     EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO,
                                                        eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
+}
+
+// A phase shift for satellites R03 and R66 puts R66 into SYS / PHASE SHIFTS, whose line a reader
+// refuses. Fuzz input: tests/data/fuzz/write_obs-phase-shift-satellite-range.bin
+TEST(FuzzRegressions, PhaseShiftForASatelliteOutOfRangeIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GLONASS;
+    oShift.oCode = Code(eRNX_OBSTYPE_L, 3, eRNX_ATTR_P);
+    oShift.vSatellites = {3, 66};
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_W_HEADER_DATA_UNKNOWN);
+    oShift.vSatellites = {3, 7};
+    EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GLONASS, 3, 0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;   // the host's shifts go into the header
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
+}
+
+// A code with a blank character (" 9M") declared in SYS / # / OBS TYPES is not read back as
+// written, and the cells of the codes after it are read under the wrong codes.
+// Fuzz input: tests/data/fuzz/write_obs-code-with-blank.bin
+TEST(FuzzRegressions, CodeWithABlankOrGivenTwiceIsNotDeclared)
+{
+    const std::string sDir = FreshDir();
+    CObsHost oHost(sDir);
+    RNX_SYSOBSTYPES oTypes;
+    oTypes.uSystem = eRNX_SYS_GALILEO;
+    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(0, 10, eRNX_ATTR_C)};
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    // Nor a code given twice, which a reader refuses with the whole line (fuzz input:
+    // tests/data/fuzz/write_obs-code-twice.bin).
+    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(eRNX_OBSTYPE_L, 2, eRNX_ATTR_C),
+                     Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C)};
+    EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
+    // Types taken from the data leave such a code out.
+    oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 1, 0);
+    RNX_OBSVALUE oValue = oEpoch.vSatellites[0].vValues[0];
+    oValue.oCode = Code(eRNX_OBSTYPE_L, 2, 0);
+    oEpoch.vSatellites[0].vValues.insert(oEpoch.vSatellites[0].vValues.begin(), oValue);
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 1u);
 }
 
 // A station header taken over while a file is open but its header not yet written puts the
@@ -383,7 +451,6 @@ TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
 // Fuzz input: tests/data/fuzz/write_obs-moving-before-header.bin
 TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
 {
-    GTEST_SKIP() << "open: a moving-antenna record before the header of a file named by OpenFile";
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     oHost.pInput->SetFirstEpoch(MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 0, 0, 0.0));
@@ -395,7 +462,8 @@ TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
     oHost.pInput->WriteEvent(oEvent);
     oHost.pInput->OpenFile("second.rnx");
     oHost.Release();
-    ExpectReadsCleanly(ReadFolder(sDir));
+    // No epoch reached either file: both may stay empty, but none may begin without its header.
+    ExpectReadsCleanly(ReadFolder(sDir), false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -508,8 +508,11 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     // The count has three columns.
     if (roObsTypes.vCodes.size() > 999)
         return eRNX_W_HEADER_DATA_UNKNOWN;
-    for (const RNX_OBSCODE& roCode : roObsTypes.vCodes) {
-        if (!RnxIsObsCodeKnown(roCode))
+    // A data column needs a whole code of its own: one with a blank character, or one given twice,
+    // is not read back as written.
+    for (auto it = roObsTypes.vCodes.begin(); it != roObsTypes.vCodes.end(); ++it) {
+        if (!RnxIsObsCodeKnown(*it) || it->uType == 0 || it->uBand == 0 || it->uAttribute == 0 ||
+            std::find(roObsTypes.vCodes.begin(), it, *it) != it)
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
 
@@ -686,6 +689,11 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     if (uSystem == eRNX_SYS_NONE || uSystem >= eRNX_SYS_MIXED || !RnxIsObsCodeKnown(roPhaseShift.oCode) ||
         roPhaseShift.vSatellites.size() > 99)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // A reader refuses the line of a satellite outside the system's range.
+    for (const uint8_t uSatellite : roPhaseShift.vSatellites) {
+        if (!RnxIsSatelliteInRange(uSystem, uSatellite))
+            return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;
     const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);

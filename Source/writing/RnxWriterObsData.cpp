@@ -167,8 +167,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const size_t uSatellitesGiven = roEpoch.vSatellites.size();
     roEpoch.vSatellites.erase(
         std::remove_if(roEpoch.vSatellites.begin(), roEpoch.vSatellites.end(),
-                       [this](const RNX_SATOBS& roSatellite) {
-                           return FindTypes(vObsTypes, roSatellite.uSystem) != nullptr &&
+                       [](const RNX_SATOBS& roSatellite) {
+                           return roSatellite.uSystem >= eRNX_SYS_GPS && roSatellite.uSystem <= eRNX_SYS_SBAS &&
                                   !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite);
                        }),
         roEpoch.vSatellites.end());
@@ -187,9 +187,12 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
             const int32_t iSystem = it->iSystem;
             RNX_SYSOBSTYPES oTypes;
             oTypes.uSystem = static_cast<uint32_t>(iSystem);
-            for (; it != setCodesSeen.end() && it->iSystem == iSystem; ++it)
-                oTypes.vCodes.push_back(it->oCode);
-            if (iSystem > 0 && iSystem < 8 && (uNewCodeSystems & (1u << iSystem)) != 0)
+            for (; it != setCodesSeen.end() && it->iSystem == iSystem; ++it) {
+                const RNX_OBSCODE& roCode = it->oCode;
+                if (roCode.uType != 0 && roCode.uBand != 0 && roCode.uAttribute != 0)
+                    oTypes.vCodes.push_back(roCode);
+            }
+            if (iSystem > 0 && iSystem < 8 && (uNewCodeSystems & (1u << iSystem)) != 0 && !oTypes.vCodes.empty())
                 SetSysObsTypes(oTypes);
         }
     }

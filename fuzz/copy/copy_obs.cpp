@@ -1,25 +1,17 @@
 // Observation copy: every header item to the matching setter, every epoch and event to the
 // writer as it is read, as examples/rnxcopy does.
 
-#include <cmath>
-
 #include "IRnxReaderOutputObs.h"
 #include "IRnxWriterInputObs.h"
 #include "fuzz_copy.h"
 
 namespace {
 
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kAvoidOpen = true;
-#else
-constexpr bool kAvoidOpen = false;
-#endif
-
 class CObsCopier : public IRnxReaderOutputObs {
 public:
     IRnxWriterInputObs* pWriter = nullptr;
     uint64_t* puRecords = nullptr;
-    bool* pbOutsideReadable = nullptr;
+    bool* pbVersionOutsideReadable = nullptr;
     virtual ~CObsCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
@@ -27,11 +19,13 @@ public:
     eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        // A later RINEX VERSION / TYPE line may name any version; the writer writes what it is given.
-        if (!(r.fVersion >= 3.0f && r.fVersion <= 3.04f) || r.uFileType != eRNX_FILETYPE_OBS || r.uSatSystem < 1 ||
-            r.uSatSystem > 8)
-            *pbOutsideReadable = true;
-        return Go(pWriter->SetRinexVersionType(r));
+        // A version the reader refuses is delivered all the same; the writer takes the host's number
+        // as given, so that the copy cannot be read either (as for a host that asks for one).
+        const eRNX_ERROR eResult = pWriter->SetRinexVersionType(r);
+        if (eResult == eRNX_S_OK && (!(r.fVersion >= 3.0f && r.fVersion <= 3.04f) || r.uFileType != eRNX_FILETYPE_OBS ||
+                                     r.uSatSystem < 1 || r.uSatSystem > 8))
+            *pbVersionOutsideReadable = true;
+        return Go(eResult);
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
     eRNX_READSTATUS OnComment(const std::string& r) override { return Go(pWriter->AddComment(r)); }
@@ -47,39 +41,18 @@ public:
         return Go(pWriter->SetReceiver(n, t, v));
     }
     eRNX_READSTATUS OnAntenna(const std::string& n, const std::string& t) override { return Go(pWriter->SetAntenna(n, t)); }
-    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override
-    {
-        return Wide(r) ? eRNX_READ_CONTINUE : Go(pWriter->SetApproxPosition(r));
-    }
-    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override
-    {
-        return Wide(r) ? eRNX_READ_CONTINUE : Go(pWriter->SetAntennaDelta(r));
-    }
+    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override { return Go(pWriter->SetApproxPosition(r)); }
+    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override { return Go(pWriter->SetAntennaDelta(r)); }
     eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
     {
-        return Wide(r.oOffset, 1e4) ? eRNX_READ_CONTINUE : Go(pWriter->SetAntennaPhaseCenter(r));
+        return Go(pWriter->SetAntennaPhaseCenter(r));
     }
-    eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override
-    {
-        return Wide(r) ? eRNX_READ_CONTINUE : Go(pWriter->SetAntennaBoresight(r));
-    }
-    eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override
-    {
-        return Wide(r, 1e4) ? eRNX_READ_CONTINUE : Go(pWriter->SetAntennaZeroDirAzimuth(r));
-    }
-    eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override
-    {
-        return Wide(r) ? eRNX_READ_CONTINUE : Go(pWriter->SetAntennaZeroDirXyz(r));
-    }
-    eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override
-    {
-        return Wide(r) ? eRNX_READ_CONTINUE : Go(pWriter->SetCenterOfMass(r));
-    }
+    eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override { return Go(pWriter->SetAntennaBoresight(r)); }
+    eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override { return Go(pWriter->SetAntennaZeroDirAzimuth(r)); }
+    eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override { return Go(pWriter->SetAntennaZeroDirXyz(r)); }
+    eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override { return Go(pWriter->SetCenterOfMass(r)); }
     eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override { return Go(pWriter->SetSysObsTypes(r)); }
-    eRNX_READSTATUS OnInterval(const double& r) override
-    {
-        return Wide(r, 1e4) ? eRNX_READ_CONTINUE : Go(pWriter->SetInterval(r, 0.0));
-    }
+    eRNX_READSTATUS OnInterval(const double& r) override { return Go(pWriter->SetInterval(r, 0.0)); }
     eRNX_READSTATUS OnTimeOfFirstObs(const RNX_DATETIME&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnTimeOfLastObs(const RNX_DATETIME&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t u) override { return Go(pWriter->SetRcvClockOffsApplied(u != 0)); }
@@ -93,11 +66,7 @@ public:
     {
         return Go(pWriter->SetGlonassSlotFrq(r));
     }
-    eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override
-    {
-        const bool bWide = Wide(r.dC1C, 1e4) || Wide(r.dC1P, 1e4) || Wide(r.dC2C, 1e4) || Wide(r.dC2P, 1e4);
-        return bWide ? eRNX_READ_CONTINUE : Go(pWriter->SetGlonassCodPhsBis(r));
-    }
+    eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override { return Go(pWriter->SetGlonassCodPhsBis(r)); }
     eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override { return Go(pWriter->SetLeapSeconds(r)); }
     eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnNrOfSatellites(const uint8_t&) override { return eRNX_READ_CONTINUE; }
@@ -105,32 +74,17 @@ public:
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
         ++*puRecords;
-        const eRNX_ERROR eResult = pWriter->WriteEpochCopy(r);
-        bEpochWritten = bEpochWritten || eResult == eRNX_S_OK;
-        return Go(eResult);
+        return Go(pWriter->WriteEpochCopy(r));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
     {
-        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable (tests/test_fuzz_regressions.cpp)
-        if (kAvoidOpen && !bEpochWritten)
-            return eRNX_READ_CONTINUE;
         ++*puRecords;
         return Go(pWriter->WriteEvent(r));
     }
-    bool bEpochWritten = false;
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
 
 private:
-    // WideHeaderValuesKeepTheHeaderReadable (tests/test_fuzz_regressions.cpp): values that do not
-    // fit their field, once the header is out, are not handed over.
-    bool Wide(double d, double dLimit = 1e8) const { return kAvoidOpen && bEpochWritten && !(std::fabs(d) < dLimit); }
-    template <typename T>
-    bool Wide(const T& r, double dLimit = 1e8) const
-    {
-        return Wide(r.dC1, dLimit) || Wide(r.dC2, dLimit) || Wide(r.dC3, dLimit);
-    }
-
     // A file that cannot be written ends the copy; other refusals have been reported already.
     static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
@@ -168,7 +122,7 @@ public:
             pInput->OpenFile("copy.rnx");
         oCopier.pWriter = pInput;
         oCopier.puRecords = &uRecordsWritten;
-        oCopier.pbOutsideReadable = &bHostVersionOutsideReadable;
+        oCopier.pbVersionOutsideReadable = &bHostVersionOutsideReadable;
         return true;
     }
 

@@ -2,7 +2,6 @@
 // with values from the input (NaN, infinities, huge and negative numbers, codes out of range,
 // long texts with control characters).
 
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -10,16 +9,6 @@
 #include "fuzz_write.h"
 
 namespace {
-
-// Inputs that show the open observation-writer findings (tests/test_fuzz_regressions.cpp) are
-// steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined, so that the targets look for
-// new ones; build with it off to work on those findings. Both builds take the same bytes for every
-// value, so that an input found by one replays the same calls in the other.
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kAvoidOpen = true;
-#else
-constexpr bool kAvoidOpen = false;
-#endif
 
 class CObsWriterDriver : public CFuzzWriterDriver {
 public:
@@ -69,7 +58,7 @@ private:
         static const uint8_t auLast[] = {0, 32, 24, 50, 63, 9, 7};
         const uint8_t u = roIn.U8();
         const uint8_t uAny = u < 200 ? 0 : roIn.U8();
-        if (kAvoidOpen || u < 200) {   // SatelliteOutOfRangeIsNotWritten
+        if (u < 200) {
             if (uSystem == eRNX_SYS_SBAS)
                 return static_cast<uint8_t>(120 + u % 39);
             return static_cast<uint8_t>(1 + u % (uSystem >= 1 && uSystem <= 6 ? auLast[uSystem] : 36));
@@ -80,24 +69,16 @@ private:
     {
         const uint8_t u = roIn.U8();
         const uint32_t uAny = u < 230 ? 0 : roIn.Code(8);
-        if (kAvoidOpen)   // EpochWithEventFlagKeepsTheFileReadable
-            return u < 200 ? eRNX_EPOCHFLAG_OK : eRNX_EPOCHFLAG_POWER_FAILURE;
         return u < 200 ? eRNX_EPOCHFLAG_OK : u < 230 ? eRNX_EPOCHFLAG_POWER_FAILURE : uAny;
-    }
-    // WideHeaderValuesKeepTheHeaderReadable
-    static double HeaderReal(CFuzzInput& roIn)
-    {
-        const double d = roIn.Real();
-        return kAvoidOpen && !(std::fabs(d) < 1000.0) ? 0.5 : d;
     }
     template <typename T>
     T Xyz(CFuzzInput& roIn)
     {
         T o;
         o.uKind = roIn.Code(6);
-        o.dC1 = HeaderReal(roIn);
-        o.dC2 = HeaderReal(roIn);
-        o.dC3 = HeaderReal(roIn);
+        o.dC1 = roIn.Real();
+        o.dC2 = roIn.Real();
+        o.dC3 = roIn.Real();
         return o;
     }
     RNX_SYSOBSTYPES Types(CFuzzInput& roIn)
@@ -180,8 +161,6 @@ private:
         RNX_OBSEVENT o;
         o.oEpoch = roIn.Bit() ? NextEpoch(roIn) : RNX_DATETIME();
         o.uFlag = roIn.U8() < 220 ? 3 + roIn.Pick(5) : roIn.Code(8);
-        if (kAvoidOpen && (o.uFlag < eRNX_EPOCHFLAG_MOVING_ANTENNA || o.uFlag > eRNX_EPOCHFLAG_CYCLE_SLIPS))
-            o.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA + o.uFlag % 5;   // EventWithADataFlagIsNotWritten
         const uint32_t uSlips = o.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS || roIn.U8() > 240 ? roIn.Pick(5) : 0;
         for (uint32_t u = 0; u < uSlips; ++u) {
             RNX_CYCLESLIP oSlip;
@@ -211,8 +190,8 @@ private:
         o.oAntennaDelta = Xyz<RNX_ANTENNADELTA>(roIn);
         o.oAntennaBoresight = Xyz<RNX_ANTENNAXYZ>(roIn);
         o.oCenterOfMass = Xyz<RNX_ANTENNAXYZ>(roIn);
-        o.dAntennaZeroDirAzimuth = HeaderReal(roIn);
-        o.dInterval = HeaderReal(roIn);
+        o.dAntennaZeroDirAzimuth = roIn.Real();
+        o.dInterval = roIn.Real();
         if (roIn.Bit())
             o.vObsTypes.push_back(Types(roIn));
         if (roIn.Bit())
@@ -231,10 +210,6 @@ private:
     }
 
     IRnxWriterInputObs* pInput = nullptr;
-    bool bHeaderPending = true;   // no epoch accepted since the start or the last OpenFile
-    bool bNamedFile = false;      // OpenFile named a file: its header may still be unwritten
-    bool bEvents = false;         // events were written (the antenna may be moving)
-    void Written(eRNX_ERROR eResult) { bHeaderPending = bHeaderPending && eResult != eRNX_S_OK; }
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;
@@ -257,7 +232,10 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     if (uOp < 64) {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
         ++uRecordsWritten;
-        Written(uOp & 1 ? ro.WriteEpoch(oEpoch) : ro.WriteEpochCopy(oEpoch));
+        if (uOp & 1)
+            ro.WriteEpoch(oEpoch);
+        else
+            ro.WriteEpochCopy(oEpoch);
         return;
     }
     switch (uOp % 52) {
@@ -294,12 +272,6 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
-        const bool bNamed = sName.find_first_not_of(' ') != std::string::npos;
-        // MovingAntennaRecordComesAfterTheHeaderOfANamedFile
-        if (kAvoidOpen && bNamed && bEvents)
-            break;
-        bHeaderPending = true;
-        bNamedFile = bNamedFile || bNamed;
         ro.OpenFile(sName);
         break;
     }
@@ -342,7 +314,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         break;
     }
     case 28: ro.SetAntennaBoresight(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
-    case 29: ro.SetAntennaZeroDirAzimuth(HeaderReal(roIn)); break;
+    case 29: ro.SetAntennaZeroDirAzimuth(roIn.Real()); break;
     case 30: ro.SetAntennaZeroDirXyz(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
     case 31: ro.SetCenterOfMass(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
     case 32:
@@ -356,7 +328,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         break;
     }
     case 34: { const uint32_t u = roIn.Code(2); ro.SetSignalStrengthUnit(u, roIn.Text()); break; }
-    case 35: { const double a = HeaderReal(roIn); ro.SetInterval(a, HeaderReal(roIn)); break; }
+    case 35: { const double a = roIn.Real(); ro.SetInterval(a, roIn.Real()); break; }
     case 36: ro.SetRcvClockOffsApplied(roIn.Bit()); break;
     case 37: ro.SetDcbsApplied(Correction(roIn)); break;
     case 38: ro.SetPcvsApplied(Correction(roIn)); break;
@@ -376,18 +348,17 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.oCode = Code(roIn);
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(6) : roIn.Pick(80); u > 0; --u)
             o.vSatellites.push_back(Satellite(roIn, o.uSystem));
-        ro.SetPhaseShift(o, HeaderReal(roIn));
+        ro.SetPhaseShift(o, roIn.Real());
         break;
     }
     case 41: {
         std::vector<RNX_GLOSLOTFRQ> v;
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(25) : roIn.Pick(100); u > 0; --u) {
             RNX_GLOSLOTFRQ o;
-            // GlonassSlotsOutOfRangeKeepTheLineReadable
             const bool bSlotInRange = roIn.U8() < 220;
-            o.uSlot = kAvoidOpen || bSlotInRange ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
+            o.uSlot = bSlotInRange ? static_cast<uint8_t>(1 + roIn.Pick(24)) : roIn.U8();
             const bool bNumberInRange = roIn.U8() < 220;
-            o.iFrequencyNumber = kAvoidOpen || bNumberInRange
+            o.iFrequencyNumber = bNumberInRange
                                      ? static_cast<int8_t>(static_cast<int>(roIn.Pick(21)) - 7)
                                      : static_cast<int8_t>(roIn.U8());
             v.push_back(o);
@@ -397,10 +368,10 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     }
     case 42: {
         RNX_GLOCODPHSBIS o;
-        o.dC1C = HeaderReal(roIn);
-        o.dC1P = HeaderReal(roIn);
-        o.dC2C = HeaderReal(roIn);
-        o.dC2P = HeaderReal(roIn);
+        o.dC1C = roIn.Real();
+        o.dC1P = roIn.Real();
+        o.dC2C = roIn.Real();
+        o.dC2P = roIn.Real();
         ro.SetGlonassCodPhsBis(o);
         break;
     }
@@ -419,37 +390,28 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     case 45:
     case 46: {
         const RNX_OBSEVENT oEvent = Event(roIn);
-        // HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable and the other events before a
-        // header: a named file's header may be unwritten though epochs were accepted (window).
-        if (kAvoidOpen && (bHeaderPending || bNamedFile))
-            break;
         ++uRecordsWritten;
-        bEvents = true;
         ro.WriteEvent(oEvent);
         break;
     }
     case 47: ro.Reserved48(); break;
     case 48: {
         // Station changes: with option 0x2 a flag 3 or 4 event acts on the kept station header.
-        const RNX_OBSHEADER oStation = StationHeader(roIn);
-        if (!(kAvoidOpen && (bHeaderPending || bNamedFile)))   // StationHeaderBeforeTheFileHeader...
-            ro.SetStationHeader(oStation);
+        ro.SetStationHeader(StationHeader(roIn));
         break;
     }
     case 49: {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
-        const uint32_t uFlag = roIn.Code(8);
-        if (!kAvoidOpen)
-            oEpoch.uFlag = uFlag;
+        oEpoch.uFlag = roIn.Code(8);
         ++uRecordsWritten;
-        Written(ro.WriteEpochCopy(oEpoch));
+        ro.WriteEpochCopy(oEpoch);
         break;
     }
     default: {
         // Several epochs in a row at one rate: long files cheaply.
         for (uint32_t u = 1 + roIn.Pick(30); u > 0; --u) {
             ++uRecordsWritten;
-            Written(ro.WriteEpochCopy(Epoch(roIn)));
+            ro.WriteEpochCopy(Epoch(roIn));
         }
         break;
     }

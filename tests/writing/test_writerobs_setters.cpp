@@ -135,7 +135,7 @@ TEST(WriterObsSetters, ObservationTypesOverTheLimitAreReportedAndKept)
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = eRNX_SYS_GLONASS;
     for (int i = 0; i < 15; ++i)
-        oTypes.vCodes.push_back(MakeCode(i % 2 == 0 ? "C1C" : "L1C"));
+        oTypes.vCodes.push_back(MakeCode(std::string{"CLDS"[i % 4], static_cast<char>('1' + i / 4), 'C'}.c_str()));
     EXPECT_EQ(oFixture.pWriter->SetSysObsTypes(oTypes), eRNX_S_OK);
     ASSERT_EQ(oFixture.oListener.vMessages.size(), 1u);
     EXPECT_EQ(oFixture.oListener.vMessages[0].uCode, uint32_t(eRNX_W_HEADER_DATA_UNKNOWN));
