@@ -630,3 +630,34 @@ TEST(FuzzRegressions, MetAuxVersionTypeWithASystemIsRefused)
     EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
 }
+
+// A message record of satellite 0 (outside the SBAS numbers 120-158) is written, and read back
+// as an invalid PRN (107). Fuzz input: tests/data/fuzz/write_sbas-satellite-range.bin
+TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    IRnxWriterInputSbas* pInput = nullptr;
+    pWriter->CreateInputSbas(pInput);
+    pInput->SetOutputDirectory(sDir);
+    RNX_SBASRECORD oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
+    oRecord.uBand = eRNX_SBASBAND_L1;
+    oRecord.uSource = eRNX_SBASSOURCE_SBA;
+    oRecord.vMessage.assign(32, 0x53);
+    oRecord.uMessageLength = 32;
+    for (uint16_t uSatellite : {0, 119, 159}) {
+        oRecord.uSatelliteNumber = uSatellite;
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
+    }
+    oRecord.uSatelliteNumber = 158;
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_SBAS);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
