@@ -661,3 +661,27 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_SBAS);
     EXPECT_EQ(oRead.uRecords, 1u);
 }
+
+// A version type given after the header is written over the version line in place (3.01 becomes
+// 3.02), but the records already written keep the old version's layout (two-digit years), which
+// the new version does not read. Fuzz input: tests/data/fuzz/write_met-version-after-header.bin
+TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
+{
+    GTEST_SKIP() << "open: a version written over the version line after the header changes how the records "
+                    "already in the file are read";
+    const std::string sDir = FreshDir();
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    pWriter->CreateInputMet(pInput);
+    pInput->SetOutputDirectory(sDir);
+    pInput->SetObsTypes({eRNX_MET_WS});
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.25);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
+    pInput->WriteRecord(oRecord);
+    pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_MET, 0));
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_MET);
+}
