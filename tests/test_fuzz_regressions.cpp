@@ -551,7 +551,9 @@ TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
 }
 
 // A NaN clock bias is written as blanks, which the reader refuses (103) on the first line of a
-// message; so are NaN orbit values in most fields. Fuzz input: tests/data/fuzz/write_nav-nan-clock.bin
+// message; so are NaN orbit values in most fields, and a copy hands on the NaN the reader gives
+// for a field it could not read. Fuzz inputs: tests/data/fuzz/write_nav-nan-clock.bin,
+// tests/data/fuzz/copy_nav-unread-field.bin
 TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
 {
     GTEST_SKIP() << "open: NaN values are written blank, and the reader refuses a blank field where a message "
