@@ -687,3 +687,30 @@ TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
     ReleaseRnxWriter(pWriter);
     ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_MET);
 }
+
+// An observation-type list with code 0 (no type) is taken, and its blank column in
+// # / TYPES OF OBSERV makes the reader count one type less than every record holds.
+// Fuzz input: tests/data/fuzz/write_met-type-code-zero.bin
+TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
+{
+    const std::string sDir = FreshDir();
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    pWriter->CreateInputMet(pInput);
+    pInput->SetOutputDirectory(sDir);
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_MET_PR, 0, eRNX_MET_TD}), eRNX_W_DATA_INVALID);
+    RNX_METAUXHEADER oHeader;
+    oHeader.vObsTypes = {eRNX_MET_PR, 0, eRNX_MET_TD};
+    EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_MET_PR, eRNX_MET_TD}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 3, 0, 17.0);
+    oRecord.vValues = {{uint32_t(eRNX_MET_PR), 1013.2}, {uint32_t(eRNX_MET_TD), 10.5}};
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
