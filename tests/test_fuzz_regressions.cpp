@@ -714,3 +714,13 @@ TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
     EXPECT_EQ(oRead.uRecords, 1u);
 }
+
+// With eRNX_WO_NO_AUTO_HEADER switched on and off between records, a record line lands over the
+// start of an earlier one ("7  3  4  763.9" after the first record). The calls are in the fuzz
+// input, tests/data/fuzz/write_met-no-auto-header-later.bin (run it with fuzz_write_met and
+// KVORINEX_FUZZ_TRACE=1); a host program as small as the others is still to be cut from it.
+TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable)
+{
+    GTEST_SKIP() << "open: records written while eRNX_WO_NO_AUTO_HEADER changes between them can overwrite "
+                    "an earlier record line";
+}

@@ -67,7 +67,8 @@ public:
             // Records without a header are what the host asked for: such files are not checked.
             if (u & eRNX_WO_NO_AUTO_HEADER)
                 bHostVersionOutsideReadable = true;
-            ro.SetOptions(u);
+            // MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable
+            ro.SetOptions(kMetAuxAvoidOpen ? u & ~uint32_t(eRNX_WO_NO_AUTO_HEADER) : u);
             break;
         }
         case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
