@@ -6,7 +6,10 @@
 corpus/identify: one settings byte, then the first lines of a file.
 corpus/read:     the 40-byte settings block of the reading targets (fuzz_read, fuzz_read_pause,
                  fuzz_copy_*), then one or more texts joined with 0x1E; cuts of a few KB.
-corpus/write:    byte strings for the writer targets (one op sequence each).
+corpus/write:    byte strings for the observation writer target (one op sequence each).
+corpus/write-<type>: the same for the navigation, meteorological, auxiliary and SBAS writer targets.
+corpus/copy-<type>:  the reading block and one text of that type, for fuzz_copy_<type> (nav, met,
+                 aux, sbas); fuzz_copy_obs takes corpus/read.
 Seeds are named after the file they come from; run it again after adding fixtures.
 """
 import os
@@ -46,6 +49,8 @@ def main():
     sources = []
     data_dir = os.path.join(ROOT, "tests", "data")
     for name in sorted(os.listdir(data_dir)):
+        if not os.path.isfile(os.path.join(data_dir, name)):
+            continue   # fuzz/: the findings' reproducers
         with open(os.path.join(data_dir, name), "rb") as f:
             sources.append(("t-" + name, f.read()))
     if os.path.isdir(REAL):
@@ -87,6 +92,32 @@ def main():
             ops.append(rng.choice([84, 136, 240, 32, 52, 250, 251, 67, 119, 171]))
             ops.extend(rng.getrandbits(8) for _ in range(rng.randint(4, 40)))
         write(write_dir, "w-%d" % i, bytes(ops))
+    # Per type: a record op most of the time, the header and file ops now and then (see the
+    # Step of write/writer_<type>.cpp and write/fuzz_write_metaux.h for the op numbers).
+    writer_ops = {
+        # records 0-95 by system, then header items, comments, OpenFile, Flush, message runs
+        "nav": [0, 1, 2, 3, 4, 5, 96 + 15, 96 + 16, 96 + 17, 96 + 18, 96 + 19, 96 + 20, 96 + 14, 96 + 13, 96 + 23],
+        # records below 80, then types, sensors, comments, SetHeader, WriteHeader, runs
+        "met": [10, 20, 30, 80 + 18, 80 + 20, 80 + 21, 80 + 15, 80 + 16, 80 + 22, 80 + 25, 80 + 12, 80 + 27],
+        "aux": [10, 20, 30, 80 + 18, 80 + 20, 80 + 21, 80 + 15, 80 + 16, 80 + 22, 80 + 12, 80 + 27],
+        # records below 96, then comments and receivers (in-body records after the header), SetHeader
+        "sbas": [10, 20, 30, 40, 96 + 15, 96 + 17, 96 + 19, 96 + 13, 96 + 12, 96 + 11, 96 + 22],
+    }
+    for kind, choices in writer_ops.items():
+        folder = os.path.join(HERE, "corpus", "write-" + kind)
+        for i in range(6):
+            ops = bytearray([0x01, 0x00])
+            for _ in range(40):
+                ops.append(rng.choice(choices))
+                ops.extend(rng.getrandbits(8) for _ in range(rng.randint(8, 60)))
+            write(folder, "w-%d" % i, bytes(ops))
+    # Copy seeds of each type: its fixtures and the cuts of its real files, with a few settings.
+    for kind in ("nav", "met", "aux", "sbas"):
+        folder = os.path.join(HERE, "corpus", "copy-" + kind)
+        mine = [(n, d) for n, d in sources if n.startswith(("t-" + kind + "-", "r-" + kind + "-"))]
+        for i, (name, data) in enumerate(mine):
+            settings = bytes([0, (i * 7) & 0xFF, i & 0xFF])
+            write(folder, name, settings + bytes(BLOCK - len(settings)) + data)
 
 
 if __name__ == "__main__":

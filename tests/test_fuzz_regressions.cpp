@@ -619,7 +619,9 @@ TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
 }
 
 // A NaN clock bias is written as blanks, which the reader refuses (103) on the first line of a
-// message; so are NaN orbit values in most fields. Fuzz input: tests/data/fuzz/write_nav-nan-clock.bin
+// message; so are NaN orbit values in most fields, and a copy hands on the NaN the reader gives
+// for a field it could not read. Fuzz inputs: tests/data/fuzz/write_nav-nan-clock.bin,
+// tests/data/fuzz/copy_nav-unread-field.bin
 TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
 {
     GTEST_SKIP() << "open: NaN values are written blank, and the reader refuses a blank field where a message "
@@ -697,4 +699,96 @@ TEST(FuzzRegressions, MetAuxVersionTypeWithASystemIsRefused)
     oRead = WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, eRNX_SYS_GPS), eVersion);
     EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+}
+
+// A message record of satellite 0 (outside the SBAS numbers 120-158) is written, and read back
+// as an invalid PRN (107). Fuzz input: tests/data/fuzz/write_sbas-satellite-range.bin
+TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
+{
+    const std::string sDir = FreshDir();
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    IRnxWriterInputSbas* pInput = nullptr;
+    pWriter->CreateInputSbas(pInput);
+    pInput->SetOutputDirectory(sDir);
+    RNX_SBASRECORD oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
+    oRecord.uBand = eRNX_SBASBAND_L1;
+    oRecord.uSource = eRNX_SBASSOURCE_SBA;
+    oRecord.vMessage.assign(32, 0x53);
+    oRecord.uMessageLength = 32;
+    for (uint16_t uSatellite : {0, 119, 159}) {
+        oRecord.uSatelliteNumber = uSatellite;
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
+    }
+    oRecord.uSatelliteNumber = 158;
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_SBAS);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// A version type given after the header is written over the version line in place (3.01 becomes
+// 3.02), but the records already written keep the old version's layout (two-digit years), which
+// the new version does not read. Fuzz input: tests/data/fuzz/write_met-version-after-header.bin
+TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
+{
+    GTEST_SKIP() << "open: a version written over the version line after the header changes how the records "
+                    "already in the file are read";
+    const std::string sDir = FreshDir();
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    pWriter->CreateInputMet(pInput);
+    pInput->SetOutputDirectory(sDir);
+    pInput->SetObsTypes({eRNX_MET_WS});
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.25);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
+    pInput->WriteRecord(oRecord);
+    pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_MET, 0));
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_MET);
+}
+
+// An observation-type list with code 0 (no type) is taken, and its blank column in
+// # / TYPES OF OBSERV makes the reader count one type less than every record holds.
+// Fuzz input: tests/data/fuzz/write_met-type-code-zero.bin
+TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
+{
+    const std::string sDir = FreshDir();
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    pWriter->CreateInputMet(pInput);
+    pInput->SetOutputDirectory(sDir);
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_MET_PR, 0, eRNX_MET_TD}), eRNX_W_DATA_INVALID);
+    RNX_METAUXHEADER oHeader;
+    oHeader.vObsTypes = {eRNX_MET_PR, 0, eRNX_MET_TD};
+    EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_MET_PR, eRNX_MET_TD}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 3, 0, 17.0);
+    oRecord.vValues = {{uint32_t(eRNX_MET_PR), 1013.2}, {uint32_t(eRNX_MET_TD), 10.5}};
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
+// With eRNX_WO_NO_AUTO_HEADER switched on and off between records, a record line lands over the
+// start of an earlier one ("7  3  4  763.9" after the first record). The calls are in the fuzz
+// input, tests/data/fuzz/write_met-no-auto-header-later.bin (run it with fuzz_write_met and
+// KVORINEX_FUZZ_TRACE=1); a host program as small as the others is still to be cut from it.
+TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable)
+{
+    GTEST_SKIP() << "open: records written while eRNX_WO_NO_AUTO_HEADER changes between them can overwrite "
+                    "an earlier record line";
 }

@@ -30,8 +30,10 @@ eRNX_ERROR CRnxKeywordWriter::FormatSbasDataRecord(std::string& rsOut, const RNX
     const char* pBand = RnxTableEntry(RnxSbasBandTexts, roRecord.uBand);
     const char* pSource = RnxTableEntry(RnxSbasSourceTexts, roRecord.uSource);
     const size_t uBytes = roRecord.vMessage.size();
+    // A satellite outside the SBAS numbers would be read back as an invalid PRN.
     if (!RnxIsCompleteEpoch(roGiven) || pBand == nullptr || pSource == nullptr ||
-        roRecord.uSatelliteNumber > 999 || roRecord.uMessageType > 99 || uBytes > 255)
+        !RnxIsSatelliteInRange(eRNX_SYS_SBAS, roRecord.uSatelliteNumber) || roRecord.uMessageType > 99 ||
+        uBytes > 255)
         return eRNX_W_DATA_INVALID;
 
     // The carry is decided on the tenths that are written, so 59.95 s shows as the next minute.

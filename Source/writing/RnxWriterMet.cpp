@@ -267,7 +267,8 @@ bool RNX_WRITER::IsTypeListValid(const std::vector<uint32_t>& rvTypes)
     if (rvTypes.size() > MaxMetAuxTypes(TTraits::FileType))
         return false;
     for (size_t u = 0; u < rvTypes.size(); ++u) {
-        if (rvTypes[u] > TTraits::HighestCode)
+        // Code 0 names no type: written as a blank column, the reader would count one type less.
+        if (rvTypes[u] == 0 || rvTypes[u] > TTraits::HighestCode)
             return false;
         for (size_t v = 0; v < u; ++v) {
             if (rvTypes[v] == rvTypes[u])

@@ -10,6 +10,14 @@
 #include "IRnxWriterInputMet.h"
 #include "fuzz_write.h"
 
+// Inputs that show the open findings of these writers (tests/test_fuzz_regressions.cpp) are steered
+// around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined; both builds take the same bytes.
+#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
+constexpr bool kMetAuxAvoidOpen = true;
+#else
+constexpr bool kMetAuxAvoidOpen = false;
+#endif
+
 template <class TInput>
 class CMetAuxWriterDriver : public CFuzzWriterDriver {
 public:
@@ -54,7 +62,15 @@ public:
         }
         switch (uOp % 28) {
         case 0: { uint32_t u = 0; ro.GetOptions(u); break; }
-        case 1: { const uint32_t u = roIn.U8() < 200 ? (roIn.Bit() ? uint32_t(eRNX_WO_NO_AUTO_HEADER) : 0u) : roIn.U32(); ro.SetOptions(u); break; }
+        case 1: {
+            const uint32_t u = roIn.U8() < 200 ? (roIn.Bit() ? uint32_t(eRNX_WO_NO_AUTO_HEADER) : 0u) : roIn.U32();
+            // Records without a header are what the host asked for: such files are not checked.
+            if (u & eRNX_WO_NO_AUTO_HEADER)
+                bHostVersionOutsideReadable = true;
+            // MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable
+            ro.SetOptions(kMetAuxAvoidOpen ? u & ~uint32_t(eRNX_WO_NO_AUTO_HEADER) : u);
+            break;
+        }
         case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
         case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
         case 4: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
@@ -78,7 +94,13 @@ public:
             ro.OpenFile(sName);
             break;
         }
-        case 13: ro.SetRinexVersionType(VersionType(roIn)); break;
+        case 13: {
+            const RNX_RINEXVERSIONTYPE o = VersionType(roIn);
+            // MetAuxVersionAfterTheHeaderKeepsTheRecordLayout
+            if (!(kMetAuxAvoidOpen && uRecordsWritten > 0))
+                ro.SetRinexVersionType(o);
+            break;
+        }
         case 14: {
             RNX_PGMRUNBYDATE o;
             o.sProgram = roIn.Text();

@@ -3,10 +3,10 @@
 // codes and systems out of range, long texts with control characters).
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 #include "IRnxWriterInputNav.h"
+#include "fuzz_nav_fields.h"
 #include "fuzz_write.h"
 
 namespace {
@@ -76,11 +76,6 @@ private:
         const uint8_t u = roIn.U8();
         return u < 220 ? static_cast<uint8_t>(1 + u % 40) : roIn.U8();
     }
-    static void Reals(CFuzzInput& roIn, std::initializer_list<double*> aFields)
-    {
-        for (double* p : aFields)
-            *p = Value(roIn);
-    }
     static uint16_t Small(CFuzzInput& roIn) { return roIn.U8() < 220 ? roIn.U8() : roIn.U16(); }
 
     RNX_GPSEPHEMERIS Gps(CFuzzInput& roIn, uint32_t uSystem)
@@ -89,9 +84,7 @@ private:
         o.uSystem = System(roIn, uSystem);
         o.uSatellite = Satellite(roIn);
         o.oToc = roIn.Epoch();
-        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
-                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
-                     &o.dOmegaDot, &o.dIdot, &o.dTgd, &o.dTransmissionTime, &o.dSpare1, &o.dSpare2});
+        FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODE = Small(roIn);
         o.uCodesOnL2 = roIn.U8();
         o.uWeek = roIn.U16();
@@ -108,8 +101,7 @@ private:
         o.uSystem = System(roIn, eRNX_SYS_GLONASS);
         o.uSatellite = Satellite(roIn);
         o.oToc = roIn.Epoch();
-        Reals(roIn, {&o.dClockBias, &o.dRelFreqBias, &o.dMessageFrameTime, &o.dX, &o.dXVelocity, &o.dXAcceleration,
-                     &o.dY, &o.dYVelocity, &o.dYAcceleration, &o.dZ, &o.dZVelocity, &o.dZAcceleration});
+        FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uHealth = roIn.U8();
         o.iFrequencyNumber = static_cast<int8_t>(roIn.U8());
         o.uAgeOfOperation = Small(roIn);
@@ -121,10 +113,7 @@ private:
         o.uSystem = System(roIn, eRNX_SYS_GALILEO);
         o.uSatellite = Satellite(roIn);
         o.oToc = roIn.Epoch();
-        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
-                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
-                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSISA, &o.dBgdE5aE1, &o.dBgdE5bE1, &o.dTransmissionTime,
-                     &o.dSpare2, &o.dSpare3, &o.dSpare4});
+        FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODnav = Small(roIn);
         o.uDataSources = roIn.U16();
         o.uWeek = roIn.U16();
@@ -137,10 +126,7 @@ private:
         o.uSystem = System(roIn, eRNX_SYS_BEIDOU);
         o.uSatellite = Satellite(roIn);
         o.oToc = roIn.Epoch();
-        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
-                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
-                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSpare2, &o.dSvAccuracy, &o.dTgd1, &o.dTgd2,
-                     &o.dTransmissionTime, &o.dAODC, &o.dSpare3, &o.dSpare4});
+        FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uAODE = Small(roIn);
         o.uWeek = roIn.U16();
         o.uSatH1 = roIn.U16();
@@ -152,10 +138,7 @@ private:
         o.uSystem = System(roIn, eRNX_SYS_IRNSS);
         o.uSatellite = Satellite(roIn);
         o.oToc = roIn.Epoch();
-        Reals(roIn, {&o.dClockBias, &o.dClockDrift, &o.dClockDriftRate, &o.dCrs, &o.dDeltaN, &o.dM0, &o.dCuc, &o.dE,
-                     &o.dCus, &o.dSqrtA, &o.dToe, &o.dCic, &o.dOmega0, &o.dCis, &o.dI0, &o.dCrc, &o.dOmega,
-                     &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSpare2, &o.dTgd, &o.dSpare3, &o.dTransmissionTime,
-                     &o.dSpare4, &o.dSpare5, &o.dSpare6});
+        FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODEC = Small(roIn);
         o.uWeek = roIn.U16();
         o.fUserRangeAccuracy = FloatValue(roIn);
