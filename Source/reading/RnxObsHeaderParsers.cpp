@@ -85,14 +85,29 @@ bool HasCode(const std::vector<RNX_OBSCODE>& rvCodes, const RNX_OBSCODE& roCode)
     return false;
 }
 
-// Codes of a SYS / # / OBS TYPES line appended to the record; false on a repeated code.
+// One code cell of a SYS / # / OBS TYPES line: a blank and three characters (the last may be blank).
+// A cell that does not read as a code (a blank or unknown type or band, an unknown attribute) gives
+// the zero code.
+RNX_OBSCODE ObsTypeCell(const char* pCell, size_t uLength)
+{
+    if (uLength < 3 || pCell[0] != ' ')
+        return RNX_OBSCODE();
+    const RNX_OBSCODE oCode = CRnxKeywordInterpreter::ParseObsCode(pCell + 1, uLength - 1);
+    const bool bAttributeRead = oCode.uAttribute != 0 || uLength < 4 || pCell[3] == ' ';
+    return oCode.uType != 0 && oCode.uBand != 0 && bAttributeRead ? oCode : RNX_OBSCODE();
+}
+
+// Codes of a SYS / # / OBS TYPES line appended to the record, one per cell up to the last one that is
+// not blank; false on a repeated code. The cells are the data columns: a code that does not read keeps
+// its column as the zero code, whose values are never delivered.
 bool AppendObsTypes(const Field& roCodes, RNX_SYSOBSTYPES& roRecord, size_t& ruRead)
 {
-    TokenList oTokens(roCodes, 3);
-    std::string sToken;
-    while (oTokens.Next(sToken)) {
-        const RNX_OBSCODE oCode = CRnxKeywordInterpreter::ParseObsCode(sToken);
-        if (HasCode(roRecord.vCodes, oCode))
+    size_t uEnd = roCodes.n;
+    while (uEnd > 0 && roCodes.p[uEnd - 1] == ' ')
+        --uEnd;
+    for (size_t uCell = 0; uCell < uEnd; uCell += 4) {
+        const RNX_OBSCODE oCode = ObsTypeCell(roCodes.p + uCell, uEnd - uCell < 4 ? uEnd - uCell : 4);
+        if (oCode != RNX_OBSCODE() && HasCode(roRecord.vCodes, oCode))
             return false;
         roRecord.vCodes.push_back(oCode);
         ++ruRead;

@@ -14,6 +14,16 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Columns of a type list whose code did not read (held as the zero code).
+size_t CountUnreadableCodes(const RNX_SYSOBSTYPES& roTypes)
+{
+    size_t uCount = 0;
+    for (const RNX_OBSCODE& roCode : roTypes.vCodes) {
+        if (roCode == RNX_OBSCODE())
+            ++uCount;
+    }
+    return uCount;
+}
 
 } // namespace
 
@@ -422,8 +432,18 @@ eRNX_ERROR CRnxReaderObs::ReadSysObsTypes(const LabelLine& roLine)
     const eRNX_ERROR eFirst = ParseSysObsTypes(roLine.rsLine, oTypes, uRemaining);
     if (eFirst != eRNX_S_OK)
         return eFirst;
+    // Lines that hold a code which does not read: its column stays, and each such line is reported.
+    std::vector<uint32_t> vUnreadableLines;
+    size_t uUnreadable = CountUnreadableCodes(oTypes);
+    if (uUnreadable != 0)
+        vUnreadableLines.push_back(roLine.roInfo.uLineNumber);
     if (ReadListLines(*roLine.pLineReader, uRemaining, roLine.roInfo, [&](const std::string& rsNext) {
-            return ParseSysObsTypesContinuation(rsNext, oTypes, uRemaining);
+            const eRNX_ERROR eNext = ParseSysObsTypesContinuation(rsNext, oTypes, uRemaining);
+            const size_t uNow = CountUnreadableCodes(oTypes);
+            if (eNext == eRNX_S_OK && uNow != uUnreadable)
+                vUnreadableLines.push_back(roLine.pLineReader->uLineNumber);
+            uUnreadable = uNow;
+            return eNext;
         }) == eRNX_E_FILE_READ_ERROR)
         return eRNX_E_FILE_READ_ERROR;
 
@@ -436,6 +456,12 @@ eRNX_ERROR CRnxReaderObs::ReadSysObsTypes(const LabelLine& roLine)
             break;
         }
     }
+    const uint32_t uLabelLine = roLine.roInfo.uLineNumber;
+    for (const uint32_t uLine : vUnreadableLines) {
+        roLine.roInfo.uLineNumber = uLine;
+        ReportMessage(roLine.roInfo, eRNX_W_HEADER_DATA_UNKNOWN);
+    }
+    roLine.roInfo.uLineNumber = uLabelLine;
     vObsTypes.push_back(oTypes);
     oColumnPlan.Clear();
     if (bIndexing)
@@ -466,6 +492,9 @@ eRNX_ERROR CRnxReaderObs::ReadScaleFactor(const LabelLine& roLine)
         if (vCodes.empty() && !ListsScaleFactorCodes(roLine.rsLine))
             vCodes = GetObsTypesOfSystem(vObsTypes, oScale);
         for (const RNX_OBSCODE& roCode : vCodes) {
+            // A column whose code did not read delivers nothing to scale, however often it occurs.
+            if (roCode == RNX_OBSCODE())
+                continue;
             if (!mScaleFactors.emplace(RnxMakeObsKey(oScale.uSystem, 0, roCode), uFactor).second)
                 return eRNX_W_HEADER_DATA_UNKNOWN;
         }

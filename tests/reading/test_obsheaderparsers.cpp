@@ -63,6 +63,7 @@ TEST(SysObsTypes, FirstLineAndContinuations)
         {"    16 L1W D1W", eRNX_S_OK, 1},                        // a positive count is ignored
         {"    xx L1W D1W", eRNX_S_OK, 1},
         {"       C1C", eRNX_W_HEADER_DATA_UNKNOWN, 0},           // a code already held
+        {"        9M L1W D1W", eRNX_S_OK, 0},                    // an unreadable code keeps its cell
         {"", eRNX_S_OK, 3},
     };
     for (const ContinuationCase& roCase : aCases) {
@@ -87,6 +88,8 @@ TEST(SysObsTypes, FirstLineRefusals)
         {HeaderLine("G    1 C1C L1C", pObsTypes), eRNX_W_HEADER_DATA_UNKNOWN, 2, 0},   // more than announced
         {HeaderLine("G   xx C1C L1C", pObsTypes), eRNX_W_HEADER_DATA_UNKNOWN, 0, 0},   // count unreadable
         {HeaderLine("G    2 L1  C1C", pObsTypes), eRNX_S_OK, 2, 0},                    // two-character code
+        {HeaderLine("G    3  9M C M L1C", pObsTypes), eRNX_S_OK, 3, 0},   // unreadable codes keep their cells
+        {HeaderLine("G    3 C1C     L1C", pObsTypes), eRNX_S_OK, 3, 0},
         {HeaderLine("X    1 C1C", pObsTypes), eRNX_S_OK, 1, 0},                        // letter of no system: 0
         {"G   ", eRNX_W_HEADER_DATA_UNKNOWN, 0, 77},                                  // too short
     };
@@ -102,6 +105,9 @@ TEST(SysObsTypes, FirstLineRefusals)
     uint8_t uRemaining = 0;
     CRnxKeywordInterpreter::ParseSysObsTypes(HeaderLine("G    2 L1  C1C", pObsTypes), oRecord, uRemaining);
     EXPECT_EQ(oRecord.vCodes, MakeCodes({"L1", "C1C"}));
+    oRecord = RNX_SYSOBSTYPES();
+    CRnxKeywordInterpreter::ParseSysObsTypes(HeaderLine("G    4  9M C M C1K L1C", pObsTypes), oRecord, uRemaining);
+    EXPECT_EQ(oRecord.vCodes, MakeCodes({"   ", "   ", "   ", "L1C"}));
 }
 
 // ---- SYS / SCALE FACTOR ----
