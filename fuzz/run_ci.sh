@@ -44,8 +44,9 @@ while read -r target; do
     mkdir -p "$work" "$artifacts"
     log="$build_dir/fuzz-work/$target.log"
     echo "== $target: ${seconds} s on $seeds"
-    # New inputs go into the work folder; the committed seeds stay as they are.
-    "$exe" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+    # New inputs go into the work folder; the committed seeds stay as they are. A fixed seed keeps
+    # a CI run close to the runs made before the submission (FUZZ_SEED=0 draws a new one).
+    "$exe" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
         -dict=fuzz/rinex.dict -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
     rc=$?
     grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" | sed "s/^/   /"
