@@ -410,8 +410,6 @@ TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
 // the same report; read, it is delivered with what was read.
 TEST(ObsEpochs, EpochCutShortByTheEndOfTheSourceReadOrSkipped)
 {
-    GTEST_SKIP() << "an epoch cut short by the end of the source is delivered without a report (issue 10, "
-                    "reading point 1)";
     const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
     auto fnAtLine17 = [](const std::vector<ObsMessage>& rvMessages) {
         std::vector<ObsMessage> v;
@@ -523,7 +521,6 @@ TEST(ObsStationIndex, ThreeHeadersAndReplay)
 // that opened the next station.
 TEST(ObsStationIndex, ReplayHoldsOnlyTheStationsOwnStretch)
 {
-    GTEST_SKIP() << "a replay delivers the event that opened the next station (issue 10, reading point 5)";
     CObsFileReader r("obs-stations.rnx", eRNX_RO_DOM | eRNX_RO_APPLY_PHASE_SHIFTS);
     ASSERT_EQ(r.Convert(), eRNX_S_OK);
     const std::vector<RNX_OBSHEADER> vHeaders = r.oOutput.vHeaders;
