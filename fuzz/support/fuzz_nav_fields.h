@@ -49,12 +49,21 @@ void FuzzNavReals(RNX_IRNEPHEMERIS& o, TFn&& fn)
         fn(*p);
 }
 
+// The single-precision accuracy fields, written from one decimal like the reals.
+inline bool FuzzNavFloatIsNaN(const RNX_GPSEPHEMERIS& o) { return std::isnan(o.fSvAccuracy); }
+inline bool FuzzNavFloatIsNaN(const RNX_IRNEPHEMERIS& o) { return std::isnan(o.fUserRangeAccuracy); }
+template <class TRecord>
+bool FuzzNavFloatIsNaN(const TRecord&)
+{
+    return false;
+}
+
 // True when a message has a NaN value (the reader gives NaN for a field it could not read).
 template <class TRecord>
 bool FuzzNavHasNaN(const TRecord& roRecord)
 {
     TRecord o = roRecord;
-    bool bNaN = false;
+    bool bNaN = FuzzNavFloatIsNaN(roRecord);
     FuzzNavReals(o, [&bNaN](double& rd) { bNaN = bNaN || std::isnan(rd); });
     return bNaN;
 }
