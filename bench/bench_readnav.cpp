@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -91,33 +90,14 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
         benchmark::Counter(static_cast<double>(uMessages), benchmark::Counter::kAvgIterations);
     roState.counters["reports"] =
         benchmark::Counter(static_cast<double>(uReports), benchmark::Counter::kAvgIterations);
-    // Peak resident memory of the process: stays at a few MB whatever the size of the file.
-    struct rusage oUsage;
-    if (getrusage(RUSAGE_SELF, &oUsage) == 0)
-        roState.counters["max_rss_MB"] = static_cast<double>(oUsage.ru_maxrss) / 1024.0;
+    ReportPeakMemory(roState);
 }
 BENCHMARK(BM_ReadLargeNavFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: counting the lines of the same file.
 void BM_WcLinesSameNavFile(benchmark::State& roState)
 {
-    const std::string sPath = BenchFile();
-    const uint64_t uBytes = FileSize(sPath);
-    if (uBytes == 0) {
-        roState.SkipWithError(("missing " + sPath + ": run bench/make_large_nav.py first").c_str());
-        return;
-    }
-    double dSeconds = 0.0;
-    for (auto _ : roState) {
-        const double dRun = WcLinesSeconds(sPath);
-        if (dRun <= 0.0) {
-            roState.SkipWithError("wc -l failed");
-            return;
-        }
-        dSeconds += dRun;
-    }
-    roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
-    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, 0.0);
+    RunWcLinesBenchmark(roState, BenchFile(), "bench/make_large_nav.py");
 }
 BENCHMARK(BM_WcLinesSameNavFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,6 +7,7 @@
 // against).
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,36 @@ inline void ReportRates(benchmark::State& roState, uint64_t uBytes, double dSeco
     roState.counters[sPrefix + "MB/s"] = dRate;
     if (dWcSeconds > 0.0 && dRate > 0.0)
         roState.counters[sPrefix + "of_wc-l"] = dRate / (static_cast<double>(uFileBytes) / 1e6 / dWcSeconds);
+}
+
+// Peak resident memory of the process: stays at a few MB whatever the size of the file.
+inline void ReportPeakMemory(benchmark::State& roState)
+{
+    struct rusage oUsage;
+    if (getrusage(RUSAGE_SELF, &oUsage) == 0)
+        roState.counters["max_rss_MB"] = static_cast<double>(oUsage.ru_maxrss) / 1024.0;
+}
+
+// The floor of a whole-file benchmark: counting the lines of the same file. pGenerator names the
+// script that makes the file.
+inline void RunWcLinesBenchmark(benchmark::State& roState, const std::string& rsPath, const char* pGenerator)
+{
+    const uint64_t uBytes = FileSize(rsPath);
+    if (uBytes == 0) {
+        roState.SkipWithError(("missing " + rsPath + ": run " + pGenerator + " first").c_str());
+        return;
+    }
+    double dSeconds = 0.0;
+    for (auto _ : roState) {
+        const double dRun = WcLinesSeconds(rsPath);
+        if (dRun <= 0.0) {
+            roState.SkipWithError("wc -l failed");
+            return;
+        }
+        dSeconds += dRun;
+    }
+    roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
+    ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, 0.0);
 }
 
 #endif
