@@ -29,6 +29,7 @@
 #include "nav_test_output.h"
 #include "r2_test_sources.h"
 #include "sbas_test_support.h"
+#include "test_files.h"
 #include "writer_test_support.h"
 
 namespace {
@@ -152,6 +153,16 @@ std::string FreshDir()
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
         std::filesystem::remove_all(roEntry.path());
     return sDir;
+}
+
+// The path of the one file a writer left in the folder; empty when there is not exactly one.
+std::string OnlyFileIn(const std::string& rsDir)
+{
+    std::vector<std::string> vPaths;
+    for (const auto& roEntry : std::filesystem::directory_iterator(rsDir))
+        vPaths.push_back(roEntry.path().string());
+    EXPECT_EQ(vPaths.size(), 1u);
+    return vPaths.size() == 1 ? vPaths[0] : std::string();
 }
 
 } // namespace
@@ -618,21 +629,29 @@ TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
     EXPECT_EQ(oRead.uRecords, 1u);
 }
 
-// A NaN clock bias is written as blanks, which the reader refuses (103) on the first line of a
-// message; so are NaN orbit values in most fields, and a copy hands on the NaN the reader gives
-// for a field it could not read. Fuzz inputs: tests/data/fuzz/write_nav-nan-clock.bin,
-// tests/data/fuzz/copy_nav-unread-field.bin
-TEST(FuzzRegressions, NavNotANumberClockValueKeepsTheMessageReadable)
+// A NaN clock bias was written as blanks, which the reader refuses (103) on the first line of a
+// message; so were NaN orbit values in most fields, and a copy handed on the NaN the reader gives
+// for a field it could not read. Such messages are refused now; a NaN where a message may leave a
+// value out (the last orbit line) is still written blank. Fuzz inputs:
+// tests/data/fuzz/write_nav-nan-clock.bin, tests/data/fuzz/copy_nav-unread-field.bin
+TEST(FuzzRegressions, NavNotANumberWhereAValueIsRequiredIsNotWritten)
 {
-    GTEST_SKIP() << "open: NaN values are written blank, and the reader refuses a blank field where a message "
-                    "needs a number (clock values, most orbit values)";
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
-    RNX_GPSEPHEMERIS oMessage = GpsMessage(9);
-    oMessage.dClockBias = std::numeric_limits<double>::quiet_NaN();
-    oHost.pInput->WriteGpsEphemeris(oMessage);
+    RNX_GPSEPHEMERIS oClock = GpsMessage(9);
+    oClock.dClockBias = dNaN;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oClock), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oOrbit = GpsMessage(10);
+    oOrbit.dTgd = dNaN;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oOrbit), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oSpare = GpsMessage(11);
+    oSpare.dSpare1 = dNaN;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oSpare), eRNX_S_OK);
     oHost.Release();
-    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_NAV);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
 }
 
 namespace {
@@ -732,13 +751,13 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
     EXPECT_EQ(oRead.uRecords, 1u);
 }
 
-// A version type given after the header is written over the version line in place (3.01 becomes
-// 3.02), but the records already written keep the old version's layout (two-digit years), which
-// the new version does not read. Fuzz input: tests/data/fuzz/write_met-version-after-header.bin
+// A version type given after the header was written over the version line in place (3.01 became
+// 3.02), but the records already written kept the old version's layout (two-digit years), which
+// the new version does not read. A version of another record layout is now refused while the file
+// holds records; one of the same layout is still written over the line.
+// Fuzz input: tests/data/fuzz/write_met-version-after-header.bin
 TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
 {
-    GTEST_SKIP() << "open: a version written over the version line after the header changes how the records "
-                    "already in the file are read";
     const std::string sDir = FreshDir();
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
@@ -749,11 +768,19 @@ TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.25);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
-    pInput->WriteRecord(oRecord);
-    pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_MET, 0));
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    EXPECT_EQ(pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_MET, 0)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->SetRinexVersionType(VersionType(3.00f, eRNX_FILETYPE_MET, 0)), eRNX_S_OK);
+    oRecord.oEpoch.uMinute = 59;
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
     pInput->Release();
     ReleaseRnxWriter(pWriter);
-    ExpectTypedReadsCleanly(ReadTyped(sDir), eRNX_FILETYPE_MET);
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 2u);
+    const std::string sText = ReadFile(OnlyFileIn(sDir));
+    EXPECT_EQ(sText.substr(0, 9), "     3.00");
+    EXPECT_NE(sText.find("\r\n 24  3 28  0 58  0 2712.5\r\n 24  3 28  0 59  0 2712.5\r\n"), std::string::npos);
 }
 
 // An observation-type list with code 0 (no type) is taken, and its blank column in
@@ -783,12 +810,27 @@ TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
     EXPECT_EQ(oRead.uRecords, 1u);
 }
 
-// With eRNX_WO_NO_AUTO_HEADER switched on and off between records, a record line lands over the
-// start of an earlier one ("7  3  4  763.9" after the first record). The calls are in the fuzz
-// input, tests/data/fuzz/write_met-no-auto-header-later.bin (run it with fuzz_write_met and
-// KVORINEX_FUZZ_TRACE=1); a host program as small as the others is still to be cut from it.
-TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable)
+// With eRNX_WO_NO_AUTO_HEADER switched off after records written without a header, the next record
+// wrote the header from the start of the file, over those records. The file goes on without a
+// header instead. Fuzz input: tests/data/fuzz/write_met-no-auto-header-later.bin
+TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
 {
-    GTEST_SKIP() << "open: records written while eRNX_WO_NO_AUTO_HEADER changes between them can overwrite "
-                    "an earlier record line";
+    const std::string sDir = FreshDir();
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    pWriter->CreateInputMet(pInput);
+    pInput->SetOutputDirectory(sDir);
+    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    pInput->SetObsTypes({eRNX_MET_PR});
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 8, 4, 4.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->SetOptions(0);
+    oRecord.oEpoch.uMinute = 5;
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    EXPECT_EQ(ReadFile(OnlyFileIn(sDir)), " 24  3 28  8  4  4 1013.2\r\n 24  3 28  8  5  4 1013.2\r\n");
 }

@@ -35,3 +35,14 @@ uint32_t RnxGetNavTimeSystem(uint32_t uSystem)
 {
     return uSystem < std::size(aLayouts) ? aLayouts[uSystem].uTimeSystem : 0;
 }
+
+uint32_t RnxGetNavOrbitBlankMask(uint32_t uSystem, uint16_t uLinesLeft)
+{
+    switch (uSystem) {
+    case eRNX_SYS_GALILEO: return uLinesLeft == 3 ? 0x8u : 0u;
+    case eRNX_SYS_BEIDOU: return uLinesLeft == 3 ? 0xAu : 0u;
+    case eRNX_SYS_QZSS: return uLinesLeft == 2 ? 0x4u : 0u;
+    case eRNX_SYS_IRNSS: return uLinesLeft == 3 ? 0xAu : uLinesLeft == 2 ? 0x8u : 0u;
+    default: return 0u;
+    }
+}

@@ -11,5 +11,9 @@
 uint16_t RnxGetNavOrbitLineCount(uint32_t uSystem);
 // eRNX_TIMESYSTEM of a message's time of clock: GPS, UTC (GLONASS), GAL, BDT, QZS, IRN; 0 otherwise.
 uint32_t RnxGetNavTimeSystem(uint32_t uSystem);
+// The values of a broadcast-orbit line that may stay blank although the line is not the message's last
+// (spares, and the QZSS TGD), as bit p-1 for value p; the line is named by the orbit lines left,
+// itself included. On a message's last line every value may be blank.
+uint32_t RnxGetNavOrbitBlankMask(uint32_t uSystem, uint16_t uLinesLeft);
 
 #endif

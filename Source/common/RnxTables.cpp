@@ -289,6 +289,23 @@ bool RnxGetAuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWid
     return true;
 }
 
+bool RnxIsSameMetAuxRecordLayout(uint32_t uFileType, uint32_t uVersionCodeA, uint32_t uVersionCodeB)
+{
+    if (RnxMetAuxHasLongYear(uVersionCodeA) != RnxMetAuxHasLongYear(uVersionCodeB))
+        return false;
+    if (uFileType != eRNX_FILETYPE_AUX)
+        return true;
+    for (uint32_t uType = eRNX_AUX_TN; uType <= eRNX_AUX_TT; ++uType) {
+        uint32_t auWidth[2] = {0, 0};
+        uint32_t auDecimals[2] = {0, 0};
+        RnxGetAuxValueLayout(uVersionCodeA, uType, auWidth[0], auDecimals[0]);
+        RnxGetAuxValueLayout(uVersionCodeB, uType, auWidth[1], auDecimals[1]);
+        if (auWidth[0] != auWidth[1] || auDecimals[0] != auDecimals[1])
+            return false;
+    }
+    return true;
+}
+
 RnxSatelliteRange RnxGetSatelliteRange(uint32_t uSystem)
 {
     // Indexed by eRNX_SATSYSTEM.

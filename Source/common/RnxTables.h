@@ -109,5 +109,9 @@ constexpr size_t RnxMetValuesPerLine = 8;
 // Columns and decimals of an auxiliary-data value of the type at the version code (read and written
 // alike); false for a code outside the type table.
 bool RnxGetAuxValueLayout(uint32_t uVersionCode, uint32_t uType, uint32_t& ruWidth, uint32_t& ruDecimals);
+// Meteorological and auxiliary records carry four-digit years from 3.02, two digits before.
+inline bool RnxMetAuxHasLongYear(uint32_t uVersionCode) { return uVersionCode >= eRNX_VERSION_302; }
+// True when records of the file type are written and read alike at both version codes.
+bool RnxIsSameMetAuxRecordLayout(uint32_t uFileType, uint32_t uVersionCodeA, uint32_t uVersionCodeB);
 
 #endif

@@ -133,7 +133,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataRecord(uint32_t uFileType, con
                                                          RNX_METAUXDATA& roRecord) const
 {
     const bool bAux = uFileType == eRNX_FILETYPE_AUX;
-    const bool bLongYear = uVersionCode >= eRNX_VERSION_302;
+    const bool bLongYear = RnxMetAuxHasLongYear(uVersionCode);
     Field aFields[8];
     const size_t uTaken = bLongYear ? CutFixed(rsLine, {1, 4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields)
                                     : CutFixed(rsLine, {1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields);

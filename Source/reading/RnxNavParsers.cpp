@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "RnxLineFields.h"
+#include "RnxNavTables.h"
 #include "RnxNumberFields.h"
 #include "RnxTables.h"
 #include "RnxTextFields.h"
@@ -190,19 +191,11 @@ bool ReadSatelliteColumns(const Field& roField, uint32_t& ruValue)
     return true;
 }
 
-// Orbit lines with fields that may stay blank although they are not the message's last line (spares,
-// and the QZSS TGD): the line is accepted when every blank value is one of them. Writers leave out a
-// trailing spare and still write the other one, so each may be blank on its own.
+// The line is accepted when every blank value may be blank there. Writers leave out a trailing spare
+// and still write the other one, so each spare may be blank on its own.
 bool BlankAllowed(uint32_t uSystem, uint16_t uLinesLeft, const bool abPresent[4])
 {
-    uint32_t uMayBeBlank = 0;   // bit p-1 for value p
-    switch (uSystem) {
-    case eRNX_SYS_GALILEO: uMayBeBlank = uLinesLeft == 3 ? 0x8u : 0u; break;
-    case eRNX_SYS_BEIDOU: uMayBeBlank = uLinesLeft == 3 ? 0xAu : 0u; break;
-    case eRNX_SYS_QZSS: uMayBeBlank = uLinesLeft == 2 ? 0x4u : 0u; break;
-    case eRNX_SYS_IRNSS: uMayBeBlank = uLinesLeft == 3 ? 0xAu : uLinesLeft == 2 ? 0x8u : 0u; break;
-    default: break;
-    }
+    const uint32_t uMayBeBlank = RnxGetNavOrbitBlankMask(uSystem, uLinesLeft);
     for (uint32_t u = 0; u < 4; ++u)
         if (!abPresent[u] && (uMayBeBlank & (1u << u)) == 0)
             return false;

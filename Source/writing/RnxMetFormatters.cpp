@@ -142,7 +142,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
 
     // Epoch: blank, year, month, day, hour, minute in 3-column fields, seconds.
     const RNX_DATETIME& roEpoch = roRecord.oEpoch;
-    const bool bLongYear = uVersionCode >= eRNX_VERSION_302;
+    const bool bLongYear = RnxMetAuxHasLongYear(uVersionCode);
     char* pCursor = pBuffer + 1;
     const bool bYear = bLongYear ? PutUnsigned(pCursor + 4, roEpoch.uYear, 4)
                                  : PutUnsigned(pCursor + 2, roEpoch.uYear % 100u, 2);

@@ -4,6 +4,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxKeywordWriter.h"
+#include "RnxNavTables.h"
 #include "RnxNumberFields.h"
 #include "RnxTables.h"
 
@@ -11,29 +12,43 @@ namespace {
 
 const char* const kLineEnd = "\r\n";
 
-// A value the reader reads back from its D19.12 field: NaN (blanks) or a number (not INF) of 19 characters.
+// A number (not INF) that fills its D19.12 field, so that the reader reads it back.
 bool FitsField(double dValue, const std::string& rsField)
 {
-    return std::isnan(dValue) || (std::isfinite(dValue) && rsField.size() == 19);
+    return std::isfinite(dValue) && rsField.size() == 19;
 }
 
-// Builds a record line by line; every field is D19.12.
+// Builds a record line by line; every field is D19.12. A NaN value is written blank, which the
+// reader takes only where a message may leave a value out.
 class CNavRecordText {
 public:
-    explicit CNavRecordText(std::string& rsText) : rsOut(rsText) {}
+    CNavRecordText(std::string& rsText, uint32_t uSystem)
+        : rsOut(rsText), uSystem(uSystem), uOrbitLines(RnxGetNavOrbitLineCount(uSystem))
+    {
+    }
 
-    void StartOrbit() { rsOut += RnxBlanks4; }
+    void StartOrbit()
+    {
+        rsOut += RnxBlanks4;
+        ++uLine;
+        uField = 0;
+    }
     void EndLine() { rsOut += kLineEnd; }
     void Real(double dValue)
     {
         const std::string sField = RnxFormatExponentD(dValue, 19, 12);
-        bFits = bFits && FitsField(dValue, sField);
+        bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, sField));
         rsOut += sField;
+        ++uField;
     }
-    // False once a value was infinite or too wide for its field.
+    // False once a value was infinite, too wide for its field, or NaN where a value is required.
     bool Fits() const { return bFits; }
     void Integer(double dValue) { Real(dValue); }
-    void Blank() { rsOut.append(19, ' '); }
+    void Blank()
+    {
+        rsOut.append(19, ' ');
+        ++uField;
+    }
     // One decimal, rounded down after a bias of 0.01 added in single precision.
     void Accuracy(float fValue)
     {
@@ -73,7 +88,19 @@ public:
     }
 
 private:
+    bool MayBeBlank() const
+    {
+        if (uLine >= uOrbitLines)
+            return true;
+        const auto uLinesLeft = static_cast<uint16_t>(uOrbitLines - uLine + 1);
+        return (RnxGetNavOrbitBlankMask(uSystem, uLinesLeft) & (1u << uField)) != 0;
+    }
+
     std::string& rsOut;
+    uint32_t uSystem;
+    uint16_t uOrbitLines;
+    uint16_t uLine = 0;   // the orbit line being written, from 1
+    uint32_t uField = 0;  // the field of that line being written, from 0
     bool bFits = true;
 };
 
@@ -170,7 +197,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatGpsNavRecord(std::string& rsOut, const RNX_G
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     GpsLikeOrbits(oText, roRecord, roRecord.uL2PDataFlag != 0, roRecord.uFitInterval,
                   !IsFitIntervalGiven(roRecord.uFitInterval));
     if (!oText.Fits())
@@ -186,7 +213,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatQzssNavRecord(std::string& rsOut, const RNX_
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     // The file carries the fit interval flag: 0 up to two hours, 1 beyond.
     const double dFitFlag = roRecord.uFitInterval <= 2 ? 0.0 : 1.0;
     GpsLikeOrbits(oText, roRecord, uVersionCode >= eRNX_VERSION_303 && roRecord.uL2PDataFlag != 0, dFitFlag,
@@ -205,7 +232,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatGlonassNavRecord(std::string& rsOut, const R
                            roRecord.dRelFreqBias, roRecord.dMessageFrameTime);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     const double adLines[3][3] = {{roRecord.dX, roRecord.dXVelocity, roRecord.dXAcceleration},
                                   {roRecord.dY, roRecord.dYVelocity, roRecord.dYAcceleration},
                                   {roRecord.dZ, roRecord.dZVelocity, roRecord.dZAcceleration}};
@@ -231,7 +258,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatGalileoNavRecord(std::string& rsOut, const R
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     oText.KeplerOrbits(roRecord.uIODnav, roRecord);
     oText.StartOrbit();
     oText.Real(roRecord.dIdot);
@@ -266,7 +293,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatBeidouNavRecord(std::string& rsOut, const RN
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     oText.KeplerOrbits(roRecord.uAODE, roRecord);
     oText.StartOrbit();
     oText.Real(roRecord.dIdot);
@@ -299,7 +326,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatIrnssNavRecord(std::string& rsOut, const RNX
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
-    CNavRecordText oText(sText);
+    CNavRecordText oText(sText, roRecord.uSystem);
     oText.KeplerOrbits(roRecord.uIODEC, roRecord);
     oText.StartOrbit();
     oText.Real(roRecord.dIdot);

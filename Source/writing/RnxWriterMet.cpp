@@ -8,6 +8,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxPlatform.h"
+#include "RnxTables.h"
 #include "RnxTextFields.h"
 
 namespace {
@@ -197,10 +198,16 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersion
     if (roVersionType.uSatSystem != eRNX_SYS_NONE)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sLine;
+    const uint32_t uCodeBefore = uVersionCode;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
     // A refused version type is not kept: the header would be assembled without the line.
     if (eResult != eRNX_S_OK)
         return eResult;
+    // Records already in the file keep their layout, which the version line names.
+    if (bFileHasRecords && !RnxIsSameMetAuxRecordLayout(TTraits::FileType, uCodeBefore, uVersionCode)) {
+        uVersionCode = uCodeBefore;
+        return eRNX_W_DATA_INVALID;
+    }
     oHeader.oVersionType = roVersionType;
     TakeFileSystem(roVersionType.uSatSystem);
     if (!IsHeaderWritten()) {
@@ -465,7 +472,8 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
         oHeader.oLastEpoch = roEpoch;
         oHeader.vObsTypes = vObsTypes;
         OpenDefaultFile();
-    } else if (!IsHeaderWritten()) {
+    } else if (!IsHeaderWritten() && !bFileHasRecords) {
+        // A file begun without a header goes on without one: a header now would overwrite its records.
         WriteFileHeader(roEpoch);
     }
     uBodyState = BodyDataRecord;

@@ -3,15 +3,8 @@
 
 #include "IRnxWriterInputNav.h"
 #include "fuzz_copy.h"
-#include "fuzz_nav_fields.h"
 
 namespace {
-
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kAvoidOpen = true;
-#else
-constexpr bool kAvoidOpen = false;
-#endif
 
 class CNavCopier : public IRnxReaderOutputNav {
 public:
@@ -40,22 +33,15 @@ public:
     {
         return r < 0 ? eRNX_READ_CONTINUE : Go(pWriter->SetLeapSecondsValue(static_cast<uint32_t>(r), 0));
     }
-    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteGpsEphemeris(r)); }
-    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteGlonassEphemeris(r)); }
-    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteGalileoEphemeris(r)); }
-    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteBeidouEphemeris(r)); }
-    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteQzssEphemeris(r)); }
-    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override { return Skip(r) ? eRNX_READ_CONTINUE : Message(pWriter->WriteIrnssEphemeris(r)); }
+    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override { return Message(pWriter->WriteGpsEphemeris(r)); }
+    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override { return Message(pWriter->WriteGlonassEphemeris(r)); }
+    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override { return Message(pWriter->WriteGalileoEphemeris(r)); }
+    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override { return Message(pWriter->WriteBeidouEphemeris(r)); }
+    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override { return Message(pWriter->WriteQzssEphemeris(r)); }
+    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override { return Message(pWriter->WriteIrnssEphemeris(r)); }
     eRNX_READSTATUS OnNavFile(const RNX_NAVFILE&) override { return eRNX_READ_CONTINUE; }
 
 private:
-    // NavNotANumberClockValueKeepsTheMessageReadable (tests/test_fuzz_regressions.cpp): a message
-    // with a field the reader could not read comes with NaN, which is written blank.
-    template <class TRecord>
-    static bool Skip(const TRecord& roRecord)
-    {
-        return kAvoidOpen && FuzzNavHasNaN(roRecord);
-    }
     eRNX_READSTATUS Message(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
         *puRecords += uPerMessage;

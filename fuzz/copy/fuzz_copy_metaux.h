@@ -10,12 +10,6 @@
 #include "IRnxWriterInputMet.h"
 #include "fuzz_copy.h"
 
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kMetAuxCopyAvoidOpen = true;
-#else
-constexpr bool kMetAuxCopyAvoidOpen = false;
-#endif
-
 template <class TOutput, class TInput>
 class CMetAuxCopierT : public TOutput {
 public:
@@ -34,9 +28,6 @@ public:
         const bool bReadable = kMet ? bThree || f == 2.0f || f == 2.10f || f == 2.11f : bThree || f == 2.11f || f == 2.20f;
         if (!bReadable || r.uSatSystem != 0)
             *pbOutsideReadable = true;
-        // MetAuxVersionAfterTheHeaderKeepsTheRecordLayout (tests/test_fuzz_regressions.cpp)
-        if (kMetAuxCopyAvoidOpen && *puRecords > 0)
-            return eRNX_READ_CONTINUE;
         return Go(pWriter->SetRinexVersionType(r));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }

@@ -1,8 +1,6 @@
-// The real-valued fields of each navigation message, for the drivers that fill or check them all.
+// The real-valued fields of each navigation message, for the driver that fills them all.
 #ifndef KVORINEX_FUZZ_NAV_FIELDS_H
 #define KVORINEX_FUZZ_NAV_FIELDS_H
-
-#include <cmath>
 
 #include "RnxNavRecords.h"
 
@@ -47,25 +45,6 @@ void FuzzNavReals(RNX_IRNEPHEMERIS& o, TFn&& fn)
                       &o.dOmegaDot, &o.dIdot, &o.dSpare1, &o.dSpare2, &o.dTgd, &o.dSpare3, &o.dTransmissionTime,
                       &o.dSpare4, &o.dSpare5, &o.dSpare6})
         fn(*p);
-}
-
-// The single-precision accuracy fields, written from one decimal like the reals.
-inline bool FuzzNavFloatIsNaN(const RNX_GPSEPHEMERIS& o) { return std::isnan(o.fSvAccuracy); }
-inline bool FuzzNavFloatIsNaN(const RNX_IRNEPHEMERIS& o) { return std::isnan(o.fUserRangeAccuracy); }
-template <class TRecord>
-bool FuzzNavFloatIsNaN(const TRecord&)
-{
-    return false;
-}
-
-// True when a message has a NaN value (the reader gives NaN for a field it could not read).
-template <class TRecord>
-bool FuzzNavHasNaN(const TRecord& roRecord)
-{
-    TRecord o = roRecord;
-    bool bNaN = FuzzNavFloatIsNaN(roRecord);
-    FuzzNavReals(o, [&bNaN](double& rd) { bNaN = bNaN || std::isnan(rd); });
-    return bNaN;
 }
 
 #endif

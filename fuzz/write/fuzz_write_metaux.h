@@ -10,14 +10,6 @@
 #include "IRnxWriterInputMet.h"
 #include "fuzz_write.h"
 
-// Inputs that show the open findings of these writers (tests/test_fuzz_regressions.cpp) are steered
-// around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined; both builds take the same bytes.
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kMetAuxAvoidOpen = true;
-#else
-constexpr bool kMetAuxAvoidOpen = false;
-#endif
-
 template <class TInput>
 class CMetAuxWriterDriver : public CFuzzWriterDriver {
 public:
@@ -67,8 +59,7 @@ public:
             // Records without a header are what the host asked for: such files are not checked.
             if (u & eRNX_WO_NO_AUTO_HEADER)
                 bHostVersionOutsideReadable = true;
-            // MetAuxNoAutoHeaderBetweenRecordsKeepsTheFileReadable
-            ro.SetOptions(kMetAuxAvoidOpen ? u & ~uint32_t(eRNX_WO_NO_AUTO_HEADER) : u);
+            ro.SetOptions(u);
             break;
         }
         case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
@@ -95,10 +86,7 @@ public:
             break;
         }
         case 13: {
-            const RNX_RINEXVERSIONTYPE o = VersionType(roIn);
-            // MetAuxVersionAfterTheHeaderKeepsTheRecordLayout
-            if (!(kMetAuxAvoidOpen && uRecordsWritten > 0))
-                ro.SetRinexVersionType(o);
+            ro.SetRinexVersionType(VersionType(roIn));
             break;
         }
         case 14: {

@@ -11,20 +11,9 @@
 
 namespace {
 
-// Inputs that show the open navigation-writer findings (tests/test_fuzz_regressions.cpp) are
-// steered around while KVORINEX_FUZZ_AVOID_OPEN_FINDINGS is defined; both builds take the same
-// bytes for every value.
-#ifdef KVORINEX_FUZZ_AVOID_OPEN_FINDINGS
-constexpr bool kAvoidOpen = true;
-#else
-constexpr bool kAvoidOpen = false;
-#endif
-
-// NavNotANumberClockValueKeepsTheMessageReadable
 double Value(CFuzzInput& roIn)
 {
-    const double d = roIn.Real();
-    return kAvoidOpen && std::isnan(d) ? 0.0 : d;
+    return roIn.Real();
 }
 
 // A float from a value; beyond the float range an infinity (the conversion itself would be undefined).

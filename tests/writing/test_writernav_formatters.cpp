@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -218,14 +219,50 @@ TEST(NavRecordFormatters, InvalidTimesOfClockAndSystemsAreRefused)
     }
 }
 
-TEST(NavRecordFormatters, NotANumberClockBiasIsBlank)
+// A NaN is written blank only where the reader takes a blank: spares, the QZSS TGD, the last orbit line.
+TEST(NavRecordFormatters, NotANumberOnlyWhereAValueMayBeLeftOut)
 {
     CRnxKeywordWriter oWriter(eRNX_VERSION_304);
-    std::string sLine;
-    oWriter.FormatSvEpochSvClk(sLine, eRNX_SYS_GALILEO, 12, MakeEpoch(eRNX_TIME_GAL, 2020, 5, 6, 7, 8, 9.0), kNaN,
-                               1.0, -1.0);
-    EXPECT_EQ(sLine, "E12 2020 05 06 07 08 09" + kBlank19 + " 1.000000000000D+00-1.000000000000D+00\r\n");
-    EXPECT_EQ(Width(sLine), 80u);
+    std::string sLine = "previous";
+    EXPECT_EQ(oWriter.FormatSvEpochSvClk(sLine, eRNX_SYS_GALILEO, 12, MakeEpoch(eRNX_TIME_GAL, 2020, 5, 6, 7, 8, 9.0),
+                                         kNaN, 1.0, -1.0),
+              eRNX_W_DATA_INVALID);
+    EXPECT_EQ(sLine, "previous");
+
+    const RNX_DATETIME oToc = MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0);
+    struct Case {
+        const char* pName;
+        std::function<eRNX_ERROR(std::string&)> fnFormat;
+        eRNX_ERROR eExpected;
+    };
+    const Case aCases[] = {
+        {"GPS Crs", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(7, oToc); o.dCrs = kNaN;
+                                            return oWriter.FormatGpsNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
+        {"GPS TGD", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(7, oToc); o.dTgd = kNaN;
+                                            return oWriter.FormatGpsNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
+        {"GPS accuracy", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(7, oToc);
+                                                 o.fSvAccuracy = std::numeric_limits<float>::quiet_NaN();
+                                                 return oWriter.FormatGpsNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
+        {"GPS transmission time", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(7, oToc);
+                                                          o.dTransmissionTime = kNaN;
+                                                          return oWriter.FormatGpsNavRecord(rs, o); }, eRNX_S_OK},
+        {"QZSS TGD", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(3, oToc, eRNX_SYS_QZSS); o.dTgd = kNaN;
+                                             return oWriter.FormatQzssNavRecord(rs, o); }, eRNX_S_OK},
+        {"Galileo spare", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oToc); o.dSpare1 = kNaN;
+                                                  return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_S_OK},
+        {"Galileo SISA", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oToc); o.dSISA = kNaN;
+                                                 return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
+        {"BeiDou spare", [&](std::string& rs) { RNX_BDSEPHEMERIS o = NavBeidouRecord(4, oToc); o.dSpare2 = kNaN;
+                                                 return oWriter.FormatBeidouNavRecord(rs, o); }, eRNX_S_OK},
+    };
+    for (const Case& roCase : aCases) {
+        std::string sText = "previous";
+        EXPECT_EQ(roCase.fnFormat(sText), roCase.eExpected) << roCase.pName;
+        if (roCase.eExpected != eRNX_S_OK)
+            EXPECT_EQ(sText, "previous") << roCase.pName;
+        else
+            EXPECT_NE(sText.find(kBlank19), std::string::npos) << roCase.pName;
+    }
 }
 
 // ---- records ----
@@ -270,8 +307,8 @@ TEST(NavRecordFormatters, GpsFitIntervalSparesAccuracyAndFlag)
          " 4.800000000000D+00", " 1.000000000000D+00"},
         {4, 1.5, 0.0, 24.0f, 1, " 4.000000000000D+00", " 1.500000000000D+00 0.000000000000D+00",
          " 2.400000000000D+01", " 1.000000000000D+00"},
-        {2, kNaN, kNaN, static_cast<float>(kNaN), 0, " 2.000000000000D+00", kBlank38.c_str(),
-         "                   ", " 0.000000000000D+00"}};
+        {2, kNaN, kNaN, 0.5f, 0, " 2.000000000000D+00", kBlank38.c_str(), " 5.000000000000D-01",
+         " 0.000000000000D+00"}};
     CRnxKeywordWriter oWriter(eRNX_VERSION_304);
     for (const Case& roCase : aCases) {
         RNX_GPSEPHEMERIS oRecord = NavGpsRecord(7, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0));
