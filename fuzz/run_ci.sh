@@ -22,16 +22,7 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILE
     -DKVORINEX_BUILD_BENCH=OFF || exit 1
 cmake --build "$build_dir" -j "$jobs" || exit 1
 
-corpus_of() {
-    case "$1" in
-        fuzz_identify) echo fuzz/corpus/identify ;;
-        fuzz_write_obs) echo fuzz/corpus/write ;;
-        fuzz_write_*) echo "fuzz/corpus/write-${1#fuzz_write_}" ;;
-        fuzz_copy_obs) echo fuzz/corpus/read ;;
-        fuzz_copy_*) echo "fuzz/corpus/copy-${1#fuzz_copy_}" ;;
-        *) echo fuzz/corpus/read ;;
-    esac
-}
+. fuzz/corpus_of.sh
 
 failed=()
 while read -r target; do

@@ -692,6 +692,27 @@ RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uS
     return o;
 }
 
+// A meteorological writer input writing into the folder.
+class CMetHost {
+public:
+    explicit CMetHost(const std::string& rsDir)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->CreateInputMet(pInput);
+        pInput->SetOutputDirectory(rsDir);
+    }
+    ~CMetHost() { Release(); }
+    void Release()
+    {
+        if (pInput)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputMet* pInput = nullptr;
+};
+
 } // namespace
 
 // A version type the writer refuses (system code 9) was kept all the same, and the header was
@@ -759,11 +780,8 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
 TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
 {
     const std::string sDir = FreshDir();
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    IRnxWriterInputMet* pInput = nullptr;
-    pWriter->CreateInputMet(pInput);
-    pInput->SetOutputDirectory(sDir);
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
     pInput->SetObsTypes({eRNX_MET_WS});
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.25);
@@ -773,8 +791,7 @@ TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
     EXPECT_EQ(pInput->SetRinexVersionType(VersionType(3.00f, eRNX_FILETYPE_MET, 0)), eRNX_S_OK);
     oRecord.oEpoch.uMinute = 59;
     EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
+    oHost.Release();
     const TypedReadBack oRead = ReadTyped(sDir);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
     EXPECT_EQ(oRead.uRecords, 2u);
@@ -789,11 +806,8 @@ TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
 TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
 {
     const std::string sDir = FreshDir();
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    IRnxWriterInputMet* pInput = nullptr;
-    pWriter->CreateInputMet(pInput);
-    pInput->SetOutputDirectory(sDir);
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
     EXPECT_EQ(pInput->SetObsTypes({eRNX_MET_PR, 0, eRNX_MET_TD}), eRNX_W_DATA_INVALID);
     RNX_METAUXHEADER oHeader;
     oHeader.vObsTypes = {eRNX_MET_PR, 0, eRNX_MET_TD};
@@ -803,8 +817,7 @@ TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 3, 0, 17.0);
     oRecord.vValues = {{uint32_t(eRNX_MET_PR), 1013.2}, {uint32_t(eRNX_MET_TD), 10.5}};
     EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
+    oHost.Release();
     const TypedReadBack oRead = ReadTyped(sDir);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
     EXPECT_EQ(oRead.uRecords, 1u);
@@ -816,11 +829,8 @@ TEST(FuzzRegressions, MetAuxTypeCodeZeroIsRefused)
 TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
 {
     const std::string sDir = FreshDir();
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    IRnxWriterInputMet* pInput = nullptr;
-    pWriter->CreateInputMet(pInput);
-    pInput->SetOutputDirectory(sDir);
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
     pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
     pInput->SetObsTypes({eRNX_MET_PR});
     RNX_METAUXDATA oRecord;
@@ -830,7 +840,6 @@ TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
     pInput->SetOptions(0);
     oRecord.oEpoch.uMinute = 5;
     EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
+    oHost.Release();
     EXPECT_EQ(ReadFile(OnlyFileIn(sDir)), " 24  3 28  8  4  4 1013.2\r\n 24  3 28  8  5  4 1013.2\r\n");
 }
