@@ -629,6 +629,24 @@ TEST(FuzzRegressions, NavValuesThatDoNotFitTheirFieldAreNotWritten)
     EXPECT_EQ(oRead.uRecords, 1u);
 }
 
+// A file opened twice by name before any message was taken for one that holds its header, and the
+// messages went into it without one. Fuzz input: tests/data/fuzz/write_nav-reopened-empty-file.bin
+TEST(FuzzRegressions, NavFileOpenedAgainBeforeAnyMessageGetsItsHeader)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    EXPECT_EQ(oHost.pInput->OpenFile("brdc.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("other.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("brdc.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(5)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = ReadFile(sDir + "/brdc.nav");
+    EXPECT_EQ(sText.substr(60, 20), "RINEX VERSION / TYPE");
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 1u);
+}
+
 // A NaN clock bias was written as blanks, which the reader refuses (103) on the first line of a
 // message; so were NaN orbit values in most fields, and a copy handed on the NaN the reader gives
 // for a field it could not read. Such messages are refused now; a NaN where a message may leave a

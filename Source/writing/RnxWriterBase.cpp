@@ -259,6 +259,15 @@ eRNX_ERROR CRnxWriterBase::CreateOutputFile(const std::string& rsPath, FILE*& rp
     return OpenRegisteredFile(rsPath, rpFile, uBufferSize, false);
 }
 
+bool CRnxWriterBase::HasWrittenTo(const std::string& rsPath) const
+{
+    if (setPathsCreated.count(rsPath) == 0 || !IsRegularFile(rsPath))
+        return false;
+    std::error_code oError;
+    const std::uintmax_t uSize = std::filesystem::file_size(std::filesystem::path(rsPath), oError);
+    return oError || uSize != 0;
+}
+
 eRNX_ERROR CRnxWriterBase::ReopenOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize)
 {
     return OpenRegisteredFile(rsPath, rpFile, uBufferSize, true);
@@ -270,7 +279,7 @@ eRNX_ERROR CRnxWriterBase::OpenRegisteredFile(const std::string& rsPath, FILE*& 
     // A recurring name (period coming back, counter wrapping, a single-file name) must not
     // truncate a file this writer has written: it gets a numbered sibling instead.
     std::string sPath(rsPath);
-    for (uint32_t uNumber = 1; !bAppend && setPathsCreated.count(sPath) != 0 && IsRegularFile(sPath); ++uNumber)
+    for (uint32_t uNumber = 1; !bAppend && HasWrittenTo(sPath); ++uNumber)
         sPath = PathWithSuffix(rsPath, uNumber);
     if (sPath != rsPath) {
         const size_t uSeparator = sPath.find_last_of(std::string("/") + RnxPathSeparator());

@@ -79,6 +79,8 @@ public:
     // The same for a file opened again to append to it ("a+bc"): no numbered sibling, the same
     // registry and reports.
     eRNX_ERROR ReopenOutputFile(const std::string& rsPath, FILE*& rpFile, uint32_t uBufferSize = 0);
+    // A path this writer created that holds something: opening it again must not lose it.
+    bool HasWrittenTo(const std::string& rsPath) const;
     // Closes the stream (null allowed), takes it out of the registry and frees its buffer;
     // eRNX_E_FILE_WRITE_ERROR (reported) when the last data could not be written. rpFile becomes null.
     eRNX_ERROR CloseOutputFile(FILE*& rpFile);

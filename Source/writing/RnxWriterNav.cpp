@@ -117,7 +117,8 @@ eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
     CRnxLineWriter::Release(pLineWriter);
     pLineWriter = nullptr;
     // Only a path whose open succeeded counts as created: a retry after a failure writes a header.
-    bAppending = setPathsCreated.count(rsPath) != 0;
+    // A file opened before but left without a message has no header yet: it is begun again.
+    bAppending = HasWrittenTo(rsPath);
     if (bAppending)
         ReopenOutputFile(rsPath, pFile);
     else

@@ -392,11 +392,15 @@ TEST(WriterBaseFiles, ARecurringNameNeverTruncatesAnEarlierFile)
     ASSERT_TRUE(oWriter.Open(sPath));
     EXPECT_EQ(oWriter.sName, RnxJoinPath(sDir, "ABCD0360_2.20O"));
     ASSERT_TRUE(oWriter.Open(sBare));   // a name without extension
+    ASSERT_TRUE(oWriter.Open(sBare));   // still empty: nothing to keep, the same file is begun again
+    EXPECT_EQ(oWriter.sName, sBare);
+    oWriter.WriteText(&oWriter.oLineWriter, "bare\r\n");
     ASSERT_TRUE(oWriter.Open(sBare));
     EXPECT_EQ(oWriter.sName, sBare + "_1");
     oWriter.Close();
     EXPECT_EQ(ReadFile(sPath), "first\r\n");
     EXPECT_EQ(ReadFile(RnxJoinPath(sDir, "ABCD0360_1.20O")), "second\r\n");
+    EXPECT_EQ(ReadFile(sBare), "bare\r\n");
 
     // Another writer has its own run: it may replace the file.
     CTestWriter oOther;
