@@ -818,6 +818,33 @@ TEST(FuzzRegressions, MetAuxVersionAfterTheHeaderKeepsTheRecordLayout)
     EXPECT_NE(sText.find("\r\n 24  3 28  0 58  0 2712.5\r\n 24  3 28  0 59  0 2712.5\r\n"), std::string::npos);
 }
 
+// A version written over the line of a header without records changed the record layout but not
+// the stored line; when the next file's header could not take the host's version (2.20 is not a
+// meteorological version), it was headed 3.01 over records laid out for 3.02.
+// Fuzz input: tests/data/fuzz/write_met-version-after-rewrite.bin
+TEST(FuzzRegressions, MetVersionRewrittenInPlaceHeadsTheNextFileToo)
+{
+    const std::string sDir = FreshDir();
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
+    pInput->SetObsTypes({eRNX_MET_PR});
+    EXPECT_EQ(pInput->WriteHeader(MakeEpoch(eRNX_TIME_GPS, 2024, 10, 18, 0, 0, 0.0)), eRNX_S_OK);
+    EXPECT_EQ(pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_MET, 0)), eRNX_S_OK);
+    RNX_METAUXHEADER oHeader;
+    oHeader.oVersionType = VersionType(2.20f, eRNX_FILETYPE_MET, 0);
+    oHeader.vObsTypes = {eRNX_MET_PR};
+    EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 10, 18, 3, 1, 13.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
+    EXPECT_EQ(oRead.uRecords, 1u);
+    EXPECT_EQ(oRead.vFiles.size(), 2u);
+}
+
 // An observation-type list with code 0 (no type) is taken, and its blank column in
 // # / TYPES OF OBSERV makes the reader count one type less than every record holds.
 // Fuzz input: tests/data/fuzz/write_met-type-code-zero.bin

@@ -208,13 +208,21 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersion
         uVersionCode = uCodeBefore;
         return eRNX_W_DATA_INVALID;
     }
-    oHeader.oVersionType = roVersionType;
-    TakeFileSystem(roVersionType.uSatSystem);
     if (!IsHeaderWritten()) {
         SetHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, nullptr, 1);
-        return eRNX_S_OK;
+    } else {
+        const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, pLineWriter);
+        if (eRewrite != eRNX_S_OK) {
+            uVersionCode = uCodeBefore;
+            return eRewrite;
+        }
+        // The stored line goes with the version code, so that a later file's header names the
+        // layout its records are written in.
+        asStoredTexts[eLABEL_RINEX_VERSION_TYPE] = sLine;
     }
-    return RewriteHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, pLineWriter);
+    oHeader.oVersionType = roVersionType;
+    TakeFileSystem(roVersionType.uSatSystem);
+    return eRNX_S_OK;
 }
 
 RNX_WRITER_TEMPLATE
