@@ -31,14 +31,19 @@ while read -r target; do
     seeds=$(corpus_of "$target")
     work="$build_dir/fuzz-work/$target"
     artifacts="$build_dir/artifacts/$target"
-    rm -rf "$work" "$artifacts"
-    mkdir -p "$work" "$artifacts"
+    # The inputs of past findings (tests/data/fuzz/<target without fuzz_>-*.bin) are seeds too.
+    findings="$build_dir/fuzz-work/$target.findings"
+    rm -rf "$work" "$artifacts" "$findings"
+    mkdir -p "$work" "$artifacts" "$findings"
+    for input in tests/data/fuzz/"${target#fuzz_}"-*.bin; do
+        [ -f "$input" ] && cp "$input" "$findings/"
+    done
     log="$build_dir/fuzz-work/$target.log"
     echo "== $target: ${seconds} s on $seeds"
     # New inputs go into the work folder; the committed seeds stay as they are. A fixed seed keeps
     # a CI run close to the runs made before the submission (FUZZ_SEED=0 draws a new one).
     "$exe" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
-        -dict=fuzz/rinex.dict -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
+        -dict=fuzz/rinex.dict -artifact_prefix="$artifacts/" "$work" "$seeds" "$findings" >"$log" 2>&1
     rc=$?
     grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" | sed "s/^/   /"
     if [ $rc -ne 0 ] || [ -n "$(ls -A "$artifacts")" ]; then
