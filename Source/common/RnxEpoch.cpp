@@ -290,3 +290,23 @@ float RnxGetVersionNumber(uint32_t uVersionCode)
         return 0.0f;
     return kVersionNumbers[uVersionCode - eRNX_VERSION_200];
 }
+
+bool RnxIsSupportedVersionType(const RNX_RINEXVERSIONTYPE2& roVersionType)
+{
+    const uint32_t uCode = roVersionType.uVersionCode;
+    const bool bVersion3 = uCode >= eRNX_VERSION_300 && uCode <= eRNX_VERSION_304;
+    switch (roVersionType.uFileType) {
+    case eRNX_FILETYPE_OBS:
+        return bVersion3;
+    case eRNX_FILETYPE_NAV:
+        return bVersion3 || (uCode == eRNX_VERSION_212 && roVersionType.uSatSystem == eRNX_SYS_GALILEO);
+    case eRNX_FILETYPE_MET:
+        return bVersion3 || uCode == eRNX_VERSION_200 || uCode == eRNX_VERSION_210 || uCode == eRNX_VERSION_211;
+    case eRNX_FILETYPE_SBAS:
+        return uCode == eRNX_VERSION_210;
+    case eRNX_FILETYPE_AUX:
+        return bVersion3 || uCode == eRNX_VERSION_211 || uCode == eRNX_VERSION_220;
+    default:
+        return false;
+    }
+}

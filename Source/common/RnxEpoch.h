@@ -50,6 +50,9 @@ bool RnxNearlyEqual(float fA, float fB, float fTolerance);
 uint32_t RnxGetVersionCode(const RNX_RINEXVERSIONTYPE& roVersionType);
 // The version number of a version code (2.00 for eRNX_VERSION_200 ... 3.04); 0.0 for another code.
 float RnxGetVersionNumber(uint32_t uVersionCode);
+// The versions and file types the readers read (the rule of IsRinexFileSupported); a writer takes
+// no version its reader would refuse.
+bool RnxIsSupportedVersionType(const RNX_RINEXVERSIONTYPE2& roVersionType);
 // Days in a month of a year (Gregorian); 0 for a month outside 1-12.
 uint32_t RnxDaysInMonth(uint32_t uYear, uint32_t uMonth);
 // Day of the year, 1-366; 0 for an invalid date.

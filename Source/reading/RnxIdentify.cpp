@@ -50,26 +50,6 @@ eRNX_ERROR RnxIdentifyVersionType(IRnxReaderDataSource* pSource, RNX_RINEXVERSIO
     }
 }
 
-bool RnxIsSupportedVersionType(const RNX_RINEXVERSIONTYPE2& roVersionType)
-{
-    const uint32_t uCode = roVersionType.uVersionCode;
-    const bool bVersion3 = uCode >= eRNX_VERSION_300 && uCode <= eRNX_VERSION_304;
-    switch (roVersionType.uFileType) {
-    case eRNX_FILETYPE_OBS:
-        return bVersion3;
-    case eRNX_FILETYPE_NAV:
-        return bVersion3 || (uCode == eRNX_VERSION_212 && roVersionType.uSatSystem == eRNX_SYS_GALILEO);
-    case eRNX_FILETYPE_MET:
-        return bVersion3 || uCode == eRNX_VERSION_200 || uCode == eRNX_VERSION_210 || uCode == eRNX_VERSION_211;
-    case eRNX_FILETYPE_SBAS:
-        return uCode == eRNX_VERSION_210;
-    case eRNX_FILETYPE_AUX:
-        return bVersion3 || uCode == eRNX_VERSION_211 || uCode == eRNX_VERSION_220;
-    default:
-        return false;
-    }
-}
-
 eRNX_ERROR IdentifyFile(const std::string& rsPath, RNX_RINEXVERSIONTYPE2& roResult)
 {
     CRnxReaderFileSource oSource(rsPath);

@@ -10,7 +10,5 @@
 // left as it was.
 eRNX_ERROR RnxIdentifyVersionType(IRnxReaderDataSource* pSource, RNX_RINEXVERSIONTYPE2& roResult);
 
-// The support rule of IsRinexFileSupported.
-bool RnxIsSupportedVersionType(const RNX_RINEXVERSIONTYPE2& roVersionType);
 
 #endif
