@@ -199,8 +199,12 @@ uint32_t MinimumVersion(uint32_t uSystem)
     }
 }
 
-// Writes what was read into rsDirectory/rsName: one writer of the original's system.
-void WriteCopy(const NavCapture& roRead, const std::string& rsDirectory, const std::string& rsName)
+// Writes what was read into rsDirectory/rsName: one writer of the original's system. A message the
+// first read delivered with a value it could not read (reported with 103, the value not given) is
+// refused where the layout needs that value; it is left out of roRead, so that the copy is compared
+// with what was written.
+void WriteCopy(NavCapture& roRead, const std::string& rsDirectory, const std::string& rsName,
+               size_t uReadErrors)
 {
     QuietListener oListener;
     IRnxWriter* pWriter = nullptr;
@@ -234,18 +238,29 @@ void WriteCopy(const NavCapture& roRead, const std::string& rsDirectory, const s
     const auto Expect = [&](eRNX_ERROR eResult, uint32_t uMessageSystem) {
         EXPECT_EQ(eResult, uCode >= MinimumVersion(uMessageSystem) ? eRNX_S_OK : eRNX_E_NOT_SUPPORTED_BY_VERSION);
     };
-    for (const auto& roRecord : roRead.vGps)
-        Expect(pInput->WriteGpsEphemeris(roRecord), eRNX_SYS_GPS);
-    for (const auto& roRecord : roRead.vGlonass)
-        Expect(pInput->WriteGlonassEphemeris(roRecord), eRNX_SYS_GLONASS);
-    for (const auto& roRecord : roRead.vGalileo)
-        Expect(pInput->WriteGalileoEphemeris(roRecord), eRNX_SYS_GALILEO);
-    for (const auto& roRecord : roRead.vBeidou)
-        Expect(pInput->WriteBeidouEphemeris(roRecord), eRNX_SYS_BEIDOU);
-    for (const auto& roRecord : roRead.vQzss)
-        Expect(pInput->WriteQzssEphemeris(roRecord), eRNX_SYS_QZSS);
-    for (const auto& roRecord : roRead.vIrnss)
-        Expect(pInput->WriteIrnssEphemeris(roRecord), eRNX_SYS_IRNSS);
+    size_t uRefused = 0;
+    const auto WriteAll = [&](auto& rvRecords, uint32_t uMessageSystem, auto fnWrite) {
+        for (auto it = rvRecords.begin(); it != rvRecords.end();) {
+            const eRNX_ERROR eResult = fnWrite(*it);
+            if (eResult == eRNX_W_DATA_INVALID && uRefused < uReadErrors) {
+                ++uRefused;
+                it = rvRecords.erase(it);
+                continue;
+            }
+            Expect(eResult, uMessageSystem);
+            ++it;
+        }
+    };
+    WriteAll(roRead.vGps, eRNX_SYS_GPS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteGpsEphemeris(r); });
+    WriteAll(roRead.vGlonass, eRNX_SYS_GLONASS,
+             [&](const RNX_GLOEPHEMERIS& r) { return pInput->WriteGlonassEphemeris(r); });
+    WriteAll(roRead.vGalileo, eRNX_SYS_GALILEO,
+             [&](const RNX_GALEPHEMERIS& r) { return pInput->WriteGalileoEphemeris(r); });
+    WriteAll(roRead.vBeidou, eRNX_SYS_BEIDOU,
+             [&](const RNX_BDSEPHEMERIS& r) { return pInput->WriteBeidouEphemeris(r); });
+    WriteAll(roRead.vQzss, eRNX_SYS_QZSS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteQzssEphemeris(r); });
+    WriteAll(roRead.vIrnss, eRNX_SYS_IRNSS,
+             [&](const RNX_IRNEPHEMERIS& r) { return pInput->WriteIrnssEphemeris(r); });
     EXPECT_EQ(pInput->Flush(), eRNX_S_OK);
     pInput->Release();
     ReleaseRnxWriter(pWriter);
@@ -596,7 +611,10 @@ bool RunRoundTrip(const std::string& rsName, const std::string& rsScratch, Round
     if (roTrip.oFirst.Messages() == 0)
         return false;
     const std::string sFolder = ScratchFolder(rsScratch + "/" + rsName);
-    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx");
+    size_t uReadErrors = 0;
+    for (const std::string& rsMessage : oFirstListener.vMessages)
+        uReadErrors += rsMessage.rfind("103 ", 0) == 0 ? 1 : 0;
+    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx", uReadErrors);
     roTrip.sCopy = sFolder + "/copy.rnx";
     ReadNav(roTrip.sCopy, roTrip.oSecond, roTrip.oSecondListener);
     return true;
@@ -660,7 +678,8 @@ TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
             // A message the library refused on the first read (reported; GLONASS slots above 24 in
-            // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
+            // VILL00ESP), or the writer refused for a value the read could not read (galileo3), is not
+            // in the copy, though RTKLIB keeps it from the original.
             const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
             EXPECT_EQ(RtklibCount(sRtklib, oTrip.sCopy, kSystemLetters[s]), iOriginal - iRefused)
                 << kSystemLetters[s];

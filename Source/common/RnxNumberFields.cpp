@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <system_error>
+
+#include "RnxPlatform.h"
 
 namespace {
 
@@ -302,5 +305,60 @@ bool RnxScanInt(const char* pText, size_t uLength, int32_t& riValue)
         }
     }
     riValue = static_cast<int32_t>(bNegative ? -iMagnitude : iMagnitude);
+    return true;
+}
+
+bool RnxParseNumberStrict(const char* pText, size_t uLength, double& rdValue)
+{
+    size_t uFirst = 0;
+    while (uFirst < uLength && pText[uFirst] == ' ')
+        ++uFirst;
+    size_t uEnd = uLength;
+    while (uEnd > uFirst && pText[uEnd - 1] == ' ')
+        --uEnd;
+    // The shape first, so that the conversion below sees nothing it could stop short of.
+    size_t i = uFirst;
+    if (i < uEnd && (pText[i] == '+' || pText[i] == '-'))
+        ++i;
+    // The words the runtime prints for an infinity or NaN, whole.
+    for (const char* pWord : {"inf", "infinity", "nan"}) {
+        const size_t uWord = std::strlen(pWord);
+        if (uEnd - i == uWord && RnxStrNICmp(pText + i, pWord, uWord) == 0) {
+            rdValue = RnxAtof(pText + uFirst, uEnd - uFirst);
+            return true;
+        }
+    }
+    size_t uDigits = 0;
+    while (i < uEnd && pText[i] >= '0' && pText[i] <= '9') {
+        ++i;
+        ++uDigits;
+    }
+    if (i < uEnd && pText[i] == '.') {
+        ++i;
+        while (i < uEnd && pText[i] >= '0' && pText[i] <= '9') {
+            ++i;
+            ++uDigits;
+        }
+    }
+    if (uDigits == 0)
+        return false;
+    size_t uExponent = uEnd;
+    if (i < uEnd && (pText[i] == 'E' || pText[i] == 'e' || pText[i] == 'D' || pText[i] == 'd')) {
+        uExponent = i;
+        ++i;
+        if (i < uEnd && (pText[i] == '+' || pText[i] == '-'))
+            ++i;
+        const size_t uExponentDigits = i;
+        while (i < uEnd && pText[i] >= '0' && pText[i] <= '9')
+            ++i;
+        if (i == uExponentDigits)
+            return false;
+    }
+    if (i != uEnd)
+        return false;
+    std::string sText(pText + uFirst, uEnd - uFirst);
+    if (uExponent != uEnd)
+        sText[uExponent - uFirst] = 'E';
+    rdValue = RnxAtof(sText);
     return true;
 }

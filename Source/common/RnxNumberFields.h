@@ -242,6 +242,13 @@ std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, co
 void RnxExponentDToE(std::string& rsText);   // first "D-" -> "E-", first "D+" -> "E+"
 void RnxExponentEToD(std::string& rsText);   // first "E-" -> "D-", first "E+" -> "D+"
 
+// A field that holds one complete number and nothing else: blanks around it, an optional sign, digits
+// with an optional point (at least one digit), and an optional exponent (E, e, D or d, an optional
+// sign, at least one digit), or one of the words "inf", "infinity", "nan" in any case after an optional
+// sign. The value is the double nearest to the text (an overflow gives an infinity). False, with the
+// value untouched, for anything else, a blank field included.
+bool RnxParseNumberStrict(const char* pText, size_t uLength, double& rdValue);
+
 // Locale-free stand-ins for the C runtime conversions.
 // As atof in the C locale: leading white space skipped, optional sign, digits, point, digits, E/e
 // exponent ("inf", "infinity" and "nan" too); 0.0 when no number; an overflow gives an infinity.

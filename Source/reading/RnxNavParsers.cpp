@@ -134,41 +134,22 @@ bool FastReal(const char* p, size_t uLength, double& rdValue)
     return true;
 }
 
-// A token read as a real. The exponent letter D or d (Fortran) reads as E, with or without a sign
-// after it, so that no value silently loses its exponent; no locale is involved. The plain number goes
-// straight to from_chars; anything it does not take whole (a leading '+', an overflow) to RnxAtof.
-double TokenToReal(const Field& roToken)
-{
-    double dFast = 0.0;
-    if (FastReal(roToken.p, roToken.n, dFast))
-        return dFast;
-    char acText[64];
-    const size_t uLength = roToken.n < sizeof(acText) ? roToken.n : sizeof(acText) - 1;
-    std::memcpy(acText, roToken.p, uLength);
-    for (size_t i = 1; i + 1 < uLength; ++i) {
-        const char c = acText[i];
-        if (c == 'D' || c == 'd') {
-            const char cNext = acText[i + 1];
-            if (cNext == '+' || cNext == '-' || (cNext >= '0' && cNext <= '9'))
-                acText[i] = 'E';
-            break;
-        }
-    }
-    double dValue = 0.0;
-    const std::from_chars_result oResult = std::from_chars(acText, acText + uLength, dValue);
-    if (oResult.ec == std::errc())
-        return dValue;
-    return RnxAtof(acText, uLength);
-}
+// What a value field of a navigation line holds.
+enum class EFieldValue { Blank, Number, Unreadable };
 
-// The field's token read as a real; false (value untouched) for an empty token.
-inline bool ReadRealField(const Field& roField, double& rdValue)
+// The field read as a real: blank, one complete number (the exponent letter D or d reads as E, with or
+// without a sign after it; no locale involved), or anything else, which is no value at all. The usual
+// value goes through FastReal, the rest through the strict reader.
+EFieldValue ReadRealField(const Field& roField, double& rdValue)
 {
     const Field oToken = FirstToken(roField);
     if (oToken.n == 0)
-        return false;
-    rdValue = TokenToReal(oToken);
-    return true;
+        return EFieldValue::Blank;
+    const size_t uAfter = static_cast<size_t>(oToken.p + oToken.n - roField.p);
+    const bool bAlone = FirstToken(Field{oToken.p + oToken.n, roField.n - uAfter}).n == 0;
+    if (bAlone && FastReal(oToken.p, oToken.n, rdValue))
+        return EFieldValue::Number;
+    return RnxParseNumberStrict(roField.p, roField.n, rdValue) ? EFieldValue::Number : EFieldValue::Unreadable;
 }
 
 // The two columns of the transmitting satellite as an unsigned number: leading blanks allowed, the
@@ -191,15 +172,19 @@ bool ReadSatelliteColumns(const Field& roField, uint32_t& ruValue)
     return true;
 }
 
-// The line is accepted when every blank value may be blank there. Writers leave out a trailing spare
-// and still write the other one, so each spare may be blank on its own.
+// A line short of values is accepted where its message may leave values out: once the values that
+// may be left out there are all blank, the line's other values may be blank too. Writers leave out a
+// trailing spare and still write the other one, so a line whose blanks are all such values passes too.
 bool BlankAllowed(uint32_t uSystem, uint16_t uLinesLeft, const bool abPresent[4])
 {
     const uint32_t uMayBeBlank = RnxGetNavOrbitBlankMask(uSystem, uLinesLeft);
+    if (uMayBeBlank == 0)
+        return false;
+    uint32_t uBlank = 0;
     for (uint32_t u = 0; u < 4; ++u)
-        if (!abPresent[u] && (uMayBeBlank & (1u << u)) == 0)
-            return false;
-    return true;
+        if (!abPresent[u])
+            uBlank |= 1u << u;
+    return (uBlank & uMayBeBlank) == uMayBeBlank || (uBlank & ~uMayBeBlank) == 0;
 }
 
 } // namespace
@@ -216,8 +201,13 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseIonosphericCorr(const std::string& rsLin
 
     for (size_t uPiece = 0; uPiece < 4; ++uPiece) {
         double dValue = 0.0;
-        if (ReadRealField(FieldAt(rsLine, 5 + 12 * uPiece, 12), dValue)) {
+        const EFieldValue eValue = ReadRealField(FieldAt(rsLine, 5 + 12 * uPiece, 12), dValue);
+        if (eValue == EFieldValue::Number) {
             roRecord.vCoefficients.push_back(dValue);
+            continue;
+        }
+        if (eValue == EFieldValue::Unreadable) {
+            eResult = eRNX_W_HEADER_DATA_UNKNOWN;
             continue;
         }
         // Galileo lines have three coefficients.
@@ -264,8 +254,9 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseTimeSystemCorr(const std::string& rsLine
     // A correction of a kind the library does not know cannot be used or written again.
     if (roRecord.uType == 0)
         eResult = eRNX_W_HEADER_DATA_UNKNOWN;
-    ReadRealField(FieldAt(rsLine, 5, 17), roRecord.dA0);
-    ReadRealField(FieldAt(rsLine, 22, 16), roRecord.dA1);
+    if (ReadRealField(FieldAt(rsLine, 5, 17), roRecord.dA0) == EFieldValue::Unreadable ||
+        ReadRealField(FieldAt(rsLine, 22, 16), roRecord.dA1) == EFieldValue::Unreadable)
+        eResult = eRNX_W_HEADER_DATA_UNKNOWN;
     ReadIntInto(FieldAt(rsLine, 38, 7), roRecord.uRefTime);
     ReadIntInto(FieldAt(rsLine, 45, 5), roRecord.uRefWeek);
 
@@ -313,9 +304,10 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavRecordFirstLine(const std::string& rs
     if (ReadInt(FieldAt(rsLine, 20, 3), iSeconds))
         roToc.dSeconds = static_cast<double>(iSeconds);
 
+    // A clock value that is no number is not given, as a blank one.
     double adClock[3] = {0.0, 0.0, 0.0};
     for (size_t u = 0; u < 3; ++u) {
-        if (!ReadRealField(FieldAt(rsLine, 23 + 19 * u, 19), adClock[u])) {
+        if (ReadRealField(FieldAt(rsLine, 23 + 19 * u, 19), adClock[u]) != EFieldValue::Number) {
             adClock[u] = kNaN;
             eResult = eRNX_W_DATA_READ_ERROR;
             break;
@@ -343,17 +335,22 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
             --ruLinesLeft;
         return eRNX_W_DATA_READ_ERROR;
     }
+    // A value that is no number (text in its field, a sign of the next field at its end) is not
+    // given, and the line is reported.
     double adValues[4];
     bool abPresent[4];
     size_t uPresent = 0;
+    bool bUnreadable = false;
     for (size_t u = 0; u < 4; ++u) {
-        abPresent[u] = ReadRealField(FieldAt(rsLine, 4 + 19 * u, 19), adValues[u]);
+        const EFieldValue eValue = ReadRealField(FieldAt(rsLine, 4 + 19 * u, 19), adValues[u]);
+        abPresent[u] = eValue == EFieldValue::Number;
+        bUnreadable = bUnreadable || eValue == EFieldValue::Unreadable;
         if (abPresent[u])
             ++uPresent;
         else
             adValues[u] = kNaN;
     }
-    eRNX_ERROR eResult = eRNX_S_OK;
+    eRNX_ERROR eResult = bUnreadable ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
     if (uPresent < 4 && ruLinesLeft > 1 && !BlankAllowed(ruSystem, ruLinesLeft, abPresent))
         eResult = eRNX_W_DATA_READ_ERROR;
     rvValues.insert(rvValues.end(), adValues, adValues + 4);

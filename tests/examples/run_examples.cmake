@@ -76,7 +76,7 @@ check_file("${WORK_DIR}/input/obs-mixed-no-time-system.rnx" LOST "no time system
 # that the library cannot read or write (rnxcopy says what), which must not exit 0.
 set(_real_whole
     met-200-gode0030 met-210-cari0010 met-211-abvi0010 met-302-gnsstk-85408
-    nav-302-glonass-ZIM200CHE nav-302-gps-ZIM200CHE nav-302-qzss-30340780 nav-303-galileo-galileo3
+    nav-302-glonass-ZIM200CHE nav-302-gps-ZIM200CHE nav-302-qzss-30340780
     nav-304-galileo-GOLD00USA nav-304-gps-HERT00GBR nav-304-mixed-AMEL00NLD nav-304-mixed-beidou-BCEmerge
     nav-304-qzss-qzsssampl
     obs-300-mixed-sptu0150 obs-302-gps-NOA10630 obs-302-mixed-VLNS0010 obs-302-mixed-flrs0010
@@ -110,6 +110,9 @@ else()
         elseif(_stem STREQUAL "obs-300-mixed-sptu0150")
             # 3.00 with BeiDou: written in 3.02.
             check_file("${_path}" WHOLE "\\(version 3\\.02\\)")
+        elseif(_stem STREQUAL "nav-303-galileo-galileo3")
+            # One of its values is no number: the message keeps it as not given, which no copy can write.
+            check_file("${_path}" LOST)
         elseif(_stem IN_LIST _real_whole OR _stem STREQUAL "obs-304-mixed-OB712480-large")
             check_file("${_path}" WHOLE)
         else()

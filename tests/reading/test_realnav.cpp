@@ -21,7 +21,8 @@ const double kNaN = std::nan("");
 
 // ---- the file's own text, read independently of the library ----
 
-// Token of a column range as a real, D exponents as E; NaN when blank or beyond the line.
+// A column range as a real, D exponents as E; NaN when blank, beyond the line, or not one whole
+// number (the reader reports such a field and gives it as not given).
 double TextValue(const std::string& rsLine, size_t uStart, size_t uWidth)
 {
     if (uStart >= rsLine.size())
@@ -33,7 +34,12 @@ double TextValue(const std::string& rsLine, size_t uStart, size_t uWidth)
     const size_t uFirst = sField.find_first_not_of(' ');
     if (uFirst == std::string::npos)
         return kNaN;
-    return std::strtod(sField.c_str() + uFirst, nullptr);
+    char* pEnd = nullptr;
+    const double dValue = std::strtod(sField.c_str() + uFirst, &pEnd);
+    const std::string sRest(pEnd);
+    if (pEnd == sField.c_str() + uFirst || sRest.find_first_not_of(' ') != std::string::npos)
+        return kNaN;
+    return dValue;
 }
 
 int TextInt(const std::string& rsLine, size_t uStart, size_t uWidth)
@@ -324,7 +330,8 @@ const std::vector<NavFileCase>& Cases()
         {"nav-302-mixed-BRDM00DLR-2013.rnx", "", "", 16, 0,
          {{101, 36, 6, "S and U columns filled ('1721   0') on corrections other than SBUT"}}},
         {"nav-302-qzss-30340780.rnx", "", "", -1, 0, {}},
-        {"nav-303-galileo-galileo3.rnx", "GAL", "GAUT", 16, 1, {}},
+        {"nav-303-galileo-galileo3.rnx", "GAL", "GAUT", 16, 1,
+         {{103, 41, 1, "E12 2015-06-19 02:10:20, orbit line 6 value 4 '. 000000000000D+00': no number"}}},
         {"nav-303-mixed-VILL00ESP.rnx", "GPSA GPSB GAL", "GPUT GAUT GPGA", 18, 0,
          {{6, 41, 1631, "SBAS message: not read"},
           {103, 41, 1631 * 3, "the three orbit lines of each SBAS message"},
@@ -483,3 +490,26 @@ TEST(RealNavFileRefused, Version305AndGalileo212AsIdentified)
 }
 
 } // namespace
+
+// E12 2015-06-19 02:10:20 has ". 000000000000D+00" as its BGD E5b/E1: no number, so it is reported on
+// its line and not given, while the message and its other values come through.
+TEST(RealNavFileValues, FieldThatIsNoNumberIsReportedAndNotGiven)
+{
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data not found";
+    CNavTestOutput oOut;
+    CObsTestListener oListener;
+    CNavTestRun oRun(oOut, oListener);
+    oRun.ConvertFiles({RealFilePath("nav-303-galileo-galileo3.rnx")});
+    EXPECT_EQ(oListener.vMessages, (std::vector<ObsMessage>{{103, 29, 41}}));
+    size_t uFound = 0;
+    for (const RNX_GALEPHEMERIS& r : oOut.vGalileo) {
+        if (r.uSatellite != 12 || r.oToc.uHour != 2 || r.oToc.uMinute != 10 || r.oToc.dSeconds != 20.0)
+            continue;
+        ++uFound;
+        EXPECT_TRUE(std::isnan(r.dBgdE5bE1));
+        EXPECT_EQ(-0.651925802231e-08, r.dBgdE5aE1);
+        EXPECT_EQ(0.440730000000e+06, r.dTransmissionTime);
+    }
+    EXPECT_EQ(1u, uFound);
+}
