@@ -15,6 +15,9 @@ CRnxReaderNav::~CRnxReaderNav() = default;
 void CRnxReaderNav::Finish(uint32_t& ruStatus)
 {
     FinishSource(ruStatus, &IRnxReaderOutputNav::OnNavFile);
+    // Collecting, the whole-file call decides; silent, there is none, and the run goes on.
+    if (pOutput != nullptr && IsCollecting() && IsSilent())
+        ruStatus = eRNX_READ_CONTINUE;
     // The line reader stays until the reader is destroyed.
 }
 

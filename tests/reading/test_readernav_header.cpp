@@ -139,21 +139,33 @@ TEST(NavHeader, SilentCallsOnlySourceAndEnd)
     EXPECT_TRUE(r.oListener.vMessages.empty());   // the LEAP SECONDS checks are not made
 }
 
-TEST(NavHeader, SilentDomKeepsTheAnswerToTheEndOfTheSource)
+TEST(NavHeader, StopAnsweredToTheEndOfASourceEndsTheRunUnlessSilentWithDom)
 {
-    // A stop answered to the end of the first source ends the run also when silent with DOM.
-    const std::string sText = JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)}));
-    CMemorySource oFirst(sText, "first.rnx");
-    CMemorySource oSecond(sText, "second.rnx");
-    CNavTestOutput oOut;
-    oOut.fnAnswer = [](const std::string& rsCall) {
-        return rsCall == "OnState4" ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+    // Silent with DOM, the end of a source has no whole-file call to answer, and the next source is read.
+    const struct {
+        const char* pName;
+        uint32_t uOptions;
+        std::vector<std::string> vSources;
+    } aCases[] = {
+        {"silent", eRNX_RO_SILENT, {"first.rnx"}},
+        {"dom", eRNX_RO_DOM, {"first.rnx", "second.rnx"}},   // OnNavFile answers go on
+        {"silent_dom", eRNX_RO_SILENT | eRNX_RO_DOM, {"first.rnx", "second.rnx"}},
     };
-    CObsTestListener oListener;
-    CNavTestRun oRun(oOut, oListener, eRNX_RO_SILENT | eRNX_RO_DOM);
-    oRun.ConvertSources({&oFirst, &oSecond});
-    EXPECT_EQ((std::vector<std::string>{"first.rnx"}), oOut.vSources);
-    EXPECT_TRUE(oOut.vNavFiles.empty());
+    const std::string sText = JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)}));
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        CMemorySource oFirst(sText, "first.rnx");
+        CMemorySource oSecond(sText, "second.rnx");
+        CNavTestOutput oOut;
+        oOut.fnAnswer = [](const std::string& rsCall) {
+            return rsCall == "OnState4" ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+        };
+        CObsTestListener oListener;
+        CNavTestRun oRun(oOut, oListener, c.uOptions);
+        oRun.ConvertSources({&oFirst, &oSecond});
+        EXPECT_EQ(c.vSources, oOut.vSources);
+        EXPECT_EQ((c.uOptions & eRNX_RO_SILENT) != 0 ? 0u : c.vSources.size(), oOut.vNavFiles.size());
+    }
 }
 
 TEST(NavHeader, DomDeliversEveryItemAndTheWholeFileAtTheEnd)
