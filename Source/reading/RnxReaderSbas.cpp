@@ -63,16 +63,17 @@ eRNX_ERROR CRnxReaderSbas::ReadRecIndexTypeVers(const LabelLine& roLine)
     return eRNX_S_OK;
 }
 
-bool CRnxReaderSbas::CountRecord()
+void CRnxReaderSbas::CountRecord(uint32_t& ruStatus,
+                                 eRNX_READSTATUS (IRnxReaderOutputSbas::*pfnFirst)(const RNX_SBASHEADER&))
 {
     if (!oRecord.oEpoch.IsValid())
-        return false;
-    const bool bFirst = !oHeader.oFirstEpoch.IsValid();
-    if (bFirst)
+        return;
+    if (!oHeader.oFirstEpoch.IsValid()) {
         oHeader.oFirstEpoch = oRecord.oEpoch;
+        Deliver(ruStatus, pfnFirst, oHeader);
+    }
     oHeader.oLastEpoch = oRecord.oEpoch;
     ++oHeader.uNrOfRecords;
-    return bFirst;
 }
 
 eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const LabelLine& roLine)
@@ -102,10 +103,13 @@ eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const LabelLine& roLine)
     }
     if (eFirst != eRNX_S_OK)
         return eFirst;
+    // A band or source outside the tables is not given, and said so; the record is still read.
+    if (oRecord.uBand == 0 || oRecord.uSource == 0)
+        ReportMessage(roInfo, eRNX_W_DATA_READ_ERROR);
 
     if ((uOptions2 & eRNX_RO2_SCAN_ONLY) != 0) {
-        if (IsCollecting() && CountRecord())
-            Deliver(ruStatus, &IRnxReaderOutputSbas::OnHeader, oHeader);
+        if (IsCollecting())
+            CountRecord(ruStatus, &IRnxReaderOutputSbas::OnHeader);
         return SkipMessageLines(iByteCount, roLineReader);
     }
 
@@ -122,8 +126,7 @@ eRNX_ERROR CRnxReaderSbas::ReadDataRecord(const LabelLine& roLine)
         return eResult;
 
     if (IsCollecting()) {
-        if (CountRecord())
-            Deliver(ruStatus, &IRnxReaderOutputSbas::OnFirstRecordHeader, oHeader);
+        CountRecord(ruStatus, &IRnxReaderOutputSbas::OnFirstRecordHeader);
     } else {
         Deliver(ruStatus, &IRnxReaderOutputSbas::OnRecord, oRecord);
     }

@@ -36,8 +36,10 @@ private:
     eRNX_ERROR ReadMessageLines(int64_t& riByteCount, RNX_ERRORINFO& roInfo, CRnxLineReader& roLineReader);
     // Passes over the message lines of a record that is not delivered.
     eRNX_ERROR SkipMessageLines(int64_t iByteCount, CRnxLineReader& roLineReader);
-    // The header's epochs and record count follow a record read in DOM mode; true for its first.
-    bool CountRecord();
+    // The header's epochs and record count follow a record read in DOM mode; the first record's
+    // header goes to pfnFirst before that record is counted.
+    void CountRecord(uint32_t& ruStatus,
+                     eRNX_READSTATUS (IRnxReaderOutputSbas::*pfnFirst)(const RNX_SBASHEADER&));
 
 public:
     // Fields, in this order after the base (output and header: CRnxReaderOf).

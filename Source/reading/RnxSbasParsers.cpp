@@ -141,6 +141,9 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseSbasMessageLine(const std::string& rsLin
         ++uTaken;
     }
 
+    // Bytes beyond the announced length would be lost.
+    if (riByteCount <= 0 && !IsBlankRange(rsLine, 7 + 3 * uTaken))
+        eResult = eRNX_W_DATA_READ_ERROR;
     // The six bits after the 8-bit preamble are the message type.
     if (eResult == eRNX_S_OK && bTyped && uTaken >= 2 && roRecord.vMessage.size() >= 2 &&
         (roRecord.vMessage[1] >> 2) != roRecord.uMessageType)

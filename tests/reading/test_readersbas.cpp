@@ -132,11 +132,13 @@ TEST(ReaderSbas, InMemoryHeader)
         EXPECT_TRUE(sbastest::SameEpoch(h.oFirstEpoch, Epoch(2024, 1, 20, 10, 15, 12.0)));
         EXPECT_TRUE(sbastest::SameEpoch(h.oLastEpoch, Epoch(2024, 1, 20, 10, 17, 59.9)));
         EXPECT_EQ(h.uNrOfRecords, 4u);
-        // The first header call comes with the header read so far.
+        // The first header call comes with the header read so far: the first epoch, the record not
+        // yet counted.
         const RNX_SBASHEADER& f = c.uOptions2 == 0 ? r.oOutput.vFirstRecordHeaders.at(0) : r.oOutput.vHeaders.at(0);
-        EXPECT_EQ(f.uNrOfRecords, 1u);
+        EXPECT_EQ(f.uNrOfRecords, 0u);
         EXPECT_EQ(f.vComments.size(), 1u);
-        EXPECT_TRUE(sbastest::SameEpoch(f.oLastEpoch, Epoch(2024, 1, 20, 10, 15, 12.0)));
+        EXPECT_TRUE(sbastest::SameEpoch(f.oFirstEpoch, Epoch(2024, 1, 20, 10, 15, 12.0)));
+        EXPECT_FALSE(f.oLastEpoch.IsValid());
     }
 }
 
