@@ -102,9 +102,11 @@ protected:
     eRNX_ERROR ReadProgram(const LabelLine& roLine)
     {
         RNX_PGMRUNBYDATE oProgram;
-        const eRNX_ERROR eResult = ParsePgmRunByDate(roLine.rsLine, oProgram);
-        if (eResult != eRNX_S_OK)
-            return eResult;
+        // An unreadable date is reported and not given; program and run-by are still the file's.
+        if (ParsePgmRunByDate(roLine.rsLine, oProgram) != eRNX_S_OK) {
+            oProgram.oDate = RNX_DATETIME();
+            ReportMessage(roLine.roInfo, eRNX_W_HEADER_DATA_UNKNOWN);
+        }
         AdjustProgram(oProgram);
         if (IsCollecting())
             oHeader.oProgram = oProgram;
