@@ -86,6 +86,7 @@ eRNX_ERROR CRnxReaderBase::ReadLines(uint32_t& ruStatus)
         ResumeRecord(ruStatus, oInfo);
 
     bool bFailedBefore = false;
+    bool bSourceEnded = false;
     uint64_t uFailPosition = 0;
     while (ruStatus == eRNX_READ_CONTINUE) {
         const eRNX_ERROR eRead = pSource->ReadLine(sLine);
@@ -105,11 +106,22 @@ eRNX_ERROR CRnxReaderBase::ReadLines(uint32_t& ruStatus)
             continue;
         }
         bFailedBefore = false;
-        if (sLine.empty())
-            break;   // end of the source
+        if (sLine.empty()) {
+            bSourceEnded = true;
+            break;
+        }
         // A last line without a line feed is interpreted like any other.
         ++pLineReader->uLineNumber;
         InterpretLine(sLine, uHeaderChecked, pLineReader, oInfo, ruStatus);
+    }
+    // A source that ends inside its header (no END OF HEADER, no data line) has given nothing to read:
+    // the header check tells the host what is missing, at the last line. A failing source has been
+    // reported already.
+    if (bSourceEnded && !uHeaderChecked && !IsLabelSeen(eLABEL_END_OF_HEADER)) {
+        oInfo.uLineNumber = pLineReader->uLineNumber;
+        oInfo.uLabel = eLABEL_UNKNOWN;
+        CheckHeader(ruStatus, oInfo);
+        uHeaderChecked = 1;
     }
     return eRNX_S_OK;
 }
