@@ -17,10 +17,9 @@ eRNX_ERROR RnxIdentifyVersionType(IRnxReaderDataSource* pSource, RNX_RINEXVERSIO
     std::string sLine;
     sLine.reserve(CRnxReaderFileSource::MaxLineLength + 1);
     for (;;) {
-        if (pSource->ReadLine(sLine) != eRNX_S_OK || sLine.empty())
+        // A last line without a line feed ends the search unexamined.
+        if (pSource->ReadLine(sLine) != eRNX_S_OK || sLine.empty() || !pSource->IsGood())
             return ePending;
-        // A last line without a line feed is examined like any other.
-        const bool bMore = pSource->IsGood();
 
         if (CRnxKeywordInterpreter::GetLabel(sLine, 0) != eLABEL_RINEX_VERSION_TYPE)
             return eRNX_E_HEADER_DATA_MISSING;
@@ -45,8 +44,6 @@ eRNX_ERROR RnxIdentifyVersionType(IRnxReaderDataSource* pSource, RNX_RINEXVERSIO
                 return eRNX_S_OK;
             }
         }
-        if (!bMore)
-            return ePending;
     }
 }
 

@@ -65,13 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{"obs_lf", JoinLines({sObs304, sEnd}), eRNX_S_OK, {11, 1, 8}},
         IdentCase{"obs_crlf", JoinLines({sObs304, sEnd}, "\r\n"), eRNX_S_OK, {11, 1, 8}},
         IdentCase{"empty_lines_first", "\n\r\n\n" + JoinLines({sObs304}), eRNX_S_OK, {11, 1, 8}},
-        // A last line without a line feed is examined like any other.
-        IdentCase{"only_line_without_lf", sObs304, eRNX_S_OK, {11, 1, 8}},
-        IdentCase{"second_line_without_lf", sVersionZero + "\n" + sObs304, eRNX_S_OK, {11, 1, 8}},
+        // A last line without a line feed ends the search unexamined: the code so far counts.
+        IdentCase{"only_line_without_lf", sObs304, eRNX_E_HEADER_DATA_MISSING, {}},
+        IdentCase{"second_line_without_lf", sVersionZero + "\n" + sObs304, eRNX_W_DATA_INVALID, {}},
+        IdentCase{"good_line_then_line_without_lf", sObs304 + "\n" + sComment, eRNX_S_OK, {11, 1, 8}},
         IdentCase{"version_zero_then_good", JoinLines({sVersionZero, sObs304}), eRNX_S_OK, {11, 1, 8}},
         IdentCase{"version_zero_then_comment", JoinLines({sVersionZero, sComment}), eRNX_E_HEADER_DATA_MISSING, {}},
         IdentCase{"version_zero_then_end", JoinLines({sVersionZero}), eRNX_W_DATA_INVALID, {}},
-        IdentCase{"version_zero_without_lf", sVersionZero, eRNX_W_DATA_INVALID, {}},
+        IdentCase{"version_zero_without_lf", sVersionZero, eRNX_E_HEADER_DATA_MISSING, {}},
         // The code of the last failed attempt counts.
         IdentCase{"no_system_then_version_zero", JoinLines({sObsNoSystem, sVersionZero}), eRNX_W_DATA_INVALID, {}},
         IdentCase{"version_zero_then_no_system", JoinLines({sVersionZero, sObsNoSystem}), eRNX_E_HEADER_DATA_MISSING,
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileCase{"obs-gps-station-a.rnx", eRNX_S_OK, {11, 1, 1}},
                       FileCase{"obs-gps-station-a-crlf.rnx", eRNX_S_OK, {11, 1, 1}},
                       FileCase{"ident-empty-lines-crlf.rnx", eRNX_S_OK, {11, 1, 8}},
-                      FileCase{"ident-met-one-line-no-lf.rnx", eRNX_S_OK, {4, 3, 0}},
+                      FileCase{"ident-met-one-line-no-lf.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
                       FileCase{"ident-comment-first.rnx", eRNX_E_HEADER_DATA_MISSING, {}},
                       FileCase{"nav-304-header-only.rnx", eRNX_S_OK, {11, 2, 1}},
                       FileCase{"does-not-exist.rnx", eRNX_E_FILE_NOT_FOUND, {}}),
