@@ -341,8 +341,16 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
     bool abPresent[4];
     size_t uPresent = 0;
     bool bUnreadable = false;
+    bool bSignTaken = false;
     for (size_t u = 0; u < 4; ++u) {
-        const EFieldValue eValue = ReadRealField(FieldAt(rsLine, 4 + 19 * u, 19), adValues[u]);
+        const Field oField = FieldAt(rsLine, 4 + 19 * u, 19);
+        EFieldValue eValue = ReadRealField(oField, adValues[u]);
+        // A sign in the last column of a field belongs to the next value (a line in another layout):
+        // that value has lost it and is no more given than the field it stands in.
+        if (bSignTaken)
+            eValue = EFieldValue::Unreadable;
+        bSignTaken = eValue == EFieldValue::Unreadable && oField.n == 19 &&
+                     (oField.p[18] == '-' || oField.p[18] == '+');
         abPresent[u] = eValue == EFieldValue::Number;
         bUnreadable = bUnreadable || eValue == EFieldValue::Unreadable;
         if (abPresent[u])

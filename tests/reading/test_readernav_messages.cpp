@@ -375,3 +375,39 @@ TEST(NavMessages, FileWhoseLastLineHasNoLineFeed)
 }
 
 } // namespace
+
+namespace {
+
+// Values that are no whole number: ". 000000000000D+00" (line 10), an orbit line in the RINEX 2 layout
+// whose minus signs end the fields before their values (line 14), "abc" and "." (line 23). Each line is
+// reported, its unreadable values are not given, and every message is delivered with its other values.
+TEST(NavMessages, FieldsThatAreNoNumberAreReportedAndNotGiven)
+{
+    CNavTestOutput oOut;
+    CObsTestListener oListener;
+    CNavTestRun oRun(oOut, oListener);
+    ASSERT_EQ(eRNX_S_OK, oRun.ConvertFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/nav-304-fields-no-number.rnx"}));
+    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_READ_ERROR, 10, kData},
+                                       {eRNX_W_DATA_READ_ERROR, 14, kData},
+                                       {eRNX_W_DATA_READ_ERROR, 23, kData}}),
+              oListener.vMessages);
+    ASSERT_EQ(3u, oOut.vGps.size());
+    const RNX_GPSEPHEMERIS& a = oOut.vGps[0];
+    EXPECT_EQ(-1.4e-08, a.dTgd);
+    EXPECT_EQ(0, a.uIODC);   // not given
+    EXPECT_EQ(0.01, a.dE);
+    const RNX_GPSEPHEMERIS& b = oOut.vGps[1];
+    EXPECT_TRUE(std::isnan(b.dCuc));
+    EXPECT_TRUE(std::isnan(b.dE));   // not +1.293282792903e-02: its sign ended the field before
+    EXPECT_TRUE(std::isnan(b.dCus));
+    EXPECT_TRUE(std::isnan(b.dSqrtA));
+    EXPECT_EQ(7200.0, b.dToe);
+    const RNX_GPSEPHEMERIS& c = oOut.vGps[2];
+    EXPECT_TRUE(std::isnan(c.dToe));
+    EXPECT_EQ(8e-08, c.dCic);
+    EXPECT_TRUE(std::isnan(c.dOmega0));
+    EXPECT_EQ(1.1e-07, c.dCis);
+    EXPECT_EQ(2297, c.uWeek);
+}
+
+} // namespace

@@ -260,6 +260,26 @@ const std::vector<OrbitCase>& OrbitCases()
         {"QzssLine5BlankTgdPlace", 5, 3, Orbit(kV1, kV2, kBlank, kV4), eRNX_W_DATA_READ_ERROR, 2, "12n4"},
         {"IrnssLine5SparesBlank", 6, 3, Orbit(kV1, kBlank, kV3, kBlank), eRNX_S_OK, 2, "1n3n"},
         {"IrnssLine6SpareBlank", 6, 2, Orbit(kV1, kV2, kV3, kBlank), eRNX_S_OK, 1, "123n"},
+        // Once the values that may be left out are blank, the others may be blank too.
+        {"GalileoLine5SpareAndDataSourcesBlank", 3, 3, Orbit(kV1, kBlank, kV3, kBlank), eRNX_S_OK, 2, "1n3n"},
+        {"BeidouLine5SparesAndWeekBlank", 4, 3, Orbit(kV1, kBlank, kBlank, kBlank), eRNX_S_OK, 2, "1nnn"},
+        {"QzssLine6TgdAndIodcBlank", 5, 2, Orbit(kV1, kV2, kBlank, kBlank), eRNX_S_OK, 1, "12nn"},
+        {"IrnssLine6SpareAndTgdBlank", 6, 2, Orbit(kV1, kV2, kBlank, kBlank), eRNX_S_OK, 1, "12nn"},
+        // One spare left out, the other written, as the writer does.
+        {"BeidouLine5FirstSpareBlank", 4, 3, Orbit(kV1, kBlank, kV3, kV4), eRNX_S_OK, 2, "1n34"},
+        // A field that is no whole number is not given, and the line is reported.
+        {"FieldWithABlankInside", 1, 5, Orbit(kV1, " . 000000000000D+00", kV3, kV4), eRNX_W_DATA_READ_ERROR, 4, "1n34"},
+        {"FieldOfText", 1, 5, Orbit(kV1, "                abc", kV3, kV4), eRNX_W_DATA_READ_ERROR, 4, "1n34"},
+        {"FieldOfAPoint", 1, 5, Orbit(kV1, "                  .", kV3, kV4), eRNX_W_DATA_READ_ERROR, 4, "1n34"},
+        {"NumberWithTextAfterIt", 1, 5, Orbit(kV1, " 2.00000000000E+00x", kV3, kV4), eRNX_W_DATA_READ_ERROR, 4,
+         "1n34"},
+        {"ExponentOfOneDigit", 1, 5, Orbit(kV1, " 2.000000000000E+0 ", kV3, kV4), eRNX_S_OK, 4, "1234"},
+        {"ExponentLetterAlone", 1, 5, Orbit(kV1, "    2.000000000000E", kV3, kV4), eRNX_W_DATA_READ_ERROR, 4,
+         "1n34"},
+        // The layout of RINEX 2 (values from column 4): each minus sign ends the field before its value.
+        {"SignOfTheNextValueAtTheFieldEnd", 1, 5,
+         "    2.264976501465D-06-1.293282792903D-02 8.404254913330D-06-5.153646583557D+03", eRNX_W_DATA_READ_ERROR, 4,
+         "nnnn"},
         {"LastLineOfTwoFields", 1, 1, Orbit(kV1, kV2, "", ""), eRNX_S_OK, 0, "12nn"},
         {"GlonassLastLineOfOneField", 2, 1, Orbit(kV1, "", "", ""), eRNX_S_OK, 0, "1nnn"},
         {"TextAfterColumn80", 1, 5, Orbit(kV1, kV2, kV3, kV4) + " X", eRNX_W_DATA_READ_ERROR, 4, "nnnn"},
