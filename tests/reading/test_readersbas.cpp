@@ -306,3 +306,27 @@ TEST(ReaderSbas, EveryCutOfTheFixturesEndsCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// Band "L2" (line 4) and source "XYZ" (line 6) are in no table, and 16 bytes are announced where the
+// line holds 18 (line 9): each is reported, and the records come through with the band or source not
+// given and the announced bytes, so that a copy does not turn them into L1, SBA or a shorter message
+// without a word.
+TEST(ReaderSbas, TextOutsideTheTablesAndBytesBeyondTheLengthAreReported)
+{
+    ReadRun r({kData + "/sbas-210-outside-tables.rnx"});
+    EXPECT_EQ(r.oListener.vMessages, (std::vector<Message>{{103, 4, 41}, {103, 6, 41}, {103, 9, 41}}));
+    ASSERT_EQ(r.oOutput.vRecords.size(), 4u);
+    EXPECT_EQ(r.oOutput.vRecords[0].uBand, uint32_t(eRNX_SBASBAND_NONE));
+    EXPECT_EQ(r.oOutput.vRecords[0].uSource, uint32_t(eRNX_SBASSOURCE_SBA));
+    EXPECT_EQ(r.oOutput.vRecords[1].uBand, uint32_t(eRNX_SBASBAND_L1));
+    EXPECT_EQ(r.oOutput.vRecords[1].uSource, uint32_t(eRNX_SBASSOURCE_NONE));
+    EXPECT_EQ(r.oOutput.vRecords[2].uMessageLength, 16u);
+    EXPECT_EQ(r.oOutput.vRecords[2].vMessage, Bytes({0x53, 0x09}, 0x10, 14));
+    EXPECT_EQ(r.oOutput.vRecords[3].uBand, uint32_t(eRNX_SBASBAND_L5));
+    EXPECT_EQ(r.oOutput.vRecords[3].uSource, uint32_t(eRNX_SBASSOURCE_SNT));
+    EXPECT_EQ(r.oOutput.vRecords[3].vMessage.size(), 18u);
+}
+
+} // namespace
