@@ -491,3 +491,34 @@ TEST(AuxReader, Version211FieldsAndDom)
 }
 
 } // namespace
+
+namespace {
+
+// A program date in none of the layouts ("11/04/2015 20:26:15") is reported on its line; program and
+// run-by still come through, with the date not given, also in the collected header, and the label
+// counts as seen.
+TEST(MetReader, UnreadableProgramDateKeepsProgramAndRunBy)
+{
+    const std::string sPath = std::string(KVORINEX_TEST_DATA_DIR) + "/met-302-program-date-unreadable.rnx";
+    for (const uint32_t uOptions : {0u, uint32_t(eRNX_RO_DOM)}) {
+        SCOPED_TRACE(uOptions);
+        mettest::CMetRecorder oOutput;
+        mettest::CListener oListener;
+        EXPECT_EQ(mettest::ReadFile(sPath, oOutput, oListener, uOptions), eRNX_S_OK);
+        EXPECT_EQ(oListener.vMessages, (std::vector<Message>{{eRNX_W_HEADER_DATA_UNKNOWN, 2, eLABEL_PGM_RUN_BY_DATE}}));
+        ASSERT_EQ(oOutput.vPrograms.size(), 1u);
+        EXPECT_EQ(oOutput.vPrograms[0].sProgram, "METLOGGER 2.1");
+        EXPECT_EQ(oOutput.vPrograms[0].sRunBy, "Station Operator");
+        EXPECT_TRUE(oOutput.vPrograms[0].oDate.IsUnset());
+        EXPECT_EQ(oOutput.vPrograms[0].oDate.uTimeSystem, 0u);
+        if (uOptions == eRNX_RO_DOM) {
+            ASSERT_EQ(oOutput.vHeaders.size(), 1u);
+            EXPECT_EQ(oOutput.vHeaders[0].oProgram.sRunBy, "Station Operator");
+            EXPECT_EQ(oOutput.vHeaders[0].uNrOfRecords, 1u);
+        } else {
+            EXPECT_EQ(oOutput.vRecords.size(), 1u);
+        }
+    }
+}
+
+} // namespace
