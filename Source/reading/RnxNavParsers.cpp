@@ -4,10 +4,8 @@
 #include "RnxKeywordInterpreter.h"
 
 #include <cassert>
-#include <charconv>
 #include <cstring>
 #include <limits>
-#include <system_error>
 
 #include "RnxLineFields.h"
 #include "RnxNavTables.h"
