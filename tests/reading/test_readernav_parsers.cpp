@@ -63,6 +63,8 @@ const std::vector<IonoCase>& IonoCases()
         {"UnknownTypeIsNoError", 11, HeaderLine("XXXX   1.0000e-08  2.0000e-08  3.0000e-08  4.0000e-08", "IONOSPHERIC CORR"),
          eRNX_S_OK, 0, {1e-08, 2e-08, 3e-08, 4e-08}, kNone, kNone},
         {"ShortLine", 11, "GPSA", eRNX_W_HEADER_DATA_UNKNOWN, 0, {}, kNone, kNone},
+        {"ParameterNoNumber", 11, HeaderLine("GPSA   2.6077D-08  1.4901D-08         abc  1.1921D-07", "IONOSPHERIC CORR"),
+         eRNX_W_HEADER_DATA_UNKNOWN, 2, {2.6077e-08, 1.4901e-08, 1.1921e-07}, kNone, kNone},
     };
     return v;
 }
@@ -132,6 +134,8 @@ const std::vector<TimeCase>& TimeCases()
         {"TypeOutsideTheList", HeaderLine("IRGL  5.6490534917e-08 7.904787935e-14 173088 2253", "TIME SYSTEM CORR"),
          eRNX_W_HEADER_DATA_UNKNOWN, Tsc(0, 5.6490534917e-08, 7.904787935e-14, 173088, 2253)},
         {"EndsBeforeWeek", "GPUT -9.3132257462E-10-3.552713679E-15 405504", eRNX_W_HEADER_DATA_UNKNOWN, Tsc(0, 0, 0, 0, 0)},
+        {"A1NoNumber", HeaderLine("GPUT -9.3132257462E-10       3.55xE-15 405504 2006", "TIME SYSTEM CORR"),
+         eRNX_W_HEADER_DATA_UNKNOWN, Tsc(2, -9.3132257462e-10, 0.0, 405504, 2006)},
     };
     return v;
 }
