@@ -833,6 +833,8 @@ TEST(FuzzRegressions, MetVersionRewrittenInPlaceHeadsTheNextFileToo)
     RNX_METAUXHEADER oHeader;
     oHeader.oVersionType = VersionType(2.20f, eRNX_FILETYPE_MET, 0);
     oHeader.vObsTypes = {eRNX_MET_PR};
+    EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    oHeader.oVersionType = RNX_RINEXVERSIONTYPE();
     EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 10, 18, 3, 1, 13.0);
