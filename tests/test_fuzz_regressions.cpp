@@ -777,6 +777,7 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
     oRecord.uSource = eRNX_SBASSOURCE_SBA;
     oRecord.vMessage.assign(32, 0x53);
     oRecord.uMessageLength = 32;
+    oRecord.uMessageType = 0x53 >> 2;   // the type bits of the second byte
     for (uint16_t uSatellite : {0, 119, 159}) {
         oRecord.uSatelliteNumber = uSatellite;
         EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
