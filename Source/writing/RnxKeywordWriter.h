@@ -124,7 +124,7 @@ public:
     // # / TYPES OF OBSERV: the count, then nine codes a line.
     static eRNX_ERROR FormatObsTypesLines(std::string& rsOut, uint32_t uFileType, const std::vector<uint32_t>& rvTypes);
     // SENSOR MOD/TYPE/ACC: the accuracy blank when NaN; eRNX_W_DATA_INVALID for a negative or
-    // infinite accuracy or one too wide for F7.1.
+    // infinite accuracy, one too wide for F7.1, or a model or type of more than 20 characters.
     static eRNX_ERROR FormatSensorLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSOR& roSensor);
     // SENSOR POS XYZ/H: NaN prints as "nan"; eRNX_W_DATA_INVALID for an infinity or a value too wide
     // for its field.

@@ -117,8 +117,9 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsTypesLines(std::string& rsOut, uint32_t u
 
 eRNX_ERROR CRnxKeywordWriter::FormatSensorLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSOR& roSensor)
 {
-    // An accuracy is a magnitude: a sign would be written as another value.
-    if (roSensor.dAccuracy < 0.0)
+    // An accuracy is a magnitude: a sign would be written as another value; a text the line
+    // would cut would come back another one.
+    if (roSensor.dAccuracy < 0.0 || roSensor.sModel.size() > 20 || roSensor.sType.size() > 20)
         return eRNX_W_DATA_INVALID;
     std::string sLine;
     AppendText(sLine, roSensor.sModel, 20, false, true);

@@ -204,8 +204,20 @@ eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
     return eResult;
 }
 
+namespace {
+
+// Type and version the line gives back: not cut to their 20 columns.
+bool IsReceiverWritable(const RNX_RECINDEXTYPEVERS& roEntry)
+{
+    return roEntry.sReceiverType.size() <= 20 && roEntry.sReceiverVersion.size() <= 20;
+}
+
+} // namespace
+
 eRNX_ERROR CRnxWriterSbas::SetRecIndexTypeVers(const RNX_RECINDEXTYPEVERS& roEntry)
 {
+    if (!IsReceiverWritable(roEntry))
+        return eRNX_W_DATA_INVALID;
     bool bReplaced = false;
     for (RNX_RECINDEXTYPEVERS& roHeld : oHeader.vReceivers) {
         if (roHeld.uReceiverIndex == roEntry.uReceiverIndex) {
@@ -231,6 +243,10 @@ eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
         const eRNX_ERROR eCheck = CheckVersionType(oVersionType);
         if (eCheck != eRNX_S_OK)
             return eCheck;
+    }
+    for (const RNX_RECINDEXTYPEVERS& roEntry : roHeader.vReceivers) {
+        if (!IsReceiverWritable(roEntry))
+            return eRNX_W_DATA_INVALID;
     }
     oHeader = roHeader;
     return eRNX_S_OK;

@@ -272,6 +272,8 @@ TEST(MetReadBack, SensorsAndPositionsComeBackOrAreRefused)
     ASSERT_EQ(oHost.pInput->SetObsTypes({eRNX_MET_PR, eRNX_MET_TD, eRNX_MET_HR}), eRNX_S_OK);
     for (const double dAccuracy : {-0.5, kInf, 100000.0})
         EXPECT_EQ(oHost.pInput->SetSensor({"BAD", "", dAccuracy, eRNX_MET_PR}), eRNX_W_DATA_INVALID) << dAccuracy;
+    EXPECT_EQ(oHost.pInput->SetSensor({std::string(21, 'M'), "", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetSensor({"", std::string(21, 'T'), 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.pInput->SetSensor({"ZERO", "", 0.0, eRNX_MET_PR}), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->SetSensor({"NOT GIVEN", "", kNaN, eRNX_MET_TD}), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->SetSensor({"WIDEST", "", 99999.9, eRNX_MET_HR}), eRNX_S_OK);

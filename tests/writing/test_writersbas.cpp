@@ -119,7 +119,9 @@ TEST(WriterSbas, HeaderAndRecordLines)
     w.pInput->SetStationId("ABCD");
     w.pInput->AddComment("a first comment");
     w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"});
-    w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONGER THAN TWENTY", "1.0"});
+    // A type the line would cut is refused.
+    EXPECT_EQ(w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONGER THAN TWENTY", "1.0"}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONG", "1.0"}), eRNX_S_OK);
     w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.09.00"});   // replaces index 1 in its place
     const RNX_DATETIME oEpoch = Epoch(2024, 1, 20, 10, 15, 12.0);
     EXPECT_EQ(w.pInput->WriteRecord(Record(122, oEpoch, 2, 32, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_SBA, 5)), eRNX_S_OK);

@@ -223,7 +223,13 @@ TEST(SbasReadBack, RecordsAtTheEdgesComeBackExact)
 TEST(SbasReadBack, BodyCommentsAndReceiversReadWithoutReport)
 {
     Host oHost;
-    oHost.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"});
+    // Texts the line would cut are refused.
+    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, std::string(21, 'T'), "1"}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, "T", std::string(21, 'V')}), eRNX_W_DATA_INVALID);
+    RNX_SBASHEADER oHeader;
+    oHeader.vReceivers = {{1, std::string(21, 'T'), "1"}};
+    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"}), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->AddComment("right after the header"), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->WriteRecord(Record(120, kEpoch, 2, 20)), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->AddComment("between records"), eRNX_S_OK);
