@@ -217,13 +217,13 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
 {
     // A version the reader does not read is refused, the previous one kept.
-    RNX_RINEXVERSIONTYPE roVersionType = roGiven;
-    const eRNX_ERROR eCheck = CheckVersionType(roVersionType);
+    RNX_RINEXVERSIONTYPE oVersionType = roGiven;
+    const eRNX_ERROR eCheck = CheckVersionType(oVersionType);
     if (eCheck != eRNX_S_OK)
         return eCheck;
     std::string sLine;
     const uint32_t uCodeBefore = uVersionCode;
-    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oVersionType);
     // A refused version type is not kept: the header would be assembled without the line.
     if (eResult != eRNX_S_OK)
         return eResult;
@@ -244,8 +244,8 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
         // layout its records are written in.
         asStoredTexts[eLABEL_RINEX_VERSION_TYPE] = sLine;
     }
-    oHeader.oVersionType = roVersionType;
-    TakeFileSystem(roVersionType.uSatSystem);
+    oHeader.oVersionType = oVersionType;
+    TakeFileSystem(oVersionType.uSatSystem);
     return eRNX_S_OK;
 }
 
