@@ -180,6 +180,9 @@ eRNX_ERROR CRnxWriterSbas::StoreBodyHeaderLine(const std::string& rsLine, eRNX_L
     if (pLineWriter->pFile == nullptr || RnxFileSeek(pLineWriter->pFile, 0, SEEK_END) != 0 ||
         !WriteText(pLineWriter, rsLine))
         return eRNX_E_FILE_WRITE_ERROR;
+    // What was written last is a header line, as after an in-body record: a comment that follows
+    // joins the header's comments again.
+    uBodyState = BodyEventRecord;
     return eRNX_S_OK;
 }
 
