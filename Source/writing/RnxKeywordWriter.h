@@ -210,8 +210,9 @@ public:
     eRNX_ERROR FormatSbasRecIndexTypeVers(std::string& rsOut, const std::vector<RNX_RECINDEXTYPEVERS>& rvReceivers) const;
     // First line and message lines of one record, the seconds rounded to tenths with carry. The
     // length field gives the bytes written. eRNX_W_DATA_INVALID (text unchanged) for an epoch
-    // without time system or not valid, a band or source outside its table, or a satellite, type
-    // or byte count wider than its columns.
+    // without time system or not valid, a year outside the two-digit window, a band or source 0 or
+    // outside its table, a satellite or byte count wider than its columns, a length that is not the
+    // byte count, or a type above 63 or not the one the second byte carries.
     eRNX_ERROR FormatSbasDataRecord(std::string& rsOut, const RNX_SBASRECORD& roRecord) const;
 
 
