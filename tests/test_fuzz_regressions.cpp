@@ -777,6 +777,7 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
     oRecord.uSource = eRNX_SBASSOURCE_SBA;
     oRecord.vMessage.assign(32, 0x53);
     oRecord.uMessageLength = 32;
+    oRecord.uMessageType = 0x53 >> 2;   // the type bits of the second byte
     for (uint16_t uSatellite : {0, 119, 159}) {
         oRecord.uSatelliteNumber = uSatellite;
         EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
@@ -833,6 +834,8 @@ TEST(FuzzRegressions, MetVersionRewrittenInPlaceHeadsTheNextFileToo)
     RNX_METAUXHEADER oHeader;
     oHeader.oVersionType = VersionType(2.20f, eRNX_FILETYPE_MET, 0);
     oHeader.vObsTypes = {eRNX_MET_PR};
+    EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    oHeader.oVersionType = RNX_RINEXVERSIONTYPE();
     EXPECT_EQ(pInput->SetHeader(oHeader), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 10, 18, 3, 1, 13.0);

@@ -83,7 +83,7 @@ void ExpectSameContent(const TRecorder& roFirst, const TRecorder& roSecond, bool
         }
     }
 
-    // Sensors come back in the order of the types; an accuracy of 0.0 is written as not given.
+    // Sensors come back in the order of the types, an accuracy of 0.0 as 0.0.
     std::vector<RNX_SENSOR> vSensors;
     for (const uint32_t uType : roFirst.vObsTypes.at(0))
         for (const RNX_SENSOR& roSensor : roFirst.vSensors)
@@ -94,8 +94,7 @@ void ExpectSameContent(const TRecorder& roFirst, const TRecorder& roSecond, bool
         EXPECT_EQ(roSecond.vSensors[u].sModel, vSensors[u].sModel);
         EXPECT_EQ(roSecond.vSensors[u].sType, vSensors[u].sType);
         EXPECT_EQ(roSecond.vSensors[u].uObsType, vSensors[u].uObsType);
-        const double dAccuracy = vSensors[u].dAccuracy == 0.0 ? std::nan("") : vSensors[u].dAccuracy;
-        EXPECT_TRUE(SameValue(roSecond.vSensors[u].dAccuracy, dAccuracy, 0.05)) << u;
+        EXPECT_TRUE(SameValue(roSecond.vSensors[u].dAccuracy, vSensors[u].dAccuracy, 0.05)) << u;
     }
 
     if (bDefaultPosition) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,14 +14,15 @@
 namespace {
 
 using sbastest::Epoch;
-using sbastest::Message;
 using sbastest::ReadRun;
 using sbastest::Record;
 
 const std::string kData = KVORINEX_TEST_DATA_DIR;
 
-// Replays what a reader delivered into a writer input, in the order it came.
-void Replay(const sbastest::COutput& roRead, IRnxWriterInputSbas& roInput)
+// Replays what a reader delivered into a writer input, in the order it came. Records the writer
+// refuses go to pRefused (with their result) when it is given; otherwise every call must give 0.
+void Replay(const sbastest::COutput& roRead, IRnxWriterInputSbas& roInput,
+            std::vector<std::pair<size_t, eRNX_ERROR>>* pRefused = nullptr)
 {
     size_t uVersion = 0, uProgram = 0, uComment = 0, uReceiver = 0, uRecord = 0;
     for (const std::string& rsCall : roRead.vLog) {
@@ -33,8 +35,13 @@ void Replay(const sbastest::COutput& roRead, IRnxWriterInputSbas& roInput)
             eResult = roInput.AddComment(roRead.vComments.at(uComment++));
         else if (rsCall.rfind("receiver", 0) == 0)
             eResult = roInput.SetRecIndexTypeVers(roRead.vReceivers.at(uReceiver++));
-        else if (rsCall == "record")
+        else if (rsCall == "record") {
             eResult = roInput.WriteRecord(roRead.vRecords.at(uRecord++));
+            if (pRefused != nullptr && eResult != eRNX_S_OK) {
+                pRefused->emplace_back(uRecord - 1, eResult);
+                continue;
+            }
+        }
         EXPECT_EQ(eResult, eRNX_S_OK) << rsCall;
     }
 }
@@ -78,9 +85,8 @@ void ExpectSameRecords(const std::vector<RNX_SBASRECORD>& rvBack, const std::vec
         const RNX_SBASRECORD& w = rvWanted[u];
         EXPECT_EQ(b.uSatelliteNumber, w.uSatelliteNumber);
         EXPECT_TRUE(sbastest::SameEpoch(b.oEpoch, w.oEpoch));
-        // Blank band and source read as L1 and SBA.
-        EXPECT_EQ(b.uBand, w.uBand == eRNX_SBASBAND_NONE ? uint32_t(eRNX_SBASBAND_L1) : w.uBand);
-        EXPECT_EQ(b.uSource, w.uSource == eRNX_SBASSOURCE_NONE ? uint32_t(eRNX_SBASSOURCE_SBA) : w.uSource);
+        EXPECT_EQ(b.uBand, w.uBand);
+        EXPECT_EQ(b.uSource, w.uSource);
         EXPECT_EQ(b.uReceiverChannel, w.uReceiverChannel);
         EXPECT_EQ(b.uMessageType, w.uMessageType);
         EXPECT_EQ(b.vMessage, w.vMessage);
@@ -90,15 +96,32 @@ void ExpectSameRecords(const std::vector<RNX_SBASRECORD>& rvBack, const std::vec
 
 TEST(RoundTripSbas, EveryFixture)
 {
-    const char* const apFixtures[] = {"sbas-records.rnx", "sbas-faults.rnx"};
-    for (const char* pFixture : apFixtures) {
+    // Records the reader delivered with a report (bytes missing, a type the bytes do not carry, a
+    // byte that did not read) are refused by the writer: they would not come back as delivered.
+    const struct {
+        const char* pFixture;
+        std::vector<std::pair<size_t, eRNX_ERROR>> vRefused;
+    } aFixtures[] = {
+        {"sbas-records.rnx", {}},
+        {"sbas-faults.rnx", {{1, eRNX_W_DATA_INVALID}, {3, eRNX_W_DATA_INVALID}, {5, eRNX_W_DATA_INVALID}}},
+    };
+    for (const auto& roFixture : aFixtures) {
+        const char* pFixture = roFixture.pFixture;
         SCOPED_TRACE(pFixture);
         ReadRun rFirst({kData + "/" + pFixture});
         ASSERT_FALSE(rFirst.oOutput.vRecords.empty());
+        std::vector<std::pair<size_t, eRNX_ERROR>> vRefused;
         const std::string sCopy = WriteFile(
-            pFixture, [&](IRnxWriterInputSbas& roInput) { Replay(rFirst.oOutput, roInput); }, nullptr);
+            pFixture, [&](IRnxWriterInputSbas& roInput) { Replay(rFirst.oOutput, roInput, &vRefused); }, nullptr);
+        EXPECT_EQ(vRefused, roFixture.vRefused);
+        std::vector<RNX_SBASRECORD> vWritten;
+        for (size_t u = 0; u < rFirst.oOutput.vRecords.size(); ++u) {
+            if (std::none_of(vRefused.begin(), vRefused.end(), [&](const auto& ro) { return ro.first == u; }))
+                vWritten.push_back(rFirst.oOutput.vRecords[u]);
+        }
         ReadRun rBack({sCopy});
-        ExpectSameRecords(rBack.oOutput.vRecords, rFirst.oOutput.vRecords);
+        EXPECT_TRUE(rBack.oListener.vMessages.empty());
+        ExpectSameRecords(rBack.oOutput.vRecords, vWritten);
         EXPECT_EQ(rBack.oOutput.vComments, rFirst.oOutput.vComments);
         ASSERT_EQ(rBack.oOutput.vReceivers.size(), rFirst.oOutput.vReceivers.size());
         for (size_t u = 0; u < rBack.oOutput.vReceivers.size(); ++u) {
@@ -116,7 +139,7 @@ TEST(RoundTripSbas, HostRecordsWithTheDefaultHeader)
     const std::vector<RNX_SBASRECORD> vRecords = {
         Record(120, Epoch(2024, 12, 31, 12, 0, 1.0), 2, 32, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_SBA, 4),
         Record(158, Epoch(2024, 12, 31, 12, 30, 59.97), 9, 18, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_000, 17),
-        Record(133, Epoch(2024, 12, 31, 12, 31, 30.04), 0, 0, eRNX_SBASBAND_NONE, eRNX_SBASSOURCE_NONE, 0),
+        Record(133, Epoch(2024, 12, 31, 12, 31, 30.04), 0, 0, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SNT, 0),
         Record(121, Epoch(2024, 12, 31, 23, 59, 59.96), 63, 250 / 8 + 1, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_CDG, 255),
     };
     std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
@@ -139,10 +162,8 @@ TEST(RoundTripSbas, HostRecordsWithTheDefaultHeader)
     vWanted[3].oEpoch = Epoch(2025, 1, 1, 0, 0, 0.0);
     vWanted[0].oEpoch = ToTenth(vWanted[0].oEpoch);
     ExpectSameRecords(rBack.oOutput.vRecords, vWanted);
-    // The writer's in-body record: its event line is no record line (103), its comments are
-    // header lines again.
-    const std::vector<Message> vMessages = {{103, 15, 41}};
-    EXPECT_EQ(rBack.oListener.vMessages, vMessages);
+    // The comments after the records are header lines again, read without a report.
+    EXPECT_TRUE(rBack.oListener.vMessages.empty());
     EXPECT_EQ(rBack.oOutput.vComments, (std::vector<std::string>{"comment in the body", "and a second one"}));
     ASSERT_EQ(rBack.oOutput.vVersionTypes.size(), 1u);
     EXPECT_EQ(rBack.oOutput.vVersionTypes[0].uSatSystem, uint32_t(eRNX_SYS_SBAS));

@@ -131,6 +131,14 @@ bool RnxParseInt(const std::string& rsText, int32_t& riValue)
     return true;
 }
 
+namespace {
+
+// The years a data line may carry; two-digit years stand for the century from the first one.
+constexpr int32_t kFirstYear = 1980;
+constexpr int32_t kLastYear = 2100;
+
+} // namespace
+
 bool RnxParseYear(const std::string& rsText, uint16_t& ruYear)
 {
     int32_t iNumber = 0;
@@ -148,7 +156,13 @@ bool RnxParseYear(const std::string& rsText, uint16_t& ruYear)
     }
     // The range is checked on the number as read, not on its 16-bit cut.
     ruYear = static_cast<uint16_t>(static_cast<uint32_t>(iNumber));
-    return iNumber >= 1980 && iNumber <= 2100;
+    return iNumber >= kFirstYear && iNumber <= kLastYear;
+}
+
+bool RnxIsYearReadable(uint32_t uYear, bool bTwoDigits)
+{
+    const uint32_t uFirst = static_cast<uint32_t>(kFirstYear);
+    return uYear >= uFirst && uYear <= (bTwoDigits ? uFirst + 99u : static_cast<uint32_t>(kLastYear));
 }
 
 std::string RnxTrimmed(const std::string& rsText)

@@ -15,6 +15,9 @@ std::string RnxCutColumns(std::string& rsText, const size_t& ruFirstColumn, cons
 bool RnxParseBool(const std::string& rsText, bool& rbValue);
 bool RnxParseInt(const std::string& rsText, int32_t& riValue);
 bool RnxParseYear(const std::string& rsText, uint16_t& ruYear);
+// A year that RnxParseYear reads back from the text a writer gives it: with two digits 1980-2079,
+// with four 1980-2100.
+bool RnxIsYearReadable(uint32_t uYear, bool bTwoDigits);
 std::string RnxTrimmed(const std::string& rsText);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);

@@ -123,17 +123,21 @@ public:
     // print as blanks.
     // # / TYPES OF OBSERV: the count, then nine codes a line.
     static eRNX_ERROR FormatObsTypesLines(std::string& rsOut, uint32_t uFileType, const std::vector<uint32_t>& rvTypes);
-    // SENSOR MOD/TYPE/ACC: the accuracy (absolute, capped at 99999.9) blank when 0.0 or NaN.
+    // SENSOR MOD/TYPE/ACC: the accuracy blank when NaN; eRNX_W_DATA_INVALID for a negative or
+    // infinite accuracy, one too wide for F7.1, or a model or type of more than 20 characters.
     static eRNX_ERROR FormatSensorLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSOR& roSensor);
-    // SENSOR POS XYZ/H: NaN prints as "nan"; a value too wide for its field as the overflow text.
+    // SENSOR POS XYZ/H: NaN prints as "nan"; eRNX_W_DATA_INVALID for an infinity or a value too wide
+    // for its field.
     static eRNX_ERROR FormatSensorPositionLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSORPOS& roPosition);
     // Longest record: the two lines of ten meteorological values.
     static constexpr size_t MetAuxRecordSize = 153;
     // One data record (epoch seconds already rounded) into a buffer of MetAuxRecordSize characters;
     // ruLength and ruLines are set. Meteorological values go to the column of their type among the
-    // declared types (the last value of a type wins), auxiliary ones follow the declared types (the
-    // first value of a type). Two-digit years below 3.02. eRNX_W_DATA_INVALID, nothing formatted, for
-    // more declared types than the layout holds or epoch fields wider than their columns.
+    // declared types, auxiliary ones follow the declared types. Two-digit years below 3.02.
+    // eRNX_W_DATA_INVALID, nothing formatted, for more declared types than the layout holds, a value
+    // of a type not declared or a second one of a type, a finite value its field would not give back
+    // (too wide, or all nines), a year the layout's reader does not take back, or epoch fields wider
+    // than their columns.
     eRNX_ERROR FormatMetAuxRecord(char* pBuffer, size_t& ruLength, uint32_t& ruLines, uint32_t uFileType,
                                   const RNX_METAUXDATA& roRecord, const std::vector<uint32_t>& rvTypes) const;
     // Most types a record of the file type holds.
@@ -206,8 +210,9 @@ public:
     eRNX_ERROR FormatSbasRecIndexTypeVers(std::string& rsOut, const std::vector<RNX_RECINDEXTYPEVERS>& rvReceivers) const;
     // First line and message lines of one record, the seconds rounded to tenths with carry. The
     // length field gives the bytes written. eRNX_W_DATA_INVALID (text unchanged) for an epoch
-    // without time system or not valid, a band or source outside its table, or a satellite, type
-    // or byte count wider than its columns.
+    // without time system or not valid, a year outside the two-digit window, a band or source 0 or
+    // outside its table, a satellite or byte count wider than its columns, a length that is not the
+    // byte count, or a type above 63 or not the one the second byte carries.
     eRNX_ERROR FormatSbasDataRecord(std::string& rsOut, const RNX_SBASRECORD& roRecord) const;
 
 

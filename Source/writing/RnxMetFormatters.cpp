@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "RnxNumberFields.h"
 #include "RnxStringFormat.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
 
 namespace {
 
@@ -17,22 +19,51 @@ const char* TypeText(uint32_t uFileType, uint32_t uCode)
     return pText != nullptr ? pText : "  ";
 }
 
-// A fixed-point field of a blank buffer: NaN stays blank; an infinity, or a finite value the field
-// cannot hold, gets the overflow text with its sign.
-void FormatValueField(char*& rpCursor, double dValue, uint32_t uWidth, uint32_t uDecimals)
+// A fixed-point field of a blank buffer: NaN stays blank, an infinity gets the overflow text with
+// its sign (read back as that infinity). False for a finite value the field does not give back to a
+// reader: too wide, or all nines (read as an infinity); the field is then left blank.
+bool FormatValueField(char*& rpCursor, double dValue, uint32_t uWidth, uint32_t uDecimals)
 {
     if (std::isnan(dValue)) {
         rpCursor += uWidth;
-        return;
+        return true;
     }
     char* const pField = rpCursor;
-    if (std::isfinite(dValue)) {
-        RnxFormatFixed(rpCursor, dValue, uWidth, uDecimals);
-        if (uWidth == 0 || pField[uWidth - 1] != ' ')
-            return;
+    if (std::isinf(dValue)) {
+        RnxFormatOverflow(rpCursor, uWidth, uDecimals, dValue > 0.0);
+        return true;
     }
-    rpCursor = pField;
-    RnxFormatOverflow(rpCursor, uWidth, uDecimals, dValue > 0.0);
+    RnxFormatFixed(rpCursor, dValue, uWidth, uDecimals);
+    double dRead = 0.0;
+    RnxParseReal(pField, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), dRead);
+    if (std::isfinite(dRead) && std::fabs(dRead - dValue) <= 0.5000001 * std::pow(10.0, -double(uDecimals)))
+        return true;
+    std::memset(pField, ' ', uWidth);
+    return false;
+}
+
+// A fixed-point field of a header line that a reader reads as a number token: false for an
+// infinity or a value too wide for the field (nothing appended); NaN as "nan" when bNaNText, else
+// blanks.
+bool AppendHeaderValue(std::string& rsLine, double dValue, uint32_t uWidth, uint32_t uDecimals, bool bNaNText)
+{
+    if (std::isnan(dValue)) {
+        // Not left to the C library, which may print "-nan".
+        rsLine.append(bNaNText ? uWidth - 3 : uWidth, ' ');
+        if (bNaNText)
+            rsLine += "nan";
+        return true;
+    }
+    if (std::isinf(dValue))
+        return false;
+    char acField[16];
+    std::memset(acField, ' ', sizeof(acField));
+    char* pCursor = acField;
+    RnxFormatFixed(pCursor, dValue, uWidth, uDecimals);
+    if (acField[uWidth - 1] == ' ')
+        return false;
+    rsLine.append(acField, uWidth);
+    return true;
 }
 
 // A value right-aligned in a field of uWidth columns that ends before pEnd; false when it needs more.
@@ -86,18 +117,16 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsTypesLines(std::string& rsOut, uint32_t u
 
 eRNX_ERROR CRnxKeywordWriter::FormatSensorLine(std::string& rsOut, uint32_t uFileType, const RNX_SENSOR& roSensor)
 {
+    // An accuracy is a magnitude: a sign would be written as another value; a text the line
+    // would cut would come back another one.
+    if (roSensor.dAccuracy < 0.0 || roSensor.sModel.size() > 20 || roSensor.sType.size() > 20)
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     AppendText(sLine, roSensor.sModel, 20, false, true);
     AppendText(sLine, roSensor.sType, 20, false, true);
     sLine.append(6, ' ');
-    char acAccuracy[7];
-    std::memset(acAccuracy, ' ', sizeof(acAccuracy));
-    const double dAccuracy = std::fabs(roSensor.dAccuracy);
-    if (dAccuracy != 0.0 && !std::isnan(dAccuracy)) {
-        char* pCursor = acAccuracy;
-        RnxFormatFixed(pCursor, dAccuracy < 99999.9 ? dAccuracy : 99999.9, 7, 1);
-    }
-    sLine.append(acAccuracy, sizeof(acAccuracy));
+    if (!AppendHeaderValue(sLine, roSensor.dAccuracy, 7, 1, false))
+        return eRNX_W_DATA_INVALID;
     sLine.append(4, ' ');
     AppendText(sLine, TypeText(uFileType, roSensor.uObsType), 2, true);
     sLine += ' ';
@@ -109,19 +138,11 @@ eRNX_ERROR CRnxKeywordWriter::FormatSensorLine(std::string& rsOut, uint32_t uFil
 eRNX_ERROR CRnxKeywordWriter::FormatSensorPositionLine(std::string& rsOut, uint32_t uFileType,
                                                        const RNX_SENSORPOS& roPosition)
 {
-    char acValues[56];
-    std::memset(acValues, ' ', sizeof(acValues));
-    char* pCursor = acValues;
+    std::string sLine;
     for (const double dValue : {roPosition.dX, roPosition.dY, roPosition.dZ, roPosition.dH}) {
-        // Not left to the C library, which may print "-nan".
-        if (std::isnan(dValue)) {
-            std::memcpy(pCursor + 11, "nan", 3);
-            pCursor += 14;
-        } else {
-            FormatValueField(pCursor, dValue, 14, 4);
-        }
+        if (!AppendHeaderValue(sLine, dValue, 14, 4, true))
+            return eRNX_W_DATA_INVALID;
     }
-    std::string sLine(acValues, sizeof(acValues));
     sLine += ' ';
     AppendText(sLine, TypeText(uFileType, roPosition.uObsType), 2, true);
     sLine += ' ';
@@ -138,16 +159,33 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
     const size_t uTypes = rvTypes.size();
     if (uTypes > MaxMetAuxTypes(uFileType))
         return eRNX_W_DATA_INVALID;
+    // Each value has the column of its type: a value of a type not declared, or a second one of a
+    // type, would not come back.
+    size_t auColumnOf[10];
+    bool abGiven[10] = {};
+    for (size_t uValue = 0; uValue < roRecord.vValues.size(); ++uValue) {
+        size_t uColumn = 0;
+        while (uColumn < uTypes && rvTypes[uColumn] != roRecord.vValues[uValue].first)
+            ++uColumn;
+        if (uColumn == uTypes || abGiven[uColumn])
+            return eRNX_W_DATA_INVALID;
+        abGiven[uColumn] = true;
+        auColumnOf[uColumn] = uValue;
+    }
     std::memset(pBuffer, ' ', MetAuxRecordSize);
 
     // Epoch: blank, year, month, day, hour, minute in 3-column fields, seconds.
     const RNX_DATETIME& roEpoch = roRecord.oEpoch;
     const bool bLongYear = RnxMetAuxHasLongYear(uVersionCode);
     char* pCursor = pBuffer + 1;
-    const bool bYear = bLongYear ? PutUnsigned(pCursor + 4, roEpoch.uYear, 4)
-                                 : PutUnsigned(pCursor + 2, roEpoch.uYear % 100u, 2);
+    bool bFits = RnxIsYearReadable(roEpoch.uYear, !bLongYear);
+    if (bFits) {
+        if (bLongYear)
+            PutUnsigned(pCursor + 4, roEpoch.uYear, 4);
+        else
+            PutUnsigned(pCursor + 2, roEpoch.uYear % 100u, 2);
+    }
     pCursor += bLongYear ? 4 : 2;
-    bool bFits = bYear;
     for (const uint32_t uField : {uint32_t(roEpoch.uMonth), uint32_t(roEpoch.uDay), uint32_t(roEpoch.uHour),
                                   uint32_t(roEpoch.uMinute)}) {
         bFits = PutUnsigned(pCursor + 3, uField, 2) && bFits;
@@ -161,37 +199,23 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
 
     char* pEnd = pCursor;   // end of the first line's text
     uint32_t uLines = 1;
+    bool bValuesFit = true;
     if (bAux) {
-        for (const uint32_t uType : rvTypes) {
+        for (size_t u = 0; u < uTypes; ++u) {
             uint32_t uWidth = 0;
             uint32_t uDecimals = 0;
-            if (!RnxGetAuxValueLayout(uVersionCode, uType, uWidth, uDecimals))
+            if (!RnxGetAuxValueLayout(uVersionCode, rvTypes[u], uWidth, uDecimals))
                 continue;
-            double dValue = std::nan("");
-            for (const auto& roValue : roRecord.vValues) {
-                if (roValue.first == uType) {
-                    dValue = roValue.second;
-                    break;
-                }
-            }
-            FormatValueField(pCursor, dValue, uWidth, uDecimals);
+            const double dValue = abGiven[u] ? roRecord.vValues[auColumnOf[u]].second : std::nan("");
+            bValuesFit = FormatValueField(pCursor, dValue, uWidth, uDecimals) && bValuesFit;
         }
         pEnd = pCursor;
     } else {
         char* const pValues = pCursor;
-        double adValues[10];
-        bool abGiven[10] = {};
         size_t uHighest = 0;   // highest position (from 1) that received a value
-        for (const auto& roValue : roRecord.vValues) {
-            for (size_t u = 0; u < uTypes; ++u) {
-                if (rvTypes[u] == roValue.first) {
-                    adValues[u] = roValue.second;
-                    abGiven[u] = true;
-                    if (!std::isnan(roValue.second) && u + 1 > uHighest)
-                        uHighest = u + 1;
-                    break;
-                }
-            }
+        for (size_t u = 0; u < uTypes; ++u) {
+            if (abGiven[u] && !std::isnan(roRecord.vValues[auColumnOf[u]].second))
+                uHighest = u + 1;
         }
         const size_t uPerLine = RnxMetValuesPerLine;
         const uint32_t uWidth = RnxMetValueWidth;
@@ -199,7 +223,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
         for (size_t u = 0; u < uFirstLine; ++u) {
             pCursor = pValues + uWidth * u;
             if (u < uTypes && abGiven[u])
-                FormatValueField(pCursor, adValues[u], uWidth, RnxMetValueDecimals);
+                bValuesFit = FormatValueField(pCursor, roRecord.vValues[auColumnOf[u]].second, uWidth,
+                                              RnxMetValueDecimals) && bValuesFit;
         }
         pEnd = pValues + uWidth * uFirstLine;
         if (uTypes > uPerLine) {
@@ -210,11 +235,16 @@ eRNX_ERROR CRnxKeywordWriter::FormatMetAuxRecord(char* pBuffer, size_t& ruLength
             for (size_t u = uPerLine; u < uHighest; ++u) {
                 pCursor = pContinuation + uWidth * (u - uPerLine);
                 if (abGiven[u])
-                    FormatValueField(pCursor, adValues[u], uWidth, RnxMetValueDecimals);
+                    bValuesFit = FormatValueField(pCursor, roRecord.vValues[auColumnOf[u]].second, uWidth,
+                                                  RnxMetValueDecimals) && bValuesFit;
                 pEnd = pContinuation + uWidth * (u + 1 - uPerLine);
             }
             uLines = 2;
         }
+    }
+    if (!bValuesFit) {
+        std::memset(pBuffer, ' ', MetAuxRecordSize);
+        return eRNX_W_DATA_INVALID;
     }
     *pEnd++ = '\r';
     *pEnd++ = '\n';

@@ -6,6 +6,13 @@
 
 #include "RnxEpoch.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
+
+namespace {
+
+constexpr uint8_t kHighestMessageType = 63;   // six bits
+
+} // namespace
 
 eRNX_ERROR CRnxKeywordWriter::FormatSbasRecIndexTypeVers(std::string& rsOut,
                                                          const std::vector<RNX_RECINDEXTYPEVERS>& rvReceivers) const
@@ -27,13 +34,18 @@ eRNX_ERROR CRnxKeywordWriter::FormatSbasRecIndexTypeVers(std::string& rsOut,
 eRNX_ERROR CRnxKeywordWriter::FormatSbasDataRecord(std::string& rsOut, const RNX_SBASRECORD& roRecord) const
 {
     const RNX_DATETIME& roGiven = roRecord.oEpoch;
-    const char* pBand = RnxTableEntry(RnxSbasBandTexts, roRecord.uBand);
-    const char* pSource = RnxTableEntry(RnxSbasSourceTexts, roRecord.uSource);
+    // Blank band and source fields would be read as L1 and SBA: 0 has no text.
+    const char* pBand = roRecord.uBand != 0 ? RnxTableEntry(RnxSbasBandTexts, roRecord.uBand) : nullptr;
+    const char* pSource = roRecord.uSource != 0 ? RnxTableEntry(RnxSbasSourceTexts, roRecord.uSource) : nullptr;
     const size_t uBytes = roRecord.vMessage.size();
     // A satellite outside the SBAS numbers would be read back as an invalid PRN.
     if (!RnxIsCompleteEpoch(roGiven) || pBand == nullptr || pSource == nullptr ||
-        !RnxIsSatelliteInRange(eRNX_SYS_SBAS, roRecord.uSatelliteNumber) || roRecord.uMessageType > 99 ||
-        uBytes > 255)
+        !RnxIsSatelliteInRange(eRNX_SYS_SBAS, roRecord.uSatelliteNumber) || uBytes > 255 ||
+        roRecord.uMessageLength != uBytes)
+        return eRNX_W_DATA_INVALID;
+    // The type is the six bits after the preamble, as the reader checks it against the bytes.
+    if (roRecord.uMessageType > kHighestMessageType ||
+        (uBytes >= 2 && roRecord.uMessageType != (roRecord.vMessage[1] >> 2)))
         return eRNX_W_DATA_INVALID;
 
     // The carry is decided on the tenths that are written, so 59.95 s shows as the next minute.
@@ -45,6 +57,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatSbasDataRecord(std::string& rsOut, const RNX
         dTenths -= 600.0;
     }
     oEpoch.dSeconds = dTenths / 10.0;
+    if (!RnxIsYearReadable(oEpoch.uYear, true))
+        return eRNX_W_DATA_INVALID;
 
     std::string sText;
     sText.reserve(48 + 8 + uBytes * 3 + (uBytes / 18 + 1) * 8);

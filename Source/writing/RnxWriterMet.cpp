@@ -192,14 +192,38 @@ void RNX_WRITER::RemoveLabel(eRNX_LABEL eLabel)
 }
 
 RNX_WRITER_TEMPLATE
-eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+eRNX_ERROR RNX_WRITER::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
 {
     // These files name no system: a line with one is not identified as their type.
     if (roVersionType.uSatSystem != eRNX_SYS_NONE)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // The line names this writer's file type, also when the host gave none.
+    if (roVersionType.uFileType == 0)
+        roVersionType.uFileType = TTraits::FileType;
+    else if (roVersionType.uFileType > eRNX_FILETYPE_AUX)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    else if (roVersionType.uFileType != TTraits::FileType)
+        return eRNX_E_FILE_TYPE_NOT_SUPPORTED;
+    RNX_RINEXVERSIONTYPE2 oRead;
+    oRead.uVersionCode = RnxGetVersionCode(roVersionType);
+    oRead.uFileType = TTraits::FileType;
+    oRead.uSatSystem = eRNX_SYS_NONE;
+    if (!RnxIsSupportedVersionType(oRead))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
+{
+    // A version the reader does not read is refused, the previous one kept.
+    RNX_RINEXVERSIONTYPE oVersionType = roGiven;
+    const eRNX_ERROR eCheck = CheckVersionType(oVersionType);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     std::string sLine;
     const uint32_t uCodeBefore = uVersionCode;
-    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oVersionType);
     // A refused version type is not kept: the header would be assembled without the line.
     if (eResult != eRNX_S_OK)
         return eResult;
@@ -220,8 +244,8 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersion
         // layout its records are written in.
         asStoredTexts[eLABEL_RINEX_VERSION_TYPE] = sLine;
     }
-    oHeader.oVersionType = roVersionType;
-    TakeFileSystem(roVersionType.uSatSystem);
+    oHeader.oVersionType = oVersionType;
+    TakeFileSystem(oVersionType.uSatSystem);
     return eRNX_S_OK;
 }
 
@@ -253,12 +277,12 @@ eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetMarkerName(const std::string& rsMarkerName)
 {
+    // A name the line would cut would come back another one.
     const std::string sMarkerName = RnxTrimmed(rsMarkerName);
+    if (sMarkerName.size() > kMarkerNameWidth)
+        return eRNX_W_DATA_INVALID;
     oHeader.sMarkerName = sMarkerName;
-    std::string sLine;
-    AppendLeft(sLine, sMarkerName, 60, 60);
-    AppendLabel(sLine, eLABEL_MARKER_NAME);
-    SetHeaderLine(sLine, eLABEL_MARKER_NAME, nullptr, 1);
+    StoreMarkerName();
     if (sStationId.empty())
         SetStationId(sMarkerName.substr(0, 4));
     return eRNX_S_OK;
@@ -268,12 +292,29 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetMarkerNumber(const std::string& rsMarkerNumber)
 {
     const std::string sNumber = RnxTrimmed(rsMarkerNumber);
+    if (sNumber.size() > kMarkerNumberWidth)
+        return eRNX_W_DATA_INVALID;
     oHeader.sMarkerNumber = sNumber;
+    StoreMarkerNumber();
+    return eRNX_S_OK;
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::StoreMarkerName()
+{
     std::string sLine;
-    AppendLeft(sLine, sNumber, 60, 20);
+    AppendLeft(sLine, oHeader.sMarkerName, 60, kMarkerNameWidth);
+    AppendLabel(sLine, eLABEL_MARKER_NAME);
+    SetHeaderLine(sLine, eLABEL_MARKER_NAME, nullptr, 1);
+}
+
+RNX_WRITER_TEMPLATE
+void RNX_WRITER::StoreMarkerNumber()
+{
+    std::string sLine;
+    AppendLeft(sLine, oHeader.sMarkerNumber, 60, kMarkerNumberWidth);
     AppendLabel(sLine, eLABEL_MARKER_NUMBER);
     SetHeaderLine(sLine, eLABEL_MARKER_NUMBER, nullptr, 1);
-    return eRNX_S_OK;
 }
 
 RNX_WRITER_TEMPLATE
@@ -323,14 +364,16 @@ eRNX_ERROR RNX_WRITER::SetSensor(const RNX_SENSOR& roSensor)
     }
     if (roSensor.uObsType > TTraits::HighestCode)
         return eRNX_W_DATA_INVALID;
+    // An accuracy the line cannot give back changes nothing.
+    std::string sLine;
+    if (FormatSensorLine(sLine, TTraits::FileType, roSensor) != eRNX_S_OK)
+        return eRNX_W_DATA_INVALID;
     auto it = std::find_if(oHeader.vSensors.begin(), oHeader.vSensors.end(),
                            [&](const RNX_SENSOR& roKnown) { return roKnown.uObsType == roSensor.uObsType; });
     if (it != oHeader.vSensors.end())
         *it = roSensor;
     else
         oHeader.vSensors.push_back(roSensor);
-    std::string sLine;
-    FormatSensorLine(sLine, TTraits::FileType, roSensor);
     SetHeaderLine(sLine, eLABEL_SENSOR_MOD_TYPE_ACC, nullptr, 1);
     return eRNX_S_OK;
 }
@@ -345,6 +388,11 @@ eRNX_ERROR RNX_WRITER::SetSensorPosition(const RNX_SENSORPOS& roPosition)
     }
     if (roPosition.uObsType > TTraits::HighestCode)
         return eRNX_W_DATA_INVALID;
+    // A coordinate the line cannot give back changes nothing.
+    std::string sLine;
+    const bool bFormatted = FormatSensorPositionLine(sLine, TTraits::FileType, roPosition) == eRNX_S_OK;
+    if (!bFormatted && !IsRemovalRequest(roPosition))
+        return eRNX_W_DATA_INVALID;
     auto it = std::find_if(rvPositions.begin(), rvPositions.end(),
                            [&](const RNX_SENSORPOS& roKnown) { return roKnown.uObsType == roPosition.uObsType; });
     if (it != rvPositions.end()) {
@@ -355,32 +403,49 @@ eRNX_ERROR RNX_WRITER::SetSensorPosition(const RNX_SENSORPOS& roPosition)
     } else if (!IsRemovalRequest(roPosition)) {
         rvPositions.push_back(roPosition);
     }
-    std::string sLine;
-    FormatSensorPositionLine(sLine, TTraits::FileType, roPosition);
-    SetHeaderLine(sLine, eLABEL_SENSOR_POS_XYZ_H, nullptr, 1);
+    if (bFormatted)
+        SetHeaderLine(sLine, eLABEL_SENSOR_POS_XYZ_H, nullptr, 1);
     return eRNX_S_OK;
 }
 
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetHeader(const RNX_METAUXHEADER& roHeader)
 {
-    // Every code must fit the type table and the record layout, or nothing is taken.
+    // Every item must be one the file gives back, or nothing is taken.
+    RNX_RINEXVERSIONTYPE oVersionType = roHeader.oVersionType;
+    if (oVersionType.fVersion > 0.0f) {
+        const eRNX_ERROR eVersion = CheckVersionType(oVersionType);
+        if (eVersion != eRNX_S_OK)
+            return eVersion;
+    }
     if (!IsTypeListValid(roHeader.vObsTypes))
         return eRNX_W_DATA_INVALID;
+    const std::string sMarkerName = RnxTrimmed(roHeader.sMarkerName);
+    const std::string sMarkerNumber = RnxTrimmed(roHeader.sMarkerNumber);
+    if (sMarkerName.size() > kMarkerNameWidth || sMarkerNumber.size() > kMarkerNumberWidth)
+        return eRNX_W_DATA_INVALID;
+    std::string sLine;
     for (const RNX_SENSOR& roSensor : roHeader.vSensors) {
-        if (roSensor.uObsType > TTraits::HighestCode)
+        if (roSensor.uObsType > TTraits::HighestCode ||
+            FormatSensorLine(sLine, TTraits::FileType, roSensor) != eRNX_S_OK)
             return eRNX_W_DATA_INVALID;
     }
     for (const RNX_SENSORPOS& roPosition : roHeader.vSensorPositions) {
-        if (roPosition.uObsType > TTraits::HighestCode)
+        if (roPosition.uObsType > TTraits::HighestCode ||
+            FormatSensorPositionLine(sLine, TTraits::FileType, roPosition) != eRNX_S_OK)
             return eRNX_W_DATA_INVALID;
     }
     oHeader = roHeader;
+    oHeader.sMarkerName = sMarkerName;
+    oHeader.sMarkerNumber = sMarkerNumber;
     // The header's types are the columns of the records that follow.
     vObsTypes = roHeader.vObsTypes;
     if ((uOptions & eRNX_WO_SORT_OBSTYPES) != 0)
         std::sort(vObsTypes.begin(), vObsTypes.end());
     CloseFile();
+    // The version the next header names is the layout of the records from now on.
+    if (oVersionType.fVersion > 0.0f)
+        SetRinexVersionType(oVersionType);
     return eRNX_S_OK;
 }
 
@@ -396,6 +461,14 @@ eRNX_ERROR RNX_WRITER::WriteFileHeader(const RNX_DATETIME& roEpoch)
         return eOpen;
 
     SetRinexVersionType(AssembledVersionType(oHeader.oVersionType, uFileSystem));
+
+    // A named file or a header of the host gets the marker a default file gets; the lines say what
+    // the header holds.
+    if (oHeader.sMarkerName.empty())
+        oHeader.sMarkerName = "MARKER";
+    StoreMarkerName();
+    if (!oHeader.sMarkerNumber.empty() || setLabelsPresent.count(eLABEL_MARKER_NUMBER) != 0)
+        StoreMarkerNumber();
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oHeader.oProgram, oProgram) == eRNX_S_OK)
@@ -473,7 +546,22 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
     const RNX_DATETIME& roEpoch = roRecord.oEpoch;
     if (!IsRecordWritten(roEpoch))
         return eRNX_S_OK;
-    if (IsNewFilePeriod(roEpoch, oHeader.oLastEpoch))
+    const bool bNewPeriod = IsNewFilePeriod(roEpoch, oHeader.oLastEpoch);
+    // A record the file cannot give back opens, splits and writes nothing: it is formatted with the
+    // types its file will declare before anything else happens.
+    const bool bNewTypes = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0 || bNewPeriod ||
+                           (!IsHeaderWritten() && !bFileHasRecords);
+    const std::vector<uint32_t>& rvTypes = bNewTypes ? vObsTypes : oHeader.vObsTypes;
+    if (!rvTypes.empty()) {
+        char acCheck[MetAuxRecordSize];
+        size_t uCheckLength = 0;
+        uint32_t uCheckLines = 0;
+        const eRNX_ERROR eCheck =
+            FormatMetAuxRecord(acCheck, uCheckLength, uCheckLines, TTraits::FileType, roRecord, rvTypes);
+        if (eCheck != eRNX_S_OK)
+            return eCheck;
+    }
+    if (bNewPeriod)
         CloseFile();
     if ((uOptions & eRNX_WO_NO_AUTO_HEADER) != 0) {
         oHeader.oFirstEpoch = roEpoch;

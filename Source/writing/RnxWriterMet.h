@@ -84,7 +84,16 @@ protected:
     eRNX_ERROR CloseFile();
 
 private:
+    static constexpr size_t kMarkerNameWidth = 60;
+    static constexpr size_t kMarkerNumberWidth = 20;
+
     eRNX_ERROR WriteDataRecord(const RNX_METAUXDATA& roRecord);
+    // A version/type this writer writes and its reader reads: the file type filled in when not
+    // given; otherwise the code of the refusal.
+    static eRNX_ERROR CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType);
+    // MARKER NAME and MARKER NUMBER from the header's name and number.
+    void StoreMarkerName();
+    void StoreMarkerNumber();
     // A list the record layout can hold: known codes, none twice, not more than fit.
     static bool IsTypeListValid(const std::vector<uint32_t>& rvTypes);
     void RemoveLabel(eRNX_LABEL eLabel);

@@ -2,6 +2,8 @@
 
 #include "RnxWriterSbas.h"
 
+#include "RnxEpoch.h"
+#include "RnxPlatform.h"
 #include "RnxTextFields.h"
 
 CRnxWriterSbas::CRnxWriterSbas(IRnxErrorListener* pListener, const uint32_t& ruVersionCode)
@@ -111,19 +113,41 @@ eRNX_ERROR CRnxWriterSbas::CloseFile()
 // ---------------------------------------------------------------------------------------------
 // Header setters
 
-eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, bool bFromHost)
+eRNX_ERROR CRnxWriterSbas::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
 {
+    // The file stays an SBAS broadcast file of the SBAS system, whatever the host left out.
+    if (roVersionType.uFileType == 0)
+        roVersionType.uFileType = eRNX_FILETYPE_SBAS;
+    else if (roVersionType.uFileType > eRNX_FILETYPE_AUX || roVersionType.uSatSystem > eRNX_SYS_MIXED)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    else if (roVersionType.uFileType != eRNX_FILETYPE_SBAS)
+        return eRNX_E_FILE_TYPE_NOT_SUPPORTED;
+    if (roVersionType.uSatSystem == eRNX_SYS_NONE)
+        roVersionType.uSatSystem = eRNX_SYS_SBAS;
+    else if (roVersionType.uSatSystem != eRNX_SYS_SBAS)
+        return eRNX_W_DATA_INVALID;
+    RNX_RINEXVERSIONTYPE2 oRead;
+    oRead.uVersionCode = RnxGetVersionCode(roVersionType);
+    oRead.uFileType = eRNX_FILETYPE_SBAS;
+    oRead.uSatSystem = eRNX_SYS_SBAS;
+    if (!RnxIsSupportedVersionType(oRead))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
+{
+    // A version the reader does not read is refused, the previous one kept.
+    RNX_RINEXVERSIONTYPE oVersionType = roGiven;
+    const eRNX_ERROR eCheck = CheckVersionType(oVersionType);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     std::string sLine;
-    const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, roVersionType);
+    const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, oVersionType);
     if (eFormat != eRNX_S_OK)
         return eFormat;
-    // A number too wide for its field leaves it blank: such a line names no version.
-    if (sLine.compare(0, 9, std::string(9, ' ')) == 0)
-        return eRNX_W_DATA_INVALID;
-    oHeader.oVersionType = roVersionType;
-    TakeFileSystem(roVersionType.uSatSystem);
-    if (bFromHost)
-        bHostVersionType = true;
+    oHeader.oVersionType = oVersionType;
+    TakeFileSystem(oVersionType.uSatSystem);
     if (IsHeaderWritten())
         return RewriteHeaderLine(sLine, eLABEL_RINEX_VERSION_TYPE, pLineWriter);
     StoreHeaderText(sLine, eLABEL_RINEX_VERSION_TYPE);
@@ -132,7 +156,7 @@ eRNX_ERROR CRnxWriterSbas::StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersio
 
 eRNX_ERROR CRnxWriterSbas::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
-    return StoreVersionType(roVersionType, true);
+    return StoreVersionType(roVersionType);
 }
 
 eRNX_ERROR CRnxWriterSbas::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
@@ -143,6 +167,22 @@ eRNX_ERROR CRnxWriterSbas::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
     if (eFormat != eRNX_S_OK)
         return eFormat;
     StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterSbas::StoreBodyHeaderLine(const std::string& rsLine, eRNX_LABEL eLabel)
+{
+    StoreHeaderText(rsLine, eLabel);
+    // After the header the line stands on its own between the records: the reader takes a header
+    // line there as one, while an event line before it would be no record line to it.
+    if (!IsHeaderWritten() || IsLabelSuppressed(eLabel) || pLineWriter == nullptr)
+        return eRNX_S_OK;
+    if (pLineWriter->pFile == nullptr || RnxFileSeek(pLineWriter->pFile, 0, SEEK_END) != 0 ||
+        !WriteText(pLineWriter, rsLine))
+        return eRNX_E_FILE_WRITE_ERROR;
+    // What was written last is a header line, as after an in-body record: a comment that follows
+    // joins the header's comments again.
+    uBodyState = BodyEventRecord;
     return eRNX_S_OK;
 }
 
@@ -160,15 +200,27 @@ eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
         // A comment right after a record belongs to the body only.
         if (uBodyState != BodyDataRecord)
             oHeader.vComments.push_back(rsText);
-        const eRNX_ERROR eLine = SetHeaderLine(sLine, eLABEL_COMMENT, pLineWriter, 1);
+        const eRNX_ERROR eLine = StoreBodyHeaderLine(sLine, eLABEL_COMMENT);
         if (eResult == eRNX_S_OK)
             eResult = eLine;
     }
     return eResult;
 }
 
+namespace {
+
+// Type and version the line gives back: not cut to their 20 columns.
+bool IsReceiverWritable(const RNX_RECINDEXTYPEVERS& roEntry)
+{
+    return roEntry.sReceiverType.size() <= 20 && roEntry.sReceiverVersion.size() <= 20;
+}
+
+} // namespace
+
 eRNX_ERROR CRnxWriterSbas::SetRecIndexTypeVers(const RNX_RECINDEXTYPEVERS& roEntry)
 {
+    if (!IsReceiverWritable(roEntry))
+        return eRNX_W_DATA_INVALID;
     bool bReplaced = false;
     for (RNX_RECINDEXTYPEVERS& roHeld : oHeader.vReceivers) {
         if (roHeld.uReceiverIndex == roEntry.uReceiverIndex) {
@@ -181,11 +233,24 @@ eRNX_ERROR CRnxWriterSbas::SetRecIndexTypeVers(const RNX_RECINDEXTYPEVERS& roEnt
         oHeader.vReceivers.push_back(roEntry);
     std::string sLine;
     FormatSbasRecIndexTypeVers(sLine, {roEntry});
-    return SetHeaderLine(sLine, eLABEL_REC_INDEX_TYPE_VERS, pLineWriter, 1);
+    return StoreBodyHeaderLine(sLine, eLABEL_REC_INDEX_TYPE_VERS);
 }
 
 eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
 {
+    // A version the reader does not read would head the next file.
+    if (roHeader.oVersionType.fVersion > 0.0f) {
+        RNX_RINEXVERSIONTYPE oVersionType = roHeader.oVersionType;
+        oVersionType.uFileType = eRNX_FILETYPE_SBAS;
+        oVersionType.uSatSystem = eRNX_SYS_SBAS;
+        const eRNX_ERROR eCheck = CheckVersionType(oVersionType);
+        if (eCheck != eRNX_S_OK)
+            return eCheck;
+    }
+    for (const RNX_RECINDEXTYPEVERS& roEntry : roHeader.vReceivers) {
+        if (!IsReceiverWritable(roEntry))
+            return eRNX_W_DATA_INVALID;
+    }
     oHeader = roHeader;
     return eRNX_S_OK;
 }
@@ -205,10 +270,8 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
         OpenNewStream(BuildOutputPath(sFileName), pOutputFile, pLineWriter);
     }
 
-    // Without the host's own line the file names its system, so that readers identify it.
-    const uint32_t uSystem = uFileSystem != eRNX_SYS_NONE || bHostVersionType ? uFileSystem : eRNX_SYS_SBAS;
-    const RNX_RINEXVERSIONTYPE oVersionType = AssembledVersionType(oHeader.oVersionType, uSystem);
-    StoreVersionType(oVersionType, false);
+    // The file names its system, so that readers identify it.
+    StoreVersionType(AssembledVersionType(oHeader.oVersionType, eRNX_SYS_SBAS));
 
     RNX_PGMRUNBYDATE oProgram;
     FillPgmRunByDate(oHeader.oProgram, oProgram);

@@ -12,8 +12,8 @@
 #include "RnxRecords.h"
 #include "RnxWriterBase.h"
 
-// Writes RINEX SBAS broadcast files (2.10 unless the host's RINEX VERSION / TYPE names another
-// version) from what the host pushes into its IRnxWriterInputSbas.
+// Writes RINEX SBAS broadcast files (2.10, the version its reader reads) from what the host pushes
+// into its IRnxWriterInputSbas.
 class CRnxWriterSbas : public IRnxWriterInputSbas, public CErrorHandler, public CRnxWriterBase {
 public:
     CRnxWriterSbas(IRnxErrorListener* pListener, const uint32_t& ruVersionCode);
@@ -60,10 +60,12 @@ public:
     RNX_SBASHEADER oHeader;                    // what the setters and SetHeader gave
 
 private:
-    // bFromHost: a version/type the host gave, whose system is kept as it is.
-    eRNX_ERROR StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, bool bFromHost);
-
-    bool bHostVersionType = false;             // the host called SetRinexVersionType
+    // A version/type of an SBAS file its reader reads: file type and system filled in when not
+    // given; otherwise the code of the refusal.
+    static eRNX_ERROR CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType);
+    eRNX_ERROR StoreVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    // Stores a COMMENT or REC INDEX/TYPE/VERS text; after the header it is also appended to the file.
+    eRNX_ERROR StoreBodyHeaderLine(const std::string& rsLine, eRNX_LABEL eLabel);
 };
 
 #endif

@@ -262,11 +262,11 @@ const MetLineCase kMetLines[] = {
     {"NaNLeavesItsFieldBlank", eRNX_VERSION_301, kPrTdHr, 0.0, {{1, 1.0}, {2, kNaN}, {3, 3.0}},
      {" 20  1  2 12  0  0    1.0           3.0"}},
     {"OnlyTheFirstType", eRNX_VERSION_301, kPrTdHr, 0.0, {{1, 1.0}}, {" 20  1  2 12  0  0    1.0"}},
-    {"NoDeclaredValueGivesOneBlankField", eRNX_VERSION_301, kPrTdHr, 0.0, {{7, 1.0}}, {" 20  1  2 12  0  0       "}},
-    {"ByTypeNotByOrderAndTheLastWins", eRNX_VERSION_302, kPrTdHr, 0.0, {{3, 3.0}, {1, 1.0}, {3, 4.0}},
-     {" 2020  1  2 12  0  0    1.0           4.0"}},
-    {"InfinityAndTooWide", eRNX_VERSION_302, kPrTdHr, 0.0, {{1, kInf}, {2, -kInf}, {3, 100000.0}},
-     {" 2020  1  2 12  0  0 9999.9-9999.9 9999.9"}},
+    {"NoValueGivesOneBlankField", eRNX_VERSION_301, kPrTdHr, 0.0, {{1, kNaN}}, {" 20  1  2 12  0  0       "}},
+    {"ByTypeNotByOrder", eRNX_VERSION_302, kPrTdHr, 0.0, {{3, 3.0}, {1, 1.0}},
+     {" 2020  1  2 12  0  0    1.0           3.0"}},
+    {"Infinities", eRNX_VERSION_302, kPrTdHr, 0.0, {{1, kInf}, {2, -kInf}, {3, 99999.4}},
+     {" 2020  1  2 12  0  0 9999.9-9999.999999.4"}},
     {"TenTypesOverTwoLines", eRNX_VERSION_301, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.0,
      {{1, 1.0}, {10, 10.0}},
      {" 20  1  2 12  0  0    1.0                                                 ", "              10.0"}},
@@ -305,9 +305,8 @@ const AuxLineCase kAuxLines[] = {
     {"Version301", 3.01f, 5.0, {{3, 2.0}, {1, 1.5}}, " 20  1  2 12  0  5.00   1.500000             2.000"},
     {"HundredthsRollOver", 3.02f, 59.996, {{1, 1.0}}, " 2020  1  2 12  1  0.00    1.000000                        "},
     {"HundredthsStay", 3.02f, 59.994, {{1, 1.0}}, " 2020  1  2 12  0 59.99    1.000000                        "},
-    {"MinusInfinity", 3.02f, 0.0, {{1, -kInf}, {2, kInf}, {3, 1e9}},
+    {"MinusInfinity", 3.02f, 0.0, {{1, -kInf}, {2, kInf}, {3, kInf}},
      " 2020  1  2 12  0  0.00-9999.999999 9999.999999 9999.999999"},
-    {"FirstValueOfATypeWins", 3.02f, 0.0, {{1, 1.0}, {1, 9.0}}, " 2020  1  2 12  0  0.00    1.000000                        "},
 };
 
 class AuxLines : public ::testing::TestWithParam<AuxLineCase> {};
@@ -404,16 +403,18 @@ TEST(MetWriter, SensorsAndPositions)
     MetFixture oFixture("metwriter");
     IRnxWriterInputMet* pInput = oFixture.pInput;
     pInput->SetMarkerName("ABCD");
-    pInput->SetMarkerNumber("1234567890123456789012345");
+    // A number the line would cut is refused.
+    EXPECT_EQ(pInput->SetMarkerNumber("1234567890123456789012345"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->SetMarkerNumber("12345678901234567890"), eRNX_S_OK);
     pInput->SetObsTypes(kPrTdHr);
     EXPECT_EQ(pInput->SetSensor({"M", "T", 0.1, 11}), eRNX_W_DATA_INVALID);
     EXPECT_EQ(pInput->SetSensor({"", "", kNaN, 0}), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(pInput->SetSensor({"PAROSCIENTIFIC", "740-16B", -0.5, 1}), eRNX_S_OK);
+    EXPECT_EQ(pInput->SetSensor({"PAROSCIENTIFIC", "740-16B", 0.5, 1}), eRNX_S_OK);
     EXPECT_EQ(pInput->SetSensor({"HAENNI", "", 0.0, 2}), eRNX_S_OK);
-    EXPECT_EQ(pInput->SetSensor({"ROTRONIC", "I-240W", 123456.0, 3}), eRNX_S_OK);
+    EXPECT_EQ(pInput->SetSensor({"ROTRONIC", "I-240W", 99999.9, 3}), eRNX_S_OK);
     EXPECT_EQ(pInput->SetSensor({"UNDECLARED", "", 1.0, 4}), eRNX_S_OK);
     EXPECT_EQ(pInput->SetSensor({"HAENNI2", "", kNaN, 2}), eRNX_S_OK);   // replaces the TD sensor
-    RNX_SENSORPOS oPosition{1, 1e12, -std::nan(""), 3.0, 4.0, 1};
+    RNX_SENSORPOS oPosition{1, 999999999.0, -std::nan(""), 3.0, 4.0, 1};
     EXPECT_EQ(pInput->SetSensorPosition(oPosition), eRNX_S_OK);
     EXPECT_EQ(pInput->SetSensorPosition({1, 5.0, 6.0, 7.0, 8.0, 2}), eRNX_S_OK);
     EXPECT_EQ(pInput->SetSensorPosition({1, 5.0, 6.0, 7.0, 8.0, 11}), eRNX_W_DATA_INVALID);
@@ -427,7 +428,7 @@ TEST(MetWriter, SensorsAndPositions)
                                     "SENSOR MOD/TYPE/ACC") +
                          HeaderLine("ROTRONIC            I-240W                    99999.9    HR",
                                     "SENSOR MOD/TYPE/ACC") +
-                         HeaderLine(" 99999999.9999           nan        3.0000        4.0000 PR",
+                         HeaderLine("999999999.0000           nan        3.0000        4.0000 PR",
                                     "SENSOR POS XYZ/H") +
                          HeaderLine("", "END OF HEADER")),
               std::string::npos);

@@ -119,13 +119,15 @@ TEST(WriterSbas, HeaderAndRecordLines)
     w.pInput->SetStationId("ABCD");
     w.pInput->AddComment("a first comment");
     w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"});
-    w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONGER THAN TWENTY", "1.0"});
+    // A type the line would cut is refused.
+    EXPECT_EQ(w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONGER THAN TWENTY", "1.0"}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(w.pInput->SetRecIndexTypeVers({2, "A RECEIVER TYPE LONG", "1.0"}), eRNX_S_OK);
     w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.09.00"});   // replaces index 1 in its place
     const RNX_DATETIME oEpoch = Epoch(2024, 1, 20, 10, 15, 12.0);
     EXPECT_EQ(w.pInput->WriteRecord(Record(122, oEpoch, 2, 32, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_SBA, 5)), eRNX_S_OK);
     EXPECT_EQ(w.pInput->WriteRecord(Record(126, oEpoch, 9, 18, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SNT, 7)), eRNX_S_OK);
     EXPECT_EQ(w.pInput->WriteRecord(Record(124, oEpoch, 0, 0, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_CDG, 12)), eRNX_S_OK);
-    EXPECT_EQ(w.pInput->WriteRecord(Record(138, oEpoch, 63, 1, eRNX_SBASBAND_NONE, eRNX_SBASSOURCE_NONE, 255)),
+    EXPECT_EQ(w.pInput->WriteRecord(Record(138, oEpoch, 63, 1, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_000, 255)),
               eRNX_S_OK);
     w.Release();
     EXPECT_EQ(FilesIn(w.sDirectory), (std::vector<std::string>{"ABCD0200.24B"}));
@@ -143,8 +145,7 @@ TEST(WriterSbas, HeaderAndRecordLines)
         "  9    53 25 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F 40 41",
         "124 24 01 20 10 15 12.0  L1     0    12   CDG",
         "  0   ",
-        // Band and source 0 are written as blanks.
-        "138 24 01 20 10 15 12.0         1   255      ",
+        "138 24 01 20 10 15 12.0  L5     1   255   000",
         " 63    53",
     };
     EXPECT_EQ(w.FileLines(), vWanted);
@@ -201,7 +202,7 @@ TEST(WriterSbas, RecordsThatCannotBeWrittenAreRefusedBeforeAnything)
     EXPECT_EQ(Body(w.FileLines()).size(), 2u);
 }
 
-TEST(WriterSbas, CommentsAndReceiversAfterTheHeaderGoIntoEventRecords)
+TEST(WriterSbas, CommentsAndReceiversAfterTheHeaderStandBetweenTheRecords)
 {
     Writer w("events");
     w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"});
@@ -215,20 +216,17 @@ TEST(WriterSbas, CommentsAndReceiversAfterTheHeaderGoIntoEventRecords)
     // A comment of more than 60 characters continues on a further line, as does one with a line break.
     w.pInput->AddComment(std::string(60, 'x') + "yz\nsecond line");
     w.Release();
-    const std::string sEvent = ">" + std::string(28, ' ') + "  4";
+    // No event line before them: the reader takes header lines between records as such.
     const std::vector<std::string> vWanted = {
         "120 24 01 20 10 00  0.0  L1     0     1   SBA",
         "  2   ",
-        sEvent + "  1",
         "one comment                                                 COMMENT",
         "121 24 01 20 10 00  0.0  L1     0     1   SBA",
         "  2   ",
-        sEvent + "  2",
         "two                                                         COMMENT",
         "     2              SEPT POLARX5        5.5.0               REC INDEX/TYPE/VERS",
         "122 24 01 20 10 00  0.0  L1     0     1   SBA",
         "  2   ",
-        sEvent + "  3",
         std::string(60, 'x') + "COMMENT",
         "yz                                                          COMMENT",
         "second line                                                 COMMENT",
@@ -271,7 +269,7 @@ TEST(WriterSbas, VersionTypeOfTheHost)
 {
     Writer w("version");
     RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = 2.11f;
+    oVersionType.fVersion = 2.10f;
     oVersionType.uFileType = eRNX_FILETYPE_SBAS;
     oVersionType.uSatSystem = eRNX_SYS_SBAS;
     EXPECT_EQ(w.pInput->SetRinexVersionType(oVersionType), eRNX_S_OK);
@@ -285,16 +283,14 @@ TEST(WriterSbas, VersionTypeOfTheHost)
     w.pInput->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 0));
     ASSERT_EQ(w.pInput->Flush(), eRNX_S_OK);
     ASSERT_FALSE(w.FileLines().empty());
-    const std::string sLine211 = "     2.11           B: SBAS DATA        S: SBAS             RINEX VERSION / TYPE";
-    EXPECT_EQ(w.FileLines().front(), sLine211);
+    EXPECT_EQ(w.FileLines().front(), kVersionLine);
 
-    // After the header: rewritten in place; a version too wide for its field is refused.
-    oVersionType.fVersion = 2.10f;
+    // After the header: rewritten in place; a version the reader does not read is refused.
     EXPECT_EQ(w.pInput->SetRinexVersionType(oVersionType), eRNX_S_OK);
     EXPECT_EQ(w.pInput->Flush(), eRNX_S_OK);
     EXPECT_EQ(w.FileLines().front(), kVersionLine);
     oVersionType.fVersion = 1234567.0f;
-    EXPECT_EQ(w.pInput->SetRinexVersionType(oVersionType), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(w.pInput->SetRinexVersionType(oVersionType), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     EXPECT_TRUE(w.oListener.vMessages.empty());
     w.pInput->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 1.0), 2, 0));
     w.Release();
@@ -316,10 +312,10 @@ TEST(WriterSbas, DailyFilesRebuildTheHeader)
     w.Release();
     EXPECT_EQ(FilesIn(w.sDirectory), (std::vector<std::string>{"BRDC0010.25B", "BRDC3660.24B"}));
     const std::vector<std::string> vFirst = w.FileLines("BRDC3660.24B");
-    // The comment and receiver given after the record close the first file as an in-body record.
-    ASSERT_EQ(Body(vFirst).size(), 5u);
+    // The comment and receiver given after the record close the first file.
+    ASSERT_EQ(Body(vFirst).size(), 4u);
     EXPECT_EQ(Body(vFirst)[0].substr(4, 19), "25 01 01 00 00  0.0");
-    EXPECT_EQ(Body(vFirst)[2], ">" + std::string(28, ' ') + "  4  2");
+    EXPECT_EQ(Body(vFirst)[2], "body only                                                   COMMENT");
     const std::vector<std::string> vWanted = {
         kVersionLine,
         kProgramLine,
@@ -362,7 +358,7 @@ TEST(WriterSbas, OpenFileNamesAndBaseNames)
 TEST(WriterSbas, HeaderRecordOfTheHost)
 {
     RNX_SBASHEADER oHeader;
-    oHeader.oVersionType.fVersion = 2.11f;
+    oHeader.oVersionType.fVersion = 2.10f;
     oHeader.oProgram.sProgram = "FromHeader";
     oHeader.vComments = {"header comment"};
     oHeader.vReceivers = {{3, "RECEIVER", "9.9"}};
@@ -387,7 +383,7 @@ TEST(WriterSbas, HeaderRecordOfTheHost)
         w.Release();
         const std::vector<std::string> vLines = w.FileLines();
         ASSERT_EQ(vLines.size(), c.uHeaderLines + 2);
-        EXPECT_EQ(vLines[0].substr(0, 9), "     2.11");
+        EXPECT_EQ(vLines[0], kVersionLine);
         EXPECT_EQ(vLines[1].substr(0, 20), "FromHeader          ");
         EXPECT_EQ(vLines[2], "header comment                                              COMMENT");
         EXPECT_EQ(vLines[c.uHeaderLines - 2],
