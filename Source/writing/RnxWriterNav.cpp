@@ -282,6 +282,9 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
     oOwn.uFileType = eRNX_FILETYPE_NAV;
     if (uSystem != 0)
         oOwn.uSatSystem = uSystem;
+    // A version not given (0.0) keeps the writer's own; the header names that one.
+    if (oOwn.fVersion == 0.0f)
+        oOwn.fVersion = DefaultVersionNumber();
     // A version the navigation reader does not read is refused; the previous one stays.
     RNX_RINEXVERSIONTYPE2 oRead;
     oRead.uVersionCode = RnxGetVersionCode(oOwn);

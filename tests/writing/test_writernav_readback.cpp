@@ -519,6 +519,8 @@ TEST(NavWriterReadBack, AVersionTheReaderDoesNotReadIsRefusedAndThePreviousKept)
     for (float fVersion : {4.00f, 3.05f, 3.045f, 2.11f, 2.10f})
         EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(fVersion)), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED)
             << fVersion;
+    // No version given: the writer's own stays.
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(0.0f, eRNX_SYS_GPS)), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
     ReadBack oRead(oHost.OnlyFile());
