@@ -243,8 +243,13 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
         RebuildBlock(eLABEL_IONOSPHERIC_CORR, WriteIonosphericCorrs(sText, oNavFile.vIonoCorr));
     if (setLabelsPresent.count(eLABEL_TIME_SYSTEM_CORR) != 0)
         RebuildBlock(eLABEL_TIME_SYSTEM_CORR, WriteTimeSystemCorrs(sText, oNavFile.vTimeSysCorr));
-    if (setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0)
-        Rebuild(eLABEL_LEAP_SECONDS, WriteLeapSeconds(sText, oNavFile.oLeapSeconds, uFileSystem));
+    if (setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0) {
+        // A record this file's system cannot carry leaves the line out rather than an old text.
+        const eRNX_ERROR eLeap = WriteLeapSeconds(sText, oNavFile.oLeapSeconds, uFileSystem);
+        if (eLeap != eRNX_S_OK)
+            sText.clear();
+        RebuildBlock(eLABEL_LEAP_SECONDS, eLeap);
+    }
 
     sText.clear();
     AppendLabel(sText, eLABEL_END_OF_HEADER);

@@ -529,3 +529,19 @@ TEST(NavWriterReadBack, AVersionTheReaderDoesNotReadIsRefusedAndThePreviousKept)
     EXPECT_FLOAT_EQ(oRead.oOutput.vVersionTypes[0].fVersion, 3.03f);
     EXPECT_EQ(oRead.oOutput.vGps.size(), 1u);
 }
+
+TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreLeftOutOfItsHeaderAndReported)
+{
+    Host oHost(kTemplate, eRNX_VERSION_304);
+    // Taken by the template; on the BeiDou base the count would be 0.
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(14, 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
+    oHost.Release();
+    ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
+    EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
+    EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_LEAP_SECONDS));
+    ReadBack oRead(oHost.OnlyFile());
+    EXPECT_TRUE(oRead.Clean());
+    EXPECT_TRUE(oRead.oOutput.vLeapCurrent.empty());
+    EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
+}
