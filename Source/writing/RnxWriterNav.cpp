@@ -21,6 +21,17 @@ eRNX_ERROR FirstError(eRNX_ERROR eFirst, eRNX_ERROR eNext)
     return eFirst != eRNX_S_OK ? eFirst : eNext;
 }
 
+// Version codes between which messages and header lines are written, taken and read alike: before
+// 3.00, 3.00 and 3.01, 3.02, from 3.03 on.
+uint32_t LayoutOfVersion(uint32_t uVersionCode)
+{
+    if (uVersionCode >= eRNX_VERSION_303)
+        return 3;
+    if (uVersionCode == eRNX_VERSION_302)
+        return 2;
+    return uVersionCode >= eRNX_VERSION_300 ? 1 : 0;
+}
+
 } // namespace
 
 CRnxWriterNav::CRnxWriterNav(uint32_t uVersionCode, uint32_t uFileSystem)
@@ -298,11 +309,18 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
     if (!RnxIsSupportedVersionType(oRead))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     std::string sLine;
+    const uint32_t uFileVersionCode = uVersionCode;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oOwn);
     if (eResult != eRNX_S_OK)
         return eResult;
     oNavFile.oVersionType = roVersionType;
     uFileSystem = uSystem;
+    // The messages already written were formatted in the file's version: one that another version
+    // would write or read otherwise keeps the file as it is, and the next file takes the new one.
+    if (IsHeaderWritten() && LayoutOfVersion(uVersionCode) != LayoutOfVersion(uFileVersionCode)) {
+        uVersionCode = uFileVersionCode;
+        return eRNX_S_OK;
+    }
     return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
 }
 
@@ -427,15 +445,12 @@ bool CRnxWriterNav::UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite,
-                                       const RNX_DATETIME& roToc, eRNX_ERROR eFormatResult,
-                                       const std::string& rsText)
+eRNX_ERROR CRnxWriterNav::PrepareMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite,
+                                         const RNX_DATETIME& roToc, bool& rbSkip)
 {
-    // A refused message never closes a file or makes a header.
-    if (eFormatResult != eRNX_S_OK)
-        return eFormatResult;
     MergeSystem(uFileSystem, uSystem);
-    if (!IsRecordWritten(roToc) || IsSatelliteExcluded(uRecordSystem, uSatellite))
+    rbSkip = !IsRecordWritten(roToc) || IsSatelliteExcluded(uRecordSystem, uSatellite);
+    if (rbSkip)
         return eRNX_S_OK;
     eRNX_ERROR eResult = PatchEventRecordCount(pLineWriter);
     // A file that failed to open takes its period from its first message.
@@ -446,6 +461,11 @@ eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem,
         eResult = FirstError(eResult, CloseFile());
     if (!IsHeaderWritten())
         eResult = FirstError(eResult, WriteFileHeader(roToc));
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult)
+{
     uBodyState = BodyDataRecord;
     if (bOpenFailed) {
         if (oLastEpoch.IsUnset())

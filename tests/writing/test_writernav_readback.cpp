@@ -545,3 +545,36 @@ TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreLeftOutOfItsHeaderAn
     EXPECT_TRUE(oRead.oOutput.vLeapCurrent.empty());
     EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
 }
+
+TEST(NavWriterReadBack, AVersionOfAnotherLayoutAfterTheHeaderWaitsForTheNextFile)
+{
+    Host oHost(1u << eRNX_SYS_QZSS);
+    RNX_GPSEPHEMERIS oQzss = NavGpsRecord(3, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2), eRNX_SYS_QZSS);
+    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    // A 3.02 header would make the reader take the flag of 0 written above as 1.
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.02f)), eRNX_S_OK);
+    oQzss.uSatellite = 4;
+    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    // The next day's file is a 3.02 file.
+    RNX_GPSEPHEMERIS oNextDay = NavGpsRecord(5, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 2, 2), eRNX_SYS_QZSS);
+    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oNextDay), eRNX_W_DATA_INVALID);
+    oNextDay.uL2PDataFlag = 1;
+    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oNextDay), eRNX_S_OK);
+    oHost.Release();
+
+    const std::vector<std::string> vFiles = FilesIn(oHost.sDirectory);
+    ASSERT_EQ(vFiles.size(), 2u);
+    ReadBack oFirst(oHost.Path(vFiles[0]));
+    EXPECT_TRUE(oFirst.Clean());
+    ASSERT_EQ(oFirst.oOutput.vVersionTypes.size(), 1u);
+    EXPECT_FLOAT_EQ(oFirst.oOutput.vVersionTypes[0].fVersion, 3.04f);
+    ASSERT_EQ(oFirst.oOutput.vQzss.size(), 2u);
+    EXPECT_EQ(oFirst.oOutput.vQzss[0].uL2PDataFlag, 0u);
+    EXPECT_EQ(oFirst.oOutput.vQzss[1].uL2PDataFlag, 0u);
+    ReadBack oSecond(oHost.Path(vFiles[1]));
+    EXPECT_TRUE(oSecond.Clean());
+    ASSERT_EQ(oSecond.oOutput.vVersionTypes.size(), 1u);
+    EXPECT_FLOAT_EQ(oSecond.oOutput.vVersionTypes[0].fVersion, 3.02f);
+    ASSERT_EQ(oSecond.oOutput.vQzss.size(), 1u);
+    EXPECT_EQ(oSecond.oOutput.vQzss[0].uL2PDataFlag, 1u);
+}
