@@ -43,18 +43,24 @@ void RnxRemoveDuplicateIonoCorrTypes(std::vector<RNX_IONOCORR>& rvCorrections)
 eRNX_ERROR CRnxKeywordWriter::WriteIonosphericCorrs(std::string& rsOut,
                                                     const std::vector<RNX_IONOCORR>& rvCorrections) const
 {
-    std::vector<RNX_IONOCORR> vSorted(rvCorrections);
+    // What this version cannot carry is left out (and makes the result eRNX_W_DATA_INVALID) before
+    // the older versions keep one line per type.
+    eRNX_ERROR eResult = eRNX_S_OK;
+    std::vector<RNX_IONOCORR> vSorted;
+    std::string sLine;
+    for (const RNX_IONOCORR& roCorrection : rvCorrections) {
+        if (WriteIonosphericCorr(sLine, roCorrection) == eRNX_S_OK)
+            vSorted.push_back(roCorrection);
+        else
+            eResult = eRNX_W_DATA_INVALID;
+    }
     std::stable_sort(vSorted.begin(), vSorted.end());
     if (uVersionCode <= eRNX_VERSION_302)
         RnxRemoveDuplicateIonoCorrTypes(vSorted);
-    eRNX_ERROR eResult = eRNX_S_OK;
     std::string sText;
     for (const RNX_IONOCORR& roCorrection : vSorted) {
-        std::string sLine;
-        if (WriteIonosphericCorr(sLine, roCorrection) == eRNX_S_OK)
-            sText += sLine;
-        else
-            eResult = eRNX_W_DATA_INVALID;
+        WriteIonosphericCorr(sLine, roCorrection);
+        sText += sLine;
     }
     rsOut.swap(sText);
     return eResult;
@@ -75,6 +81,10 @@ eRNX_ERROR CRnxKeywordWriter::WriteIonosphericCorr(std::string& rsOut, const RNX
         if (!std::isfinite(dValue) || RnxFormatExponentD(dValue, 12, 4).size() > 12)
             return eRNX_W_DATA_INVALID;
     if (roCorrection.uTransmittingSatId != RNX_IONOCORR::UnknownSatId && roCorrection.uTransmittingSatId > 99)
+        return eRNX_W_DATA_INVALID;
+    // Up to 3.02 the line has no time mark and no satellite: a record with them would lose them.
+    if (!bTimeMarks &&
+        (roCorrection.transmissionTime.IsValid() || roCorrection.uTransmittingSatId != RNX_IONOCORR::UnknownSatId))
         return eRNX_W_DATA_INVALID;
     // From 3.03 on the reader takes a BeiDou line only with its time mark and satellite.
     const bool bBeidou = roCorrection.uType == eRNX_IONO_BDSA || roCorrection.uType == eRNX_IONO_BDSB;

@@ -53,13 +53,23 @@ const std::string kBlankThenMinusTwo = kBlank19 + "-2.000000000000D+00";
 
 // ---- IONOSPHERIC CORR ----
 
-TEST(NavHeaderFormatters, UpToVersion302OneLinePerTypeWithTheSmallestSatellite)
+// The 3.02 line has no time mark and no satellite: records with a satellite are left out, and one
+// line per type is written.
+TEST(NavHeaderFormatters, UpToVersion302OneLinePerTypeWithoutSatellites)
 {
     CRnxKeywordWriter oWriter(eRNX_VERSION_302);
     std::string sText;
-    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, DedupRecords()), eRNX_S_OK);
+    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, DedupRecords()), eRNX_W_DATA_INVALID);
     EXPECT_EQ(sText, "GAL    1.2480D+02  5.0390D-01  2.3770D-02  0.0000D+00       " + kIono +
-                         "GPSA   1.1180D-08 -7.4510D-09 -5.9600D-08  1.1920D-07       " + kIono);
+                         "GPSA   5.0000D+00  6.0000D+00  7.0000D+00  8.0000D+00       " + kIono);
+    std::vector<RNX_IONOCORR> vTwo = {Iono(eRNX_IONO_GPSB, RNX_IONOCORR::UnknownSatId, {1.0, 2.0, 3.0, 4.0}),
+                                      Iono(eRNX_IONO_GPSB, RNX_IONOCORR::UnknownSatId, {5.0, 6.0, 7.0, 8.0})};
+    EXPECT_EQ(oWriter.WriteIonosphericCorrs(sText, vTwo), eRNX_S_OK);
+    EXPECT_EQ(sText, "GPSB   1.0000D+00  2.0000D+00  3.0000D+00  4.0000D+00       " + kIono);
+    RNX_IONOCORR oMarked = vTwo[0];
+    oMarked.transmissionTime.uWeek = 0;
+    oMarked.transmissionTime.uMilliseconds = 0;
+    EXPECT_EQ(oWriter.WriteIonosphericCorr(sText, oMarked), eRNX_W_DATA_INVALID);
 }
 
 TEST(NavHeaderFormatters, From303EveryRecordWithSatelliteAndGalileoWithoutFourthValue)

@@ -578,3 +578,19 @@ TEST(NavWriterReadBack, AVersionOfAnotherLayoutAfterTheHeaderWaitsForTheNextFile
     ASSERT_EQ(oSecond.oOutput.vQzss.size(), 1u);
     EXPECT_EQ(oSecond.oOutput.vQzss[0].uL2PDataFlag, 1u);
 }
+
+TEST(NavWriterReadBack, UpTo302AnIonosphericCorrWithSatelliteOrTimeMarkIsRefused)
+{
+    Host oHost(kGpsOnly, eRNX_VERSION_302);
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8}, 5)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSB, {1e5, 2e5, 3e5, 4e5}, RNX_IONOCORR::UnknownSatId, 3)),
+              eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8})), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    oHost.Release();
+    ReadBack oRead(oHost.OnlyFile());
+    EXPECT_TRUE(oRead.Clean());
+    ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_GPSA));
+    EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, RNX_IONOCORR::UnknownSatId);
+}
