@@ -7,20 +7,15 @@
 // the checks below say:
 // - RINEX VERSION / TYPE carries the library's file-type and system texts; a creation date is written
 //   in the RINEX 3 layout, and one in a zone the library does not name (GMT) is read, and so
-//   written, as LCL; comments are written trimmed at both ends;
+//   written, as LCL;
 // - labels come in the writer's fixed order, blank-filled to the label and ending there, integers
 //   right-aligned in their columns, and every real is written as D19.12 (D12.4 in IONOSPHERIC CORR,
 //   D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to the digits that layout carries;
 // - the seconds of a time of clock are written as whole seconds;
-// - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
-//   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
-//   the original's) and the fit interval as the QZSS flag;
-// - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
-//   so zero and not given are one value there, and spares not given are written as blanks;
-// - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
-//   count left blank is read as the current one, which is then written;
-// - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
-//   with an SBAS provider or satellite;
+// - the QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it
+//   took the original's) and the fit interval as the QZSS flag;
+// - a future LEAP SECONDS count left blank is read as the current one, which is then written;
+// - a UTC identifier is written only with an SBAS provider or satellite;
 // - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
 //   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
 // - a line or message that the first read refused and reported (SBAS messages, GLONASS slots above
@@ -290,11 +285,6 @@ void ExpectSameToc(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
     EXPECT_EQ(std::floor(roA.dSeconds + 0.5), roB.dSeconds);
 }
 
-float WrittenAccuracy(float fValue)
-{
-    return static_cast<float>(std::floor(static_cast<double>(fValue + 0.01f) * 10.0) / 10.0);
-}
-
 template <class TRecord>
 void ExpectSameReals(const TRecord& roA, const TRecord& roB, std::initializer_list<double TRecord::*> aFields,
                      bool bZeroIsMissing = false)
@@ -315,7 +305,7 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     EXPECT_EQ(roA.uSystem, roB.uSystem);
     EXPECT_EQ(roA.uSatellite, roB.uSatellite);
     ExpectSameReals(roA, roB, {KEPLER_REALS(RNX_GPSEPHEMERIS), &RNX_GPSEPHEMERIS::dTgd});
-    ExpectSameReals(roA, roB, {&RNX_GPSEPHEMERIS::dSpare1, &RNX_GPSEPHEMERIS::dSpare2}, true);
+    ExpectSameReals(roA, roB, {&RNX_GPSEPHEMERIS::dSpare1, &RNX_GPSEPHEMERIS::dSpare2});
     EXPECT_EQ(roA.uIODE, roB.uIODE);
     EXPECT_EQ(roA.uCodesOnL2, roB.uCodesOnL2);
     EXPECT_EQ(roA.uWeek, roB.uWeek);
@@ -327,10 +317,8 @@ void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32
     if (std::isnan(roA.fSvAccuracy))
         EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
     else
-        EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fSvAccuracy), roB.fSvAccuracy);
-    // A fit interval of 0 (not known) is written blank, like one not given; a QZSS flag reads as 2 or 4
-    // hours, which the flag written carries again.
-    EXPECT_EQ(roA.uFitInterval == 0 ? 0xFF : roA.uFitInterval, roB.uFitInterval);
+        EXPECT_EQ(roA.fSvAccuracy, roB.fSvAccuracy);
+    EXPECT_EQ(roA.uFitInterval, roB.uFitInterval);
 }
 
 void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
@@ -357,8 +345,7 @@ void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32
     ExpectSameReals(roA, roB,
                     {KEPLER_REALS(RNX_GALEPHEMERIS), &RNX_GALEPHEMERIS::dSpare1, &RNX_GALEPHEMERIS::dSISA,
                      &RNX_GALEPHEMERIS::dBgdE5aE1, &RNX_GALEPHEMERIS::dBgdE5bE1});
-    ExpectSameReals(roA, roB, {&RNX_GALEPHEMERIS::dSpare2, &RNX_GALEPHEMERIS::dSpare3, &RNX_GALEPHEMERIS::dSpare4},
-                    true);
+    ExpectSameReals(roA, roB, {&RNX_GALEPHEMERIS::dSpare2, &RNX_GALEPHEMERIS::dSpare3, &RNX_GALEPHEMERIS::dSpare4});
     EXPECT_EQ(roA.uIODnav, roB.uIODnav);
     EXPECT_EQ(roA.uDataSources, roB.uDataSources);
     EXPECT_EQ(roA.uWeek, roB.uWeek);
@@ -394,7 +381,7 @@ void ExpectSame(const RNX_IRNEPHEMERIS& roA, const RNX_IRNEPHEMERIS& roB, uint32
     if (std::isnan(roA.fUserRangeAccuracy))
         EXPECT_TRUE(std::isnan(roB.fUserRangeAccuracy));
     else
-        EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fUserRangeAccuracy), roB.fUserRangeAccuracy);
+        EXPECT_EQ(roA.fUserRangeAccuracy, roB.fUserRangeAccuracy);
 }
 
 template <class TRecord>
@@ -422,13 +409,7 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
         EXPECT_EQ(roOld.sRunBy, roNew.sRunBy);
         ExpectSameToc(roOld.oDate, roNew.oDate);
     }
-    // Comments are written trimmed at both ends.
-    ASSERT_EQ(roA.vComments.size(), roB.vComments.size());
-    for (size_t u = 0; u < roA.vComments.size(); ++u) {
-        const std::string& rsOld = roA.vComments[u];
-        const size_t uFirst = rsOld.find_first_not_of(' ');
-        EXPECT_EQ(uFirst == std::string::npos ? std::string() : rsOld.substr(uFirst), roB.vComments[u]);
-    }
+    EXPECT_EQ(roA.vComments, roB.vComments);
 
     // Sorted as the writer sorts them; up to RINEX 3.02 the first of each type.
     std::vector<RNX_IONOCORR> vIono = roA.vIono;
@@ -464,12 +445,11 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
     for (size_t u = 0; u < vTime.size(); ++u) {
         const RNX_TIMESYSCORR& roOld = vTime[u];
         const RNX_TIMESYSCORR& roNew = roB.vTime[u];
-        const bool bGlonass = roOld.uType == eRNX_TSC_GLUT || roOld.uType == eRNX_TSC_GLGP;
         EXPECT_EQ(roOld.uType, roNew.uType);
         EXPECT_TRUE(SameReal(roOld.dA0, roNew.dA0, 1e-10));
         EXPECT_TRUE(SameReal(roOld.dA1, roNew.dA1, 1e-9));
-        EXPECT_EQ(bGlonass ? 0u : roOld.uRefTime, roNew.uRefTime);
-        EXPECT_EQ(bGlonass ? 0u : roOld.uRefWeek, roNew.uRefWeek);
+        EXPECT_EQ(roOld.uRefTime, roNew.uRefTime);
+        EXPECT_EQ(roOld.uRefWeek, roNew.uRefWeek);
         EXPECT_EQ(roOld.uSbasProvider, roNew.uSbasProvider);
         EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
         EXPECT_EQ(roOld.iUtcId, roNew.iUtcId);
@@ -481,8 +461,7 @@ void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVe
         const RNX_LEAPSECONDS& roOld = roA.vLeap.back();
         const RNX_LEAPSECONDS& roNew = roB.vLeap.back();
         EXPECT_EQ(roOld.uTimeSystem, roNew.uTimeSystem);
-        // Only BDS is named on a written line: GPS is the base of a line that names none.
-        EXPECT_EQ(roOld.uLineTimeSystem == eRNX_TIME_BDT ? roOld.uLineTimeSystem : 0u, roNew.uLineTimeSystem);
+        EXPECT_EQ(roOld.uLineTimeSystem, roNew.uLineTimeSystem);
         EXPECT_EQ(roOld.iCurrent, roNew.iCurrent);
         EXPECT_EQ(roOld.iFuture, roNew.iFuture);
         EXPECT_EQ(roOld.uWeek, roNew.uWeek);

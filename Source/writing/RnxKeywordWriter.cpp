@@ -187,6 +187,12 @@ eRNX_ERROR CRnxKeywordWriter::WriteRinexVersionType(std::string& rsOut, const RN
 eRNX_ERROR CRnxKeywordWriter::WritePgmRunByDate(std::string& rsOut, const RNX_PGMRUNBYDATE& roPgm) const
 {
     const RNX_DATETIME& roDate = roPgm.oDate;
+    // A date the reader would refuse is not written; an empty one is filled when the header is made.
+    if (!roDate.IsUnset() && !roDate.IsValid())
+        return eRNX_W_DATA_INVALID;
+    // The two-digit year of the old layout reads back as 1980-2079.
+    if (uVersionCode < eRNX_VERSION_301 && !roDate.IsUnset() && roDate.uYear >= 2080)
+        return eRNX_W_DATA_INVALID;
     std::string sDate;
     if (uVersionCode >= eRNX_VERSION_301) {
         const char* pSystem = RnxTableEntry(RnxTimeSystemTexts, roDate.uTimeSystem);
@@ -263,12 +269,16 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
         return eRNX_W_DATA_INVALID;
     if (uFirst == uBds && uLine == uBds && roLeap.iCurrent >= kRnxBdtLeapSeconds)
         return eRNX_W_DATA_INVALID;
+    // A system the line cannot name would come back as another one.
+    if (uLine != 0 && RnxTableEntry(RnxTimeSystemTexts, uLine) == nullptr)
+        return eRNX_W_DATA_INVALID;
 
     int64_t iCurrent = roLeap.iCurrent;
     int64_t iFuture = roLeap.iFuture;
     uint32_t uWeek = roLeap.uWeek;   // wider than the record: a shifted week never wraps
     uint32_t uDay = roLeap.uDay;
     uint32_t uBase = uLine;
+    bool bConverted = false;
     const bool bDaysFromBds = uLine == uBds || (uLine == 0 && uFirst == uBds);
     auto InRange = [](int64_t iValue, int64_t iLow, int64_t iHigh) { return iValue >= iLow && iValue <= iHigh; };
 
@@ -290,6 +300,7 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
             }
         }
         uBase = uBds;
+        bConverted = true;
     } else if (uFileSystem != eRNX_SYS_BEIDOU && (uFirst == uBds || uLine == uBds)) {
         iCurrent += kRnxBdtLeapSeconds;
         if (InRange(iFuture, 1, 999999))
@@ -305,24 +316,45 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
             }
         }
         uBase = eRNX_TIME_GPS;
+        bConverted = true;
     }
     const bool bOnBds = uBase == uBds || (uBase == 0 && uFirst == uBds);
 
+    // What the line holds must pass the reader's checks and come back as given: a week or a day
+    // that is given is written, the two together, and a future count that is given is written.
+    const bool bWeekGiven = roLeap.uWeek != 0xFFFF;
+    const bool bDayGiven = roLeap.uDay != 0xFF;
+    const bool bWeekFits = InRange(uWeek, 1, 65534);
+    const bool bDayFits = uDay != 255 && (bOnBds ? uDay <= 6 : (uDay >= 1 && uDay <= 7));
+    if (bWeekGiven != bDayGiven || (bWeekGiven && !bWeekFits) || (bDayGiven && !bDayFits))
+        return eRNX_W_DATA_INVALID;
+    if (roLeap.iFuture != -1 && !InRange(iFuture, 1, 999999))
+        return eRNX_W_DATA_INVALID;
+    if (!InRange(iCurrent, 1, 999999) || (bOnBds && iCurrent >= kRnxBdtLeapSeconds))
+        return eRNX_W_DATA_INVALID;
+
     std::string sLine;
-    AppendUnsigned(sLine, static_cast<uint64_t>(iCurrent < 0 ? 0 : iCurrent), 6);
+    AppendUnsigned(sLine, static_cast<uint64_t>(iCurrent), 6);
     if (InRange(iFuture, 1, 999999))
         AppendUnsigned(sLine, static_cast<uint64_t>(iFuture), 6);
     else
         sLine.append(6, ' ');
-    if (InRange(uWeek, 1, 65534))
+    if (bWeekGiven)
         AppendUnsigned(sLine, uWeek, 6);
     else
         sLine.append(6, ' ');
-    if (uDay != 255 && (bOnBds ? uDay <= 6 : (uDay >= 1 && uDay <= 7)))
+    if (bDayGiven)
         AppendUnsigned(sLine, uDay, 6);
     else
         sLine.append(6, ' ');
-    sLine += (uVersionCode >= eRNX_VERSION_303 && bOnBds) ? "BDS" : "   ";
+    // The system the line names: BDS for values on the BeiDou base, else the host's own (GPS ...)
+    // when the values were not moved to another base.
+    if (uVersionCode >= eRNX_VERSION_303 && bOnBds)
+        sLine += "BDS";
+    else if (uVersionCode >= eRNX_VERSION_303 && !bConverted && uLine != 0 && uLine != uBds)
+        AppendText(sLine, RnxTableEntry(RnxTimeSystemTexts, uLine), 3);
+    else
+        sLine += "   ";
     AppendLabel(sLine, eLABEL_LEAP_SECONDS);
     rsOut.swap(sLine);
     return eRNX_S_OK;

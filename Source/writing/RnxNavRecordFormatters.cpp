@@ -1,6 +1,8 @@
 // Navigation data records: SV / EPOCH / SV CLK and the BROADCAST ORBIT lines of every system.
 
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include "RnxEpoch.h"
 #include "RnxKeywordWriter.h"
@@ -49,11 +51,17 @@ public:
         rsOut.append(19, ' ');
         ++uField;
     }
-    // One decimal, rounded down after a bias of 0.01 added in single precision.
+    // A 32-bit value with the digits it holds (0.85 as 0.85, not 0.850000023842), so that the reader's
+    // 32-bit field takes back the same value.
     void Accuracy(float fValue)
     {
-        const float fBiased = fValue + 0.01f;
-        Real(std::floor(static_cast<double>(fBiased) * 10.0) / 10.0);
+        if (!std::isfinite(fValue)) {
+            Real(static_cast<double>(fValue));
+            return;
+        }
+        char acDigits[32];
+        const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), fValue);
+        Real(RnxAtof(acDigits, static_cast<size_t>(oResult.ptr - acDigits)));
     }
     void Flag(bool bSet) { Real(bSet ? 1.0 : 0.0); }
 
@@ -104,10 +112,21 @@ private:
     bool bFits = true;
 };
 
-// Optional spares are written only when one of them is not exactly zero (NaN counts as not zero).
-bool AnyNonZero(double dA, double dB, double dC = 0.0)
+// The optional spares at the end of a message's last line: a spare given as a number (0.0 too) is
+// written, the line ends after the last one given, and one not given (NaN) before it is blank.
+void OptionalSpares(CNavRecordText& roText, std::initializer_list<double> aSpares)
 {
-    return !(dA == 0.0) || !(dB == 0.0) || !(dC == 0.0);
+    size_t uWritten = 0;
+    size_t u = 0;
+    for (double dSpare : aSpares) {
+        ++u;
+        if (!std::isnan(dSpare))
+            uWritten = u;
+    }
+    u = 0;
+    for (double dSpare : aSpares)
+        if (u++ < uWritten)
+            roText.Real(dSpare);
 }
 
 // Shared by the GPS and QZSS layouts.
@@ -133,17 +152,11 @@ void GpsLikeOrbits(CNavRecordText& roText, const RNX_GPSEPHEMERIS& roRecord, boo
         roText.Blank();
     else
         roText.Real(dFitInterval);
-    if (AnyNonZero(roRecord.dSpare1, roRecord.dSpare2)) {
-        roText.Real(roRecord.dSpare1);
-        roText.Real(roRecord.dSpare2);
-    }
+    OptionalSpares(roText, {roRecord.dSpare1, roRecord.dSpare2});
     roText.EndLine();
 }
 
-bool IsFitIntervalGiven(uint8_t uHours)
-{
-    return uHours != 0 && uHours != 0xFF;
-}
+const uint8_t kFitNotGiven = 0xFF;
 
 } // namespace
 
@@ -154,12 +167,14 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     const char* pLetter = RnxTableEntry(RnxSystemLetters, uSystem);
     if (pLetter == nullptr)
         return eRNX_W_DATA_INVALID;
-    // Seconds outside [0, 60) are refused, not carried into the minute.
-    if (!(roToc.dSeconds >= 0.0 && roToc.dSeconds < 60.0))
-        return eRNX_W_DATA_INVALID;
+    // The date and the time up to the minute must be valid as given; seconds that round to 60 (a
+    // file line may hold 60) are carried into the next minute, more are refused.
     RNX_DATETIME oToc = roToc;
-    const double dWhole = std::floor(oToc.dSeconds + 0.5);
-    if (dWhole >= 60.0) {
+    oToc.dSeconds = 0.0;
+    if (!RnxIsCompleteEpoch(oToc) || !(roToc.dSeconds >= 0.0 && roToc.dSeconds < 60.5))
+        return eRNX_W_DATA_INVALID;
+    oToc.dSeconds = std::floor(roToc.dSeconds + 0.5);
+    if (oToc.dSeconds >= 60.0) {
         oToc.dSeconds = std::floor(roToc.dSeconds - 60.0 + 0.5);
         RnxEpochAddSeconds(oToc, 60.0);
     }
@@ -197,9 +212,15 @@ eRNX_ERROR CRnxKeywordWriter::FormatGpsNavRecord(std::string& rsOut, const RNX_G
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
+    // The reader takes the flag as 0 or 1, and in 3.02 files a fit interval of 0 or 1 as the flag
+    // of 4 or 6 hours: those values cannot be written there.
+    if (roRecord.uL2PDataFlag > 1)
+        return eRNX_W_DATA_INVALID;
+    if (uVersionCode == eRNX_VERSION_302 && roRecord.uFitInterval <= 1)
+        return eRNX_W_DATA_INVALID;
     CNavRecordText oText(sText, roRecord.uSystem);
     GpsLikeOrbits(oText, roRecord, roRecord.uL2PDataFlag != 0, roRecord.uFitInterval,
-                  !IsFitIntervalGiven(roRecord.uFitInterval));
+                  roRecord.uFitInterval == kFitNotGiven);
     if (!oText.Fits())
         return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
@@ -213,11 +234,17 @@ eRNX_ERROR CRnxKeywordWriter::FormatQzssNavRecord(std::string& rsOut, const RNX_
                                                   roRecord.dClockBias, roRecord.dClockDrift, roRecord.dClockDriftRate);
     if (eResult != eRNX_S_OK)
         return eResult;
+    // The file carries the fit interval as a flag, which the reader takes as 2 or 4 hours; the L2 P
+    // flag is read as 0 or 1, and before 3.03 always as 1.
+    const uint8_t uFit = roRecord.uFitInterval;
+    if (uFit != 2 && uFit != 4 && uFit != kFitNotGiven)
+        return eRNX_W_DATA_INVALID;
+    if (roRecord.uL2PDataFlag > 1 || (uVersionCode < eRNX_VERSION_303 && roRecord.uL2PDataFlag != 1))
+        return eRNX_W_DATA_INVALID;
     CNavRecordText oText(sText, roRecord.uSystem);
-    // The file carries the fit interval flag: 0 up to two hours, 1 beyond.
-    const double dFitFlag = roRecord.uFitInterval <= 2 ? 0.0 : 1.0;
+    const double dFitFlag = uFit == 2 ? 0.0 : 1.0;
     GpsLikeOrbits(oText, roRecord, uVersionCode >= eRNX_VERSION_303 && roRecord.uL2PDataFlag != 0, dFitFlag,
-                  !IsFitIntervalGiven(roRecord.uFitInterval));
+                  uFit == kFitNotGiven);
     if (!oText.Fits())
         return eRNX_W_DATA_INVALID;
     rsOut.swap(sText);
@@ -274,11 +301,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatGalileoNavRecord(std::string& rsOut, const R
     oText.EndLine();
     oText.StartOrbit();
     oText.Real(roRecord.dTransmissionTime);
-    if (AnyNonZero(roRecord.dSpare2, roRecord.dSpare3, roRecord.dSpare4)) {
-        oText.Real(roRecord.dSpare2);
-        oText.Real(roRecord.dSpare3);
-        oText.Real(roRecord.dSpare4);
-    }
+    OptionalSpares(oText, {roRecord.dSpare2, roRecord.dSpare3, roRecord.dSpare4});
     oText.EndLine();
     if (!oText.Fits())
         return eRNX_W_DATA_INVALID;

@@ -136,12 +136,23 @@ template <class TOperation>
 eRNX_ERROR CRnxWriterInputNav::ForSystemAndMixed(uint32_t uSystem, TOperation&& rOperation)
 {
     GetNavWriter(uSystem);
-    eRNX_ERROR eResult = eRNX_S_OK;
-    if (apWriters[uSystem] != nullptr)
-        eResult = rOperation(*apWriters[uSystem], uSystem);
-    if (apWriters[MixedIndex] != nullptr && uSystem != MixedIndex)
-        KeepFirstError(eResult, rOperation(*apWriters[MixedIndex], MixedIndex));
-    return eResult;
+    eRNX_ERROR eSystem = eRNX_S_OK;
+    eRNX_ERROR eMixed = eRNX_S_OK;
+    const bool bSystem = apWriters[uSystem] != nullptr;
+    const bool bMixed = apWriters[MixedIndex] != nullptr && uSystem != MixedIndex;
+    if (bSystem)
+        eSystem = rOperation(*apWriters[uSystem], uSystem);
+    if (bMixed)
+        eMixed = rOperation(*apWriters[MixedIndex], MixedIndex);
+    // A writer whose version is too old for the item does not make a refusal of what another
+    // writer took.
+    if (bSystem && bMixed) {
+        if (eSystem == eRNX_E_NOT_SUPPORTED_BY_VERSION && eMixed == eRNX_S_OK)
+            return eMixed;
+        if (eMixed == eRNX_E_NOT_SUPPORTED_BY_VERSION && eSystem == eRNX_S_OK)
+            return eSystem;
+    }
+    return eSystem != eRNX_S_OK ? eSystem : eMixed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,13 +250,14 @@ eRNX_ERROR CRnxWriterInputNav::SetOutputDirectory(const std::string& rsDirectory
     if (!bGood) {
         sName = sPath;
         ReportError(eRNX_E_FILE_WRITE_ERROR, sPath);
-        return eRNX_S_OK;
     }
+    // Stored also when it could not be made: the files then fail there, and none is written where
+    // the host did not ask.
     ForRouted(ruSystem, [&](CRnxWriterNav& roWriter) {
         roWriter.sOutputDirectory = sPath;
         return eRNX_S_OK;
     });
-    return eRNX_S_OK;
+    return bGood ? eRNX_S_OK : eRNX_E_FILE_WRITE_ERROR;
 }
 
 void CRnxWriterInputNav::SetFileNameInfo(const std::string& rsBaseName, const std::string& rsExtension,
@@ -331,13 +343,9 @@ eRNX_ERROR CRnxWriterInputNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrec
     const uint32_t uSystem = TimeSysCorrSystem(roCorrection.uType);
     if (uSystem == 0)
         return eRNX_E_NONIMPL;
-    RNX_TIMESYSCORR oCorrection = roCorrection;
-    if (uSystem == eRNX_SYS_GLONASS) {
-        oCorrection.uRefTime = 0;
-        oCorrection.uRefWeek = 0;
-    }
+    // GLUT and GLGP keep the host's reference time and week, which the reader takes back.
     return ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
-        return roWriter.SetTimeSystemCorr(oCorrection);
+        return roWriter.SetTimeSystemCorr(roCorrection);
     });
 }
 

@@ -252,17 +252,21 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
-    oHeader.oProgram = roProgram;
     std::string sLine;
-    if (WritePgmRunByDate(sLine, roProgram) == eRNX_S_OK)
-        SetHeaderLine(sLine, eLABEL_PGM_RUN_BY_DATE, nullptr, 1);
+    const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
+    if (eFormat != eRNX_S_OK)
+        return eFormat;
+    oHeader.oProgram = roProgram;
+    SetHeaderLine(sLine, eLABEL_PGM_RUN_BY_DATE, nullptr, 1);
     return eRNX_S_OK;
 }
 
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
 {
-    const std::string sText = RnxTrimmed(rsComment);
+    // Leading blanks are part of the comment; trailing ones the reader drops anyway.
+    std::string sText = rsComment;
+    RnxTrimRight(sText);
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
     // Cut by the comment rule of every writer, so that the label keeps its columns.

@@ -21,6 +21,17 @@ eRNX_ERROR FirstError(eRNX_ERROR eFirst, eRNX_ERROR eNext)
     return eFirst != eRNX_S_OK ? eFirst : eNext;
 }
 
+// Version codes between which messages and header lines are written, taken and read alike: before
+// 3.00, 3.00 and 3.01, 3.02, from 3.03 on.
+uint32_t LayoutOfVersion(uint32_t uVersionCode)
+{
+    if (uVersionCode >= eRNX_VERSION_303)
+        return 3;
+    if (uVersionCode == eRNX_VERSION_302)
+        return 2;
+    return uVersionCode >= eRNX_VERSION_300 ? 1 : 0;
+}
+
 } // namespace
 
 CRnxWriterNav::CRnxWriterNav(uint32_t uVersionCode, uint32_t uFileSystem)
@@ -35,7 +46,9 @@ CRnxWriterNav::CRnxWriterNav(const CRnxWriterNav& roTemplate, uint32_t uSystem, 
       oNavFile(roTemplate.oNavFile), bNamingShared(true)
 {
     MergeSystem(uFileSystem, uSystem);
-    this->uVersionCode = uVersionCode;
+    // A clone formats its messages in the version its header names: the template's, when one was set.
+    if (!(oNavFile.oVersionType.fVersion > 0.0f))
+        this->uVersionCode = uVersionCode;
     uFileType = eRNX_FILETYPE_NAV;
     // The template's file is not this writer's.
     setLabelsPresent.erase(eLABEL_END_OF_HEADER);
@@ -226,14 +239,28 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
         if (eResult == eRNX_S_OK)
             StoreHeaderText(sText, eLabel);
     };
+    // A correction that the file's version cannot carry (a BeiDou line without its time mark from
+    // 3.03 on) is left out of the block and reported; the others are written.
+    const auto RebuildBlock = [&](eRNX_LABEL eLabel, eRNX_ERROR eResult) {
+        StoreHeaderText(sText, eLabel);
+        if (eResult != eRNX_S_OK) {
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            pReporter->ReportMessage(oInfo, eResult);
+        }
+    };
     if (setLabelsPresent.count(eLABEL_COMMENT) != 0)
         Rebuild(eLABEL_COMMENT, WriteComments(sText, oNavFile.vComments));
     if (setLabelsPresent.count(eLABEL_IONOSPHERIC_CORR) != 0)
-        Rebuild(eLABEL_IONOSPHERIC_CORR, WriteIonosphericCorrs(sText, oNavFile.vIonoCorr));
+        RebuildBlock(eLABEL_IONOSPHERIC_CORR, WriteIonosphericCorrs(sText, oNavFile.vIonoCorr));
     if (setLabelsPresent.count(eLABEL_TIME_SYSTEM_CORR) != 0)
-        Rebuild(eLABEL_TIME_SYSTEM_CORR, WriteTimeSystemCorrs(sText, oNavFile.vTimeSysCorr));
-    if (setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0)
-        Rebuild(eLABEL_LEAP_SECONDS, WriteLeapSeconds(sText, oNavFile.oLeapSeconds, uFileSystem));
+        RebuildBlock(eLABEL_TIME_SYSTEM_CORR, WriteTimeSystemCorrs(sText, oNavFile.vTimeSysCorr));
+    if (setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0) {
+        // A record this file's system cannot carry leaves the line out rather than an old text.
+        const eRNX_ERROR eLeap = WriteLeapSeconds(sText, oNavFile.oLeapSeconds, uFileSystem);
+        if (eLeap != eRNX_S_OK)
+            sText.clear();
+        RebuildBlock(eLABEL_LEAP_SECONDS, eLeap);
+    }
 
     sText.clear();
     AppendLabel(sText, eLABEL_END_OF_HEADER);
@@ -262,18 +289,38 @@ eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& r
 
 eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
+    if (roVersionType.uFileType > eRNX_FILETYPE_AUX || roVersionType.uSatSystem > eRNX_SYS_MIXED)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    // The line names what this writer's file holds, whatever the host's record says.
+    uint32_t uSystem = uFileSystem;
+    MergeSystem(uSystem, roVersionType.uSatSystem);
+    RNX_RINEXVERSIONTYPE oOwn = roVersionType;
+    oOwn.uFileType = eRNX_FILETYPE_NAV;
+    if (uSystem != 0)
+        oOwn.uSatSystem = uSystem;
+    // A version not given (0.0) keeps the writer's own; the header names that one.
+    if (oOwn.fVersion == 0.0f)
+        oOwn.fVersion = DefaultVersionNumber();
+    // A version the navigation reader does not read is refused; the previous one stays.
+    RNX_RINEXVERSIONTYPE2 oRead;
+    oRead.uVersionCode = RnxGetVersionCode(oOwn);
+    oRead.uFileType = eRNX_FILETYPE_NAV;
+    oRead.uSatSystem = oOwn.uSatSystem;
+    if (!RnxIsSupportedVersionType(oRead))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     std::string sLine;
-    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, roVersionType);
+    const uint32_t uFileVersionCode = uVersionCode;
+    const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oOwn);
     if (eResult != eRNX_S_OK)
         return eResult;
     oNavFile.oVersionType = roVersionType;
-    MergeSystem(uFileSystem, roVersionType.uSatSystem);
-    // The line names what this writer's file holds, whatever the host's record says.
-    RNX_RINEXVERSIONTYPE oOwn = roVersionType;
-    oOwn.uFileType = eRNX_FILETYPE_NAV;
-    if (uFileSystem != 0)
-        oOwn.uSatSystem = uFileSystem;
-    WriteRinexVersionType(sLine, oOwn);
+    uFileSystem = uSystem;
+    // The messages already written were formatted in the file's version: one that another version
+    // would write or read otherwise keeps the file as it is, and the next file takes the new one.
+    if (IsHeaderWritten() && LayoutOfVersion(uVersionCode) != LayoutOfVersion(uFileVersionCode)) {
+        uVersionCode = uFileVersionCode;
+        return eRNX_S_OK;
+    }
     return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
 }
 
@@ -298,8 +345,9 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     // A file that could not be opened has no header yet: the comment waits for the next one.
     if (IsHeaderWritten() && !bOpenFailed)
         return eRNX_W_DATA_INVALID;
-    // The comment rule of every writer: pieces of at most 60 printable characters per line of the text.
-    SplitComment(RnxTrimmed(rsComment), oNavFile.vComments);
+    // The comment rule of every writer: pieces of at most 60 printable characters per line of the
+    // text, leading blanks kept.
+    SplitComment(rsComment, oNavFile.vComments);
     setLabelsPresent.insert(eLABEL_COMMENT);
     oErrorInfo.uLabel = eLABEL_COMMENT;
     return eRNX_S_OK;
@@ -307,6 +355,11 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
 
 eRNX_ERROR CRnxWriterNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
 {
+    // A correction that cannot be written as the reader takes it back is refused and not kept.
+    std::string sText;
+    const eRNX_ERROR eCheck = WriteIonosphericCorr(sText, roCorrection);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     std::vector<RNX_IONOCORR>& rvList = oNavFile.vIonoCorr;
     const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_IONOCORR& roOther) {
         return roOther.uType == roCorrection.uType && roOther.uTransmittingSatId == roCorrection.uTransmittingSatId;
@@ -315,16 +368,17 @@ eRNX_ERROR CRnxWriterNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
         *itSame = roCorrection;
     else
         rvList.push_back(roCorrection);
-    std::string sText;
-    const eRNX_ERROR eResult = IsHeaderWritten() ? WriteIonosphericCorrs(sText, rvList)
-                                                 : WriteIonosphericCorr(sText, roCorrection);
-    if (eResult != eRNX_S_OK)
-        return eResult;
+    if (IsHeaderWritten())
+        WriteIonosphericCorrs(sText, rvList);
     return StoreOrRewrite(eLABEL_IONOSPHERIC_CORR, sText);
 }
 
 eRNX_ERROR CRnxWriterNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection)
 {
+    std::string sText;
+    const eRNX_ERROR eCheck = WriteTimeSystemCorr(sText, roCorrection);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     std::vector<RNX_TIMESYSCORR>& rvList = oNavFile.vTimeSysCorr;
     const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_TIMESYSCORR& roOther) {
         return roOther.uType == roCorrection.uType;
@@ -333,19 +387,20 @@ eRNX_ERROR CRnxWriterNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection)
         *itSame = roCorrection;
     else
         rvList.push_back(roCorrection);
-    std::string sText;
-    const eRNX_ERROR eResult = IsHeaderWritten() ? WriteTimeSystemCorrs(sText, rvList)
-                                                 : WriteTimeSystemCorr(sText, roCorrection);
-    if (eResult != eRNX_S_OK)
-        return eResult;
+    if (IsHeaderWritten())
+        WriteTimeSystemCorrs(sText, rvList);
     return StoreOrRewrite(eLABEL_TIME_SYSTEM_CORR, sText);
 }
 
 eRNX_ERROR CRnxWriterNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
 {
+    // A record whose line the reader would refuse, or read back otherwise, is refused and not kept.
+    std::string sLine;
+    const eRNX_ERROR eCheck = WriteLeapSeconds(sLine, roLeapSeconds, uFileSystem);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     if (!UpdateLeapSeconds(roLeapSeconds) && setLabelsPresent.count(eLABEL_LEAP_SECONDS) != 0)
         return eRNX_S_OK;
-    std::string sLine;
     const eRNX_ERROR eResult = WriteLeapSeconds(sLine, oNavFile.oLeapSeconds, uFileSystem);
     if (eResult != eRNX_S_OK)
         return eResult;
@@ -390,24 +445,27 @@ bool CRnxWriterNav::UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-eRNX_ERROR CRnxWriterNav::WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite,
-                                       const RNX_DATETIME& roToc, eRNX_ERROR eFormatResult,
-                                       const std::string& rsText)
+eRNX_ERROR CRnxWriterNav::PrepareMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite,
+                                         const RNX_DATETIME& roToc, bool& rbSkip)
 {
-    // A refused message never closes a file or makes a header.
-    if (eFormatResult != eRNX_S_OK)
-        return eFormatResult;
     MergeSystem(uFileSystem, uSystem);
-    if (!IsRecordWritten(roToc) || IsSatelliteExcluded(uRecordSystem, uSatellite))
+    rbSkip = !IsRecordWritten(roToc) || IsSatelliteExcluded(uRecordSystem, uSatellite);
+    if (rbSkip)
         return eRNX_S_OK;
     eRNX_ERROR eResult = PatchEventRecordCount(pLineWriter);
     // A file that failed to open takes its period from its first message.
     if (bOpenFailed && oLastEpoch.IsUnset())
         oLastEpoch = roToc;
-    if (IsNewFilePeriod(roToc, oLastEpoch))
+    // A file opened again by name has no last message here: it is not left for another period.
+    if (!oLastEpoch.IsUnset() && IsNewFilePeriod(roToc, oLastEpoch))
         eResult = FirstError(eResult, CloseFile());
     if (!IsHeaderWritten())
         eResult = FirstError(eResult, WriteFileHeader(roToc));
+    return eResult;
+}
+
+eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult)
+{
     uBodyState = BodyDataRecord;
     if (bOpenFailed) {
         if (oLastEpoch.IsUnset())

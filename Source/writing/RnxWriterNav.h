@@ -90,13 +90,32 @@ private:
         // would not be read back.
         if (roRecord.uSystem != uMessageSystem || !RnxIsSatelliteInRange(uMessageSystem, roRecord.uSatellite))
             return eRNX_W_DATA_INVALID;
+        // A refused message never closes a file or makes a header.
         std::string sText;
-        const eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
-        return WriteMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, eFormat, sText);
+        const uint32_t uFormatVersion = uVersionCode;
+        eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
+        if (eFormat != eRNX_S_OK)
+            return eFormat;
+        bool bSkip = false;
+        const eRNX_ERROR eResult = PrepareMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, bSkip);
+        if (bSkip)
+            return eRNX_S_OK;
+        // A new file may name another version than the one the message was formatted in.
+        if (uVersionCode != uFormatVersion) {
+            if (uVersionCode < MinimumVersionCode(uMessageSystem))
+                return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+            eFormat = (this->*pfnFormat)(sText, roRecord);
+            if (eFormat != eRNX_S_OK)
+                return eFormat;
+        }
+        return FinishMessage(roRecord.oToc, sText, eResult);
     }
-    // Checks and writes one formatted message.
-    eRNX_ERROR WriteMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite, const RNX_DATETIME& roToc,
-                            eRNX_ERROR eFormatResult, const std::string& rsText);
+    // Before a message: the file's system, the window and exclusions (rbSkip), the file of its
+    // period and its header.
+    eRNX_ERROR PrepareMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite, const RNX_DATETIME& roToc,
+                              bool& rbSkip);
+    // Writes the formatted message into the file.
+    eRNX_ERROR FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult);
     // Stores a header text before the header; afterwards the label joins the next header and the
     // text is written over the old one when the file allows it and the length is unchanged.
     eRNX_ERROR StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText);

@@ -161,11 +161,11 @@ eRNX_ERROR CRnxWriterSbas::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVer
 
 eRNX_ERROR CRnxWriterSbas::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
-    oHeader.oProgram = roProgram;
     std::string sLine;
     const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
     if (eFormat != eRNX_S_OK)
         return eFormat;
+    oHeader.oProgram = roProgram;
     StoreHeaderText(sLine, eLABEL_PGM_RUN_BY_DATE);
     return eRNX_S_OK;
 }
@@ -192,7 +192,7 @@ eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
         return eRNX_S_OK;
     eRNX_ERROR eResult = eRNX_S_OK;
     std::vector<std::string> vPieces;
-    SplitComment(RnxTrimmed(rsComment), vPieces);
+    SplitComment(rsComment, vPieces);
     for (const std::string& rsText : vPieces) {
         std::string sLine;
         AppendLeft(sLine, rsText, 60, 60);

@@ -491,7 +491,7 @@ TEST(MetWriter, CommentsAndOutputMode)
     ASSERT_EQ(vFiles.size(), 2u);
     for (const std::string& rsName : vFiles) {
         const std::string sText = ReadFile(RnxJoinPath(oFixture.sDir, rsName));
-        EXPECT_NE(sText.find(HeaderLine("FIRST", "COMMENT")), std::string::npos);
+        EXPECT_NE(sText.find(HeaderLine("  FIRST", "COMMENT")), std::string::npos);   // leading blanks kept
         EXPECT_EQ(sText.find("DROPPED"), std::string::npos);
         EXPECT_EQ(sText.find("LATE"), std::string::npos);
     }

@@ -92,7 +92,7 @@ TEST(NavWriterFiles, HeaderItemsInOrderThenTheRecord)
     EXPECT_EQ(FilesIn(oHost.sDirectory), std::vector<std::string>{"ABCD0010.20N"});
     const std::string sFile = oHost.File("ABCD0010.20N");
     const std::string sHeader =
-        kVersionLine + kProgramLine + HeaderLine("first comment", "COMMENT") +
+        kVersionLine + kProgramLine + HeaderLine("  first comment", "COMMENT") +
         HeaderLine("GPSA   1.5000D-08  0.0000D+00  0.0000D+00  0.0000D+00", "IONOSPHERIC CORR") +
         HeaderLine("GPUT  1.0000000000D-09 0.000000000D+00  61440 2086", "TIME SYSTEM CORR") +
         HeaderLine("    18", "LEAP SECONDS") + kEndLine;

@@ -123,24 +123,38 @@ TEST(NavWriterInput, NamingTheMixedSystemClonesAMixedWriter)
 TEST(NavWriterInput, BeidouNeedsVersion302OfItsOwnWriter)
 {
     {
+        // A writer cloned from the template formats in the version its header names: the template's.
+        InputHost oHost(kTemplate, eRNX_VERSION_301);
+        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, kBdsTime)), eRNX_E_NOT_SUPPORTED_BY_VERSION);
+        RNX_RINEXVERSIONTYPE oVersion;
+        oVersion.fVersion = 3.02f;
+        oVersion.uFileType = eRNX_FILETYPE_NAV;
+        // Raises the template and the BeiDou writer cloned above.
+        EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, kBdsTime)), eRNX_S_OK);
+        // A 3.02 reader gives every QZSS L2 P flag back as 1: a flag of 0 cannot be written there.
+        RNX_GPSEPHEMERIS oQzss = NavGpsRecord(1, kGpsTime, eRNX_SYS_QZSS);
+        EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_W_DATA_INVALID);
+        oQzss.uL2PDataFlag = 1;
+        EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+        oHost.Release();
+        const std::vector<std::string> vFiles = FilesIn(oHost.sDirectory);
+        ASSERT_EQ(vFiles.size(), 2u);
+        for (const std::string& rsName : vFiles)
+            EXPECT_EQ(oHost.File(rsName).substr(0, 9), "     3.02") << rsName;
+        EXPECT_EQ(RecordsOf(oHost.File(vFiles[0]), 'C') + RecordsOf(oHost.File(vFiles[1]), 'C'), 1u);
+    }
+    {
         InputHost oHost(kTemplate, eRNX_VERSION_301);
         RNX_RINEXVERSIONTYPE oVersion;
         oVersion.fVersion = 3.02f;
         oVersion.uFileType = eRNX_FILETYPE_NAV;
-        // Raises the writers that exist; a BeiDou writer cloned afterwards starts with the input's version.
-        EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, kBdsTime)), eRNX_E_NOT_SUPPORTED_BY_VERSION);
-        EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(NavGpsRecord(1, kGpsTime, eRNX_SYS_QZSS)),
-                  eRNX_E_NOT_SUPPORTED_BY_VERSION);
-        oVersion.uSatSystem = eRNX_SYS_BEIDOU;
         EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
         EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, kBdsTime)), eRNX_S_OK);
         oHost.Release();
         const std::vector<std::string> vFiles = FilesIn(oHost.sDirectory);
         ASSERT_EQ(vFiles.size(), 1u);
-        const std::string sFile = oHost.File(vFiles[0]);
-        EXPECT_EQ(sFile.substr(0, 80), "     3.02           N: GNSS NAV DATA    C: BEIDOU           RINEX VERSION / TYPE");
-        EXPECT_EQ(RecordsOf(sFile, 'C'), 1u);
+        EXPECT_EQ(oHost.File(vFiles[0]).substr(0, 9), "     3.02");
     }
     {
         InputHost oHost(kTemplate, eRNX_VERSION_302);
@@ -182,7 +196,7 @@ TEST(NavWriterInput, CorrectionsGoToTheirSystemAndTheMixedFile)
     oHost.Release();
 
     const std::string sGput = HeaderLine("GPUT  0.0000000000D+00 0.000000000D+00    100 2000", "TIME SYSTEM CORR");
-    const std::string sGlut = HeaderLine("GLUT  0.0000000000D+00 0.000000000D+00      0    0", "TIME SYSTEM CORR");
+    const std::string sGlut = HeaderLine("GLUT  0.0000000000D+00 0.000000000D+00    100 2000", "TIME SYSTEM CORR");
     const std::string sSbut =
         HeaderLine("SBUT  0.0000000000D+00 0.000000000D+00    100 2000 EGNOS  0 ", "TIME SYSTEM CORR");
     const std::string sGps = oHost.File("BRDC0010.20N");
