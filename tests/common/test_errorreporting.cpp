@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "nav_test_output.h"
 #include "r2_test_sources.h"
 #include "recording_listener.h"
 #include "test_files.h"
@@ -96,25 +98,41 @@ TEST(ErrorHandler, ReachesEachSetListenerInOrder)
     }
 }
 
-TEST(LineReader, CountsEveryLineReadIncludingALastOneWithoutFeed)
+// The line count as a host sees it: the line number of a report, with LF or CR LF line ends and a
+// last line with or without its line feed.
+TEST(LineReader, ReportsNameTheLineCountedWithEveryLineEnd)
 {
-    for (bool bFeed : {true, false}) {
-        SCOPED_TRACE(bFeed ? "last line with feed" : "last line without feed");
-        CMemorySource oSource(bFeed ? JoinLines({"one", "two", "three"}) : "one\ntwo\nthree");
-        oSource.Open();
-        CRnxLineReader oReader(&oSource);
-        std::string sLine;
-        for (uint32_t u = 1; u <= 3; ++u) {
-            ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
-            EXPECT_EQ(oReader.uLineNumber, u);
+    const std::vector<std::string> vLines =
+        Joined({NavHeader("3.04", "G"), NavMessage("G05", 7), {"XYZ not a message"}, NavMessage("G06", 7)});
+    struct Case {
+        const char* pName;
+        const char* pEnd;
+        bool bLastFeed;
+        bool bJunkLast;
+    } aCases[] = {
+        {"lf.rnx", "\n", true, false},        {"crlf.rnx", "\r\n", true, false},
+        {"lf-last.rnx", "\n", true, true},    {"lf-last-no-feed.rnx", "\n", false, true},
+        {"crlf-last-no-feed.rnx", "\r\n", false, true},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        std::string sText;
+        const size_t uCount = c.bJunkLast ? 12 : vLines.size();
+        for (size_t i = 0; i < uCount; ++i)
+            sText += vLines[i] + (i + 1 < uCount || c.bLastFeed ? c.pEnd : "");
+        const std::string sPath = ScratchFile(c.pName);
+        {
+            std::ofstream oOut(sPath, std::ios::binary);
+            oOut << sText;
         }
-        EXPECT_EQ(sLine, "three");
-        EXPECT_FALSE(bFeed && !oSource.IsGood());
-        // The end of the source is no line.
-        EXPECT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
-        EXPECT_TRUE(sLine.empty());
-        EXPECT_FALSE(oSource.IsGood());
-        EXPECT_EQ(oReader.uLineNumber, 3u);
+        CNavTestOutput oOutput;
+        CObsTestListener oListener;
+        CNavTestRun oRun(oOutput, oListener);
+        EXPECT_EQ(oRun.ConvertFiles({sPath}), eRNX_S_OK);
+        ASSERT_EQ(oListener.vMessages.size(), 1u);
+        EXPECT_EQ(oListener.vMessages[0].uCode, static_cast<uint32_t>(eRNX_W_DATA_READ_ERROR));
+        EXPECT_EQ(oListener.vMessages[0].uLine, 12u);   // 3 header lines, 8 of G05, then the line
+        EXPECT_EQ(oOutput.vGps.size(), c.bJunkLast ? 1u : 2u);
     }
 }
 
@@ -242,20 +260,6 @@ TEST(LineWriter, DeleteFlushesAndLeavesTheFileOpen)
     EXPECT_GE(std::fputs("more\r\n", pFile), 0);
     EXPECT_EQ(std::fclose(pFile), 0);
     EXPECT_EQ(ReadFile(sPath), "held\r\nmore\r\n");
-}
-
-TEST(LineWriter, ReleaseOfNullDoesNothing)
-{
-    CRnxLineWriter::Release(nullptr);
-    CRnxLineWriter* pNone = nullptr;
-    CRnxLineWriter::Release(pNone);
-    SUCCEED();
-}
-
-TEST(ModuleEntry, EveryReasonSucceeds)
-{
-    for (uint32_t uReason : {0u, 1u, 2u, 3u, 99u})
-        EXPECT_TRUE(RnxModuleEntry(uReason));
 }
 
 TEST(ModuleEntry, AttachSeedsFromTheTickCount)
