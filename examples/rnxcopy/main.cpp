@@ -106,8 +106,8 @@ int main(int argc, char** argv)
 
     // An output that could not be made: its cause once, and nothing else follows from it.
     if (!std::filesystem::is_regular_file(sOutput, oError) && !oWriteListener.sFirstError.empty()) {
-        std::string sWhy = std::filesystem::is_directory(sOutput, oError) ? sOutput + " is a directory"
-                                                                          : OutputFolderProblem(sFolder);
+        const std::string sWhy = std::filesystem::is_directory(sOutput, oError) ? sOutput + " is a directory"
+                                                                                : OutputFolderProblem(sFolder);
         std::fprintf(stderr, "  write: %s: %s\n", oWriteListener.sFirstError.c_str(),
                      sWhy.empty() ? "cannot be made" : sWhy.c_str());
         std::printf("%s -> %s: nothing was copied\n", sInput.c_str(), sOutput.c_str());
