@@ -4,8 +4,8 @@
 #include "KvoRinex.h"
 #include "obs_continue_output.h"
 
-// The library reports here and reads on. A code below 100 is an error: the file, or the rest of
-// it, is not read (eRNX_E_FILE_NOT_FOUND, eRNX_E_HEADER_DATA_MISSING, ...); from 100 up a line is.
+// The library reports here and reads on. A code below 100 is an error: the file, or the rest of it,
+// is not read (eRNX_E_FILE_NOT_FOUND, eRNX_E_HEADER_DATA_MISSING, ...); from 100 up only a line.
 struct CErrors : IRnxErrorListener {
     unsigned uErrors = 0;
     eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
