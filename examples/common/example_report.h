@@ -2,11 +2,13 @@
 #define KVORINEX_EXAMPLES_EXAMPLE_REPORT_H
 
 // What the example programs print about the library's reports: code and label names, epoch texts,
-// and the one error listener of the examples, which prints every report as it comes.
+// and the one error listener of the examples, which prints every report as it comes or groups like
+// reports into one line each.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "KvoRinex.h"
 
@@ -98,21 +100,87 @@ inline std::string EpochText(const RNX_DATETIME& roEpoch)
     return ac + sSeconds + TableText(kTimeSystems, roEpoch.uTimeSystem);
 }
 
-// Prints every report of the library with its code, line and label the moment it comes, and counts
-// them. A reader's report other than a missing item (102) means that something of the input was not
-// delivered; any code below 100 is an error.
+// A count with thousands separators: 1,631.
+inline std::string CountText(unsigned long uCount)
+{
+    std::string s = std::to_string(uCount);
+    for (size_t i = s.size(); i > 3; i -= 3)
+        s.insert(i - 3, ",");
+    return s;
+}
+
+// What a group of like reports of a reader is about, in plain words, for uCount of them: "SBAS
+// messages not read", "TIME OF LAST OBS missing", ...
+inline std::string ReportText(uint32_t uFileType, uint32_t uCode, uint32_t uLabel, unsigned long uCount)
+{
+    const bool bOne = uCount == 1;
+    const bool bHeader = uLabel >= eLABEL_RINEX_VERSION_TYPE && uLabel <= eLABEL_REC_INDEX_TYPE_VERS;
+    const bool bRecord = uLabel == eLABEL_DATA_RECORD || uLabel == eLABEL_UNKNOWN;
+    const std::string sLines = std::string(LabelName(uLabel)) + (bOne ? " line" : " lines");
+    const std::string sRecords = bOne ? "record" : "records";
+    switch (uCode) {
+    case eRNX_E_FILE_READ_ERROR: return bOne ? "line that could not be read" : "lines that could not be read";
+    case eRNX_E_FORMAT_VERSION_NOT_SUPPORTED: return sLines + " of a version not read";
+    case eRNX_E_HEADER_DATA_MISSING:
+        return (bOne ? "header without " : "headers without ") + std::string(LabelName(uLabel)) +
+               ": the rest of the file is not read";
+    case eRNX_E_NONIMPL:
+        if (uFileType == eRNX_FILETYPE_NAV && bRecord)
+            return bOne ? "SBAS message not read" : "SBAS messages not read";
+        return sRecords + " not read";
+    case eRNX_W_HEADER_LABEL_UNKNOWN:
+        return bOne ? "header line with a label not known, skipped" : "header lines with a label not known, skipped";
+    case eRNX_W_HEADER_DATA_UNKNOWN: return sLines + " with data not understood";
+    case eRNX_W_HEADER_DATA_MISSING:
+        if (bHeader)
+            return (bOne ? "header without " : "headers without ") + std::string(LabelName(uLabel));
+        return sRecords + " with an item missing";
+    case eRNX_W_DATA_READ_ERROR:
+        if (bHeader)
+            return sLines + " not read";
+        if (uLabel == eLABEL_DATA_RECORD)
+            return bOne ? "data line not read" : "data lines not read";
+        if (uFileType == eRNX_FILETYPE_NAV)
+            return bOne ? "message not read: its first line was refused" : "messages not read: their first line was refused";
+        return bOne ? "line not read" : "lines not read";
+    case eRNX_W_DATA_EPOCH_MISSING: return sRecords + " without a valid epoch, not read";
+    case eRNX_W_DATA_OBS_MISSING: return sRecords + " cut short: lines missing";
+    case eRNX_W_DATA_INVALID: return (bRecord ? sRecords : sLines) + " with a value out of range";
+    case eRNX_W_DATA_PRN_INVALID: return (bRecord ? sRecords : sLines) + " with a satellite number out of range";
+    default: return bOne ? "report" : "reports";
+    }
+}
+
+// Prints every report of the library with its code, line and label the moment it comes, or keeps
+// them grouped by code and label for GroupLines, and counts them. A reader's report other than a
+// missing item (102) means that something of the input was not delivered; any code below 100 is an
+// error.
 class CPrintingListener : public IRnxErrorListener {
 public:
-    // pWho says whose reports these are ("read", "write", ...); they go to pStream.
-    CPrintingListener(const char* pWho, FILE* pStream) : sWho(pWho), pOut(pStream) {}
+    // pWho says whose reports these are ("read", "write", ...); they go to pStream as they come when
+    // bEveryReport is set.
+    CPrintingListener(const char* pWho, FILE* pStream, bool bEveryReport = true)
+        : sWho(pWho), pOut(pStream), bEvery(bEveryReport)
+    {
+    }
     virtual ~CPrintingListener() = default;
+
+    // The file type of what is read, for the words of the groups; 0 for a writer.
+    void SetFileType(uint32_t uType) { uFileType = uType; }
 
     eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
     {
         ++uErrors;
-        if (pOut != nullptr)
+        if (sFirstError.empty())
+            sFirstError = rsName + " (code " + std::to_string(reCode) + " " + CodeName(reCode) + ")";
+        if (pOut != nullptr && bEvery)
             std::fprintf(pOut, "  %s: %s: error %u %s\n", sWho.c_str(), rsName.c_str(), static_cast<unsigned>(reCode),
                          CodeName(reCode));
+        Group& roGroup = Find(reCode, kWholeFile);
+        ++roGroup.uCount;
+        if (roGroup.vNames.size() < kShown + 1)
+            roGroup.vNames.push_back(rsName);
+        iOpen = -1;
         return eRNX_S_OK;
     }
     eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
@@ -122,20 +190,99 @@ public:
             ++uErrors;
         if (roInfo.uCode != eRNX_W_HEADER_DATA_MISSING)
             ++uLosses;
-        if (pOut != nullptr)
+        if (pOut != nullptr && bEvery)
             std::fprintf(pOut, "  %s: %s:%u: code %u %s, %s\n", sWho.c_str(), roInfo.sFileName.c_str(),
                          static_cast<unsigned>(roInfo.uLineNumber), static_cast<unsigned>(roInfo.uCode),
                          CodeName(roInfo.uCode), LabelName(roInfo.uLabel));
+        // The further lines of a navigation message that was not read each give 103: they belong to
+        // the message's report.
+        if (iOpen >= 0 && roInfo.uCode == eRNX_W_DATA_READ_ERROR && roInfo.uLabel == eLABEL_DATA_RECORD &&
+            roInfo.uLineNumber == uLastLine + 1) {
+            ++vGroups[static_cast<size_t>(iOpen)].uFurther;
+            uLastLine = roInfo.uLineNumber;
+            return eRNX_S_OK;
+        }
+        Group& roGroup = Find(roInfo.uCode, roInfo.uLabel);
+        ++roGroup.uCount;
+        if (roGroup.vLines.size() < kShown + 1)
+            roGroup.vLines.push_back(roInfo.uLineNumber);
+        const bool bMessageNotRead =
+            uFileType == eRNX_FILETYPE_NAV &&
+            ((roInfo.uCode == eRNX_E_NONIMPL && roInfo.uLabel == eLABEL_DATA_RECORD) ||
+             (roInfo.uCode == eRNX_W_DATA_READ_ERROR && roInfo.uLabel == eLABEL_UNKNOWN));
+        iOpen = bMessageNotRead ? static_cast<long>(&roGroup - vGroups.data()) : -1;
+        uLastLine = roInfo.uLineNumber;
         return eRNX_S_OK;
+    }
+
+    // One line per code and label, in the order they first came: count, what, code, the first lines
+    // ("1,631 SBAS messages not read (code 6 NONIMPL), lines 12, 16, 20, ...").
+    std::vector<std::string> GroupLines() const
+    {
+        std::vector<std::string> vLines;
+        for (const Group& roGroup : vGroups) {
+            std::string s = CountText(roGroup.uCount) + " ";
+            if (roGroup.uLabel == kWholeFile)
+                s += roGroup.uCount == 1 ? "file" : "files";
+            else if (uFileType == 0)
+                s += std::string(roGroup.uCount == 1 ? "report on " : "reports on ") + LabelName(roGroup.uLabel);
+            else
+                s += ReportText(uFileType, roGroup.uCode, roGroup.uLabel, roGroup.uCount);
+            s += " (code " + std::to_string(roGroup.uCode) + " " + CodeName(roGroup.uCode) + ")";
+            const bool bNames = roGroup.uLabel == kWholeFile;
+            const size_t uItems = bNames ? roGroup.vNames.size() : roGroup.vLines.size();
+            s += bNames ? ": " : (uItems == 1 ? ", line " : ", lines ");
+            for (size_t i = 0; i < uItems && i < kShown; ++i)
+                s += (i == 0 ? "" : ", ") + (bNames ? roGroup.vNames[i] : std::to_string(roGroup.vLines[i]));
+            if (uItems > kShown)
+                s += ", ...";
+            if (roGroup.uFurther != 0)
+                s += "; with them " + CountText(roGroup.uFurther) + " further lines (code 103)";
+            vLines.push_back(s);
+        }
+        return vLines;
+    }
+    // Prints the groups, one indented line each.
+    void PrintGroups(FILE* pStream, const char* pIndent) const
+    {
+        for (const std::string& rsLine : GroupLines())
+            std::fprintf(pStream, "%s%s: %s\n", pIndent, sWho.c_str(), rsLine.c_str());
     }
 
     unsigned long uErrors = 0;     // OnError calls and messages with a code below 100
     unsigned long uMessages = 0;   // OnMessage calls
     unsigned long uLosses = 0;     // messages other than a missing item
+    std::string sFirstError;       // the name and code of the first OnError call
 
 private:
+    static constexpr uint32_t kWholeFile = 0xFFFFFFFFu;   // the label of OnError's groups
+    static constexpr size_t kShown = 3;                   // line numbers or names shown per group
+    struct Group {
+        uint32_t uCode = 0;
+        uint32_t uLabel = 0;
+        unsigned long uCount = 0;
+        unsigned long uFurther = 0;       // lines that belong to the group's records
+        std::vector<uint32_t> vLines;     // the first few
+        std::vector<std::string> vNames;  // the first few, of whole files
+    };
+    Group& Find(uint32_t uCode, uint32_t uLabel)
+    {
+        for (Group& roGroup : vGroups)
+            if (roGroup.uCode == uCode && roGroup.uLabel == uLabel)
+                return roGroup;
+        vGroups.push_back(Group());
+        vGroups.back().uCode = uCode;
+        vGroups.back().uLabel = uLabel;
+        return vGroups.back();
+    }
+
     std::string sWho;
     FILE* pOut;
+    bool bEvery;
+    uint32_t uFileType = 0;
+    std::vector<Group> vGroups;
+    long iOpen = -1;              // the group of the navigation message not read that the next lines continue
+    uint32_t uLastLine = 0;
 };
 
 } // namespace rnxexample

@@ -1,10 +1,11 @@
 // rnxcopy: copies a RINEX observation, navigation, meteorological, auxiliary-data or SBAS broadcast
 // file through the library's reader and writer, then reads the copy back and compares it with the
 // input. Every report of the reader and the writer and every refusal of the writer is printed with
-// its code. The exit code is 0 only when the input was read without a loss and everything of it
-// reached the copy.
+// its code, like reports grouped into one line (-v: every report as it comes). An input the library
+// cannot read gets one line that says what it is. The exit code is 0 only when the input was read
+// without a loss and everything of it reached the copy.
 //
-//   rnxcopy INPUT OUTPUT
+//   rnxcopy [-v] INPUT OUTPUT
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "KvoRinex.h"
 #include "example_report.h"
 #include "file_summaries.h"
+#include "input_check.h"
 #include "rnxcopy.h"
 
 using namespace rnxexample;
@@ -52,20 +54,25 @@ void SplitPath(const std::string& rsPath, std::string& rsFolder, std::string& rs
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rnxcopy INPUT OUTPUT\n");
+    const bool bEveryReport = argc == 4 && std::string(argv[1]) == "-v";
+    if (argc != 3 && !bEveryReport) {
+        std::fprintf(stderr, "usage: rnxcopy [-v] INPUT OUTPUT\n");
         return 2;
     }
     // The summary lines keep their place among the reports on stderr.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const std::string sInput = argv[1];
-    const std::string sOutput = argv[2];
+    const std::string sInput = argv[argc - 2];
+    const std::string sOutput = argv[argc - 1];
 
     RNX_RINEXVERSIONTYPE2 oType;
     const eRNX_ERROR eIdentified = IdentifyFile(sInput, oType);
-    if (eIdentified != eRNX_S_OK) {
-        std::fprintf(stderr, "%s: not identified: code %u %s\n", sInput.c_str(), static_cast<unsigned>(eIdentified),
-                     CodeName(eIdentified));
+    const std::string sProblem = InputProblem(sInput, eIdentified == eRNX_S_OK);
+    if (eIdentified != eRNX_S_OK || !sProblem.empty()) {
+        std::fprintf(stderr, "%s: %s%s", sInput.c_str(), sProblem.c_str(), sProblem.empty() ? "" : "; ");
+        if (eIdentified != eRNX_S_OK)
+            std::fprintf(stderr, "not identified: code %u %s\n", static_cast<unsigned>(eIdentified), CodeName(eIdentified));
+        else
+            std::fprintf(stderr, "not copied\n");
         return 1;
     }
     const CopyType* pType = nullptr;
@@ -73,8 +80,7 @@ int main(int argc, char** argv)
         if (roType.uFileType == oType.uFileType)
             pType = &roType;
     if (pType == nullptr || !IsRinexFileSupported(oType)) {
-        std::fprintf(stderr, "%s: version %s %s file: not read by the library\n", sInput.c_str(),
-                     VersionText(oType.uVersionCode), FileTypeText(oType.uFileType));
+        std::fprintf(stderr, "%s: %s\n", sInput.c_str(), VersionNotRead(sInput, oType).c_str());
         return 1;
     }
     // Writing over the input would destroy it while it is read.
@@ -91,14 +97,29 @@ int main(int argc, char** argv)
     const std::unique_ptr<CFileSummary> pInput = pType->pNewSummary();
     ReadSummary(sInput, *pInput, oQuiet);
 
-    CPrintingListener oReadListener("read", stderr);
-    CPrintingListener oWriteListener("write", stderr);
+    CPrintingListener oReadListener("read", stderr, bEveryReport);
+    CPrintingListener oWriteListener("write", stderr, bEveryReport);
+    oReadListener.SetFileType(oType.uFileType);
     const CCopyJob oJob{sInput, sFolder, sName, oType, *pInput, oReadListener, oWriteListener};
     const CCopyResult oResult = pType->pCopy(oJob);
+    oReadListener.PrintGroups(stderr, "  ");
 
-    CPrintingListener oBackListener("copy", stderr);
+    // An output that could not be made: its cause once, and nothing else follows from it.
+    if (!std::filesystem::is_regular_file(sOutput, oError) && !oWriteListener.sFirstError.empty()) {
+        const std::string sWhy = std::filesystem::is_directory(sOutput, oError) ? sOutput + " is a directory"
+                                                                                : OutputFolderProblem(sFolder);
+        std::fprintf(stderr, "  write: %s: %s\n", oWriteListener.sFirstError.c_str(),
+                     sWhy.empty() ? "cannot be made" : sWhy.c_str());
+        std::printf("%s -> %s: nothing was copied\n", sInput.c_str(), sOutput.c_str());
+        return 1;
+    }
+    oWriteListener.PrintGroups(stderr, "  ");
+
+    CPrintingListener oBackListener("copy", stderr, bEveryReport);
+    oBackListener.SetFileType(oType.uFileType);
     const std::unique_ptr<CFileSummary> pCopy = pType->pNewSummary();
     const eRNX_ERROR eBack = ReadSummary(sOutput, *pCopy, oBackListener);
+    oBackListener.PrintGroups(stderr, "  ");
 
     std::printf("%s -> %s (version %s): %s\n", sInput.c_str(), sOutput.c_str(), VersionText(oResult.uVersionCode),
                 pCopy->Counts().c_str());

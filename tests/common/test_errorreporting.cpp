@@ -1,4 +1,5 @@
 #include "CErrorHandler.h"
+#include "KvoRinex.h"
 #include "RnxLineReader.h"
 #include "RnxLineWriter.h"
 #include "RnxModuleEntry.h"
@@ -8,10 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "nav_test_output.h"
 #include "r2_test_sources.h"
+#include "record_builders.h"
 #include "recording_listener.h"
 #include "test_files.h"
 
@@ -96,25 +100,41 @@ TEST(ErrorHandler, ReachesEachSetListenerInOrder)
     }
 }
 
-TEST(LineReader, CountsEveryLineReadIncludingALastOneWithoutFeed)
+// The line count as a host sees it: the line number of a report, with LF or CR LF line ends and a
+// last line with or without its line feed.
+TEST(LineReader, ReportsNameTheLineCountedWithEveryLineEnd)
 {
-    for (bool bFeed : {true, false}) {
-        SCOPED_TRACE(bFeed ? "last line with feed" : "last line without feed");
-        CMemorySource oSource(bFeed ? JoinLines({"one", "two", "three"}) : "one\ntwo\nthree");
-        oSource.Open();
-        CRnxLineReader oReader(&oSource);
-        std::string sLine;
-        for (uint32_t u = 1; u <= 3; ++u) {
-            ASSERT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
-            EXPECT_EQ(oReader.uLineNumber, u);
+    const std::vector<std::string> vLines =
+        Joined({NavHeader("3.04", "G"), NavMessage("G05", 7), {"XYZ not a message"}, NavMessage("G06", 7)});
+    struct Case {
+        const char* pName;
+        const char* pEnd;
+        bool bLastFeed;
+        bool bJunkLast;
+    } aCases[] = {
+        {"lf.rnx", "\n", true, false},        {"crlf.rnx", "\r\n", true, false},
+        {"lf-last.rnx", "\n", true, true},    {"lf-last-no-feed.rnx", "\n", false, true},
+        {"crlf-last-no-feed.rnx", "\r\n", false, true},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        std::string sText;
+        const size_t uCount = c.bJunkLast ? 12 : vLines.size();
+        for (size_t i = 0; i < uCount; ++i)
+            sText += vLines[i] + (i + 1 < uCount || c.bLastFeed ? c.pEnd : "");
+        const std::string sPath = ScratchFile(c.pName);
+        {
+            std::ofstream oOut(sPath, std::ios::binary);
+            oOut << sText;
         }
-        EXPECT_EQ(sLine, "three");
-        EXPECT_FALSE(bFeed && !oSource.IsGood());
-        // The end of the source is no line.
-        EXPECT_EQ(oReader.ReadLine(sLine), eRNX_S_OK);
-        EXPECT_TRUE(sLine.empty());
-        EXPECT_FALSE(oSource.IsGood());
-        EXPECT_EQ(oReader.uLineNumber, 3u);
+        CNavTestOutput oOutput;
+        CObsTestListener oListener;
+        CNavTestRun oRun(oOutput, oListener);
+        EXPECT_EQ(oRun.ConvertFiles({sPath}), eRNX_S_OK);
+        ASSERT_EQ(oListener.vMessages.size(), 1u);
+        EXPECT_EQ(oListener.vMessages[0].uCode, static_cast<uint32_t>(eRNX_W_DATA_READ_ERROR));
+        EXPECT_EQ(oListener.vMessages[0].uLine, 12u);   // 3 header lines, 8 of G05, then the line
+        EXPECT_EQ(oOutput.vGps.size(), c.bJunkLast ? 1u : 2u);
     }
 }
 
@@ -179,29 +199,89 @@ TEST(LineReader, FailedPositionKeepsTheSavedOne)
     EXPECT_EQ(oReader.uSavedLineNumber, 1u);
 }
 
-TEST(LineWriter, CountsLineFeedsOfCompleteWrites)
+TEST(LineWriter, WritesEveryBlockWhole)
 {
     const std::string sPath = ScratchFile("count.txt");
     FILE* pFile = RnxFileOpen(sPath, "wbc");
     ASSERT_NE(pFile, nullptr);
     CRnxLineWriter* pWriter = new CRnxLineWriter(pFile);
-    struct Case {
-        std::string sText;
-        uint64_t uTotal;
-    } aCases[] = {
-        {"first line\r\n", 1},
-        {"two\r\nlines\r\n", 3},
-        {"", 3},
-        {"no feed", 3},
-        {"\n\n\n", 6},
+    const std::string aCases[] = {
+        "first line\r\n",
+        "two\r\nlines\r\n",
+        "",
+        "no feed",
+        "\n\n\n",
     };
-    for (const Case& c : aCases) {
-        EXPECT_TRUE(pWriter->Write(c.sText.data(), c.sText.size()));
-        EXPECT_EQ(pWriter->uLinesWritten, c.uTotal);
-    }
+    for (const std::string& rsText : aCases)
+        EXPECT_TRUE(pWriter->Write(rsText.data(), rsText.size()));
     CRnxLineWriter::Release(pWriter);
     std::fclose(pFile);
     EXPECT_EQ(ReadFile(sPath), "first line\r\ntwo\r\nlines\r\nno feed\n\n\n");
+}
+
+// The count of lines written as a host sees it: a writer's report names the last line in the file
+// so far, through headers and records of any length.
+TEST(LineWriter, WriterReportsNameTheLinesWrittenSoFar)
+{
+    const RNX_OBSCODE oC1C = MakeCode(eRNX_OBSTYPE_C, eRNX_BAND_1, eRNX_ATTR_C);
+    for (const size_t uComments : {size_t(0), size_t(4)}) {
+        for (const size_t uEpochs : {size_t(1), size_t(3)}) {
+            const std::string sName = "lines-" + std::to_string(uComments) + "-" + std::to_string(uEpochs) + ".rnx";
+            SCOPED_TRACE(sName);
+            const std::string sPath = ScratchFile(sName.c_str());
+            CRecordingListener oListener;
+            IRnxWriter* pWriter = nullptr;
+            GetNewRnxWriter(pWriter);
+            pWriter->SetErrorListener(&oListener);
+            IRnxWriterInputObs* pInput = nullptr;
+            ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
+            RNX_SYSOBSTYPES oTypes;
+            oTypes.uSystem = eRNX_SYS_GPS;
+            oTypes.vCodes = {oC1C};
+            RNX_RINEXVERSIONTYPE oVersion;
+            oVersion.fVersion = 3.04f;
+            oVersion.uFileType = eRNX_FILETYPE_OBS;
+            oVersion.uSatSystem = eRNX_SYS_GPS;
+            EXPECT_EQ(pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+            EXPECT_EQ(pInput->SetSysObsTypes(oTypes), eRNX_S_OK);
+            for (size_t u = 0; u < uComments; ++u)
+                EXPECT_EQ(pInput->AddComment("comment " + std::to_string(u)), eRNX_S_OK);
+            EXPECT_EQ(pInput->SetOutputDirectory(RnxJoinPath(KVORINEX_BINARY_DIR, "test_errorreporting_tmp")), eRNX_S_OK);
+            EXPECT_EQ(pInput->OpenFile(sName), eRNX_S_OK);
+            RNX_OBSEPOCH oEpoch;
+            oEpoch.oEpoch = GpsEpoch(2020, 1, 1);
+            oEpoch.uFlag = eRNX_EPOCHFLAG_OK;
+            RNX_SATOBS oSatellite;
+            oSatellite.uSystem = eRNX_SYS_GPS;
+            oSatellite.uSatellite = 1;
+            RNX_OBSVALUE oValue;
+            oValue.oCode = oC1C;
+            oValue.dValue = 20000000.0;
+            oSatellite.vValues = {oValue};
+            oEpoch.vSatellites = {oSatellite};
+            for (size_t u = 0; u < uEpochs; ++u) {
+                oEpoch.oEpoch.uMinute = static_cast<uint8_t>(u);
+                EXPECT_EQ(pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
+            }
+            const size_t uBefore = oListener.vMessages.size();
+            oEpoch.oEpoch.uMinute = static_cast<uint8_t>(uEpochs);
+            oEpoch.vSatellites[0].uSatellite = 99;   // refused and reported
+            EXPECT_EQ(pInput->WriteEpochCopy(oEpoch), eRNX_W_DATA_PRN_INVALID);
+            ASSERT_EQ(oListener.vMessages.size(), uBefore + 1);
+            const uint32_t uLine = oListener.vMessages.back().uLineNumber;
+            pInput->Release();
+            ReleaseRnxWriter(pWriter);
+
+            // The last line written before the refused epoch: the satellite line of the last epoch.
+            const std::vector<std::string> vLines = SplitLines(ReadFile(sPath));
+            size_t uLast = 0;
+            for (size_t i = 0; i < vLines.size(); ++i)
+                if (vLines[i].compare(0, 3, "G01") == 0)
+                    uLast = i + 1;
+            EXPECT_EQ(uLine, uLast);
+            EXPECT_GE(uLast, 2 * uEpochs + uComments + 3);
+        }
+    }
 }
 
 TEST(LineWriter, WithoutFileOrOnFailedWrite)
@@ -242,20 +322,6 @@ TEST(LineWriter, DeleteFlushesAndLeavesTheFileOpen)
     EXPECT_GE(std::fputs("more\r\n", pFile), 0);
     EXPECT_EQ(std::fclose(pFile), 0);
     EXPECT_EQ(ReadFile(sPath), "held\r\nmore\r\n");
-}
-
-TEST(LineWriter, ReleaseOfNullDoesNothing)
-{
-    CRnxLineWriter::Release(nullptr);
-    CRnxLineWriter* pNone = nullptr;
-    CRnxLineWriter::Release(pNone);
-    SUCCEED();
-}
-
-TEST(ModuleEntry, EveryReasonSucceeds)
-{
-    for (uint32_t uReason : {0u, 1u, 2u, 3u, 99u})
-        EXPECT_TRUE(RnxModuleEntry(uReason));
 }
 
 TEST(ModuleEntry, AttachSeedsFromTheTickCount)

@@ -18,12 +18,25 @@ double Frequency(CRnxFreqManager& roManager, const RNX_OBSKEY& roSignal, int8_t 
 
 } // namespace
 
-TEST(FreqManager, StartsWithoutNumbers)
+// Before a GLONASS SLOT / FRQ # has given a slot its number, no slot has an FDMA carrier (0 Hz, an
+// infinite wavelength); the CDMA band of GLONASS and every other system have theirs.
+TEST(FreqManager, NoGlonassSlotHasACarrierBeforeItsNumberIsGiven)
 {
     CRnxFreqManager oManager;
-    EXPECT_EQ(oManager.uFilled, 0u);
-    for (int8_t iNumber : oManager.aiGloFrequencyNumbers)
-        EXPECT_EQ(iNumber, -111);
+    for (int8_t iSlot = 1; iSlot <= 24; ++iSlot) {
+        for (uint32_t uBand : {eRNX_BAND_1, eRNX_BAND_2}) {
+            const RNX_OBSKEY oSignal = MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(eRNX_OBSTYPE_L, uBand, eRNX_ATTR_C));
+            EXPECT_EQ(Frequency(oManager, oSignal, iSlot), 0.0) << int(iSlot) << " " << uBand;
+            double dWavelength = 0.0;
+            EXPECT_EQ(oManager.GetWavelength(oSignal, iSlot, dWavelength, eRNX_VERSION_304), eRNX_S_OK);
+            EXPECT_EQ(dWavelength, std::numeric_limits<double>::infinity());
+        }
+        EXPECT_EQ(Frequency(oManager, MakeKey(eRNX_SYS_GLONASS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_3, eRNX_ATTR_X)),
+                            iSlot),
+                  1202.025e6);
+    }
+    EXPECT_EQ(Frequency(oManager, MakeKey(eRNX_SYS_GPS, 0, MakeCode(eRNX_OBSTYPE_L, eRNX_BAND_1, eRNX_ATTR_C))),
+              1575.42e6);
 }
 
 TEST(FreqManager, NominalTable)

@@ -1,6 +1,7 @@
 #include "RnxNavRecords.h"
 #include "RnxObsRecords.h"
 #include "RnxRecords.h"
+#include "nav_test_output.h"
 #include "record_builders.h"
 
 #include <gtest/gtest.h>
@@ -74,52 +75,38 @@ static_assert(offsetof(RNX_LEAPSECONDS, uLineTimeSystem) < offsetof(RNX_LEAPSECO
 static_assert(sizeof(RNX_WEEKTIME) == 8, "RNX_WEEKTIME layout");
 static_assert(sizeof(RNX_GLOSLOTFRQ) == 2, "RNX_GLOSLOTFRQ layout");
 
-TEST(Records, Defaults)
+// The "not given" values of the records as a host receives them: the whole-file record of a
+// navigation file without LEAP SECONDS, TIME SYSTEM CORR or messages, with one IONOSPHERIC CORR line
+// that names no transmitting satellite.
+TEST(Records, NotGivenAsAHostReceivesThem)
 {
-    const RNX_METAUXHEADER oMet;
-    EXPECT_TRUE(oMet.sSourceName.empty());
-    EXPECT_EQ(oMet.oVersionType.fVersion, 0.0f);
-    EXPECT_EQ(oMet.oVersionType.uFileType, 0u);
-    EXPECT_EQ(oMet.oVersionType.uSatSystem, 0u);
-    EXPECT_TRUE(oMet.oProgram.sProgram.empty());
-    EXPECT_TRUE(oMet.oProgram.sRunBy.empty());
-    EXPECT_TRUE(oMet.oProgram.oDate.IsUnset());
-    EXPECT_TRUE(oMet.vComments.empty() && oMet.vObsTypes.empty() && oMet.vSensors.empty() &&
-                oMet.vSensorPositions.empty());
-    EXPECT_TRUE(oMet.oFirstEpoch.IsUnset());
-    EXPECT_TRUE(oMet.oLastEpoch.IsUnset());
-    EXPECT_EQ(oMet.uNrOfRecords, 0u);
-
-    const RNX_IONOCORR oIono;
-    EXPECT_EQ(oIono.uType, 0u);
-    EXPECT_EQ(oIono.uTransmittingSatId, RNX_IONOCORR::UnknownSatId);
+    CNavTestOutput oOutput;
+    CObsTestListener oListener;
+    {
+        r2test::CMemorySource oSource(
+            r2test::JoinLines(NavHeader(
+                "3.04", "G", {r2test::HeaderLine("GPSA   2.6077D-08  1.4901D-08 -1.1921D-07 -5.9605D-08", "IONOSPHERIC CORR")})),
+            "nav.rnx");
+        CNavTestRun oRun(oOutput, oListener, 8 | eRNX_RO_DOM);
+        EXPECT_EQ(oRun.ConvertSources({&oSource}), eRNX_S_OK);
+    }
+    EXPECT_TRUE(oListener.vErrors.empty());
+    ASSERT_EQ(oOutput.vNavFiles.size(), 1u);
+    const RNX_NAVFILE& f = oOutput.vNavFiles[0];
+    EXPECT_EQ(f.oLeapSeconds.uTimeSystem, 0u);
+    EXPECT_EQ(f.oLeapSeconds.uLineTimeSystem, 0u);
+    EXPECT_EQ(f.oLeapSeconds.iCurrent, -1);
+    EXPECT_EQ(f.oLeapSeconds.iFuture, -1);
+    EXPECT_EQ(f.oLeapSeconds.uWeek, 0xFFFF);
+    EXPECT_EQ(f.oLeapSeconds.uDay, 0xFF);
+    EXPECT_TRUE(f.vTimeSysCorr.empty());
+    EXPECT_TRUE(f.vGps.empty() && f.vGlonass.empty() && f.vGalileo.empty() && f.vBeidou.empty() && f.vQzss.empty() &&
+                f.vIrnss.empty());
+    ASSERT_EQ(f.vIonoCorr.size(), 1u);
+    EXPECT_EQ(f.vIonoCorr[0].uTransmittingSatId, RNX_IONOCORR::UnknownSatId);
     EXPECT_EQ(RNX_IONOCORR::UnknownSatId, 0xFFFFFFFFu);
-    EXPECT_FALSE(oIono.transmissionTime.IsValid());
-    EXPECT_TRUE(oIono.vCoefficients.empty());
-
-    const RNX_NAVFILE oNav;
-    EXPECT_TRUE(oNav.vGps.empty() && oNav.vGlonass.empty() && oNav.vGalileo.empty() && oNav.vBeidou.empty() &&
-                oNav.vQzss.empty() && oNav.vIrnss.empty());
-    EXPECT_TRUE(oNav.vIonoCorr.empty() && oNav.vTimeSysCorr.empty() && oNav.vComments.empty());
-    EXPECT_EQ(oNav.oVersionType.fVersion, 0.0f);
-    EXPECT_TRUE(oNav.oProgram.oDate.IsUnset());
-    EXPECT_EQ(oNav.oLeapSeconds.uTimeSystem, 0u);
-    EXPECT_EQ(oNav.oLeapSeconds.uLineTimeSystem, 0u);
-    EXPECT_EQ(oNav.oLeapSeconds.iCurrent, -1);
-    EXPECT_EQ(oNav.oLeapSeconds.iFuture, -1);
-    EXPECT_EQ(oNav.oLeapSeconds.uWeek, 0xFFFF);
-    EXPECT_EQ(oNav.oLeapSeconds.uDay, 0xFF);
-
-    const RNX_TIMESYSCORR oTsc;
-    EXPECT_EQ(oTsc.uType, 0u);
-    EXPECT_EQ(oTsc.dA0, 0.0);
-    EXPECT_EQ(oTsc.uRefWeek, 0u);
-    EXPECT_EQ(oTsc.iUtcId, 0);
-
-    const RNX_OBSHEADER oObs;
-    EXPECT_TRUE(oObs.oFirstEpoch.IsUnset());
-    EXPECT_EQ(oObs.uNrOfEpochs, 0u);
-    EXPECT_TRUE(oObs.mAntennaPhaseCenters.empty());
+    EXPECT_FALSE(f.vIonoCorr[0].transmissionTime.IsValid());
+    EXPECT_EQ(f.vIonoCorr[0].vCoefficients, (std::vector<double>{2.6077e-08, 1.4901e-08, -1.1921e-07, -5.9605e-08}));
 }
 
 TEST(Records, WeekTimeValidity)

@@ -72,6 +72,89 @@ string(REGEX REPLACE "[^\n]*TIME OF FIRST OBS[^\n]*\n" "" _text "${_text}")
 file(WRITE "${WORK_DIR}/input/obs-mixed-no-time-system.rnx" "${_text}")
 check_file("${WORK_DIR}/input/obs-mixed-no-time-system.rnx" LOST "no time system")
 
+# Inputs the library cannot read: both programs say in one line what the input is, beside the
+# library's code, exit 1, and rnxcopy makes no copy. _say: a pattern both outputs match.
+function(check_unreadable _path _say)
+    get_filename_component(_name "${_path}" NAME)
+    set(_copy "${WORK_DIR}/unreadable-copies/${_name}")
+    execute_process(COMMAND "${RNXCOPY}" "${_path}" "${_copy}" RESULT_VARIABLE _copy_rc
+                    OUTPUT_VARIABLE _copy_out ERROR_VARIABLE _copy_err)
+    execute_process(COMMAND "${RNXINFO}" "${_path}" RESULT_VARIABLE _info_rc OUTPUT_VARIABLE _info ERROR_VARIABLE _e)
+    set(_problem "")
+    if(NOT _copy_rc EQUAL 1 OR NOT _info_rc EQUAL 1)
+        set(_problem "rnxcopy ${_copy_rc}, rnxinfo ${_info_rc}, expected 1 and 1")
+    elseif(NOT "${_copy_out}${_copy_err}" MATCHES "${_say}" OR NOT _info MATCHES "${_say}")
+        set(_problem "the outputs do not say \"${_say}\"")
+    elseif(EXISTS "${_copy}")
+        set(_problem "rnxcopy made a copy")
+    endif()
+    if(_problem)
+        set(_failures "${_failures}\n${_name}: ${_problem}\nrnxcopy:\n${_copy_out}${_copy_err}rnxinfo:\n${_info}" PARENT_SCOPE)
+    else()
+        message(STATUS "${_name}: unreadable, said so")
+    endif()
+endfunction()
+
+set(_bad "${WORK_DIR}/bad")
+file(MAKE_DIRECTORY "${_bad}/a-directory")
+file(WRITE "${_bad}/empty.rnx" "")
+file(ARCHIVE_CREATE OUTPUT "${_bad}/obs-clock.rnx.gz" PATHS "${DATA_DIR}/obs-clock.rnx" FORMAT raw COMPRESSION GZip)
+file(WRITE "${_bad}/hatanaka.crx"
+     "1.0                 COMPACT RINEX FORMAT                    CRINEX VERS   / TYPE\n"
+     "RNX2CRX ver.4.0.7                       01-Jan-21 00:00     CRINEX PROG / DATE\n")
+string(ASCII 1 2 3 4 5 6 7 8 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 127 _junk)
+file(WRITE "${_bad}/junk.bin" "${_junk}${_junk}${_junk}")
+file(READ "${DATA_DIR}/met-304-ten-types.rnx" _text)
+string(REPLACE "\n" "\r" _text "${_text}")
+file(WRITE "${_bad}/met-cr-only.rnx" "${_text}")
+file(READ "${DATA_DIR}/nav-no-final-lf.rnx" _text)
+string(REPLACE "     3.04           N:" "     3.05           N:" _text "${_text}")
+file(WRITE "${_bad}/nav-305.rnx" "${_text}")
+check_unreadable("${_bad}/a-directory" "is a directory; not identified: code 5 HEADER_DATA_MISSING")
+check_unreadable("${_bad}/empty.rnx" "is empty; not identified: code 5 HEADER_DATA_MISSING")
+check_unreadable("${_bad}/obs-clock.rnx.gz" "is gzip-compressed: decompress it first; not identified: code 5")
+check_unreadable("${_bad}/hatanaka.crx" "is Hatanaka-compressed \\(CRINEX\\): expand it first; not identified: code 5")
+check_unreadable("${_bad}/junk.bin" "is not a RINEX text file; not identified: code 5")
+check_unreadable("${_bad}/met-cr-only.rnx" "has CR-only line ends")
+check_unreadable("${_bad}/nav-305.rnx" "RINEX 3.05 navigation: not read; navigation files are read in 3.00-3.04")
+
+# Like reports are one line with their count and first lines; -v prints every one. SBAS messages in
+# a navigation file are not read: one line says so, with the orbit lines that belong to them.
+file(READ "${DATA_DIR}/nav-no-final-lf.rnx" _gps)
+string(REPLACE "G: GPS              RINEX" "M: MIXED            RINEX" _gps "${_gps}")
+string(REGEX MATCH "^.*END OF HEADER\n" _header "${_gps}")
+string(REPLACE "${_header}" "" _message "${_gps}")
+set(_sbas "S22 2010 10 18  0  1  4-9.872019290924D-08 5.456968210638D-12 5.186940000000D+05\n"
+          "     2.482832392000D+04-3.593750000000D-04-1.375000000000D-07 0.000000000000D+00\n"
+          "    -3.408920872000D+04-1.480625000000D-03-5.000000000000D-08 4.000000000000D+00\n"
+          "    -1.650560000000D+01 8.360000000000D-04 6.250000000000D-08 2.300000000000D+01\n")
+string(JOIN "" _sbas ${_sbas})
+file(WRITE "${_bad}/nav-with-sbas.rnx" "${_header}${_sbas}${_sbas}${_sbas}${_sbas}${_sbas}${_message}\n")
+execute_process(COMMAND "${RNXINFO}" "${_bad}/nav-with-sbas.rnx" RESULT_VARIABLE _rc OUTPUT_VARIABLE _info)
+execute_process(COMMAND "${RNXINFO}" -v "${_bad}/nav-with-sbas.rnx" OUTPUT_VARIABLE _every)
+string(REGEX MATCHALL "\n  read: [^\n]*" _grouped "${_info}")
+string(REGEX MATCHALL "\n  read: [^\n]*nav-with-sbas.rnx:[0-9]+: code [^\n]*" _single "${_every}")
+list(LENGTH _single _singles)
+set(_line "\n  read: 5 SBAS messages not read \\(code 6 NONIMPL\\), lines 4, 8, 12, \\.\\.\\.; with them 15 further lines \\(code 103\\)")
+if(NOT _rc EQUAL 1 OR NOT _grouped MATCHES "^${_line}$" OR NOT _info MATCHES "counts: messages G 1, total 1\n"
+   OR NOT _singles EQUAL 20)
+    string(APPEND _failures "\nnav-with-sbas.rnx: rnxinfo ${_rc}, grouped:${_grouped}\n${_singles} single reports with -v")
+else()
+    message(STATUS "nav-with-sbas.rnx: one line for 20 reports, every one with -v")
+endif()
+
+# An output folder that cannot be made: the cause once, and that nothing was copied.
+file(WRITE "${_bad}/a-file" "")
+execute_process(COMMAND "${RNXCOPY}" "${DATA_DIR}/obs-clock.rnx" "${_bad}/a-file/folder/copy.rnx"
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+set(_expected "  write: ${_bad}/a-file/folder (code 9 FILE_WRITE_ERROR): ${_bad}/a-file is a file, not a folder\n")
+set(_nothing "${DATA_DIR}/obs-clock.rnx -> ${_bad}/a-file/folder/copy.rnx: nothing was copied\n")
+if(NOT _rc EQUAL 1 OR NOT _err STREQUAL _expected OR NOT _out STREQUAL _nothing)
+    string(APPEND _failures "\nrnxcopy into a folder that cannot be made: exit ${_rc}\n${_out}${_err}")
+else()
+    message(STATUS "rnxcopy into a folder that cannot be made: said so once")
+endif()
+
 # Real files: the ones named here copy whole, neg-* are refused; every other one loses something
 # that the library cannot read or write (rnxcopy says what), which must not exit 0.
 set(_real_whole
@@ -119,6 +202,19 @@ else()
             check_file("${_path}" LOST)
         endif()
     endforeach()
+endif()
+
+# A real broadcast file whose SBAS messages are not read: one line for their 6,524 reports.
+set(_vill "${REAL_DIR}/nav-303-mixed-VILL00ESP.rnx")
+if(EXISTS "${_vill}")
+    execute_process(COMMAND "${RNXINFO}" "${_vill}" OUTPUT_VARIABLE _info)
+    # (The lines hold semicolons: count their starts, not list items.)
+    string(REGEX MATCHALL "\n  read: " _starts "${_info}")
+    string(REGEX MATCHALL "\n  read: [^\n]*" _grouped "${_info}")
+    list(LENGTH _starts _groups)
+    if(NOT _groups EQUAL 2 OR NOT _info MATCHES "\n  read: 1,631 SBAS messages not read \\(code 6 NONIMPL\\), lines 11707, 11711, 11715, \\.\\.\\.; with them 4,893 further lines \\(code 103\\)\n")
+        string(APPEND _failures "\nnav-303-mixed-VILL00ESP.rnx: the reports are not grouped:${_grouped}")
+    endif()
 endif()
 
 if(_failures)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "RnxWriter.h"
 #include "RnxWriterObs.h"
 #include "writer_test_support.h"
@@ -133,6 +137,44 @@ TEST(WriterFacade, EveryFileTypeInputIsCreatedOnceForANullPointer)
     pAux->Release();
     pSbas->Release();
     ReleaseRnxWriter(pWriter);
+}
+
+// An input released before it had anything to write, of every file type, leaves no file and reports
+// nothing: the release finishes a file that was never opened.
+TEST(WriterFacade, InputsReleasedBeforeAnyRecordLeaveNoFileAndNoReport)
+{
+    const std::string sDir = ScratchDir("test_writerfacade_tmp");
+    std::error_code oError;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir, oError))
+        std::filesystem::remove_all(roEntry.path(), oError);
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    IRnxWriterInputObs* pObs = nullptr;
+    IRnxWriterInputNav* pNav = nullptr;
+    IRnxWriterInputMet* pMet = nullptr;
+    IRnxWriterInputAux* pAux = nullptr;
+    IRnxWriterInputSbas* pSbas = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputObs(pObs, 0));
+    ASSERT_TRUE(pWriter->CreateInputNav(pNav, 0xFF));
+    ASSERT_TRUE(pWriter->CreateInputMet(pMet));
+    ASSERT_TRUE(pWriter->CreateInputAux(pAux));
+    ASSERT_TRUE(pWriter->CreateInputSbas(pSbas));
+    EXPECT_EQ(pObs->SetOutputDirectory(sDir), eRNX_S_OK);
+    EXPECT_EQ(pNav->SetOutputDirectory(sDir, 0), eRNX_S_OK);
+    EXPECT_EQ(pMet->SetOutputDirectory(sDir), eRNX_S_OK);
+    EXPECT_EQ(pAux->SetOutputDirectory(sDir), eRNX_S_OK);
+    EXPECT_EQ(pSbas->SetOutputDirectory(sDir), eRNX_S_OK);
+    pObs->Release();
+    pNav->Release();
+    pMet->Release();
+    pAux->Release();
+    pSbas->Release();
+    ReleaseRnxWriter(pWriter);
+    EXPECT_TRUE(oListener.vErrors.empty());
+    EXPECT_TRUE(oListener.vMessages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(sDir, oError));
 }
 
 TEST(WriterFacade, NotImplementedSlotsAnswerNonImpl)
