@@ -338,8 +338,13 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const size_t uEnd = roContext.uRecordEnd;
     if (eResult != eRNX_S_OK && uEnd <= uBegin)
         return eResult;
-    // The corrections made on the way (clock offset, phase shifts) can take a value out of its cell.
-    for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+    // The corrections made on the way (clock offset, phase shifts) can take a value out of its cell;
+    // without them the values were checked before.
+    const bool bCorrected =
+        ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 && !mPhaseShifts.empty()) ||
+        ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 && roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
+    for (size_t uSatellite = 0; bCorrected && uSatellite < roEpoch.vSatellites.size(); ++uSatellite) {
+        const RNX_SATOBS& roSatellite = roEpoch.vSatellites[uSatellite];
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
             if (!FitsObsCell(roValue.dValue) && IsCodeDeclared(vObsTypes, roSatellite.uSystem, roValue.oCode)) {
                 UncountEpoch(roEpoch, vEpochArea.data() + uBegin, uEnd - uBegin);
