@@ -160,13 +160,17 @@ bool CRnxWriterObs::IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBS
         const uint32_t auTypes[2] = {0, roCode.uType};
         const uint32_t auBands[2] = {0, roCode.uBand};
         const uint32_t auAttributes[2] = {0, roCode.uAttribute};
-        for (int iP = 0; iP < (roSatellite.uSatellite != 0 ? 2 : 1); ++iP)
-            for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1); ++iT)
-                for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1); ++iB)
-                    for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1); ++iA)
-                        if (setExclusions.count(RnxMakeObsKey(
-                                iSystem, auSatellites[iP], RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA]))) != 0)
+        for (int iP = 0; iP < (roSatellite.uSatellite != 0 ? 2 : 1); ++iP) {
+            for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1); ++iT) {
+                for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1); ++iB) {
+                    for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1); ++iA) {
+                        const RNX_OBSCODE oKeyCode = RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA]);
+                        if (setExclusions.count(RnxMakeObsKey(iSystem, auSatellites[iP], oKeyCode)) != 0)
                             return false;
+                    }
+                }
+            }
+        }
     }
     if (IsCodeDeclared(vObsTypes, uSystem, roCode))
         return true;
@@ -340,9 +344,9 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         return eResult;
     // The corrections made on the way (clock offset, phase shifts) can take a value out of its cell;
     // without them the values were checked before.
-    const bool bCorrected =
-        ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 && !mPhaseShifts.empty()) ||
-        ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 && roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
+    const bool bCorrected = ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 && !mPhaseShifts.empty()) ||
+                            ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
+                             roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
     for (size_t uSatellite = 0; bCorrected && uSatellite < roEpoch.vSatellites.size(); ++uSatellite) {
         const RNX_SATOBS& roSatellite = roEpoch.vSatellites[uSatellite];
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {

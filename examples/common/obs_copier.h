@@ -326,9 +326,11 @@ private:
                 vCodes = itDeclared->second;
             } else {
                 for (const std::string& rsCode : roLine.vCodes) {
-                    for (const RNX_OBSCODE& roCode : itDeclared->second)
-                        if (CodeText(roCode) == rsCode && std::find(vCodes.begin(), vCodes.end(), roCode) == vCodes.end())
+                    for (const RNX_OBSCODE& roCode : itDeclared->second) {
+                        if (CodeText(roCode) == rsCode &&
+                            std::find(vCodes.begin(), vCodes.end(), roCode) == vCodes.end())
                             vCodes.push_back(roCode);
+                    }
                 }
             }
             // A code that has its factor already ends the line for the reader.
