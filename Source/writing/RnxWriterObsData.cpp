@@ -85,15 +85,20 @@ bool IsRuleMet(eVersionRule eRule, uint32_t uVersionCode)
 }
 
 // Whether a value fits the F14.3 cell of a data record (more than 9 integer digits with a sign, 10
-// without, do not), as the record formatter writes it. NaN is a value not observed: a blank cell.
-bool FitsObsCell(double dValue)
+// without, do not), as the record formatter writes it, with dMargin to spare. NaN is a value not
+// observed: a blank cell.
+bool FitsObsCell(double dValue, double dMargin = 0.0)
 {
     if (std::isnan(dValue))
         return true;
     const bool bNegative = dValue < 0.0;
     const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
-    return dRounded < (bNegative ? 1e9 : 1e10);
+    return dRounded < (bNegative ? 1e9 : 1e10) - dMargin;
 }
+
+// What a phase correction can add to a scaled value at most: the correction's F8.5 field times the
+// largest factor.
+const double kPhaseCorrectionMargin = 1000.0 * 1000.0;
 
 // The factor of the most general key that exists for the code of a system; null when none does.
 const uint16_t* FindMostGeneralFactor(const std::map<RNX_OBSKEY, uint16_t>& rmFactors, uint32_t uSystem,
@@ -179,16 +184,22 @@ bool CRnxWriterObs::IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBS
            roCode.uAttribute != 0 && RnxIsObsCodeKnown(roCode);
 }
 
-bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch) const
+bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const
 {
+    rbNearTheLimit = false;
     for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
-            if (FitsObsCell(roValue.dValue) &&
-                (mScaleFactors.empty() ||
-                 FitsObsCell(roValue.dValue * ScaleFactorOf(roSatellite.uSystem, roValue.oCode))))
+            const double dScaled = mScaleFactors.empty()
+                                       ? roValue.dValue
+                                       : roValue.dValue * ScaleFactorOf(roSatellite.uSystem, roValue.oCode);
+            if (FitsObsCell(dScaled, kPhaseCorrectionMargin))
                 continue;
-            if (IsValueRecorded(roSatellite, roValue.oCode))
-                return false;
+            if (!FitsObsCell(dScaled)) {
+                if (IsValueRecorded(roSatellite, roValue.oCode))
+                    return false;
+            } else {
+                rbNearTheLimit = true;
+            }
         }
     }
     return true;
@@ -203,7 +214,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
     // A value that its cell cannot hold would be written blank, as not observed.
-    if (RnxIsDataEpochFlag(roEpoch.uFlag) && !DoValuesFit(roEpoch))
+    bool bNearTheLimit = false;
+    if (RnxIsDataEpochFlag(roEpoch.uFlag) && !DoValuesFit(roEpoch, bNearTheLimit))
         return eRNX_W_DATA_INVALID;
     if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
         roEpoch.dRcvClockOffset = 0.0;
@@ -342,11 +354,10 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const size_t uEnd = roContext.uRecordEnd;
     if (eResult != eRNX_S_OK && uEnd <= uBegin)
         return eResult;
-    // The corrections made on the way (clock offset, phase shifts) can take a value out of its cell;
-    // without them the values were checked before.
-    const bool bCorrected = ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 && !mPhaseShifts.empty()) ||
-                            ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
-                             roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
+    // The corrections made on the way can take a value out of its cell: a clock offset any value, a
+    // phase shift only one near its limit. Otherwise the values were checked before.
+    const bool bCorrected = bNearTheLimit || ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
+                                              roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
     for (size_t uSatellite = 0; bCorrected && uSatellite < roEpoch.vSatellites.size(); ++uSatellite) {
         const RNX_SATOBS& roSatellite = roEpoch.vSatellites[uSatellite];
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {

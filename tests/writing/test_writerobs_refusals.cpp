@@ -226,6 +226,31 @@ TEST(WriterObsRefusals, ValueThatTheClockCorrectionTakesOutOfItsCellIsRefused)
     EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
 }
 
+TEST(WriterObsRefusals, ValueThatAPhaseCorrectionTakesOutOfItsCellIsRefused)
+{
+    HostObsWriter oHost(Dir(), eRNX_VERSION_303);
+    SetStation(oHost.pInput);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = Code("L1C");
+    ASSERT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.5), eRNX_S_OK);
+    RNX_OBSEPOCH oFirst = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
+    ASSERT_EQ(oHost.pInput->WriteEpoch(oFirst), eRNX_S_OK);
+    // The values were corrected by the reader (bit 8 without bit 16): the file holds the phase with
+    // the shift put back, 0.5 cycles more than its cell holds.
+    RNX_OBSEPOCH oNearTheLimit = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
+    oNearTheLimit.vSatellites[0].vValues[1].dValue = 9999999999.7;
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oNearTheLimit), eRNX_W_DATA_INVALID);
+    oNearTheLimit.vSatellites[0].vValues[1].dValue = 9999999999.4;
+    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oNearTheLimit), eRNX_S_OK);
+    oHost.Release();
+
+    const ReadBack oRead(oHost.Path(kFile), eRNX_RO_APPLY_PHASE_SHIFTS);
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    ASSERT_EQ(oRead.oOutput.vEpochs.size(), 2u);
+    EXPECT_NEAR(oRead.oOutput.vEpochs[1].vSatellites.at(0).vValues.at(1).dValue, 9999999999.4, 1e-5);
+}
+
 // ---- items the lines cannot represent ----
 
 TEST(WriterObsRefusals, ItemsWithoutAFrameOrASystemAreRefusedAndNotWritten)
