@@ -30,6 +30,12 @@ bool FormatThreeComponents(std::string& rsLine, double dC1, double dC2, double d
     return true;
 }
 
+// A kind outside the table names no frame that a line could say.
+bool IsCoordKindKnown(uint32_t uKind)
+{
+    return uKind <= eRNX_COORD_UNIT_NEU;
+}
+
 } // namespace
 
 uint32_t RnxObsLabelRefusalCode(uint32_t uLabel, uint32_t uMarkerType, uint32_t uVersionCode)
@@ -280,6 +286,13 @@ eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
         return eRNX_W_DATA_INVALID;
     if (roVersionType.fVersion < 3.0f)
         return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    // A version or file type that the reader does not read would make the whole file unreadable.
+    RNX_RINEXVERSIONTYPE2 oReadable;
+    oReadable.uVersionCode = RnxGetVersionCode(roVersionType);
+    oReadable.uFileType = roVersionType.uFileType;
+    oReadable.uSatSystem = roVersionType.uSatSystem;
+    if (roVersionType.uFileType != eRNX_FILETYPE_OBS || !RnxIsSupportedVersionType(oReadable))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     std::string sLine;
     const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, roVersionType);
     if (eFormat != eRNX_S_OK)
@@ -398,7 +411,8 @@ eRNX_ERROR CRnxWriterObs::SetAntenna(const std::string& rsNumber, const std::str
 eRNX_ERROR CRnxWriterObs::SetApproxPosition(const RNX_APPROXPOSITION& roPosition)
 {
     std::string sLine;
-    if (!FormatThreeComponents(sLine, roPosition.dC1, roPosition.dC2, roPosition.dC3, eLABEL_APPROX_POSITION_XYZ))
+    if (!IsCoordKindKnown(roPosition.uKind) ||
+        !FormatThreeComponents(sLine, roPosition.dC1, roPosition.dC2, roPosition.dC3, eLABEL_APPROX_POSITION_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oApproxPosition = roPosition;
     return SetHeaderLine(sLine, eLABEL_APPROX_POSITION_XYZ, pLineWriter, 1);
@@ -423,7 +437,8 @@ eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
         bFits = FormatThreeComponents(sLine, roDelta.dC3, roDelta.dC2, roDelta.dC1, eLabel);
         break;
     default:
-        bFits = FormatThreeComponents(sLine, roDelta.dC1, roDelta.dC2, roDelta.dC3, eLabel);
+        // Without a frame the line would name one: read back, the components would come in another
+        // order or under another kind.
         break;
     }
     if (!bFits)
@@ -434,6 +449,9 @@ eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
 
 eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhaseCenter)
 {
+    // A blank system letter names no system to read back.
+    if (roPhaseCenter.uSystem == eRNX_SYS_NONE || !IsCoordKindKnown(roPhaseCenter.oOffset.uKind))
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     const eRNX_ERROR eResult = WriteAntennaPhaseCenter(sLine, roPhaseCenter);
     if (eResult != eRNX_S_OK)
@@ -449,7 +467,8 @@ eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhas
 eRNX_ERROR CRnxWriterObs::SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight)
 {
     std::string sLine;
-    if (!FormatThreeComponents(sLine, roBoresight.dC1, roBoresight.dC2, roBoresight.dC3, eLABEL_ANTENNA_B_SIGHT_XYZ))
+    if (!IsCoordKindKnown(roBoresight.uKind) ||
+        !FormatThreeComponents(sLine, roBoresight.dC1, roBoresight.dC2, roBoresight.dC3, eLABEL_ANTENNA_B_SIGHT_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oAntennaBoresight = roBoresight;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_B_SIGHT_XYZ, pLineWriter, 1);
@@ -468,7 +487,8 @@ eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirAzimuth(const double& rdAzimuth)
 eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
 {
     std::string sLine;
-    if (!FormatThreeComponents(sLine, roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3, eLABEL_ANTENNA_ZERODIR_XYZ))
+    if (!IsCoordKindKnown(roZeroDir.uKind) ||
+        !FormatThreeComponents(sLine, roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3, eLABEL_ANTENNA_ZERODIR_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oAntennaZeroDirXyz = roZeroDir;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_XYZ, pLineWriter, 1);
@@ -477,7 +497,8 @@ eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
 eRNX_ERROR CRnxWriterObs::SetCenterOfMass(const RNX_ANTENNAXYZ& roCenterOfMass)
 {
     std::string sLine;
-    if (!FormatThreeComponents(sLine, roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
+    if (!IsCoordKindKnown(roCenterOfMass.uKind) ||
+        !FormatThreeComponents(sLine, roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
                                eLABEL_CENTER_OF_MASS_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oCenterOfMass = roCenterOfMass;
@@ -615,6 +636,9 @@ eRNX_ERROR CRnxWriterObs::SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bo
     const char* pLetter = RnxTableEntry(RnxSystemLetters, roCorrection.uSystem);
     if (pLetter == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // A blank system letter names no system to read back.
+    if (roCorrection.uSystem == eRNX_SYS_NONE)
+        return eRNX_W_DATA_INVALID;
     RNX_CORRAPPLIED oEntry = roCorrection;
     oEntry.sProgram = RnxTrimmed(oEntry.sProgram);
     oEntry.sSource = RnxTrimmed(oEntry.sSource);

@@ -161,6 +161,14 @@ private:
     eRNX_LABEL PhaseShiftLabel();
     // Shared body of SetDcbsApplied / SetPcvsApplied.
     eRNX_ERROR SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bool bPcvs);
+    // The factor that scales a value of the code in the record.
+    double ScaleFactorOf(uint32_t uSystem, const RNX_OBSCODE& roCode) const;
+    // Whether a value of the code of this satellite reaches the record: a declared code (or one the
+    // data will declare) of a satellite in range, not excluded.
+    bool IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBSCODE& roCode) const;
+    // Whether every value that reaches the record fits its cell once scaled; rbNearTheLimit tells
+    // that one lies so near the limit that a phase correction could take it out.
+    bool DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const;
     // Takes back the counts of an epoch whose record did not reach the file.
     void UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength);
     // Writes the line of an event into the open file and opens an in-body record with it; returns

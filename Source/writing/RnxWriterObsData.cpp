@@ -84,10 +84,126 @@ bool IsRuleMet(eVersionRule eRule, uint32_t uVersionCode)
     return false;
 }
 
+// Whether a value fits the F14.3 cell of a data record (more than 9 integer digits with a sign, 10
+// without, do not), as the record formatter writes it, with dMargin to spare. NaN is a value not
+// observed: a blank cell.
+bool FitsObsCell(double dValue, double dMargin = 0.0)
+{
+    if (std::isnan(dValue))
+        return true;
+    const bool bNegative = dValue < 0.0;
+    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
+    return dRounded < (bNegative ? 1e9 : 1e10) - dMargin;
+}
+
+// What a phase correction can add to a scaled value at most: the correction's F8.5 field times the
+// largest factor.
+const double kPhaseCorrectionMargin = 1000.0 * 1000.0;
+
+// The factor of the most general key that exists for the code of a system; null when none does.
+const uint16_t* FindMostGeneralFactor(const std::map<RNX_OBSKEY, uint16_t>& rmFactors, uint32_t uSystem,
+                                      const RNX_OBSCODE& roCode)
+{
+    const uint32_t auSystems[2] = {0, uSystem};
+    const uint32_t auTypes[2] = {0, roCode.uType};
+    const uint32_t auBands[2] = {0, roCode.uBand};
+    const uint32_t auAttributes[2] = {0, roCode.uAttribute};
+    for (int iS = 0; iS < 2; ++iS) {
+        for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1); ++iT) {
+            for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1); ++iB) {
+                for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1); ++iA) {
+                    const auto it = rmFactors.find(
+                        RnxMakeObsKey(auSystems[iS], 0, RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA])));
+                    if (it != rmFactors.end())
+                        return &it->second;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool IsCodeDeclared(const std::vector<RNX_SYSOBSTYPES>& rvTypes, uint32_t uSystem, const RNX_OBSCODE& roCode)
+{
+    const RNX_SYSOBSTYPES* pTypes = FindTypes(rvTypes, uSystem);
+    return pTypes != nullptr && std::find(pTypes->vCodes.begin(), pTypes->vCodes.end(), roCode) != pTypes->vCodes.end();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Epochs
+
+double CRnxWriterObs::ScaleFactorOf(uint32_t uSystem, const RNX_OBSCODE& roCode) const
+{
+    if (mScaleFactors.empty())
+        return 1.0;
+    // Once a header is written its resolved factors scale the values; before, the ones it will say.
+    if (IsHeaderWritten()) {
+        auto it = mResolvedScaleFactors.find(RnxMakeObsKey(uSystem, 0, RNX_OBSCODE()));
+        if (it == mResolvedScaleFactors.end())
+            it = mResolvedScaleFactors.find(RnxMakeObsKey(uSystem, 0, roCode));
+        return it != mResolvedScaleFactors.end() ? static_cast<double>(it->second) : 1.0;
+    }
+    const auto itAll = mScaleFactors.find(RnxMakeObsKey(uSystem, 0, RNX_OBSCODE()));
+    if (itAll != mScaleFactors.end())
+        return static_cast<double>(itAll->second);
+    const uint16_t* pFactor = FindMostGeneralFactor(mScaleFactors, uSystem, roCode);
+    return pFactor != nullptr ? static_cast<double>(*pFactor) : 1.0;
+}
+
+bool CRnxWriterObs::IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBSCODE& roCode) const
+{
+    const uint32_t uSystem = roSatellite.uSystem;
+    if (uSystem < eRNX_SYS_GPS || uSystem > eRNX_SYS_SBAS || !RnxIsSatelliteInRange(uSystem, roSatellite.uSatellite))
+        return false;
+    if (!setExclusions.empty()) {
+        const int32_t iSystem = static_cast<int32_t>(uSystem);
+        if (setExclusions.count(RnxMakeObsKey(iSystem, roSatellite.uSatellite)) != 0)
+            return false;
+        const uint8_t auSatellites[2] = {0, roSatellite.uSatellite};
+        const uint32_t auTypes[2] = {0, roCode.uType};
+        const uint32_t auBands[2] = {0, roCode.uBand};
+        const uint32_t auAttributes[2] = {0, roCode.uAttribute};
+        for (int iP = 0; iP < (roSatellite.uSatellite != 0 ? 2 : 1); ++iP) {
+            for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1); ++iT) {
+                for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1); ++iB) {
+                    for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1); ++iA) {
+                        const RNX_OBSCODE oKeyCode = RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA]);
+                        if (setExclusions.count(RnxMakeObsKey(iSystem, auSatellites[iP], oKeyCode)) != 0)
+                            return false;
+                    }
+                }
+            }
+        }
+    }
+    if (IsCodeDeclared(vObsTypes, uSystem, roCode))
+        return true;
+    // Codes found in the data are declared before the record is formatted.
+    return (uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 && roCode.uType != 0 && roCode.uBand != 0 &&
+           roCode.uAttribute != 0 && RnxIsObsCodeKnown(roCode);
+}
+
+bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const
+{
+    rbNearTheLimit = false;
+    for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+        for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            const double dScaled = mScaleFactors.empty()
+                                       ? roValue.dValue
+                                       : roValue.dValue * ScaleFactorOf(roSatellite.uSystem, roValue.oCode);
+            if (FitsObsCell(dScaled, kPhaseCorrectionMargin))
+                continue;
+            if (!FitsObsCell(dScaled)) {
+                if (IsValueRecorded(roSatellite, roValue.oCode))
+                    return false;
+            } else {
+                rbNearTheLimit = true;
+            }
+        }
+    }
+    return true;
+}
 
 eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 {
@@ -96,6 +212,10 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (roEpoch.oEpoch.uTimeSystem == 0 || roEpoch.oEpoch.uTimeSystem >= std::size(RnxTimeSystemTexts) ||
         !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
+        return eRNX_W_DATA_INVALID;
+    // A value that its cell cannot hold would be written blank, as not observed.
+    bool bNearTheLimit = false;
+    if (RnxIsDataEpochFlag(roEpoch.uFlag) && !DoValuesFit(roEpoch, bNearTheLimit))
         return eRNX_W_DATA_INVALID;
     if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
         roEpoch.dRcvClockOffset = 0.0;
@@ -234,6 +354,19 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const size_t uEnd = roContext.uRecordEnd;
     if (eResult != eRNX_S_OK && uEnd <= uBegin)
         return eResult;
+    // The corrections made on the way can take a value out of its cell: a clock offset any value, a
+    // phase shift only one near its limit. Otherwise the values were checked before.
+    const bool bCorrected = bNearTheLimit || ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
+                                              roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr);
+    for (size_t uSatellite = 0; bCorrected && uSatellite < roEpoch.vSatellites.size(); ++uSatellite) {
+        const RNX_SATOBS& roSatellite = roEpoch.vSatellites[uSatellite];
+        for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            if (!FitsObsCell(roValue.dValue) && IsCodeDeclared(vObsTypes, roSatellite.uSystem, roValue.oCode)) {
+                UncountEpoch(roEpoch, vEpochArea.data() + uBegin, uEnd - uBegin);
+                return eRNX_W_DATA_INVALID;
+            }
+        }
+    }
     if (!WriteText(pLineWriter, vEpochArea.data() + uBegin, uEnd - uBegin)) {
         UncountEpoch(roEpoch, vEpochArea.data() + uBegin, uEnd - uBegin);
         return eRNX_E_FILE_WRITE_ERROR;
@@ -756,25 +889,9 @@ void CRnxWriterObs::ResolveScaleFactors()
         }
         for (const RNX_OBSCODE& roCode : roEntry.vCodes) {
             // The most general key that exists wins.
-            const uint32_t auSystems[2] = {0, uSystem};
-            const uint32_t auTypes[2] = {0, roCode.uType};
-            const uint32_t auBands[2] = {0, roCode.uBand};
-            const uint32_t auAttributes[2] = {0, roCode.uAttribute};
-            bool bFound = false;
-            for (int iS = 0; iS < 2 && !bFound; ++iS) {
-                for (int iT = 0; iT < (roCode.uType != 0 ? 2 : 1) && !bFound; ++iT) {
-                    for (int iB = 0; iB < (roCode.uBand != 0 ? 2 : 1) && !bFound; ++iB) {
-                        for (int iA = 0; iA < (roCode.uAttribute != 0 ? 2 : 1) && !bFound; ++iA) {
-                            const auto it = mScaleFactors.find(
-                                RnxMakeObsKey(auSystems[iS], 0, RnxMakeObsCode(auTypes[iT], auBands[iB], auAttributes[iA])));
-                            if (it != mScaleFactors.end()) {
-                                mResolvedScaleFactors[RnxMakeObsKey(uSystem, 0, roCode)] = it->second;
-                                bFound = true;
-                            }
-                        }
-                    }
-                }
-            }
+            const uint16_t* pFactor = FindMostGeneralFactor(mScaleFactors, uSystem, roCode);
+            if (pFactor != nullptr)
+                mResolvedScaleFactors[RnxMakeObsKey(uSystem, 0, roCode)] = *pFactor;
         }
     }
 }

@@ -7,9 +7,20 @@
 // the satellite counts and the observation counts from what it writes, so those items are not
 // forwarded.
 //
+// The reader delivers the values divided by their SYS / SCALE FACTOR and not the factors
+// themselves: the copier reads those lines from the input file itself and gives the writer the same
+// factors before the first epoch, so that scaled values keep their digits. Read the input with
+// kReaderOptions to copy zero values that carry a signal strength, ionosphere values and cells that
+// hold only indicators as well.
+//
 // A host output given as pAlso sees every call too (to record or check what is read); it may stop
 // or pause the read.
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +31,10 @@
 
 class CObsCopier : public IRnxReaderOutputObs, public CCopyTally {
 public:
+    // The reader options of a copy: phase shifts applied (the reader's default) and zero values that
+    // carry a signal strength indicator, type I values and indicator-only cells delivered.
+    static constexpr uint32_t kReaderOptions = eRNX_RO_APPLY_PHASE_SHIFTS | eRNX_RO_KEEP_ZERO_VALUES;
+
     // A version number given is written instead of the input's.
     explicit CObsCopier(IRnxWriterInputObs& roWriter, IRnxReaderOutputObs* pAlso = nullptr,
                         float fVersionNumber = 0.0f)
@@ -32,7 +47,11 @@ public:
 
     bool bHeaderOnly = false;   // copy the header items, stop at the first epoch or event
 
-    eRNX_READSTATUS OnSource(const std::string& r) override { return oAlso.OnSource(r); }
+    eRNX_READSTATUS OnSource(const std::string& r) override
+    {
+        ReadScaleFactorLines(r);
+        return oAlso.OnSource(r);
+    }
     eRNX_READSTATUS Reserved1() override { return oAlso.Reserved1(); }
     eRNX_READSTATUS OnState(const uint32_t& r) override { return oAlso.OnState(r); }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
@@ -113,6 +132,7 @@ public:
     }
     eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
     {
+        mDeclared[r.uSystem] = r.vCodes;
         return Both(oAlso.OnSysObsTypes(r),
                     TakeItem("SetSysObsTypes", oWriter.SetSysObsTypes(r), "SYS / # / OBS TYPES"));
     }
@@ -168,6 +188,7 @@ public:
     {
         if (bHeaderOnly)
             return eRNX_READ_STOP;
+        ForwardScaleFactors();
         ++uRecords;
         return Both(oAlso.OnEpoch(r), Take("WriteEpochCopy", oWriter.WriteEpochCopy(r), [this, &r] {
                         if (r.oEpoch.uTimeSystem == 0 && vNotes.empty())
@@ -181,6 +202,7 @@ public:
     {
         if (bHeaderOnly)
             return eRNX_READ_STOP;
+        ForwardScaleFactors();
         ++uEvents;
         return Both(oAlso.OnEventEpoch(r), Take("WriteEvent", oWriter.WriteEvent(r), [&r] {
                         return "event of flag " + std::to_string(static_cast<int>(r.uFlag) - 1) + " at " + rnxexample::EpochText(r.oEpoch);
@@ -190,6 +212,141 @@ public:
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER& r) override { return oAlso.OnHeader(r); }
 
 private:
+    // One SYS / SCALE FACTOR entry as the input says it, with its continuation lines.
+    struct ScaleLine {
+        char cSystem = ' ';
+        int iFactor = 0;
+        bool bListed = false;              // a count of codes given: only the codes listed
+        std::vector<std::string> vCodes;
+        bool bTypesBefore = false;         // the system's SYS / # / OBS TYPES came before it
+    };
+
+    static std::string CodeText(const RNX_OBSCODE& roCode)
+    {
+        static const char kTypes[] = " CLDSIX";
+        static const char kAttributes[] = " PCDYMNABIQSLXWZE";
+        std::string s;
+        s += roCode.uType < sizeof(kTypes) - 1 ? kTypes[roCode.uType] : '?';
+        s += roCode.uBand >= 1 && roCode.uBand <= 10 ? static_cast<char>('0' + roCode.uBand - 1) : '?';
+        s += roCode.uAttribute < sizeof(kAttributes) - 1 ? kAttributes[roCode.uAttribute] : '?';
+        return s;
+    }
+    static std::string Label(const std::string& rsLine)
+    {
+        std::string sLabel = rsLine.size() > 60 ? rsLine.substr(60) : std::string();
+        while (!sLabel.empty() && sLabel.back() == ' ')
+            sLabel.pop_back();
+        return sLabel;
+    }
+    static std::vector<std::string> Tokens(const std::string& rsText)
+    {
+        std::vector<std::string> vTokens;
+        std::istringstream oText(rsText);
+        std::string sToken;
+        while (oText >> sToken)
+            vTokens.push_back(sToken);
+        return vTokens;
+    }
+    static bool ReadInt(const std::string& rsText, int& riValue)
+    {
+        const std::vector<std::string> vTokens = Tokens(rsText);
+        if (vTokens.size() != 1 || vTokens[0].find_first_not_of("0123456789") != std::string::npos ||
+            vTokens[0].size() > 4)
+            return false;
+        riValue = std::stoi(vTokens[0]);
+        return true;
+    }
+
+    // The SYS / SCALE FACTOR lines of the input's header (none when the source is not a file).
+    void ReadScaleFactorLines(const std::string& rsPath)
+    {
+        vScaleLines.clear();
+        mDeclared.clear();
+        bScalesForwarded = false;
+        std::ifstream oFile(rsPath, std::ios::binary);
+        std::set<char> setTypesSeen;
+        size_t uStillListed = 0;
+        std::string sLine;
+        while (std::getline(oFile, sLine)) {
+            if (!sLine.empty() && sLine.back() == '\r')
+                sLine.pop_back();
+            const std::string sLabel = Label(sLine);
+            if (sLabel == "END OF HEADER")
+                break;
+            if (sLabel == "SYS / # / OBS TYPES" && !sLine.empty() && sLine[0] != ' ')
+                setTypesSeen.insert(sLine[0]);
+            if (sLabel != "SYS / SCALE FACTOR") {
+                uStillListed = 0;
+                continue;
+            }
+            const std::string sCodes = sLine.size() > 10 ? sLine.substr(10, 50) : std::string();
+            if (uStillListed > 0 && !vScaleLines.empty()) {
+                // A continuation line of the entry before.
+                for (const std::string& rsCode : Tokens(sCodes))
+                    vScaleLines.back().vCodes.push_back(rsCode);
+                uStillListed = uStillListed > Tokens(sCodes).size() ? uStillListed - Tokens(sCodes).size() : 0;
+                continue;
+            }
+            ScaleLine oEntry;
+            oEntry.cSystem = sLine.empty() ? ' ' : sLine[0];
+            oEntry.bTypesBefore = setTypesSeen.count(oEntry.cSystem) != 0;
+            if (!ReadInt(sLine.substr(0, 60).substr(std::min<size_t>(2, sLine.size()), 4), oEntry.iFactor))
+                continue;
+            int iCount = 0;
+            oEntry.bListed = ReadInt(sLine.size() > 8 ? sLine.substr(8, 2) : std::string(), iCount) && iCount > 0;
+            oEntry.vCodes = Tokens(sCodes);
+            if (oEntry.bListed && static_cast<size_t>(iCount) > oEntry.vCodes.size())
+                uStillListed = static_cast<size_t>(iCount) - oEntry.vCodes.size();
+            vScaleLines.push_back(oEntry);
+        }
+    }
+
+    // Gives the writer the factors that the reader divided the values by: each code of a system
+    // declared before the line, the first factor of a code counting.
+    void ForwardScaleFactors()
+    {
+        if (bScalesForwarded)
+            return;
+        bScalesForwarded = true;
+        static const char kLetters[] = " GRECJISM";
+        std::set<std::pair<uint32_t, std::string>> setTaken;
+        for (const ScaleLine& roLine : vScaleLines) {
+            if (roLine.iFactor != 1 && roLine.iFactor != 10 && roLine.iFactor != 100 && roLine.iFactor != 1000)
+                continue;
+            uint32_t uSystem = 0;
+            for (uint32_t u = 1; u < sizeof(kLetters) - 1; ++u)
+                if (kLetters[u] == roLine.cSystem)
+                    uSystem = u;
+            const auto itDeclared = mDeclared.find(uSystem);
+            if (uSystem == 0 || !roLine.bTypesBefore || itDeclared == mDeclared.end())
+                continue;
+            // The codes in the reader's order: as listed (declared ones, once each), or all declared.
+            std::vector<RNX_OBSCODE> vCodes;
+            if (!roLine.bListed) {
+                vCodes = itDeclared->second;
+            } else {
+                for (const std::string& rsCode : roLine.vCodes) {
+                    for (const RNX_OBSCODE& roCode : itDeclared->second) {
+                        if (CodeText(roCode) == rsCode &&
+                            std::find(vCodes.begin(), vCodes.end(), roCode) == vCodes.end())
+                            vCodes.push_back(roCode);
+                    }
+                }
+            }
+            // A code that has its factor already ends the line for the reader.
+            RNX_SCALEFACTOR oFactor;
+            oFactor.uSystem = uSystem;
+            for (const RNX_OBSCODE& roCode : vCodes) {
+                if (!setTaken.insert(std::make_pair(uSystem, CodeText(roCode))).second)
+                    break;
+                oFactor.vCodes.push_back(roCode);
+            }
+            if (!oFactor.vCodes.empty())
+                TakeItem("SetScaleFactor", oWriter.SetScaleFactor(oFactor, static_cast<uint16_t>(roLine.iFactor)),
+                         "SYS / SCALE FACTOR");
+        }
+    }
+
     RNX_RINEXVERSIONTYPE Versioned(RNX_RINEXVERSIONTYPE oVersionType) const
     {
         if (fVersion > 0.0f)
@@ -201,6 +358,9 @@ private:
     CContinueOutputObs oNone;
     IRnxReaderOutputObs& oAlso;
     float fVersion;
+    std::vector<ScaleLine> vScaleLines;
+    std::map<uint32_t, std::vector<RNX_OBSCODE>> mDeclared;   // the types read, by system
+    bool bScalesForwarded = false;
 };
 
 #endif

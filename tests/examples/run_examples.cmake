@@ -58,7 +58,7 @@ endfunction()
 # Fixtures: whole copies, a truncated file, a RINEX 2 observation file.
 foreach(_file aux-220 aux-302 met-304-ten-types nav-no-final-lf obs-clock obs-clock-applied obs-event-at-end
               obs-gps-station-a obs-gps-station-a-crlf obs-mixed-every-system obs-phase-shift-satellites
-              obs-stations)
+              obs-stations obs-scaled-and-zero-values)
     check_file("${DATA_DIR}/${_file}.rnx" WHOLE)
 endforeach()
 check_file("${DATA_DIR}/obs-211-header-only.rnx" REFUSED)

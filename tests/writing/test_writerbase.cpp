@@ -2,25 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "writer_fault_support.h"
 #include "writer_test_support.h"
 
 namespace {
 
-TEST(WriterBaseSettings, InitialValues)
+TEST(WriterBaseSettings, AFreshWriterCutsDailyFilesWithShortNames)
 {
-    CTestWriter oWriter(eRNX_VERSION_302);
-    EXPECT_EQ(oWriter.uVersionCode, 9u);
-    EXPECT_EQ(oWriter.uOptions, 0u);
-    EXPECT_EQ(oWriter.uFilePeriod, 1u);
-    EXPECT_EQ(oWriter.uPeriodMinutes, 1440u);
-    EXPECT_EQ(oWriter.oLeapSeconds.iCurrent, 0);
-    EXPECT_EQ(oWriter.oLeapSeconds.iFuture, -1);
-    EXPECT_EQ(oWriter.oLeapSeconds.uWeek, 0xFFFF);
-    EXPECT_EQ(oWriter.oLeapSeconds.uDay, 0xFF);
-    EXPECT_EQ(CRnxWriterBase(8, oWriter).uFileType, 2u);   // navigation writers keep it
+    // Nothing set but the station: one file per day, a RINEX 2 short name, the facade's version, no
+    // LEAP SECONDS line, and loss-of-lock and signal strength only for phase values.
+    writerfault::HostObsWriter oHost(writerfault::FreshDir("writerbase"), eRNX_VERSION_302);
+    writerfault::SetStation(oHost.pInput);
+    for (const RNX_DATETIME& roTime : {writerfault::Gps(2020, 2, 5, 23, 59, 30.0), writerfault::Gps(2020, 2, 6, 0, 0, 0.0)}) {
+        RNX_OBSEPOCH oEpoch = writerfault::GpsEpoch(roTime);
+        ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    std::vector<std::string> vNames;
+    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+        vNames.push_back(roEntry.path().filename().string());
+    std::sort(vNames.begin(), vNames.end());
+    ASSERT_EQ(vNames, (std::vector<std::string>{"TEST0360.20O", "TEST0370.20O"}));
+    for (const std::string& rsName : vNames) {
+        SCOPED_TRACE(rsName);
+        const std::vector<std::string> vLines = oHost.FileLines(rsName);
+        ASSERT_FALSE(vLines.empty());
+        EXPECT_EQ(vLines[0], writerfault::Line("     3.02           OBSERVATION DATA    G: GPS", "RINEX VERSION / TYPE"));
+        EXPECT_TRUE(writerfault::WithLabel(vLines, "LEAP SECONDS").empty());
+        const size_t uEnd = writerfault::EndOfHeader(vLines);
+        ASSERT_LT(uEnd + 2, vLines.size());
+        EXPECT_EQ(vLines[uEnd + 2], "G01  20000001.000   100000001.25000");
+        const writerfault::ReadBack oRead(oHost.Path(rsName));
+        EXPECT_TRUE(oRead.oListener.vMessages.empty());
+        EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
+    }
 }
 
 TEST(WriterBaseSettings, OptionsAndOutputModeAreReplacedWhole)
