@@ -248,8 +248,8 @@ TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
     ExpectReadsCleanly(ReadFolder(sDir));
 }
 
-// Satellite numbers outside their system's range (E91) are written, and read back as 107.
-// Fuzz input: tests/data/fuzz/write_obs-satellite-range.bin
+// Satellite numbers outside their system's range (E91) were written, and read back as 107. The
+// epoch is now refused whole, so nothing of it is in the file. Fuzz input: tests/data/fuzz/write_obs-satellite-range.bin
 TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 {
     const std::string sDir = FreshDir();
@@ -264,7 +264,7 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
     oHost.Release();
     const ReadBack oRead = ReadFolder(sDir);
     ExpectReadsCleanly(oRead);
-    EXPECT_EQ(oRead.uEpochs, 2u) << "the epoch keeps its valid satellite";
+    EXPECT_EQ(oRead.uEpochs, 1u) << "a refused epoch leaves nothing in the file";
 }
 
 // The same for a system whose types come from the data (option 0x10): S05 (SBAS numbers are
@@ -279,7 +279,7 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWrittenWithTypesFromTheData)
     oHost.Release();
     const ReadBack oRead = ReadFolder(sDir);
     ExpectReadsCleanly(oRead);
-    EXPECT_EQ(oRead.uEpochs, 2u);
+    EXPECT_EQ(oRead.uEpochs, 1u);
 }
 
 // An epoch record with an event flag (new site, header information) is written with observation

@@ -217,6 +217,22 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     bool bNearTheLimit = false;
     if (RnxIsDataEpochFlag(roEpoch.uFlag) && !DoValuesFit(roEpoch, bNearTheLimit))
         return eRNX_W_DATA_INVALID;
+    // A satellite number outside its system's range would be read back as an invalid satellite: the
+    // epoch is refused whole, and the host hears of each such satellite.
+    if (RnxIsDataEpochFlag(roEpoch.uFlag)) {
+        eRNX_ERROR eRange = eRNX_S_OK;
+        for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+            if (roSatellite.uSystem >= eRNX_SYS_GPS && roSatellite.uSystem <= eRNX_SYS_SBAS &&
+                !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite)) {
+                RNX_ERRORINFO oInfo = oErrorInfo;
+                oInfo.uLabel = eLABEL_DATA_RECORD;
+                ReportMessage(oInfo, eRNX_W_DATA_PRN_INVALID);
+                eRange = eRNX_W_DATA_PRN_INVALID;
+            }
+        }
+        if (eRange != eRNX_S_OK)
+            return eRange;
+    }
     if (!RnxIsFinite(roEpoch.dRcvClockOffset)) {
         roEpoch.dRcvClockOffset = 0.0;
         roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
@@ -282,22 +298,6 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         return eResult;
     }
 
-    // A satellite number outside its system's range would be read back as an invalid satellite:
-    // it is left out, and the host hears of each one.
-    const size_t uSatellitesGiven = roEpoch.vSatellites.size();
-    roEpoch.vSatellites.erase(
-        std::remove_if(roEpoch.vSatellites.begin(), roEpoch.vSatellites.end(),
-                       [](const RNX_SATOBS& roSatellite) {
-                           return roSatellite.uSystem >= eRNX_SYS_GPS && roSatellite.uSystem <= eRNX_SYS_SBAS &&
-                                  !RnxIsSatelliteInRange(roSatellite.uSystem, roSatellite.uSatellite);
-                       }),
-        roEpoch.vSatellites.end());
-    const bool bSatellitesLeftOut = roEpoch.vSatellites.size() != uSatellitesGiven;
-    for (size_t u = roEpoch.vSatellites.size(); u < uSatellitesGiven; ++u) {
-        RNX_ERRORINFO oInfo = oErrorInfo;
-        oInfo.uLabel = eLABEL_DATA_RECORD;
-        ReportMessage(oInfo, eRNX_W_DATA_PRN_INVALID);
-    }
 
     uint8_t uNewCodeSystems = 0;
     FilterEpoch(roEpoch, setCodesSeen, uNewCodeSystems);
@@ -386,7 +386,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oNextDueEpoch = roTime;
         RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
-    return eResult == eRNX_S_OK && bSatellitesLeftOut ? eRNX_W_DATA_PRN_INVALID : eResult;
+    return eResult;
 }
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
