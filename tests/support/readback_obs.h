@@ -16,7 +16,8 @@
 //   receiver, antenna: as their fields keep them; positions and offsets to 4 decimals;
 // - SYS / # / OBS TYPES: each system's codes in order; DCBS and PCVS applied; GLONASS slots (by slot)
 //   and COD/PHS/BIS biases (3 decimals, blank kept blank); LEAP SECONDS with every field given;
-// - SYS / PHASE SHIFT: every entry with a code, its satellites below 3.04, its correction to 5 decimals;
+// - SYS / PHASE SHIFT: every entry with a code (from 3.04 of a declared code), its satellites below
+//   3.04, its correction to 5 decimals;
 // - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
 //   TIME OF FIRST OBS and TIME OF LAST OBS: the first and last epoch written;
 // - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
@@ -433,6 +434,9 @@ inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObs
     for (const auto& roShift : roExpected.vPhaseShifts) {
         if (roShift.first.oCode == RNX_OBSCODE())
             continue;   // "no corrections" entries: the writer writes its own
+        // From 3.04 the writer names exactly the declared phase codes.
+        if (b304 && !Declared(roExpected, roShift.first.uSystem, roShift.first.oCode))
+            continue;
         const std::string sWhat = "SYS / PHASE SHIFT " + SystemLetter(roShift.first.uSystem) + " " +
                                   CodeText(roShift.first.oCode);
         const std::pair<RNX_PHASESHIFT, double>* pFound = nullptr;
