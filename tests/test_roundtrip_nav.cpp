@@ -416,3 +416,130 @@ TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
     for (char cSystem : kSystemLetters)
         EXPECT_EQ(RtklibCount(sRtklib, sFolder + "/host.rnx", cSystem), 6) << cSystem;
 }
+
+// A host's header items of every kind the writer takes, and messages of four systems: what the
+// writer accepted reads back equal; the comparison names a coefficient that differs.
+TEST(RoundTripNavHost, HeaderItemsAndMessagesReadBackEqual)
+{
+    const std::string sFolder = ScratchFolder("host-header");
+    readback::CReportLog oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED));
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    ASSERT_EQ(pInput->SetOutputDirectory(sFolder, 0), eRNX_S_OK);
+    ASSERT_EQ(pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    readback::CExpectedNav oExpected;
+    {
+        readback::CRecordingInputNav oRecording(*pInput, oExpected);
+        RNX_PGMRUNBYDATE oProgram;
+        oProgram.sProgram = "HOSTPROGRAM";
+        oProgram.sRunBy = "HOST";
+        oProgram.oDate.uTimeSystem = eRNX_TIME_UTC;
+        oProgram.oDate.uYear = 2024;
+        oProgram.oDate.uMonth = 2;
+        oProgram.oDate.uDay = 29;
+        oProgram.oDate.uHour = 12;
+        oProgram.oDate.uMinute = 34;
+        oProgram.oDate.dSeconds = 56.0;
+        EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
+        EXPECT_EQ(oRecording.AddComment("a comment longer than the sixty columns of one COMMENT line, cut by the writer", 0),
+                  eRNX_S_OK);
+        for (uint32_t uType = eRNX_IONO_GAL; uType <= eRNX_IONO_IRNB; ++uType) {
+            RNX_IONOCORR oIono;
+            oIono.uType = uType;
+            oIono.vCoefficients = uType == eRNX_IONO_GAL ? std::vector<double>{81.25, 0.5, 0.0078125}
+                                                         : std::vector<double>{1.1176e-08, -1.4901e-08, -5.9605e-08, 0.0};
+            if (uType == eRNX_IONO_BDSA || uType == eRNX_IONO_BDSB) {
+                oIono.uTransmittingSatId = 5;
+                oIono.transmissionTime.uWeek = 944;
+                oIono.transmissionTime.uMilliseconds = 3u * 3600000u;
+            }
+            EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_S_OK) << uType;
+        }
+        for (uint32_t uType : {eRNX_TSC_GAUT, eRNX_TSC_GPUT, eRNX_TSC_GPGA, eRNX_TSC_BDUT, eRNX_TSC_QZUT, eRNX_TSC_IRUT}) {
+            RNX_TIMESYSCORR oTime;
+            oTime.uType = uType;
+            oTime.dA0 = -1.2345678901e-9 * uType;
+            oTime.dA1 = 9.87654321e-15;
+            oTime.uRefTime = 61440 * uType;
+            oTime.uRefWeek = 2300;
+            EXPECT_EQ(oRecording.SetTimeSystemCorr(oTime), eRNX_S_OK) << uType;
+        }
+        RNX_TIMESYSCORR oSbas;
+        oSbas.uType = eRNX_TSC_SBUT;
+        oSbas.dA0 = 1.5e-9;
+        oSbas.uRefTime = 184320;
+        oSbas.uRefWeek = 2300;
+        oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
+        oSbas.iUtcId = 7;
+        EXPECT_EQ(oRecording.SetTimeSystemCorr(oSbas), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        RNX_GPSEPHEMERIS oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.uSatellite = 5;
+        oGps.oToc.uTimeSystem = eRNX_TIME_GPS;
+        oGps.oToc.uYear = 2024;
+        oGps.oToc.uMonth = 2;
+        oGps.oToc.uDay = 29;
+        oGps.oToc.uHour = 23;
+        oGps.oToc.uMinute = 59;
+        oGps.oToc.dSeconds = 59.6;   // written as the next day's first second
+        oGps.dClockBias = -1.234567890123e-4;
+        oGps.dSqrtA = 5153.612345678901;
+        oGps.dE = 0.0123456789012;
+        oGps.dCrs = -0.0;
+        oGps.uWeek = 2304;
+        oGps.uIODE = 77;
+        oGps.uIODC = 333;
+        oGps.fSvAccuracy = 2.8f;
+        oGps.uFitInterval = 4;
+        oGps.dSpare1 = std::nan("");
+        oGps.dSpare2 = std::nan("");
+        EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
+        RNX_GLOEPHEMERIS oGlonass;
+        oGlonass.uSystem = eRNX_SYS_GLONASS;
+        oGlonass.uSatellite = 24;
+        oGlonass.oToc = oGps.oToc;
+        oGlonass.oToc.uTimeSystem = eRNX_TIME_UTC;
+        oGlonass.oToc.dSeconds = 0.0;
+        oGlonass.dX = -12345.678901234;
+        oGlonass.iFrequencyNumber = -7;
+        oGlonass.uHealth = 1;
+        oGlonass.uAgeOfOperation = 31;
+        EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+        RNX_BDSEPHEMERIS oBeidou;
+        oBeidou.uSystem = eRNX_SYS_BEIDOU;
+        oBeidou.uSatellite = 59;
+        oBeidou.oToc = oGlonass.oToc;
+        oBeidou.oToc.uTimeSystem = eRNX_TIME_BDT;
+        oBeidou.uAODE = 1;
+        oBeidou.dAODC = 12.0;
+        oBeidou.uWeek = 948;
+        oBeidou.dSpare2 = std::nan("");
+        oBeidou.dSpare3 = std::nan("");
+        oBeidou.dSpare4 = std::nan("");
+        EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    }
+    ASSERT_EQ(pInput->Flush(), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+        EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
+    ASSERT_EQ(oExpected.vMessages.size(), 3u);
+    const std::string sFile = sFolder + "/host.rnx";
+    const readback::Result oResult = readback::CompareNav(sFile, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+
+    readback::CExpectedNav oChanged = oExpected;
+    oChanged.vIono[1].vCoefficients[0] = 1.1177e-08;
+    EXPECT_EQ(readback::CompareNav(sFile, oChanged).sDifference,
+              "IONOSPHERIC CORR of type 2: coefficient 1 written 1.1177e-08 read 1.1176e-08");
+    oChanged = oExpected;
+    oChanged.vMessages[0].oGps.dSqrtA = 5153.6123457;
+    EXPECT_EQ(readback::CompareNav(sFile, oChanged).sDifference,
+              "message G05 2024-03-01 00:00:00: sqrt(A) written 5153.6123457 read 5153.612345679");
+}

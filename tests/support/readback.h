@@ -8,7 +8,8 @@
 // (CRecordingInputObs, ...Nav, ...Met, ...Aux, ...Sbas) that hands every call to the library's input
 // and notes what it accepted. CompareObs, CompareNav, CompareMet, CompareAux and CompareSbas read the
 // file and give a Result: ok, or the first difference as a sentence. No report of the read is
-// allowed unless the expected object names it (ExpectReport, with its reason).
+// allowed unless the expected object names it (ExpectReport, with its reason). Writers write the
+// header with the first record, so where no record was accepted an empty or missing file is equal.
 //
 // What "equal" means for each item is stated once, at the top of the file type's header; the rules
 // for numbers, texts and times that all of them use are in readback_common.h. Only the exported

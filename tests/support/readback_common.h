@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -418,32 +419,64 @@ inline std::string CompareProgram(const RNX_PGMRUNBYDATE& roWritten, const RNX_P
     return std::string();
 }
 
-// LEAP SECONDS: the current count on every line, the other fields when the host gave them.
-inline std::string CompareLeapSeconds(const RNX_LEAPSECONDS& roWritten, bool bRecord, const std::vector<int32_t>& rvCurrent,
+// A LEAP SECONDS record on the GPS base: a line that names BDS counts from BDT (14 s and 1356 weeks
+// less, days one less), and writers may move a record to the other base.
+inline RNX_LEAPSECONDS LeapSecondsOnGpsBase(RNX_LEAPSECONDS oLeap)
+{
+    if (oLeap.uLineTimeSystem != eRNX_TIME_BDT)
+        return oLeap;
+    oLeap.iCurrent += 14;
+    if (oLeap.iFuture >= 1 && oLeap.iFuture <= 999999)
+        oLeap.iFuture += 14;
+    if (oLeap.uWeek >= 1 && oLeap.uWeek <= 65534)
+        oLeap.uWeek = static_cast<uint16_t>(oLeap.uWeek + 1356);
+    if (oLeap.uDay != 0xFF && oLeap.uDay < 7)
+        oLeap.uDay = static_cast<uint8_t>(oLeap.uDay + 1);
+    oLeap.uLineTimeSystem = 0;
+    return oLeap;
+}
+
+// LEAP SECONDS: the record's fields when the host gave a record, all on the same base (a line the
+// host gave as GPS keeps its GPS); the count given alone as the latest line's current count.
+inline std::string CompareLeapSeconds(const RNX_LEAPSECONDS& roRecord, bool bRecord, bool bValueLast, int32_t iValue,
+                                      const std::vector<int32_t>& rvCurrent,
                                       const std::vector<RNX_LEAPSECONDS>& rvRead)
 {
     if (rvCurrent.empty())
-        return "LEAP SECONDS " + std::to_string(roWritten.iCurrent) + " missing";
-    if (rvCurrent.back() != roWritten.iCurrent)
-        return "LEAP SECONDS: current written " + std::to_string(roWritten.iCurrent) + " read " +
-               std::to_string(rvCurrent.back());
-    const bool bMore = bRecord && (roWritten.iFuture != -1 || roWritten.uWeek != 0xFFFF || roWritten.uDay != 0xFF ||
-                                   roWritten.uLineTimeSystem != 0);
-    if (!bMore)
+        return "LEAP SECONDS missing";
+    if (bValueLast && rvCurrent.back() != iValue)
+        return "LEAP SECONDS: current written " + std::to_string(iValue) + " read " + std::to_string(rvCurrent.back());
+    if (!bRecord)
         return std::string();
+    const bool bMore = roRecord.iFuture != -1 || roRecord.uWeek != 0xFFFF || roRecord.uDay != 0xFF ||
+                       roRecord.uLineTimeSystem != 0;
+    if (!bMore) {
+        if (!bValueLast && rvCurrent.back() != roRecord.iCurrent)
+            return "LEAP SECONDS: current written " + std::to_string(roRecord.iCurrent) + " read " +
+                   std::to_string(rvCurrent.back());
+        return std::string();
+    }
     if (rvRead.empty())
         return "LEAP SECONDS: future, week, day and time system missing";
-    const RNX_LEAPSECONDS& roRead = rvRead.back();
-    if (roRead.iFuture != roWritten.iFuture)
-        return "LEAP SECONDS: future written " + std::to_string(roWritten.iFuture) + " read " +
-               std::to_string(roRead.iFuture);
-    if (roRead.uWeek != roWritten.uWeek)
-        return "LEAP SECONDS: week written " + std::to_string(roWritten.uWeek) + " read " + std::to_string(roRead.uWeek);
-    if (roRead.uDay != roWritten.uDay)
-        return "LEAP SECONDS: day written " + std::to_string(roWritten.uDay) + " read " + std::to_string(roRead.uDay);
-    if (roRead.uLineTimeSystem != roWritten.uLineTimeSystem)
-        return "LEAP SECONDS: time system written " + std::to_string(roWritten.uLineTimeSystem) + " read " +
-               std::to_string(roRead.uLineTimeSystem);
+    const RNX_LEAPSECONDS oWritten = LeapSecondsOnGpsBase(roRecord);
+    const RNX_LEAPSECONDS oRead = LeapSecondsOnGpsBase(rvRead.back());
+    const bool bBeidou = roRecord.uLineTimeSystem == eRNX_TIME_BDT || rvRead.back().uLineTimeSystem == eRNX_TIME_BDT;
+    const std::string sBase = bBeidou ? " (on the GPS base)" : "";
+    if (oRead.iCurrent != oWritten.iCurrent)
+        return "LEAP SECONDS: current written " + std::to_string(oWritten.iCurrent) + " read " +
+               std::to_string(oRead.iCurrent) + sBase;
+    if (oRead.iFuture != oWritten.iFuture)
+        return "LEAP SECONDS: future written " + std::to_string(oWritten.iFuture) + " read " +
+               std::to_string(oRead.iFuture) + sBase;
+    if (oRead.uWeek != oWritten.uWeek)
+        return "LEAP SECONDS: week written " + std::to_string(oWritten.uWeek) + " read " + std::to_string(oRead.uWeek) +
+               sBase;
+    if (oRead.uDay != oWritten.uDay)
+        return "LEAP SECONDS: day written " + std::to_string(oWritten.uDay) + " read " + std::to_string(oRead.uDay) +
+               sBase;
+    if (roRecord.uLineTimeSystem == eRNX_TIME_GPS && rvRead.back().uLineTimeSystem != eRNX_TIME_GPS)
+        return "LEAP SECONDS: time system written " + std::to_string(roRecord.uLineTimeSystem) + " read " +
+               std::to_string(rvRead.back().uLineTimeSystem);
     return std::string();
 }
 
@@ -486,6 +519,16 @@ public:
     RNX_PGMRUNBYDATE oProgram;
     std::vector<std::string> vComments;   // as COMMENT lines
 };
+
+// Writers write the header with the first record: where no record was accepted, a file that is
+// empty or missing is what was written.
+inline bool NothingToRead(const std::string& rsPath, bool bRecords)
+{
+    if (bRecords)
+        return false;
+    std::ifstream oFile(rsPath, std::ios::binary);
+    return !oFile || oFile.peek() == std::ifstream::traits_type::eof();
+}
 
 // Reads the file into the output, then checks the reader's result and the reports: the first
 // difference, or empty.

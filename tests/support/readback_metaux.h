@@ -307,6 +307,8 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
 
 inline Result CompareMet(const std::string& rsPath, const CExpectedMetAux& roExpected)
 {
+    if (NothingToRead(rsPath, !roExpected.vRecords.empty()))
+        return Ok();
     CMetReadBack oRead;
     std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputMet(&oRead); });
     if (s.empty())
@@ -316,6 +318,8 @@ inline Result CompareMet(const std::string& rsPath, const CExpectedMetAux& roExp
 
 inline Result CompareAux(const std::string& rsPath, const CExpectedMetAux& roExpected)
 {
+    if (NothingToRead(rsPath, !roExpected.vRecords.empty()))
+        return Ok();
     CAuxReadBack oRead;
     std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputAux(&oRead); });
     if (s.empty())

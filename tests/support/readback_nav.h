@@ -10,11 +10,13 @@
 // - RINEX VERSION / TYPE: the version and system given; PGM / RUN BY / DATE as for every file type;
 //   comments: every COMMENT line in order, leading blanks kept;
 // - IONOSPHERIC CORR: one line per type and transmitting satellite (up to 3.02 the first of each type,
-//   without time mark and satellite); coefficients to the 4 mantissa decimals of D12.4, NaN and 0.0
-//   distinct; the Galileo line carries three coefficients from 3.03 on, so a fourth must be 0;
+//   without time mark and satellite); the time mark as the hour of the day its letter names;
+//   coefficients to the 4 mantissa decimals of D12.4, NaN and 0.0 distinct; the Galileo line carries
+//   three coefficients from 3.03 on, so a fourth must be 0;
 // - TIME SYSTEM CORR: one line per type; a0 to 10 and a1 to 9 mantissa decimals, T and W, SBAS provider,
 //   satellite and UTC identifier exact;
-// - LEAP SECONDS: every field given, its time system included;
+// - LEAP SECONDS: every field given, compared on the GPS base (a writer may move a record to the
+//   other base), a GPS time-system field kept; a count given alone as the latest line's count;
 // - messages: every message in order, none more; time of clock to the whole second (carried);
 //   reals to 12 significant digits with NaN and 0.0 distinct, integers exact, accuracies as floats;
 //   the fields whose file form is narrower than the record: the GPS fit interval of 0 cannot be
@@ -89,13 +91,18 @@ public:
             }
         vTime.push_back(r);
     }
-    void SetLeapSeconds(const RNX_LEAPSECONDS& r) { bLeap = true; bLeapRecord = true; oLeap = r; }
+    void SetLeapSeconds(const RNX_LEAPSECONDS& r)
+    {
+        bLeap = bLeapRecord = true;
+        bLeapValueLast = false;
+        oLeap = r;
+    }
+    // Replaces the line (before the header; after it, a rewrite in place).
     void SetLeapSecondsValue(uint32_t u)
     {
-        bLeap = true;
-        if (!bLeapRecord)
-            oLeap = RnxLeapSecondsNotGiven();
-        oLeap.iCurrent = static_cast<int32_t>(u);
+        bLeap = bLeapValueLast = true;
+        bLeapRecord = false;
+        iLeapValue = static_cast<int32_t>(u);
     }
     void AddGpsMessage(const RNX_GPSEPHEMERIS& r) { Add(eRNX_SYS_GPS).oGps = r; }
     void AddQzssMessage(const RNX_GPSEPHEMERIS& r) { Add(eRNX_SYS_QZSS).oGps = r; }
@@ -106,8 +113,9 @@ public:
 
     std::vector<RNX_IONOCORR> vIono;
     std::vector<RNX_TIMESYSCORR> vTime;
-    bool bLeap = false, bLeapRecord = false;
+    bool bLeap = false, bLeapRecord = false, bLeapValueLast = false;
     RNX_LEAPSECONDS oLeap;
+    int32_t iLeapValue = 0;
     std::vector<NavMessage> vMessages;
 
 private:
@@ -399,13 +407,14 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
             return sWhat + " missing";
         if (!bMarks && pRead->uTransmittingSatId != RNX_IONOCORR::UnknownSatId)
             return sWhat + ": transmitting satellite read " + std::to_string(pRead->uTransmittingSatId);
+        // The time mark is the letter of the hour of the day.
         const bool bTime = bMarks && i.transmissionTime.IsValid();
+        const auto Hour = [](const RNX_WEEKTIME& t) { return (t.uMilliseconds % 86400000u) / 3600000u; };
         if (bTime != pRead->transmissionTime.IsValid() ||
-            (bTime && (i.transmissionTime.uWeek != pRead->transmissionTime.uWeek ||
-                       i.transmissionTime.uMilliseconds != pRead->transmissionTime.uMilliseconds)))
-            return sWhat + ": time mark written " +
-                   (bTime ? std::to_string(i.transmissionTime.uMilliseconds) : std::string("none")) + " read " +
-                   (pRead->transmissionTime.IsValid() ? std::to_string(pRead->transmissionTime.uMilliseconds)
+            (bTime && Hour(i.transmissionTime) != Hour(pRead->transmissionTime)))
+            return sWhat + ": time mark of hour " +
+                   (bTime ? std::to_string(Hour(i.transmissionTime)) : std::string("none")) + " written, read " +
+                   (pRead->transmissionTime.IsValid() ? std::to_string(Hour(pRead->transmissionTime))
                                                       : std::string("none"));
         const bool bThree = i.uType == eRNX_IONO_GAL && bMarks;
         for (size_t u = 0; u < i.vCoefficients.size(); ++u) {
@@ -444,7 +453,9 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
                    std::to_string(pRead->uSbasProvider) + " " + std::to_string(pRead->uSbasSatellite) + " " +
                    std::to_string(pRead->iUtcId);
     }
-    if (e.bLeap && !(s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, r.vLeapCurrent, r.vLeap)).empty())
+    if (e.bLeap)
+        s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, e.bLeapValueLast, e.iLeapValue, r.vLeapCurrent, r.vLeap);
+    if (!s.empty())
         return s;
     return std::string();
 }
@@ -454,6 +465,8 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
 // Reads the navigation file and compares it with what was written.
 inline Result CompareNav(const std::string& rsPath, const CExpectedNav& roExpected)
 {
+    if (NothingToRead(rsPath, !roExpected.vMessages.empty()))
+        return Ok();
     CNavReadBack oRead;
     std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputNav(&oRead); });
     if (!s.empty())

@@ -15,7 +15,7 @@
 // - marker name ("MARKER" when none is given), marker number and type, observer and agency,
 //   receiver, antenna: as their fields keep them; positions and offsets to 4 decimals;
 // - SYS / # / OBS TYPES: each system's codes in order; DCBS and PCVS applied; GLONASS slots (by slot)
-//   and COD/PHS/BIS biases (3 decimals, blank kept blank); LEAP SECONDS with every field given;
+//   and COD/PHS/BIS biases (3 decimals, blank kept blank); LEAP SECONDS as for navigation files;
 // - SYS / PHASE SHIFT: every entry with a code (from 3.04 of a declared code), its satellites below
 //   3.04, its correction to 5 decimals;
 // - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
@@ -115,13 +115,19 @@ public:
     void AddPhaseShift(const RNX_PHASESHIFT& r, double d) { vPhaseShifts.emplace_back(r, d); }
     void SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) { vSlots = r; }
     void SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) { bBiases = true; oBiases = r; }
-    void SetLeapSeconds(const RNX_LEAPSECONDS& r) { bLeap = true; bLeapRecord = true; oLeap = r; }
+    void SetLeapSeconds(const RNX_LEAPSECONDS& r)
+    {
+        bLeap = bLeapRecord = true;
+        bLeapValueLast = false;
+        oLeap = r;
+    }
+    // Before the header it replaces the line; after it, it is a line of its own.
     void SetLeapSecondsValue(int32_t i)
     {
-        bLeap = true;
-        if (!bLeapRecord)
-            oLeap = RnxLeapSecondsNotGiven();
-        oLeap.iCurrent = i;
+        bLeap = bLeapValueLast = true;
+        iLeapValue = i;
+        if (vEpochs.empty() && vEvents.empty())
+            bLeapRecord = false;
     }
     // Systems and keys the writer leaves out (its ExcludeSystems and AddExclusion).
     void ExcludeSystems(uint32_t uMask) { uExcludedSystems = uMask; }
@@ -150,8 +156,9 @@ public:
     std::vector<RNX_GLOSLOTFRQ> vSlots;
     bool bBiases = false;
     RNX_GLOCODPHSBIS oBiases;
-    bool bLeap = false, bLeapRecord = false;
+    bool bLeap = false, bLeapRecord = false, bLeapValueLast = false;
     RNX_LEAPSECONDS oLeap;
+    int32_t iLeapValue = 0;
     uint32_t uExcludedSystems = 0;
     std::vector<RNX_OBSKEY> vExclusions;
     std::vector<RNX_OBSEPOCH> vEpochs;
@@ -615,7 +622,9 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                 return std::string("GLONASS COD/PHS/BIS ") + apNames[i] + " written " + FixedText(ad[i][0], 3) +
                        " read " + FixedText(ad[i][1], 3);
     }
-    if (e.bLeap && !(s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, r.vLeapCurrent, r.vLeap)).empty())
+    if (e.bLeap)
+        s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, e.bLeapValueLast, e.iLeapValue, r.vLeapCurrent, r.vLeap);
+    if (!s.empty())
         return s;
     return std::string();
 }
@@ -650,6 +659,8 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
 // Reads the observation file and compares it with what was written.
 inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpected)
 {
+    if (NothingToRead(rsPath, !roExpected.vEpochs.empty() || !roExpected.vEvents.empty()))
+        return Ok();
     CObsReadBack oRead;
     std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputObs(&oRead); });
     if (!s.empty())

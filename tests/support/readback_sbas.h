@@ -162,6 +162,8 @@ inline std::string Compare(const CExpectedSbas& e, const CSbasReadBack& r)
 
 inline Result CompareSbas(const std::string& rsPath, const CExpectedSbas& roExpected)
 {
+    if (NothingToRead(rsPath, !roExpected.vRecords.empty()))
+        return Ok();
     CSbasReadBack oRead;
     std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputSbas(&oRead); });
     if (s.empty())
