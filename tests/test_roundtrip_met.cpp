@@ -30,6 +30,8 @@ struct KnownFault {
 const KnownFault kKnownFaults[] = {
     // A sensor accuracy of 0.0 is written blank and reads back as not given.
     {"met-211-abvi0010.rnx", "SENSOR MOD/TYPE/ACC of PR: accuracy written 0.0 read NaN (blank)"},
+    // New fault: comments lose their leading blanks, as in navigation and SBAS files.
+    {"host: comment with leading blanks", "comment \"   three leading blanks\" missing"},
 };
 
 const char* KnownFaultOf(const std::string& rsName)
@@ -292,4 +294,30 @@ TEST(WriterRoundTrip, MeteorologicalRecordsFromTheHost)
     readback::CExpectedMet oMissing = oExpected;
     oMissing.vRecords.pop_back();
     EXPECT_EQ(readback::CompareMet(sFile, oMissing).sDifference, "record 2025-01-01 00:00:01 read, not written");
+}
+
+// A comment keeps its leading blanks.
+TEST(WriterRoundTrip, MeteorologicalCommentKeepsItsLeadingBlanks)
+{
+    const std::string sDir = FreshDir("MeteorologicalCommentKeepsItsLeadingBlanks");
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    IRnxWriterInputMet* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputMet(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedMet oExpected;
+    {
+        readback::CRecordingInputMet oRecording(*pInput, oExpected);
+        EXPECT_EQ(oRecording.AddComment("   three leading blanks"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetMarkerName("METHOST"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+        RNX_METAUXDATA oRecord;
+        oRecord.oEpoch = mettest::Epoch(2024, 6, 1, 12, 0, 0.0);
+        oRecord.vValues = {{eRNX_MET_PR, 1000.5}};
+        EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives no sensor and no marker number");
+    ExpectResult("host: comment with leading blanks", readback::CompareMet(OnlyFileIn(sDir), oExpected));
 }

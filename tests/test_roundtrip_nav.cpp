@@ -52,6 +52,10 @@ const KnownFault kKnownFaults[] = {
     {"nav-304-mixed-BRDM00DLR_S-irnss.rnx", "TIME SYSTEM CORR of type 6: T and W written 259200 2253 read 0 0"},
     // A spare given as 0.0 is left out and reads back as not given.
     {"host: messages of every system", "message G01 2023-03-14 00:00:00: spare 1 written 0 read NaN"},
+    // New fault: a transmitting satellite above 99 is accepted and written as its last two digits.
+    {"host: iono satellite 105", "IONOSPHERIC CORR of type 4 from satellite 105 missing"},
+    // New fault: SBUT with both a provider and a satellite is accepted; the satellite is dropped.
+    {"host: SBUT provider and satellite", "TIME SYSTEM CORR of type 3: provider, satellite and UTC id written 1 23 7"},
 };
 
 const char* KnownFaultOf(const std::string& rsName)
@@ -542,4 +546,85 @@ TEST(RoundTripNavHost, HeaderItemsAndMessagesReadBackEqual)
     oChanged.vMessages[0].oGps.dSqrtA = 5153.6123457;
     EXPECT_EQ(readback::CompareNav(sFile, oChanged).sDifference,
               "message G05 2024-03-01 00:00:00: sqrt(A) written 5153.6123457 read 5153.612345679");
+}
+
+namespace {
+
+// One header item through a mixed 3.04 writer with one GPS message, read back and compared.
+template <class TItem>
+readback::Result WriteOneItem(const std::string& rsCase, TItem&& item)
+{
+    const std::string sFolder = ScratchFolder(TestNameOf(rsCase));
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED);
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    pInput->SetOutputDirectory(sFolder, 0);
+    pInput->OpenFile("item.rnx");
+    readback::CExpectedNav oExpected;
+    {
+        readback::CRecordingInputNav oRecording(*pInput, oExpected);
+        item(static_cast<IRnxWriterInputNav&>(oRecording));
+        RNX_GPSEPHEMERIS oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.uSatellite = 1;
+        oGps.oToc.uTimeSystem = eRNX_TIME_GPS;
+        oGps.oToc.uYear = 2024;
+        oGps.oToc.uMonth = 5;
+        oGps.oToc.uDay = 1;
+        oGps.dSqrtA = 5153.7;
+        oGps.uWeek = 2312;
+        oGps.uFitInterval = 4;
+        oGps.dSpare1 = std::nan("");
+        oGps.dSpare2 = std::nan("");
+        oRecording.WriteGpsEphemeris(oGps);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    return readback::CompareNav(sFolder + "/item.rnx", oExpected);
+}
+
+void ExpectHostCase(const std::string& rsCase, const readback::Result& roResult)
+{
+    if (const char* pKnown = KnownFaultOf(rsCase)) {
+        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
+        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
+        return;
+    }
+    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
+}
+
+} // namespace
+
+// The line holds two digits of transmitting satellite: 105 is refused, or comes back.
+TEST(RoundTripNavHost, ATransmittingSatelliteAbove99IsRefusedOrComesBack)
+{
+    ExpectHostCase("host: iono satellite 105", WriteOneItem("host: iono satellite 105", [](IRnxWriterInputNav& r) {
+                       RNX_IONOCORR oIono;
+                       oIono.uType = eRNX_IONO_BDSA;
+                       oIono.uTransmittingSatId = 105;
+                       oIono.transmissionTime.uWeek = 948;
+                       oIono.transmissionTime.uMilliseconds = 0;
+                       oIono.vCoefficients = {1.1176e-08, -1.4901e-08, -5.9605e-08, 1.1921e-07};
+                       r.SetIonosphericCorr(oIono);
+                   }));
+}
+
+// Provider and satellite share the columns of an SBUT line: both at once are refused, or come back.
+TEST(RoundTripNavHost, SbutWithProviderAndSatelliteIsRefusedOrComesBack)
+{
+    ExpectHostCase("host: SBUT provider and satellite",
+                   WriteOneItem("host: SBUT provider and satellite", [](IRnxWriterInputNav& r) {
+                       RNX_TIMESYSCORR oSbas;
+                       oSbas.uType = eRNX_TSC_SBUT;
+                       oSbas.dA0 = 1.5e-9;
+                       oSbas.uRefTime = 184320;
+                       oSbas.uRefWeek = 2312;
+                       oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
+                       oSbas.uSbasSatellite = 23;
+                       oSbas.iUtcId = 7;
+                       r.SetTimeSystemCorr(oSbas);
+                   }));
 }

@@ -35,6 +35,11 @@ struct KnownFault {
 const KnownFault kKnownFaults[] = {
     // New fault: OpenFile(name) writes no default MARKER NAME (nor position) for a host that gives none.
     {"host: named file without marker", "no report expected, got 5 at line"},
+    // New fault: without eRNX_WO_ALL_INDICATORS the indicators of code, Doppler and SNR values are
+    // not written, though the epoch is accepted.
+    {"host: indicators without the option", "epoch 2024-01-01 00:00:00.0000000 G05: C1C LLI written 1 read 0"},
+    // New fault: an indicator above 9 is accepted and comes back 0.
+    {"host: indicator above 9", "epoch 2024-01-01 00:00:00.0000000 G05: L1C LLI written 12 read 0"},
 };
 
 const char* KnownFaultOf(const std::string& rsName)
@@ -351,4 +356,56 @@ TEST(RoundTripObsHost, ANamedFileWithoutMarkerReadsBack)
         return;
     }
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
+
+namespace {
+
+// One GPS epoch through the comparison, with the writer's options.
+readback::Result WriteOneEpoch(const std::string& rsCase, uint32_t uOptions, const std::vector<RNX_OBSVALUE>& rvValues)
+{
+    readback::CExpectedObs oExpected;
+    CObsWriter oWriter(Scratch(rsCase));
+    oWriter.pInput->SetOptions(uOptions);
+    readback::CRecordingInputObs oRecording(*oWriter.pInput, oExpected);
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C", "S1C"});
+    oRecording.SetSysObsTypes(oGps);
+    oRecording.SetMarkerName("INDICATORS");
+    RNX_APPROXPOSITION oPosition;
+    oPosition.uKind = eRNX_COORD_XYZ;
+    oPosition.dC1 = 6378000.0;
+    oRecording.SetApproxPosition(oPosition);
+    oRecording.WriteEpochCopy(Epoch(GpsEpoch(2024, 1, 1), {Satellite(eRNX_SYS_GPS, 5, rvValues)}));
+    oWriter.Close();
+    oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives only the mandatory items");
+    return readback::CompareObs(oWriter.sPath, oExpected);
+}
+
+void ExpectHostCase(const std::string& rsCase, const readback::Result& roResult)
+{
+    if (const char* pKnown = KnownFaultOf(rsCase)) {
+        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
+        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
+        return;
+    }
+    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
+}
+
+} // namespace
+
+// An accepted epoch keeps every indicator it carries, whatever the writer's options.
+TEST(RoundTripObsHost, IndicatorsComeBackWithoutTheAllIndicatorsOption)
+{
+    ExpectHostCase("host: indicators without the option",
+                   WriteOneEpoch("host-indicators", 0,
+                                 {Value("C1C", 2e7, 1, 7), Value("L1C", 1e8, 2, 6), Value("D1C", -5.25, 0, 4),
+                                  Value("S1C", 41.0, 0, 6)}));
+}
+
+// An indicator is one digit: a writer that cannot write 12 refuses the epoch, or it comes back.
+TEST(RoundTripObsHost, AnIndicatorAboveNineIsRefusedOrComesBack)
+{
+    ExpectHostCase("host: indicator above 9",
+                   WriteOneEpoch("host-indicator-12", eRNX_WO_ALL_INDICATORS, {Value("L1C", 1e8, 12, 7)}));
 }
