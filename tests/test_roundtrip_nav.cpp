@@ -150,14 +150,16 @@ void RunRoundTrip(const std::string& rsName, const std::string& rsScratch, Round
 
 // ---- RTKLIB ----
 
-// The interop reader built once into the build tree; empty (with the reason) when it cannot be built.
-std::string RtklibReader(std::string& rsReason)
+// The interop reader built once into the build tree; empty (with the reason) when it cannot be built,
+// rbAbsent telling whether RTKLIB or the interop reader is simply not on this machine.
+std::string RtklibReader(std::string& rsReason, bool& rbAbsent)
 {
     const fs::path oScript = fs::path(KVORINEX_REAL_DATA_DIR).parent_path().parent_path() / "interop" / "build.sh";
     const std::string sProgram = std::string(KVORINEX_BINARY_DIR) + "/rtklib_read";
     std::error_code oError;
     if (fs::is_regular_file(sProgram, oError))
         return sProgram;
+    rbAbsent = true;
     if (!fs::is_regular_file(oScript, oError)) {
         rsReason = "no interop reader at " + oScript.string();
         return std::string();
@@ -176,6 +178,8 @@ std::string RtklibReader(std::string& rsReason)
     if (iStatus != 0 || std::rename(sTemporary.c_str(), sProgram.c_str()) != 0) {
         std::remove(sTemporary.c_str());
         rsReason = "RTKLIB interop reader not available (apt-get install -y librtklib-dev): " + sOutput;
+        // Only a missing package is absence; a reader that does not build is a failure.
+        rbAbsent = sOutput.find("is not installed") != std::string::npos;
         return std::string();
     }
     return sProgram;
@@ -287,9 +291,11 @@ TEST(RoundTripNavRtklib, RtklibKeepsAsManyMessagesFromEveryCopy)
     if (!RealDataAvailable())
         GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
     std::string sReason;
-    const std::string sRtklib = RtklibReader(sReason);
-    if (sRtklib.empty())
+    bool bAbsent = false;
+    const std::string sRtklib = RtklibReader(sReason, bAbsent);
+    if (sRtklib.empty() && bAbsent)
         GTEST_SKIP() << sReason;
+    ASSERT_FALSE(sRtklib.empty()) << sReason;
     size_t uCompared = 0;
     for (const std::string& rsName : RealNavFiles()) {
         SCOPED_TRACE(rsName);
@@ -320,9 +326,11 @@ TEST(RoundTripNavRtklib, RtklibKeepsAsManyMessagesFromEveryCopy)
 TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
 {
     std::string sReason;
-    const std::string sRtklib = RtklibReader(sReason);
-    if (sRtklib.empty())
+    bool bAbsent = false;
+    const std::string sRtklib = RtklibReader(sReason, bAbsent);
+    if (sRtklib.empty() && bAbsent)
         GTEST_SKIP() << sReason;
+    ASSERT_FALSE(sRtklib.empty()) << sReason;
     const std::string sFolder = ScratchFolder("host-messages");
     readback::CReportLog oListener;
     IRnxWriter* pWriter = nullptr;
