@@ -391,13 +391,23 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
     }
     if (pRead == nullptr)
         return std::string();
-    // Nothing comes back that was not written.
+    // Nothing comes back that was not written; a cell the reader's options deliver though its value
+    // is blank or zero keeps its value and indicators.
     for (const RNX_OBSVALUE& roBack : pRead->vValues) {
-        bool bWritten = false;
+        const RNX_OBSVALUE* pWritten = nullptr;
         for (const RNX_OBSVALUE& roValue : roWritten.vValues)
-            bWritten = bWritten || roValue.oCode == roBack.oCode;
-        if (!bWritten)
+            if (pWritten == nullptr && roValue.oCode == roBack.oCode)
+                pWritten = &roValue;
+        if (pWritten == nullptr)
             return sWhere + ": " + CodeText(roBack.oCode) + " read " + FixedText(roBack.dValue, 3) + " not written";
+        if (Delivered(*pWritten, uOptions))
+            continue;
+        if (!SameFixed(pWritten->dValue, roBack.dValue, 3) || pWritten->uLLI != roBack.uLLI ||
+            pWritten->uSSI != roBack.uSSI)
+            return sWhere + ": " + CodeText(roBack.oCode) + " written " + FixedText(pWritten->dValue, 3) + " LLI " +
+                   std::to_string(pWritten->uLLI) + " SSI " + std::to_string(pWritten->uSSI) + " read " +
+                   FixedText(roBack.dValue, 3) + " LLI " + std::to_string(roBack.uLLI) + " SSI " +
+                   std::to_string(roBack.uSSI);
     }
     return std::string();
 }
