@@ -1,33 +1,14 @@
-// Round trip of every real navigation file: read it, write it back through IRnxWriterInputNav (one
-// file of the original's system, or a mixed one), read the copy, and compare what both reads
-// delivered; then Debian's RTKLIB reads the original and the copy and must keep as many messages of
-// each system from both.
+// Round trip of navigation files: every real navigation file is read and written back through the
+// copier of the examples (one file of the original's system, or a mixed one), whose writer input
+// notes what it accepted; the written file is read back and compared with that by the read-back
+// comparison (tests/support/readback.h, where the rules of "equal" live). Then Debian's RTKLIB reads
+// the original and the copy and must keep as many messages of each system from both, less those
+// the library refused on the first read (reported, such as GLONASS slots above 24).
 //
-// Where the written text differs from the original, what the second read gives differs only as
-// the checks below say:
-// - RINEX VERSION / TYPE carries the library's file-type and system texts; a creation date is written
-//   in the RINEX 3 layout, and one in a zone the library does not name (GMT) is read, and so
-//   written, as LCL;
-// - labels come in the writer's fixed order, blank-filled to the label and ending there, integers
-//   right-aligned in their columns, and every real is written as D19.12 (D12.4 in IONOSPHERIC CORR,
-//   D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to the digits that layout carries;
-// - the seconds of a time of clock are written as whole seconds;
-// - the QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it
-//   took the original's) and the fit interval as the QZSS flag;
-// - a future LEAP SECONDS count left blank is read as the current one, which is then written;
-// - a UTC identifier is written only with an SBAS provider or satellite;
-// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
-//   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
-// - a line or message that the first read refused and reported (SBAS messages, GLONASS slots above
-//   24, a TIME SYSTEM CORR with S and U columns outside SBUT or of a type outside the library's list,
-//   BDSA and BDSB of 3.04 without time mark) is not in the copy;
-// - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
-//   3.03) is refused by the writer and missing from the copy.
+// A dead reader or writer fails here: every real file either gives messages that reach the copy, or
+// is one of the two files named below with what the library does with it instead.
 //
-// RTKLIB keeps from the copy what it keeps from the original, less the messages the library refused
-// on the first read (reported, such as GLONASS slots above 24).
-//
-// A third check needs no reader: messages a host builds are written and RTKLIB keeps all of them.
+// Hosts that build messages go through the same comparison, and RTKLIB keeps all of them.
 
 #include <gtest/gtest.h>
 
@@ -47,427 +28,42 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputNav.h"
 #include "RnxInterfaces.h"
+#include "nav_copier.h"
+#include "param_names.h"
+#include "readback.h"
+#include "real_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct NavCapture : IRnxReaderOutputNav {
-    eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
-    {
-        oVersion = r;
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
-    {
-        vPrograms.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnComment(const std::string& r) override
-    {
-        vComments.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnIonoCorr(const RNX_IONOCORR& r) override
-    {
-        vIono.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnTimeSystemCorr(const RNX_TIMESYSCORR& r) override
-    {
-        vTime.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
-    {
-        vLeap.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& riCurrent) override
-    {
-        vLeapCurrent.push_back(riCurrent);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override
-    {
-        vGps.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override
-    {
-        vGlonass.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override
-    {
-        vGalileo.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override
-    {
-        vBeidou.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override
-    {
-        vQzss.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override
-    {
-        vIrnss.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnNavFile(const RNX_NAVFILE&) override { return eRNX_READ_CONTINUE; }
-    virtual ~NavCapture() = default;
-
-    size_t Messages() const
-    {
-        return vGps.size() + vGlonass.size() + vGalileo.size() + vBeidou.size() + vQzss.size() + vIrnss.size();
-    }
-
-    RNX_RINEXVERSIONTYPE oVersion;
-    std::vector<RNX_PGMRUNBYDATE> vPrograms;
-    std::vector<std::string> vComments;
-    std::vector<RNX_IONOCORR> vIono;
-    std::vector<RNX_TIMESYSCORR> vTime;
-    std::vector<RNX_LEAPSECONDS> vLeap;       // lines with week and day
-    std::vector<int32_t> vLeapCurrent;        // every line
-    std::vector<RNX_GPSEPHEMERIS> vGps, vQzss;
-    std::vector<RNX_GLOEPHEMERIS> vGlonass;
-    std::vector<RNX_GALEPHEMERIS> vGalileo;
-    std::vector<RNX_BDSEPHEMERIS> vBeidou;
-    std::vector<RNX_IRNEPHEMERIS> vIrnss;
+// Real files whose copy a writer fault still spoils, with the start of the first difference it gives;
+// emptied as the faults are mended.
+struct KnownFault {
+    const char* pFile;
+    const char* pDifference;
 };
+const std::vector<KnownFault> kKnownFaults = {};
 
-struct QuietListener : IRnxErrorListener {
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back(std::to_string(reCode) + " " + rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(std::to_string(roInfo.uCode) + " at line " + std::to_string(roInfo.uLineNumber));
-        return eRNX_S_OK;
-    }
-    virtual ~QuietListener() = default;
-    std::vector<std::string> vErrors;
-    std::vector<std::string> vMessages;
+const char* KnownFaultOf(const std::string& rsName)
+{
+    for (const KnownFault& roFault : kKnownFaults)
+        if (rsName == roFault.pFile)
+            return roFault.pDifference;
+    return nullptr;
+}
+
+// Real files that give the writer no message, and what the library does with them instead.
+struct NoMessages {
+    const char* pFile;
+    eRNX_ERROR eReport;   // what the first read reports
+    const char* pWhy;
 };
-
-void ReadNav(const std::string& rsPath, NavCapture& roCapture, QuietListener& oListener)
-{
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oListener);
-    pReader->SetOutputNav(&roCapture);
-    pReader->SetInputFiles({rsPath});
-    pReader->Convert();
-    ReleaseRnxReader(pReader);
-}
-
-uint32_t VersionCodeOf(float fVersion)
-{
-    if (fVersion < 3.02f)
-        return eRNX_VERSION_301;
-    if (fVersion < 3.03f)
-        return eRNX_VERSION_302;
-    if (fVersion < 3.04f)
-        return eRNX_VERSION_303;
-    return eRNX_VERSION_304;
-}
-
-uint32_t MinimumVersion(uint32_t uSystem)
-{
-    switch (uSystem) {
-    case eRNX_SYS_BEIDOU:
-    case eRNX_SYS_QZSS:
-        return eRNX_VERSION_302;
-    case eRNX_SYS_IRNSS:
-        return eRNX_VERSION_303;
-    default:
-        return eRNX_VERSION_301;
-    }
-}
-
-// Writes what was read into rsDirectory/rsName: one writer of the original's system. A message the
-// first read delivered with a value it could not read (reported with 103, the value not given) is
-// refused where the layout needs that value; it is left out of roRead, so that the copy is compared
-// with what was written.
-void WriteCopy(NavCapture& roRead, const std::string& rsDirectory, const std::string& rsName,
-               size_t uReadErrors)
-{
-    QuietListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    const uint32_t uSystem = roRead.oVersion.uSatSystem >= 1 && roRead.oVersion.uSatSystem <= 8
-                                 ? roRead.oVersion.uSatSystem
-                                 : uint32_t(eRNX_SYS_MIXED);
-    IRnxWriterInputNav* pInput = nullptr;
-    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << uSystem));
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    pInput->SetOutputDirectory(rsDirectory, 0);
-    ASSERT_EQ(pInput->OpenFile(rsName), eRNX_S_OK);
-    EXPECT_EQ(pInput->SetRinexVersionType(roRead.oVersion), eRNX_S_OK);
-    for (const RNX_PGMRUNBYDATE& roProgram : roRead.vPrograms)
-        pInput->SetPgmRunByDate(roProgram);
-    for (const std::string& rsComment : roRead.vComments)
-        EXPECT_EQ(pInput->AddComment(rsComment, 0), eRNX_S_OK);
-    for (const RNX_IONOCORR& roIono : roRead.vIono)
-        EXPECT_EQ(pInput->SetIonosphericCorr(roIono), eRNX_S_OK);
-    for (const RNX_TIMESYSCORR& roTime : roRead.vTime)
-        pInput->SetTimeSystemCorr(roTime);   // a type outside the list is refused
-    // A line with only the current count comes to the host as that count alone.
-    if (!roRead.vLeap.empty()) {
-        EXPECT_EQ(pInput->SetLeapSeconds(roRead.vLeap.back()), eRNX_S_OK);
-    } else if (!roRead.vLeapCurrent.empty()) {
-        EXPECT_EQ(pInput->SetLeapSecondsValue(static_cast<uint32_t>(roRead.vLeapCurrent.back()), uSystem),
-                  eRNX_S_OK);
-    }
-    const uint32_t uCode = VersionCodeOf(roRead.oVersion.fVersion);
-    const auto Expect = [&](eRNX_ERROR eResult, uint32_t uMessageSystem) {
-        EXPECT_EQ(eResult, uCode >= MinimumVersion(uMessageSystem) ? eRNX_S_OK : eRNX_E_NOT_SUPPORTED_BY_VERSION);
-    };
-    size_t uRefused = 0;
-    const auto WriteAll = [&](auto& rvRecords, uint32_t uMessageSystem, auto fnWrite) {
-        for (auto it = rvRecords.begin(); it != rvRecords.end();) {
-            const eRNX_ERROR eResult = fnWrite(*it);
-            if (eResult == eRNX_W_DATA_INVALID && uRefused < uReadErrors) {
-                ++uRefused;
-                it = rvRecords.erase(it);
-                continue;
-            }
-            Expect(eResult, uMessageSystem);
-            ++it;
-        }
-    };
-    WriteAll(roRead.vGps, eRNX_SYS_GPS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteGpsEphemeris(r); });
-    WriteAll(roRead.vGlonass, eRNX_SYS_GLONASS,
-             [&](const RNX_GLOEPHEMERIS& r) { return pInput->WriteGlonassEphemeris(r); });
-    WriteAll(roRead.vGalileo, eRNX_SYS_GALILEO,
-             [&](const RNX_GALEPHEMERIS& r) { return pInput->WriteGalileoEphemeris(r); });
-    WriteAll(roRead.vBeidou, eRNX_SYS_BEIDOU,
-             [&](const RNX_BDSEPHEMERIS& r) { return pInput->WriteBeidouEphemeris(r); });
-    WriteAll(roRead.vQzss, eRNX_SYS_QZSS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteQzssEphemeris(r); });
-    WriteAll(roRead.vIrnss, eRNX_SYS_IRNSS,
-             [&](const RNX_IRNEPHEMERIS& r) { return pInput->WriteIrnssEphemeris(r); });
-    EXPECT_EQ(pInput->Flush(), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    EXPECT_EQ(oListener.vErrors.size(), 0u) << (oListener.vErrors.empty() ? "" : oListener.vErrors.front());
-}
-
-// Reals agree to the digits of their layout; an optional spare left out reads as zero or not given.
-bool SameReal(double dA, double dB, double dRelative, bool bZeroIsMissing = false)
-{
-    if (bZeroIsMissing && (dA == 0.0 || std::isnan(dA)) && (dB == 0.0 || std::isnan(dB)))
-        return true;
-    if (std::isnan(dA) || std::isnan(dB))
-        return std::isnan(dA) && std::isnan(dB);
-    return std::fabs(dA - dB) <= dRelative * std::max(std::fabs(dA), 1e-300);
-}
-
-const double kD19 = 1e-12;
-
-void ExpectSameToc(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
-{
-    EXPECT_EQ(roA.uTimeSystem, roB.uTimeSystem);
-    EXPECT_EQ(roA.uYear, roB.uYear);
-    EXPECT_EQ(roA.uMonth, roB.uMonth);
-    EXPECT_EQ(roA.uDay, roB.uDay);
-    EXPECT_EQ(roA.uHour, roB.uHour);
-    EXPECT_EQ(roA.uMinute, roB.uMinute);
-    EXPECT_EQ(std::floor(roA.dSeconds + 0.5), roB.dSeconds);
-}
-
-template <class TRecord>
-void ExpectSameReals(const TRecord& roA, const TRecord& roB, std::initializer_list<double TRecord::*> aFields,
-                     bool bZeroIsMissing = false)
-{
-    for (double TRecord::*pField : aFields)
-        EXPECT_TRUE(SameReal(roA.*pField, roB.*pField, kD19, bZeroIsMissing))
-            << roA.*pField << " vs " << roB.*pField << " at satellite " << int(roA.uSatellite);
-}
-
-#define KEPLER_REALS(T)                                                                                          \
-    &T::dClockBias, &T::dClockDrift, &T::dClockDriftRate, &T::dCrs, &T::dDeltaN, &T::dM0, &T::dCuc, &T::dE,      \
-        &T::dCus, &T::dSqrtA, &T::dToe, &T::dCic, &T::dOmega0, &T::dCis, &T::dI0, &T::dCrc, &T::dOmega,          \
-        &T::dOmegaDot, &T::dIdot, &T::dTransmissionTime
-
-void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB, {KEPLER_REALS(RNX_GPSEPHEMERIS), &RNX_GPSEPHEMERIS::dTgd});
-    ExpectSameReals(roA, roB, {&RNX_GPSEPHEMERIS::dSpare1, &RNX_GPSEPHEMERIS::dSpare2});
-    EXPECT_EQ(roA.uIODE, roB.uIODE);
-    EXPECT_EQ(roA.uCodesOnL2, roB.uCodesOnL2);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
-    EXPECT_EQ(roA.uIODC, roB.uIODC);
-    // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
-    // the text says: the flag comes back as it was read.
-    EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
-    if (std::isnan(roA.fSvAccuracy))
-        EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
-    else
-        EXPECT_EQ(roA.fSvAccuracy, roB.fSvAccuracy);
-    EXPECT_EQ(roA.uFitInterval, roB.uFitInterval);
-}
-
-void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {&RNX_GLOEPHEMERIS::dClockBias, &RNX_GLOEPHEMERIS::dRelFreqBias,
-                     &RNX_GLOEPHEMERIS::dMessageFrameTime, &RNX_GLOEPHEMERIS::dX, &RNX_GLOEPHEMERIS::dXVelocity,
-                     &RNX_GLOEPHEMERIS::dXAcceleration, &RNX_GLOEPHEMERIS::dY, &RNX_GLOEPHEMERIS::dYVelocity,
-                     &RNX_GLOEPHEMERIS::dYAcceleration, &RNX_GLOEPHEMERIS::dZ, &RNX_GLOEPHEMERIS::dZVelocity,
-                     &RNX_GLOEPHEMERIS::dZAcceleration});
-    EXPECT_EQ(roA.uHealth, roB.uHealth);
-    EXPECT_EQ(roA.iFrequencyNumber, roB.iFrequencyNumber);
-    EXPECT_EQ(roA.uAgeOfOperation, roB.uAgeOfOperation);
-}
-
-void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_GALEPHEMERIS), &RNX_GALEPHEMERIS::dSpare1, &RNX_GALEPHEMERIS::dSISA,
-                     &RNX_GALEPHEMERIS::dBgdE5aE1, &RNX_GALEPHEMERIS::dBgdE5bE1});
-    ExpectSameReals(roA, roB, {&RNX_GALEPHEMERIS::dSpare2, &RNX_GALEPHEMERIS::dSpare3, &RNX_GALEPHEMERIS::dSpare4});
-    EXPECT_EQ(roA.uIODnav, roB.uIODnav);
-    EXPECT_EQ(roA.uDataSources, roB.uDataSources);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
-}
-
-void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_BDSEPHEMERIS), &RNX_BDSEPHEMERIS::dSpare1, &RNX_BDSEPHEMERIS::dSpare2,
-                     &RNX_BDSEPHEMERIS::dSvAccuracy, &RNX_BDSEPHEMERIS::dTgd1, &RNX_BDSEPHEMERIS::dTgd2,
-                     &RNX_BDSEPHEMERIS::dAODC, &RNX_BDSEPHEMERIS::dSpare3, &RNX_BDSEPHEMERIS::dSpare4});
-    EXPECT_EQ(roA.uAODE, roB.uAODE);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSatH1, roB.uSatH1);
-}
-
-void ExpectSame(const RNX_IRNEPHEMERIS& roA, const RNX_IRNEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_IRNEPHEMERIS), &RNX_IRNEPHEMERIS::dSpare1, &RNX_IRNEPHEMERIS::dSpare2,
-                     &RNX_IRNEPHEMERIS::dTgd, &RNX_IRNEPHEMERIS::dSpare3, &RNX_IRNEPHEMERIS::dSpare4,
-                     &RNX_IRNEPHEMERIS::dSpare5, &RNX_IRNEPHEMERIS::dSpare6});
-    EXPECT_EQ(roA.uIODEC, roB.uIODEC);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uHealth, roB.uHealth);
-    if (std::isnan(roA.fUserRangeAccuracy))
-        EXPECT_TRUE(std::isnan(roB.fUserRangeAccuracy));
-    else
-        EXPECT_EQ(roA.fUserRangeAccuracy, roB.fUserRangeAccuracy);
-}
-
-template <class TRecord>
-void ExpectSameList(const std::vector<TRecord>& rvA, const std::vector<TRecord>& rvB, uint32_t uSystem,
-                    uint32_t uVersionCode)
-{
-    if (uVersionCode < MinimumVersion(uSystem)) {
-        EXPECT_TRUE(rvB.empty());
-        return;
-    }
-    ASSERT_EQ(rvA.size(), rvB.size()) << "system " << uSystem;
-    for (size_t u = 0; u < rvA.size(); ++u)
-        ExpectSame(rvA[u], rvB[u], uVersionCode);
-}
-
-void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVersionCode)
-{
-    EXPECT_FLOAT_EQ(roA.oVersion.fVersion, roB.oVersion.fVersion);
-    EXPECT_EQ(roA.oVersion.uSatSystem, roB.oVersion.uSatSystem);
-    ASSERT_EQ(roA.vPrograms.size(), roB.vPrograms.size());
-    if (!roA.vPrograms.empty()) {
-        const RNX_PGMRUNBYDATE& roOld = roA.vPrograms.back();
-        const RNX_PGMRUNBYDATE& roNew = roB.vPrograms.back();
-        EXPECT_EQ(roOld.sProgram, roNew.sProgram);
-        EXPECT_EQ(roOld.sRunBy, roNew.sRunBy);
-        ExpectSameToc(roOld.oDate, roNew.oDate);
-    }
-    EXPECT_EQ(roA.vComments, roB.vComments);
-
-    // Sorted as the writer sorts them; up to RINEX 3.02 the first of each type.
-    std::vector<RNX_IONOCORR> vIono = roA.vIono;
-    std::stable_sort(vIono.begin(), vIono.end());
-    if (uVersionCode <= eRNX_VERSION_302)
-        vIono.erase(std::unique(vIono.begin(), vIono.end(),
-                                [](const RNX_IONOCORR& roX, const RNX_IONOCORR& roY) { return roX.uType == roY.uType; }),
-                    vIono.end());
-    std::vector<RNX_IONOCORR> vIonoCopy = roB.vIono;
-    std::stable_sort(vIonoCopy.begin(), vIonoCopy.end());
-    ASSERT_EQ(vIono.size(), vIonoCopy.size());
-    for (size_t u = 0; u < vIono.size(); ++u) {
-        EXPECT_EQ(vIono[u].uType, vIonoCopy[u].uType);
-        // Time mark and transmitting satellite are written from RINEX 3.03 on.
-        const bool bMarks = uVersionCode >= eRNX_VERSION_303;
-        EXPECT_EQ(bMarks ? vIono[u].uTransmittingSatId : RNX_IONOCORR::UnknownSatId, vIonoCopy[u].uTransmittingSatId);
-        EXPECT_EQ(bMarks && vIono[u].transmissionTime.IsValid(), vIonoCopy[u].transmissionTime.IsValid());
-        if (bMarks && vIono[u].transmissionTime.IsValid()) {
-            EXPECT_EQ(vIono[u].transmissionTime.uMilliseconds, vIonoCopy[u].transmissionTime.uMilliseconds);
-        }
-        const size_t uValues = vIono[u].uType == eRNX_IONO_GAL && uVersionCode >= eRNX_VERSION_303 ? 3u : 4u;
-        for (size_t v = 0; v < uValues && v < vIono[u].vCoefficients.size(); ++v) {
-            ASSERT_LT(v, vIonoCopy[u].vCoefficients.size());
-            EXPECT_TRUE(SameReal(vIono[u].vCoefficients[v], vIonoCopy[u].vCoefficients[v], 1e-4));
-        }
-    }
-
-    std::vector<RNX_TIMESYSCORR> vTime;
-    for (const RNX_TIMESYSCORR& roTime : roA.vTime)
-        if (roTime.uType >= eRNX_TSC_GAUT && roTime.uType <= eRNX_TSC_GAGP)
-            vTime.push_back(roTime);
-    ASSERT_EQ(vTime.size(), roB.vTime.size());
-    for (size_t u = 0; u < vTime.size(); ++u) {
-        const RNX_TIMESYSCORR& roOld = vTime[u];
-        const RNX_TIMESYSCORR& roNew = roB.vTime[u];
-        EXPECT_EQ(roOld.uType, roNew.uType);
-        EXPECT_TRUE(SameReal(roOld.dA0, roNew.dA0, 1e-10));
-        EXPECT_TRUE(SameReal(roOld.dA1, roNew.dA1, 1e-9));
-        EXPECT_EQ(roOld.uRefTime, roNew.uRefTime);
-        EXPECT_EQ(roOld.uRefWeek, roNew.uRefWeek);
-        EXPECT_EQ(roOld.uSbasProvider, roNew.uSbasProvider);
-        EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
-        EXPECT_EQ(roOld.iUtcId, roNew.iUtcId);
-    }
-
-    EXPECT_EQ(roA.vLeapCurrent, roB.vLeapCurrent);
-    ASSERT_EQ(roA.vLeap.size(), roB.vLeap.size());
-    if (!roA.vLeap.empty()) {
-        const RNX_LEAPSECONDS& roOld = roA.vLeap.back();
-        const RNX_LEAPSECONDS& roNew = roB.vLeap.back();
-        EXPECT_EQ(roOld.uTimeSystem, roNew.uTimeSystem);
-        EXPECT_EQ(roOld.uLineTimeSystem, roNew.uLineTimeSystem);
-        EXPECT_EQ(roOld.iCurrent, roNew.iCurrent);
-        EXPECT_EQ(roOld.iFuture, roNew.iFuture);
-        EXPECT_EQ(roOld.uWeek, roNew.uWeek);
-        EXPECT_EQ(roOld.uDay, roNew.uDay);
-    }
-}
+const NoMessages kNoMessages[] = {
+    {"nav-212-galileo-ceda2100.rnx", eRNX_E_HEADER_DATA_MISSING,
+     "column 21 holds E and column 41 no system: not a navigation file by its identification"},
+    {"nav-301-sbas-demo_nav3.rnx", eRNX_E_NONIMPL, "SBAS messages only, which the reader does not read"},
+};
 
 std::vector<std::string> RealNavFiles()
 {
@@ -491,16 +87,66 @@ std::string ScratchFolder(const std::string& rsName)
     return oFolder.string();
 }
 
+// One real file read and copied into its own scratch folder, with what the writer accepted.
+struct RoundTrip {
+    std::string sOriginal;
+    std::string sCopy;
+    readback::CNavReadBack oFirst;        // what the first read delivered
+    readback::CReportLog oFirstReports;
+    readback::CExpectedNav oExpected;     // what the writer accepted
+    std::vector<CopyRefusal> vRefusals;   // what it refused, system not in the version aside
+    readback::CReportLog oWriterReports;
+};
+
+void RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+{
+    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
+    readback::ReadFile(roTrip.sOriginal, readback::kDefaultReaderOptions, 0, roTrip.oFirstReports,
+                       [&](IRnxReader& r) { r.SetOutputNav(&roTrip.oFirst); });
+    if (roTrip.oFirst.vMessages.empty())
+        return;
+    const std::string sFolder = ScratchFolder(rsScratch + "/" + TestNameOf(rsName));
+    roTrip.sCopy = sFolder + "/copy.rnx";
+    const uint32_t uSystem = roTrip.oFirst.oVersion.uSatSystem >= 1 && roTrip.oFirst.oVersion.uSatSystem <= 8
+                                 ? roTrip.oFirst.oVersion.uSatSystem
+                                 : uint32_t(eRNX_SYS_MIXED);
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&roTrip.oWriterReports);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << uSystem));
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    ASSERT_EQ(pInput->SetOutputDirectory(sFolder, 0), eRNX_S_OK);
+    ASSERT_EQ(pInput->OpenFile("copy.rnx"), eRNX_S_OK);
+    {
+        readback::CRecordingInputNav oRecording(*pInput, roTrip.oExpected);
+        CNavCopier oCopier(oRecording, 0.0f);
+        readback::CReportLog oReports;
+        readback::ReadFile(roTrip.sOriginal, readback::kDefaultReaderOptions, 0, oReports,
+                           [&](IRnxReader& r) { r.SetOutputNav(&oCopier); });
+        // A message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS
+        // before 3.03) is refused, and so is a correction type the version does not have.
+        for (const CopyRefusal& roRefusal : oCopier.vRefusals)
+            if (roRefusal.eCode != eRNX_E_NOT_SUPPORTED_BY_VERSION)
+                roTrip.vRefusals.push_back(roRefusal);
+        EXPECT_EQ(pInput->Flush(), eRNX_S_OK);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+}
+
 // ---- RTKLIB ----
 
-// The interop reader built once into the build tree; empty (with the reason) when it cannot be built.
-std::string RtklibReader(std::string& rsReason)
+// The interop reader built once into the build tree; empty (with the reason) when it cannot be built,
+// rbAbsent telling whether RTKLIB or the interop reader is simply not on this machine.
+std::string RtklibReader(std::string& rsReason, bool& rbAbsent)
 {
     const fs::path oScript = fs::path(KVORINEX_REAL_DATA_DIR).parent_path().parent_path() / "interop" / "build.sh";
     const std::string sProgram = std::string(KVORINEX_BINARY_DIR) + "/rtklib_read";
     std::error_code oError;
     if (fs::is_regular_file(sProgram, oError))
         return sProgram;
+    rbAbsent = true;
     if (!fs::is_regular_file(oScript, oError)) {
         rsReason = "no interop reader at " + oScript.string();
         return std::string();
@@ -519,6 +165,8 @@ std::string RtklibReader(std::string& rsReason)
     if (iStatus != 0 || std::rename(sTemporary.c_str(), sProgram.c_str()) != 0) {
         std::remove(sTemporary.c_str());
         rsReason = "RTKLIB interop reader not available (apt-get install -y librtklib-dev): " + sOutput;
+        // Only a missing package is absence; a reader that does not build is a failure.
+        rbAbsent = sOutput.find("is not installed") != std::string::npos;
         return std::string();
     }
     return sProgram;
@@ -545,6 +193,14 @@ int RtklibCount(const std::string& rsProgram, const std::string& rsFile, char cS
 }
 
 const char kSystemLetters[] = {'G', 'R', 'E', 'C', 'J', 'I'};
+const uint32_t kSystems[] = {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO,
+                             eRNX_SYS_BEIDOU, eRNX_SYS_QZSS, eRNX_SYS_IRNSS};
+
+size_t MessagesOf(const std::vector<readback::NavMessage>& rvMessages, uint32_t uSystem)
+{
+    return static_cast<size_t>(std::count_if(rvMessages.begin(), rvMessages.end(),
+                                             [uSystem](const readback::NavMessage& m) { return m.uSystem == uSystem; }));
+}
 
 // First lines of messages in a file's data section, by system letter.
 std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
@@ -571,87 +227,82 @@ std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
 
 } // namespace
 
-// One real file read, written into its own scratch folder and read again.
-struct RoundTrip {
-    std::string sOriginal;
-    std::string sCopy;
-    NavCapture oFirst;
-    NavCapture oSecond;
-    QuietListener oSecondListener;
-};
-
-// False when the file gives the writer nothing to write: the 2.12 Galileo file is not read, and the
-// SBAS-only file has no message that the writer takes, which alone would make it write a header.
-bool RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+TEST(RoundTripNavData, RealFolderPresent)
 {
-    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
-    QuietListener oFirstListener;
-    ReadNav(roTrip.sOriginal, roTrip.oFirst, oFirstListener);
-    if (roTrip.oFirst.Messages() == 0)
-        return false;
-    const std::string sFolder = ScratchFolder(rsScratch + "/" + rsName);
-    size_t uReadErrors = 0;
-    for (const std::string& rsMessage : oFirstListener.vMessages)
-        uReadErrors += rsMessage.rfind("103 ", 0) == 0 ? 1 : 0;
-    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx", uReadErrors);
-    roTrip.sCopy = sFolder + "/copy.rnx";
-    ReadNav(roTrip.sCopy, roTrip.oSecond, roTrip.oSecondListener);
-    return true;
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
+    EXPECT_FALSE(RealNavFiles().empty());
 }
 
-TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
+class RoundTripNav : public testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
 {
-    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
-        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
-    size_t uRead = 0;
-    for (const std::string& rsName : RealNavFiles()) {
-        SCOPED_TRACE(rsName);
-        RoundTrip oTrip;
-        if (!RunRoundTrip(rsName, "copies", oTrip))
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
+    const std::string sName = GetParam();
+    RoundTrip oTrip;
+    RunRoundTrip(sName, "copies", oTrip);
+    for (const NoMessages& roCase : kNoMessages) {
+        if (sName != roCase.pFile)
             continue;
-        ++uRead;
-        const NavCapture& roFirst = oTrip.oFirst;
-        const NavCapture& roSecond = oTrip.oSecond;
-        // What the first read reported stays out of the copy.
-        EXPECT_TRUE(oTrip.oSecondListener.vErrors.empty());
-        EXPECT_TRUE(oTrip.oSecondListener.vMessages.empty())
-            << oTrip.oSecondListener.vMessages.size() << " reports, first " << oTrip.oSecondListener.vMessages.front();
-        const uint32_t uCode = VersionCodeOf(roFirst.oVersion.fVersion);
-        ExpectSameHeader(roFirst, roSecond, uCode);
-        ExpectSameList(roFirst.vGps, roSecond.vGps, eRNX_SYS_GPS, uCode);
-        ExpectSameList(roFirst.vGlonass, roSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
-        ExpectSameList(roFirst.vGalileo, roSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
-        ExpectSameList(roFirst.vBeidou, roSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
-        ExpectSameList(roFirst.vQzss, roSecond.vQzss, eRNX_SYS_QZSS, uCode);
-        ExpectSameList(roFirst.vIrnss, roSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
+        // Not a dead reader: the file is refused or its messages are reported, as named.
+        EXPECT_TRUE(oTrip.oFirst.vMessages.empty()) << roCase.pWhy;
+        bool bReported = false;
+        for (const readback::CReportLog::Report& roReport : oTrip.oFirstReports.vReports)
+            bReported = bReported || roReport.uCode == static_cast<uint32_t>(roCase.eReport);
+        EXPECT_TRUE(bReported) << roCase.pWhy << ": no report " << roCase.eReport;
+        return;
     }
-    if (uRead == 0)
-        GTEST_SKIP() << "navigation reader not available";
+    ASSERT_FALSE(oTrip.oFirst.vMessages.empty()) << "no message read from " << sName;
+    ASSERT_FALSE(oTrip.oExpected.vMessages.empty()) << "no message of " << sName << " reached the copy";
+    // A message the first read delivered with a value it could not read (reported with 103, the value
+    // not given) is refused (106) where the layout needs that value; any other refusal is a fault.
+    size_t uUnreadValues = 0;
+    for (const readback::CReportLog::Report& roReport : oTrip.oFirstReports.vReports)
+        uUnreadValues += roReport.bMessage && roReport.uCode == static_cast<uint32_t>(eRNX_W_DATA_READ_ERROR);
+    size_t uValueRefusals = 0;
+    for (const CopyRefusal& roRefusal : oTrip.vRefusals) {
+        if (roRefusal.eCode == eRNX_W_DATA_INVALID && uValueRefusals < uUnreadValues)
+            ++uValueRefusals;
+        else
+            ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
+    }
+    for (const readback::CReportLog::Report& roReport : oTrip.oWriterReports.vReports)
+        if (!roReport.bMessage)
+            ADD_FAILURE() << "the writer failed with " << roReport.uCode << " on " << roReport.sName;
+    const readback::Result oResult = readback::CompareNav(oTrip.sCopy, oTrip.oExpected);
+    if (const char* pKnown = KnownFaultOf(sName)) {
+        EXPECT_FALSE(oResult.bOk) << sName << " is listed as spoilt (" << pKnown << ") but reads back whole";
+        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
+        return;
+    }
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
-TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
+INSTANTIATE_TEST_SUITE_P(RealFiles, RoundTripNav, testing::ValuesIn(RealNavFiles()), TextName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RoundTripNav);
+
+TEST(RoundTripNavRtklib, RtklibKeepsAsManyMessagesFromEveryCopy)
 {
-    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
-        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
     std::string sReason;
-    const std::string sRtklib = RtklibReader(sReason);
-    if (sRtklib.empty())
+    bool bAbsent = false;
+    const std::string sRtklib = RtklibReader(sReason, bAbsent);
+    if (sRtklib.empty() && bAbsent)
         GTEST_SKIP() << sReason;
+    ASSERT_FALSE(sRtklib.empty()) << sReason;
     size_t uCompared = 0;
     for (const std::string& rsName : RealNavFiles()) {
         SCOPED_TRACE(rsName);
         RoundTrip oTrip;
-        if (!RunRoundTrip(rsName, "rtklib", oTrip))
-            continue;
-        const NavCapture& roFirst = oTrip.oFirst;
-        const NavCapture& roSecond = oTrip.oSecond;
-        const size_t auRead[6] = {roFirst.vGps.size(),    roFirst.vGlonass.size(), roFirst.vGalileo.size(),
-                                  roFirst.vBeidou.size(), roFirst.vQzss.size(),    roFirst.vIrnss.size()};
-        const size_t auWritten[6] = {roSecond.vGps.size(),    roSecond.vGlonass.size(), roSecond.vGalileo.size(),
-                                     roSecond.vBeidou.size(), roSecond.vQzss.size(),    roSecond.vIrnss.size()};
+        RunRoundTrip(rsName, "rtklib", oTrip);
+        if (oTrip.oExpected.vMessages.empty())
+            continue;   // the files of kNoMessages; the round-trip test holds them
         std::map<char, size_t> mInFile = FirstLinesInFile(oTrip.sOriginal);
         for (size_t s = 0; s < 6; ++s) {
-            if (auWritten[s] == 0)
+            if (MessagesOf(oTrip.oExpected.vMessages, kSystems[s]) == 0)
                 continue;
             const int iOriginal = RtklibCount(sRtklib, oTrip.sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
@@ -659,24 +310,27 @@ TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
             // A message the library refused on the first read (reported; GLONASS slots above 24 in
             // VILL00ESP), or the writer refused for a value the read could not read (galileo3), is not
             // in the copy, though RTKLIB keeps it from the original.
-            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
+            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) -
+                                 static_cast<int>(MessagesOf(oTrip.oExpected.vMessages, kSystems[s]));
             EXPECT_EQ(RtklibCount(sRtklib, oTrip.sCopy, kSystemLetters[s]), iOriginal - iRefused)
                 << kSystemLetters[s];
             ++uCompared;
         }
     }
-    if (uCompared == 0)
-        GTEST_SKIP() << "no copy to compare";
+    // A dead reader or writer leaves nothing to compare: that fails.
+    EXPECT_GT(uCompared, 0u) << "no copy was compared";
 }
 
-TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
+TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
 {
     std::string sReason;
-    const std::string sRtklib = RtklibReader(sReason);
-    if (sRtklib.empty())
+    bool bAbsent = false;
+    const std::string sRtklib = RtklibReader(sReason, bAbsent);
+    if (sRtklib.empty() && bAbsent)
         GTEST_SKIP() << sReason;
+    ASSERT_FALSE(sRtklib.empty()) << sReason;
     const std::string sFolder = ScratchFolder("host-messages");
-    QuietListener oListener;
+    readback::CReportLog oListener;
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     pWriter->SetErrorListener(&oListener);
@@ -685,6 +339,20 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
     ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << 8));
     pInput->SetOutputDirectory(sFolder, 0);
     ASSERT_EQ(pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    oIono.vCoefficients = {0.1118e-07, -0.7451e-08, -0.5960e-07, 0.1192e-06};
+    EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_TIMESYSCORR oTime;
+    oTime.uType = eRNX_TSC_GPUT;
+    oTime.dA0 = -0.9313225746e-09;
+    oTime.dA1 = -0.888178419700e-15;
+    oTime.uRefTime = 233472;
+    oTime.uRefWeek = 2253;
+    EXPECT_EQ(oRecording.SetTimeSystemCorr(oTime), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("messages of every system a host builds", 0), eRNX_S_OK);
     const auto Toc = [](uint32_t uTimeSystem, uint8_t uHour) {
         RNX_DATETIME oToc;
         oToc.uTimeSystem = uTimeSystem;
@@ -705,18 +373,18 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oGps.uWeek = 2253;
             oGps.uIODE = static_cast<uint16_t>(uHour + uSatellite);
             oGps.uFitInterval = 4;
-            EXPECT_EQ(pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
             RNX_GPSEPHEMERIS oQzss = oGps;
             oQzss.uSystem = eRNX_SYS_QZSS;
             oQzss.oToc.uTimeSystem = eRNX_TIME_QZS;
-            EXPECT_EQ(pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteQzssEphemeris(oQzss), eRNX_S_OK);
             RNX_GLOEPHEMERIS oGlonass;
             oGlonass.uSystem = eRNX_SYS_GLONASS;
             oGlonass.uSatellite = uSatellite;
             oGlonass.oToc = Toc(eRNX_TIME_UTC, uHour);
             oGlonass.dX = 10000.0;
             oGlonass.iFrequencyNumber = static_cast<int8_t>(-uSatellite);
-            EXPECT_EQ(pInput->WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
             RNX_GALEPHEMERIS oGalileo;
             oGalileo.uSystem = eRNX_SYS_GALILEO;
             oGalileo.uSatellite = uSatellite;
@@ -725,7 +393,7 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oGalileo.uWeek = 2253;
             oGalileo.uDataSources = 517;
             oGalileo.uIODnav = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
             RNX_BDSEPHEMERIS oBeidou;
             oBeidou.uSystem = eRNX_SYS_BEIDOU;
             oBeidou.uSatellite = uSatellite;
@@ -733,7 +401,7 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oBeidou.dSqrtA = 6493.4;
             oBeidou.uWeek = 897;
             oBeidou.uAODE = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
             RNX_IRNEPHEMERIS oIrnss;
             oIrnss.uSystem = eRNX_SYS_IRNSS;
             oIrnss.uSatellite = uSatellite;
@@ -741,12 +409,228 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oIrnss.dSqrtA = 6493.4;
             oIrnss.uWeek = 1229;
             oIrnss.uIODEC = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
         }
     }
     pInput->Release();
     ReleaseRnxWriter(pWriter);
-    EXPECT_TRUE(oListener.vErrors.empty());
+    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+        EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
+    EXPECT_EQ(oExpected.vMessages.size(), 36u);
+    const readback::Result oResult = readback::CompareNav(sFolder + "/host.rnx", oExpected);
+    if (const char* pKnown = KnownFaultOf("host: messages of every system")) {
+        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
+    } else {
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    }
     for (char cSystem : kSystemLetters)
         EXPECT_EQ(RtklibCount(sRtklib, sFolder + "/host.rnx", cSystem), 6) << cSystem;
+}
+
+// A host's header items of every kind the writer takes, and messages of four systems: what the
+// writer accepted reads back equal; the comparison names a coefficient that differs.
+TEST(RoundTripNavHost, HeaderItemsAndMessagesReadBackEqual)
+{
+    const std::string sFolder = ScratchFolder("host-header");
+    readback::CReportLog oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED));
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    ASSERT_EQ(pInput->SetOutputDirectory(sFolder, 0), eRNX_S_OK);
+    ASSERT_EQ(pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    readback::CExpectedNav oExpected;
+    {
+        readback::CRecordingInputNav oRecording(*pInput, oExpected);
+        RNX_PGMRUNBYDATE oProgram;
+        oProgram.sProgram = "HOSTPROGRAM";
+        oProgram.sRunBy = "HOST";
+        oProgram.oDate.uTimeSystem = eRNX_TIME_UTC;
+        oProgram.oDate.uYear = 2024;
+        oProgram.oDate.uMonth = 2;
+        oProgram.oDate.uDay = 29;
+        oProgram.oDate.uHour = 12;
+        oProgram.oDate.uMinute = 34;
+        oProgram.oDate.dSeconds = 56.0;
+        EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
+        EXPECT_EQ(oRecording.AddComment("a comment longer than the sixty columns of one COMMENT line, cut by the writer", 0),
+                  eRNX_S_OK);
+        for (uint32_t uType = eRNX_IONO_GAL; uType <= eRNX_IONO_IRNB; ++uType) {
+            RNX_IONOCORR oIono;
+            oIono.uType = uType;
+            oIono.vCoefficients = uType == eRNX_IONO_GAL ? std::vector<double>{81.25, 0.5, 0.0078125}
+                                                         : std::vector<double>{1.1176e-08, -1.4901e-08, -5.9605e-08, 0.0};
+            if (uType == eRNX_IONO_BDSA || uType == eRNX_IONO_BDSB) {
+                oIono.uTransmittingSatId = 5;
+                oIono.transmissionTime.uWeek = 944;
+                oIono.transmissionTime.uMilliseconds = 3u * 3600000u;
+            }
+            EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_S_OK) << uType;
+        }
+        for (uint32_t uType : {eRNX_TSC_GAUT, eRNX_TSC_GPUT, eRNX_TSC_GPGA, eRNX_TSC_BDUT, eRNX_TSC_QZUT, eRNX_TSC_IRUT}) {
+            RNX_TIMESYSCORR oTime;
+            oTime.uType = uType;
+            oTime.dA0 = -1.2345678901e-9 * uType;
+            oTime.dA1 = 9.87654321e-15;
+            oTime.uRefTime = 61440 * uType;
+            oTime.uRefWeek = 2300;
+            EXPECT_EQ(oRecording.SetTimeSystemCorr(oTime), eRNX_S_OK) << uType;
+        }
+        RNX_TIMESYSCORR oSbas;
+        oSbas.uType = eRNX_TSC_SBUT;
+        oSbas.dA0 = 1.5e-9;
+        oSbas.uRefTime = 184320;
+        oSbas.uRefWeek = 2300;
+        oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
+        oSbas.iUtcId = 7;
+        EXPECT_EQ(oRecording.SetTimeSystemCorr(oSbas), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        RNX_GPSEPHEMERIS oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.uSatellite = 5;
+        oGps.oToc.uTimeSystem = eRNX_TIME_GPS;
+        oGps.oToc.uYear = 2024;
+        oGps.oToc.uMonth = 2;
+        oGps.oToc.uDay = 29;
+        oGps.oToc.uHour = 23;
+        oGps.oToc.uMinute = 59;
+        oGps.oToc.dSeconds = 59.6;   // written as the next day's first second
+        oGps.dClockBias = -1.234567890123e-4;
+        oGps.dSqrtA = 5153.612345678901;
+        oGps.dE = 0.0123456789012;
+        oGps.dCrs = -0.0;
+        oGps.uWeek = 2304;
+        oGps.uIODE = 77;
+        oGps.uIODC = 333;
+        oGps.fSvAccuracy = 2.8f;
+        oGps.uFitInterval = 4;
+        oGps.dSpare1 = std::nan("");
+        oGps.dSpare2 = std::nan("");
+        EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
+        RNX_GLOEPHEMERIS oGlonass;
+        oGlonass.uSystem = eRNX_SYS_GLONASS;
+        oGlonass.uSatellite = 24;
+        oGlonass.oToc = oGps.oToc;
+        oGlonass.oToc.uTimeSystem = eRNX_TIME_UTC;
+        oGlonass.oToc.dSeconds = 0.0;
+        oGlonass.dX = -12345.678901234;
+        oGlonass.iFrequencyNumber = -7;
+        oGlonass.uHealth = 1;
+        oGlonass.uAgeOfOperation = 31;
+        EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+        RNX_BDSEPHEMERIS oBeidou;
+        oBeidou.uSystem = eRNX_SYS_BEIDOU;
+        oBeidou.uSatellite = 59;
+        oBeidou.oToc = oGlonass.oToc;
+        oBeidou.oToc.uTimeSystem = eRNX_TIME_BDT;
+        oBeidou.uAODE = 1;
+        oBeidou.dAODC = 12.0;
+        oBeidou.uWeek = 948;
+        oBeidou.dSpare2 = std::nan("");
+        oBeidou.dSpare3 = std::nan("");
+        oBeidou.dSpare4 = std::nan("");
+        EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    }
+    ASSERT_EQ(pInput->Flush(), eRNX_S_OK);
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+        EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
+    ASSERT_EQ(oExpected.vMessages.size(), 3u);
+    const std::string sFile = sFolder + "/host.rnx";
+    const readback::Result oResult = readback::CompareNav(sFile, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+
+    readback::CExpectedNav oChanged = oExpected;
+    oChanged.vIono[1].vCoefficients[0] = 1.1177e-08;
+    EXPECT_EQ(readback::CompareNav(sFile, oChanged).sDifference,
+              "IONOSPHERIC CORR of type 2: coefficient 1 written 1.1177e-08 read 1.1176e-08");
+    oChanged = oExpected;
+    oChanged.vMessages[0].oGps.dSqrtA = 5153.6123457;
+    EXPECT_EQ(readback::CompareNav(sFile, oChanged).sDifference,
+              "message G05 2024-03-01 00:00:00: sqrt(A) written 5153.6123457 read 5153.612345679");
+}
+
+namespace {
+
+// One header item through a mixed 3.04 writer with one GPS message, read back and compared.
+template <class TItem>
+readback::Result WriteOneItem(const std::string& rsCase, TItem&& item)
+{
+    const std::string sFolder = ScratchFolder(TestNameOf(rsCase));
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED);
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    pInput->SetOutputDirectory(sFolder, 0);
+    pInput->OpenFile("item.rnx");
+    readback::CExpectedNav oExpected;
+    {
+        readback::CRecordingInputNav oRecording(*pInput, oExpected);
+        item(static_cast<IRnxWriterInputNav&>(oRecording));
+        RNX_GPSEPHEMERIS oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.uSatellite = 1;
+        oGps.oToc.uTimeSystem = eRNX_TIME_GPS;
+        oGps.oToc.uYear = 2024;
+        oGps.oToc.uMonth = 5;
+        oGps.oToc.uDay = 1;
+        oGps.dSqrtA = 5153.7;
+        oGps.uWeek = 2312;
+        oGps.uFitInterval = 4;
+        oGps.dSpare1 = std::nan("");
+        oGps.dSpare2 = std::nan("");
+        oRecording.WriteGpsEphemeris(oGps);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    return readback::CompareNav(sFolder + "/item.rnx", oExpected);
+}
+
+void ExpectHostCase(const std::string& rsCase, const readback::Result& roResult)
+{
+    if (const char* pKnown = KnownFaultOf(rsCase)) {
+        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
+        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
+        return;
+    }
+    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
+}
+
+} // namespace
+
+// The line holds two digits of transmitting satellite: 105 is refused, or comes back.
+TEST(RoundTripNavHost, ATransmittingSatelliteAbove99IsRefusedOrComesBack)
+{
+    ExpectHostCase("host: iono satellite 105", WriteOneItem("host: iono satellite 105", [](IRnxWriterInputNav& r) {
+                       RNX_IONOCORR oIono;
+                       oIono.uType = eRNX_IONO_BDSA;
+                       oIono.uTransmittingSatId = 105;
+                       oIono.transmissionTime.uWeek = 948;
+                       oIono.transmissionTime.uMilliseconds = 0;
+                       oIono.vCoefficients = {1.1176e-08, -1.4901e-08, -5.9605e-08, 1.1921e-07};
+                       r.SetIonosphericCorr(oIono);
+                   }));
+}
+
+// Provider and satellite share the columns of an SBUT line: both at once are refused, or come back.
+TEST(RoundTripNavHost, SbutWithProviderAndSatelliteIsRefusedOrComesBack)
+{
+    ExpectHostCase("host: SBUT provider and satellite",
+                   WriteOneItem("host: SBUT provider and satellite", [](IRnxWriterInputNav& r) {
+                       RNX_TIMESYSCORR oSbas;
+                       oSbas.uType = eRNX_TSC_SBUT;
+                       oSbas.dA0 = 1.5e-9;
+                       oSbas.uRefTime = 184320;
+                       oSbas.uRefWeek = 2312;
+                       oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
+                       oSbas.uSbasSatellite = 23;
+                       oSbas.iUtcId = 7;
+                       r.SetTimeSystemCorr(oSbas);
+                   }));
 }

@@ -136,6 +136,8 @@ int main(int argc, char** argv)
         vLost.push_back("the writer failed or reported a problem (code " + std::to_string(oResult.eFinish) + ")");
     if (std::filesystem::is_regular_file(sOutput, oError) && std::filesystem::file_size(sOutput, oError) == 0)
         vLost.push_back("the copy is empty: the writer writes the header with the first record");
+    else if (oResult.bReadBack && !oResult.oReadBack.bOk)
+        vLost.push_back("the copy differs from what the writer accepted: " + oResult.oReadBack.sDifference);
     else if (eBack != eRNX_S_OK || oBackListener.uErrors != 0 || oBackListener.uLosses != 0)
         vLost.push_back("the copy does not read back cleanly (code " + std::to_string(eBack) + ")");
     if (pCopy->Counts() != pInput->Counts())

@@ -9,6 +9,7 @@
 #include "KvoRinex.h"
 #include "copy_tally.h"
 #include "file_summaries.h"
+#include "readback.h"
 
 struct CCopyJob {
     std::string sInput;
@@ -25,6 +26,8 @@ struct CCopyResult {
     eRNX_ERROR eFinish = eRNX_S_OK;   // the writer's result for opening and finishing the file
     uint32_t uVersionCode = 0;        // the version the copy is written in (eRNX_RINEXVERSION)
     CCopyTally oTally;
+    bool bReadBack = false;           // the copy was read back and compared with what the writer accepted
+    readback::Result oReadBack;       // ok, or the first difference
 };
 
 // Copies the input of the job into its output.
@@ -61,6 +64,60 @@ inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputMet* p) { roReade
 inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputAux* p) { roReader.SetOutputAux(p); }
 inline void AttachCopier(IRnxReader& roReader, IRnxReaderOutputSbas* p) { roReader.SetOutputSbas(p); }
 
+// The read-back comparison of each file type: what the writer accepted is noted by a recording input
+// and compared with what the reader gives back from the copy.
+template <class TInput>
+struct ReadBackOf;
+template <>
+struct ReadBackOf<IRnxWriterInputObs> {
+    using Expected = readback::CExpectedObs;
+    using Recording = readback::CRecordingInputObs;
+    static readback::Result Compare(const std::string& rsPath, const Expected& e) { return readback::CompareObs(rsPath, e); }
+};
+template <>
+struct ReadBackOf<IRnxWriterInputNav> {
+    using Expected = readback::CExpectedNav;
+    using Recording = readback::CRecordingInputNav;
+    static readback::Result Compare(const std::string& rsPath, const Expected& e) { return readback::CompareNav(rsPath, e); }
+};
+template <>
+struct ReadBackOf<IRnxWriterInputMet> {
+    using Expected = readback::CExpectedMet;
+    using Recording = readback::CRecordingInputMet;
+    static readback::Result Compare(const std::string& rsPath, const Expected& e) { return readback::CompareMet(rsPath, e); }
+};
+template <>
+struct ReadBackOf<IRnxWriterInputAux> {
+    using Expected = readback::CExpectedAux;
+    using Recording = readback::CRecordingInputAux;
+    static readback::Result Compare(const std::string& rsPath, const Expected& e) { return readback::CompareAux(rsPath, e); }
+};
+template <>
+struct ReadBackOf<IRnxWriterInputSbas> {
+    using Expected = readback::CExpectedSbas;
+    using Recording = readback::CRecordingInputSbas;
+    static readback::Result Compare(const std::string& rsPath, const Expected& e) { return readback::CompareSbas(rsPath, e); }
+};
+
+// Hands the reports of reading the input on, and notes the labels the input lacks: the copy lacks
+// them too, so their reports on reading it back are expected.
+class CLackingLabels : public IRnxErrorListener {
+public:
+    CLackingLabels(IRnxErrorListener& roNext, readback::CExpectedFile& roExpected) : oNext(roNext), oExpected(roExpected) {}
+    virtual ~CLackingLabels() = default;
+    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override { return oNext.OnError(reCode, rsName); }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        if (roInfo.uCode == eRNX_W_HEADER_DATA_MISSING)
+            oExpected.ExpectReport(roInfo.uCode, roInfo.uLabel, "the input lacks the label too");
+        return oNext.OnMessage(roInfo);
+    }
+
+private:
+    IRnxErrorListener& oNext;
+    readback::CExpectedFile& oExpected;
+};
+
 // Gives a writer input its output file in the job's folder.
 template <class TInput>
 eRNX_ERROR OpenIn(TInput& roInput, const CCopyJob& roJob)
@@ -95,7 +152,12 @@ CCopyResult RunCopy(const CCopyJob& roJob, uint32_t uVersionCode, uint32_t uLayo
     pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     oResult.eFinish = open(*pInput);
 
-    auto oCopier = make(*pInput);
+    typename ReadBackOf<TInput>::Expected oExpected;
+    if (uVersionCode != roJob.oType.uVersionCode)
+        oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0,
+                               "the copy's later version asks for labels that the input's version has not");
+    typename ReadBackOf<TInput>::Recording oRecording(*pInput, oExpected);
+    auto oCopier = make(oRecording);
     oCopier.pReport = stderr;
     if (oResult.eFinish == eRNX_S_OK) {
         IRnxReader* pReader = nullptr;
@@ -103,10 +165,15 @@ CCopyResult RunCopy(const CCopyJob& roJob, uint32_t uVersionCode, uint32_t uLayo
         if (pReader == nullptr) {
             oResult.eRead = eRNX_E_FILE_READ_ERROR;
         } else {
-            pReader->SetErrorListener(&roJob.roReadListener);
+            CLackingLabels oReadListener(roJob.roReadListener, oExpected);
+            pReader->SetErrorListener(&oReadListener);
             AttachCopier(*pReader, &oCopier);
             pReader->SetInputFiles({roJob.sInput});
             oResult.eRead = pReader->Convert();
+            // The copy is read back as the input was read.
+            uint32_t uOptions = readback::kDefaultReaderOptions;
+            pReader->GetOptions(uOptions);
+            oExpected.SetReaderOptions(uOptions);
             ReleaseRnxReader(pReader);
         }
         oResult.eFinish = finish(*pInput);
@@ -114,6 +181,10 @@ CCopyResult RunCopy(const CCopyJob& roJob, uint32_t uVersionCode, uint32_t uLayo
     pInput->Release();
     ReleaseRnxWriter(pWriter);
     oResult.oTally = oCopier;
+    if (oResult.eFinish == eRNX_S_OK && !oResult.oTally.bWriteFailed) {
+        oResult.bReadBack = true;
+        oResult.oReadBack = ReadBackOf<TInput>::Compare(roJob.sFolder + "/" + roJob.sName, oExpected);
+    }
     return oResult;
 }
 
