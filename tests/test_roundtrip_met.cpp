@@ -149,7 +149,7 @@ template <class TRecorder, class TCopier, class TInput>
 void RoundTrip(const std::string& rsPath, bool bAux)
 {
     TRecorder oFirst;
-    mettest::CListener oFirstListener;
+    CRecordingListener oFirstListener;
     ASSERT_EQ(mettest::ReadFile(rsPath, oFirst, oFirstListener), eRNX_S_OK);
     ASSERT_FALSE(oFirst.vRecords.empty());
     ASSERT_EQ(oFirst.vVersions.size(), 1u);
@@ -157,7 +157,7 @@ void RoundTrip(const std::string& rsPath, bool bAux)
     const std::string sDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
-    mettest::CListener oWriterListener;
+    CRecordingListener oWriterListener;
     pWriter->SetErrorListener(&oWriterListener);
     TInput* pInput = nullptr;
     if constexpr (std::is_same_v<TInput, IRnxWriterInputMet>)
@@ -168,20 +168,20 @@ void RoundTrip(const std::string& rsPath, bool bAux)
     pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     {
         TCopier oCopier(pInput);
-        mettest::CListener oListener;
+        CRecordingListener oListener;
         ASSERT_EQ(mettest::ReadFile(rsPath, oCopier, oListener), eRNX_S_OK);
         EXPECT_TRUE(oCopier.vRefusals.empty());
     }
     pInput->Release();
     ReleaseRnxWriter(pWriter);
     EXPECT_TRUE(oWriterListener.vErrors.empty());
-    for (const mettest::Message& roMessage : oWriterListener.vMessages)
+    for (const LineReport& roMessage : oWriterListener.LineReports())
         EXPECT_EQ(roMessage.uCode, eRNX_W_HEADER_DATA_MISSING) << roMessage;
 
     TRecorder oSecond;
-    mettest::CListener oSecondListener;
+    CRecordingListener oSecondListener;
     ASSERT_EQ(mettest::ReadFile(OnlyFileIn(sDir), oSecond, oSecondListener), eRNX_S_OK);
-    for (const mettest::Message& roMessage : oSecondListener.vMessages)
+    for (const LineReport& roMessage : oSecondListener.LineReports())
         EXPECT_EQ(roMessage.uCode, eRNX_W_HEADER_DATA_MISSING) << roMessage;
     ExpectSameContent(oFirst, oSecond, bAux, VersionCodeOf(oFirst.vVersions[0].fVersion));
 }
@@ -228,7 +228,7 @@ TEST(FixtureRoundTrip, Auxiliary302)
 TEST(FixtureRoundTrip, FixtureValues)
 {
     mettest::CAuxRecorder oAux;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     mettest::ReadFile(std::string(KVORINEX_TEST_DATA_DIR) + "/aux-220.rnx", oAux, oListener);
     EXPECT_TRUE(oListener.vMessages.empty());
     ASSERT_EQ(oAux.vRecords.size(), 4u);
@@ -273,7 +273,7 @@ TEST(WriterRoundTrip, AuxiliaryRecordsFromTheHost)
     ReleaseRnxWriter(pWriter);
 
     mettest::CAuxRecorder oRead;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     mettest::ReadFile(OnlyFileIn(sDir), oRead, oListener);
     ASSERT_EQ(oRead.vRecords.size(), vWritten.size());
     for (size_t r = 0; r < vWritten.size(); ++r) {

@@ -50,7 +50,7 @@ void Replay(const sbastest::COutput& roRead, IRnxWriterInputSbas& roInput,
 template <typename Fill>
 std::string WriteFile(const std::string& rsTest, Fill&& fFill, std::vector<std::pair<eRNX_ERROR, std::string>>* pErrors)
 {
-    sbastest::CListener oListener;
+    CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     GetNewRnxWriter(pFacade);
     pFacade->SetErrorListener(&oListener);
