@@ -36,7 +36,7 @@ void CopyInput(const std::string& rsDir, Copy& roCopy)
     ASSERT_EQ(pInput->OpenFile("copy.rnx"), eRNX_S_OK);
     {
         CObsCopier oCopier(*pInput);
-        CObsTestListener oReadListener;
+        CRecordingListener oReadListener;
         IRnxReader* pReader = nullptr;
         GetNewRnxReader(pReader);
         pReader->SetErrorListener(&oReadListener);

@@ -39,8 +39,8 @@ struct ReadBack {
     std::vector<std::string> vFiles;
     std::vector<eRNX_ERROR> vIdentified;   // per file
     std::vector<uint32_t> vFileTypes;      // per file
-    std::vector<ObsMessage> vMessages;     // all files
-    std::vector<uint32_t> vErrors;
+    std::vector<LineReport> vMessages;     // all files
+    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
     uint64_t uEpochs = 0;
     std::vector<uint32_t> vEventFlags;   // all files
 };
@@ -56,7 +56,7 @@ ReadBack ReadFolder(const std::string& rsDir)
         RNX_RINEXVERSIONTYPE2 oType;
         o.vIdentified.push_back(IdentifyFile(sPath, oType));
         o.vFileTypes.push_back(oType.uFileType);
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CObsTestOutput oOutput;
         IRnxReader* pReader = nullptr;
         GetNewRnxReader(pReader);
@@ -65,7 +65,8 @@ ReadBack ReadFolder(const std::string& rsDir)
         pReader->SetInputFiles({sPath});
         pReader->Convert();
         ReleaseRnxReader(pReader);
-        o.vMessages.insert(o.vMessages.end(), oListener.vMessages.begin(), oListener.vMessages.end());
+        const std::vector<LineReport> vReports = oListener.LineReports();
+        o.vMessages.insert(o.vMessages.end(), vReports.begin(), vReports.end());
         o.vErrors.insert(o.vErrors.end(), oListener.vErrors.begin(), oListener.vErrors.end());
         o.uEpochs += oOutput.vEpochs.size();
         for (const RNX_OBSEVENT& roEvent : oOutput.vEvents)
@@ -85,7 +86,7 @@ void ExpectReadsCleanly(const ReadBack& ro, bool bSomeFile = true)
         EXPECT_EQ(ro.vFileTypes[u], uint32_t(eRNX_FILETYPE_OBS)) << ro.vFiles[u];
     }
     EXPECT_TRUE(ro.vErrors.empty());
-    for (const ObsMessage& roMessage : ro.vMessages) {
+    for (const LineReport& roMessage : ro.vMessages) {
         EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_READ_ERROR)) << roMessage;
         EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_OBS_MISSING)) << roMessage;
         EXPECT_NE(roMessage.uCode, uint32_t(eRNX_W_DATA_PRN_INVALID)) << roMessage;
@@ -182,7 +183,7 @@ std::string FixtureText(const std::string& rsName)
 std::vector<std::string> ScanLog(const std::string& rsText, const std::function<bool(const std::string&)>& fnPause)
 {
     r2test::CMemorySource oSource(rsText, "scan");
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     oOutput.fnAnswer = [&](const std::string& rsCall) {
         return fnPause && fnPause(rsCall) ? eRNX_READ_PAUSE : eRNX_READ_CONTINUE;
@@ -200,7 +201,7 @@ std::vector<std::string> ScanLog(const std::string& rsText, const std::function<
     EXPECT_EQ(pReader->GetState(), eRNX_STATE_FINISHED);
     ReleaseRnxReader(pReader);
     std::vector<std::string> vLog = oOutput.vLog;
-    for (const ObsMessage& roMessage : oListener.vMessages)
+    for (const LineReport& roMessage : oListener.LineReports())
         vLog.push_back("message " + std::to_string(roMessage.uCode) + " line " + std::to_string(roMessage.uLine));
     return vLog;
 }

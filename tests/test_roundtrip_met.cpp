@@ -181,7 +181,7 @@ TEST(FixtureRoundTrip, Auxiliary302)
 TEST(FixtureRoundTrip, FixtureValues)
 {
     mettest::CAuxRecorder oAux;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     mettest::ReadFile(std::string(KVORINEX_TEST_DATA_DIR) + "/aux-220.rnx", oAux, oListener);
     EXPECT_TRUE(oListener.vMessages.empty());
     ASSERT_EQ(oAux.vRecords.size(), 4u);

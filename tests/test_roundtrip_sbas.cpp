@@ -48,7 +48,7 @@ void ExpectResult(const std::string& rsCase, const readback::Result& roResult)
 template <typename Fill>
 std::string WriteFile(const std::string& rsTest, readback::CExpectedSbas& roExpected, Fill&& fFill)
 {
-    sbastest::CListener oListener;
+    CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     GetNewRnxWriter(pFacade);
     pFacade->SetErrorListener(&oListener);

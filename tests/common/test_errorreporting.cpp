@@ -128,12 +128,12 @@ TEST(LineReader, ReportsNameTheLineCountedWithEveryLineEnd)
             oOut << sText;
         }
         CNavTestOutput oOutput;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOutput, oListener);
         EXPECT_EQ(oRun.ConvertFiles({sPath}), eRNX_S_OK);
         ASSERT_EQ(oListener.vMessages.size(), 1u);
         EXPECT_EQ(oListener.vMessages[0].uCode, static_cast<uint32_t>(eRNX_W_DATA_READ_ERROR));
-        EXPECT_EQ(oListener.vMessages[0].uLine, 12u);   // 3 header lines, 8 of G05, then the line
+        EXPECT_EQ(oListener.vMessages[0].uLineNumber, 12u);   // 3 header lines, 8 of G05, then the line
         EXPECT_EQ(oOutput.vGps.size(), c.bJunkLast ? 1u : 2u);
     }
 }

@@ -81,7 +81,7 @@ static_assert(sizeof(RNX_GLOSLOTFRQ) == 2, "RNX_GLOSLOTFRQ layout");
 TEST(Records, NotGivenAsAHostReceivesThem)
 {
     CNavTestOutput oOutput;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     {
         r2test::CMemorySource oSource(
             r2test::JoinLines(NavHeader(

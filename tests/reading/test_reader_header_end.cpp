@@ -125,15 +125,15 @@ TEST(SourceEndingInItsHeader, HeaderOnlyFileIsNoFault)
 TEST(SourceEndingInItsHeader, CarriageReturnOnlyFileIsReported)
 {
     mettest::CMetRecorder oOutput;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     EXPECT_EQ(mettest::ReadFile(kData + "/met-303-cr-line-ends.rnx", oOutput, oListener), eRNX_S_OK);
     EXPECT_TRUE(oListener.vErrors.empty());
-    EXPECT_EQ(oListener.vMessages, (std::vector<mettest::Message>{{5, 1, eLABEL_MARKER_NAME},
-                                                                  {5, 1, eLABEL_NR_TYPES_OF_OBSERV},
-                                                                  {102, 1, eLABEL_PGM_RUN_BY_DATE},
-                                                                  {102, 1, eLABEL_SENSOR_MOD_TYPE_ACC},
-                                                                  {102, 1, eLABEL_SENSOR_POS_XYZ_H},
-                                                                  {102, 1, eLABEL_END_OF_HEADER}}));
+    EXPECT_EQ(oListener.LineReports(), (std::vector<LineReport>{{5, 1, eLABEL_MARKER_NAME},
+                                                                {5, 1, eLABEL_NR_TYPES_OF_OBSERV},
+                                                                {102, 1, eLABEL_PGM_RUN_BY_DATE},
+                                                                {102, 1, eLABEL_SENSOR_MOD_TYPE_ACC},
+                                                                {102, 1, eLABEL_SENSOR_POS_XYZ_H},
+                                                                {102, 1, eLABEL_END_OF_HEADER}}));
     EXPECT_TRUE(oOutput.vRecords.empty());
 
     // Without that last line feed the only line has none: the source is not identified.

@@ -12,7 +12,6 @@
 
 namespace {
 
-using mettest::Message;
 using r2test::CMemorySource;
 using r2test::HeaderLine;
 using r2test::JoinLines;
@@ -77,7 +76,7 @@ const std::string kThreeTypes = TypesLine("     3    PR    TD    HR");
 
 struct MetRun {
     mettest::CMetRecorder oOutput;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
 };
 
 void ReadMet(const std::string& rsText, MetRun& roRun, uint32_t uOptions = 8, uint32_t uOptions2 = 0)
@@ -92,7 +91,7 @@ struct TypesCase {
     const char* pName;
     std::vector<std::string> vTypes;
     std::vector<std::vector<uint32_t>> vDelivered;
-    std::vector<Message> vMessages;
+    std::vector<LineReport> vMessages;
 };
 
 const TypesCase kTypesCases[] = {
@@ -123,7 +122,7 @@ TEST_P(MetTypes, DeliversTheListOrRefusesIt)
     MetRun oRun;
     ReadMet(MetFile("3.04", roCase.vTypes, {" 2020  1  2  3  4  5 1013.2   10.5   50.0"}), oRun);
     EXPECT_EQ(oRun.oOutput.vObsTypes, roCase.vDelivered);
-    EXPECT_EQ(oRun.oListener.vMessages, roCase.vMessages);
+    EXPECT_EQ(oRun.oListener.LineReports(), roCase.vMessages);
     EXPECT_EQ(oRun.oOutput.vRecords.size(), roCase.vDelivered.empty() ? 0u : 1u);
 }
 
@@ -172,7 +171,7 @@ TEST(MetReader, SensorLines)
     EXPECT_DOUBLE_EQ(roBlankXyz.dH, 1234.5678);
     EXPECT_EQ(roBlankXyz.uObsType, 2u);
     // A blank height: 101, the line is dropped.
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{101, 10, 39}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{101, 10, 39}}));
 }
 
 TEST(MetReader, PositionWithoutHeightIsNotSeen)
@@ -182,7 +181,7 @@ TEST(MetReader, PositionWithoutHeightIsNotSeen)
                     {PositionLine("100.0000", "200.0000", "300.0000", "", "PR")}, false),
             oRun);
     EXPECT_TRUE(oRun.oOutput.vPositions.empty());
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{101, 5, 39}, {102, 7, 38}, {102, 7, 39}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{101, 5, 39}, {102, 7, 38}, {102, 7, 39}}));
     EXPECT_EQ(oRun.oOutput.vRecords.size(), 1u);
 }
 
@@ -193,7 +192,7 @@ struct RecordCase {
     const char* pVersion;
     std::vector<std::string> vData;
     std::vector<std::vector<double>> vValues;   // per record
-    std::vector<Message> vMessages;
+    std::vector<LineReport> vMessages;
 };
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -220,7 +219,7 @@ TEST_P(MetRecords, ValuesByTheLayout)
     const RecordCase& roCase = GetParam();
     MetRun oRun;
     ReadMet(MetFile(roCase.pVersion, {kThreeTypes}, roCase.vData), oRun);
-    EXPECT_EQ(oRun.oListener.vMessages, roCase.vMessages);
+    EXPECT_EQ(oRun.oListener.LineReports(), roCase.vMessages);
     ASSERT_EQ(oRun.oOutput.vRecords.size(), roCase.vValues.size());
     for (size_t r = 0; r < roCase.vValues.size(); ++r) {
         const RNX_METAUXDATA& roRecord = oRun.oOutput.vRecords[r];
@@ -247,7 +246,7 @@ TEST(MetReader, MissingMarkerNameStopsTheSource)
     const size_t uStart = sText.find("SITE");
     sText.erase(uStart, sText.find('\n', uStart) - uStart + 1);
     ReadMet(sText, oRun);
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{5, 7, 4}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{5, 7, 4}}));
     EXPECT_TRUE(oRun.oOutput.vRecords.empty());
     EXPECT_EQ(oRun.oOutput.vCalls.back(), "OnState 4");
 }
@@ -259,7 +258,7 @@ TEST(MetReader, LabelsOfOtherFileTypes)
                     {HeaderLine("    18", "LEAP SECONDS"), HeaderLine("OBS", "OBSERVER / AGENCY"),
                      HeaderLine("SOMETHING", "NOT A LABEL AT ALL")}),
             oRun);
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{100, 7, 6}, {100, 8, 9}, {100, 9, 0}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{100, 7, 6}, {100, 8, 9}, {100, 9, 0}}));
 }
 
 TEST(MetReader, VersionOutsideTheReadVersions)
@@ -270,7 +269,7 @@ TEST(MetReader, VersionOutsideTheReadVersions)
     sText.insert(sText.find("PGM "), r2test::VersionLine("3.05", "M", "") + "\n");
     ReadMet(sText, oRun);
     EXPECT_EQ(oRun.oOutput.vVersions.size(), 2u);
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{3, 2, 1}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{3, 2, 1}}));
     ASSERT_EQ(oRun.oOutput.vRecords.size(), 1u);
     EXPECT_EQ(oRun.oOutput.vRecords[0].oEpoch.uYear, 2020);   // still the two-digit layout
 }
@@ -283,7 +282,7 @@ TEST(MetReader, SilentRunCallsOnlySourceAndEnd)
     ReadMet(MetFile("2.11", {kThreeTypes}, {" 20  1  2  3  4  5 1013.2   10.5   50.0", "X bad"}), oRun,
             8 | eRNX_RO_SILENT);
     EXPECT_EQ(oRun.oOutput.vCalls, (std::vector<std::string>{"OnSource", "OnState 4"}));
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{103, 9, 41}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{103, 9, 41}}));
 }
 
 TEST(MetReader, DefaultRunCallOrder)
@@ -366,7 +365,7 @@ TEST(MetReader, ScanOnlyStopsAtTheEndAndAtForeignLines)
                          " 20  1  2  3  5  5    1.0    2.0    3.0    4.0    5.0    6.0    7.0    8.0",
                          "    ", " 20  1  2  3  6  5"}),
                 oRun, uOptions, eRNX_RO2_SCAN_ONLY);
-        EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{105, 9, 41}, {105, 10, 41}, {105, 12, 41}}));
+        EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{105, 9, 41}, {105, 10, 41}, {105, 12, 41}}));
         EXPECT_EQ(oRun.oOutput.vCalls.back(), uOptions == 8u ? "OnState 4" : "OnHeader");
         if (uOptions != 8u) {
             EXPECT_EQ(oRun.oOutput.vHeaders.back().uNrOfRecords, 3u);
@@ -426,7 +425,7 @@ TEST(MetReader, PauseAtARecordResumesWithTheNext)
 
 struct AuxRun {
     mettest::CAuxRecorder oOutput;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
 };
 
 void ReadAux(const std::string& rsText, AuxRun& roRun, uint32_t uOptions = 8)
@@ -470,7 +469,7 @@ TEST(AuxReader, Version302ShortLastFieldIs106AndTheRecordIsDelivered)
 {
     AuxRun oRun;
     ReadAux(AuxFile("3.02", {" 2020  1  2  3  4  5.00    1.500000                2.00"}), oRun);
-    EXPECT_EQ(oRun.oListener.vMessages, (std::vector<Message>{{106, 8, 41}}));
+    EXPECT_EQ(oRun.oListener.LineReports(), (std::vector<LineReport>{{106, 8, 41}}));
     ASSERT_EQ(oRun.oOutput.vRecords.size(), 1u);
     const auto& rvValues = oRun.oOutput.vRecords[0].vValues;
     ASSERT_EQ(rvValues.size(), 3u);
@@ -503,9 +502,10 @@ TEST(MetReader, UnreadableProgramDateKeepsProgramAndRunBy)
     for (const uint32_t uOptions : {0u, uint32_t(eRNX_RO_DOM)}) {
         SCOPED_TRACE(uOptions);
         mettest::CMetRecorder oOutput;
-        mettest::CListener oListener;
+        CRecordingListener oListener;
         EXPECT_EQ(mettest::ReadFile(sPath, oOutput, oListener, uOptions), eRNX_S_OK);
-        EXPECT_EQ(oListener.vMessages, (std::vector<Message>{{eRNX_W_HEADER_DATA_UNKNOWN, 2, eLABEL_PGM_RUN_BY_DATE}}));
+        EXPECT_EQ(oListener.LineReports(),
+                  (std::vector<LineReport>{{eRNX_W_HEADER_DATA_UNKNOWN, 2, eLABEL_PGM_RUN_BY_DATE}}));
         ASSERT_EQ(oOutput.vPrograms.size(), 1u);
         EXPECT_EQ(oOutput.vPrograms[0].sProgram, "METLOGGER 2.1");
         EXPECT_EQ(oOutput.vPrograms[0].sRunBy, "Station Operator");

@@ -13,8 +13,6 @@
 
 namespace {
 
-using mettest::Message;
-
 std::vector<std::string> LinesOf(const std::string& rsPath)
 {
     std::ifstream oFile(rsPath, std::ios::binary);
@@ -82,7 +80,7 @@ struct RealMetCase {
     size_t uPositions;
     size_t uComments;
     uint16_t uFirstYear;
-    std::vector<Message> vMessages;   // with their reasons below
+    std::vector<LineReport> vMessages;   // with their reasons below
 };
 
 const RealMetCase kCases[] = {
@@ -102,11 +100,11 @@ TEST_P(RealMet, ReadsEveryRecordAndTheHeaderItems)
         GTEST_SKIP() << "real data not found at " << KVORINEX_REAL_DATA_DIR;
     const std::string sPath = RealFilePath(roCase.pName);
     mettest::CMetRecorder oOutput;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     EXPECT_EQ(mettest::ReadFile(sPath, oOutput, oListener), eRNX_S_OK);
 
     EXPECT_TRUE(oListener.vErrors.empty());
-    EXPECT_EQ(oListener.vMessages, roCase.vMessages);
+    EXPECT_EQ(oListener.LineReports(), roCase.vMessages);
     ASSERT_EQ(oOutput.vVersions.size(), 1u);
     EXPECT_FLOAT_EQ(oOutput.vVersions[0].fVersion, roCase.fVersion);
     EXPECT_EQ(oOutput.vVersions[0].uFileType, uint32_t(eRNX_FILETYPE_MET));
@@ -141,7 +139,7 @@ TEST(RealMet, HeaderItemsOfTheReadmeRows)
 {
     if (!RealDataAvailable())
         GTEST_SKIP() << "real data not found at " << KVORINEX_REAL_DATA_DIR;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
 
     mettest::CMetRecorder oCari;
     mettest::ReadFile(RealFilePath("met-210-cari0010.rnx"), oCari, oListener);
@@ -189,10 +187,10 @@ TEST(RealMet, Version305IsRefused)
     EXPECT_FALSE(IsRinexFileSupported(oIdentified));
 
     mettest::CMetRecorder oOutput;
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     EXPECT_EQ(mettest::ReadFile(sPath, oOutput, oListener), eRNX_S_OK);
-    EXPECT_EQ(oListener.vErrors, std::vector<eRNX_ERROR>{eRNX_E_FORMAT_VERSION_NOT_SUPPORTED});
-    EXPECT_EQ(oListener.vErrorNames, std::vector<std::string>{sPath});
+    EXPECT_EQ(oListener.ErrorCodes(), std::vector<uint32_t>{eRNX_E_FORMAT_VERSION_NOT_SUPPORTED});
+    EXPECT_EQ(oListener.ErrorNames(), std::vector<std::string>{sPath});
     EXPECT_TRUE(oOutput.vCalls.empty());
 }
 

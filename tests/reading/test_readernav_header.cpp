@@ -16,7 +16,7 @@ using r2test::JoinLines;
 
 struct NavRun {
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
 
     explicit NavRun(const std::vector<std::string>& rvLines, uint32_t uOptions = 8, uint32_t uOptions2 = 0)
     {
@@ -78,10 +78,10 @@ TEST_P(NavLeapSeconds, ChecksOfNavigationFiles)
         EXPECT_EQ(c.uTimeSystem, r.oOut.vLeapSeconds[0].uTimeSystem);
         EXPECT_EQ(c.iFuture, r.oOut.vLeapSeconds[0].iFuture);
     }
-    std::vector<ObsMessage> vExpected;
+    std::vector<LineReport> vExpected;
     if (c.uCode != 0)
         vExpected.push_back({c.uCode, 3, eLABEL_LEAP_SECONDS});
-    EXPECT_EQ(vExpected, r.oListener.vMessages);
+    EXPECT_EQ(vExpected, r.oListener.LineReports());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,20 +107,20 @@ TEST(NavHeader, LabelsOfOtherFileTypesAndUnknownLines)
                                 HeaderLine("GPSA   2.6077D-08  1.4901D-08 -1.1921D-07", "IONOSPHERIC CORR")}),
                      NavMessage("G01", 7), {"XYZ not a navigation line"}}));
     EXPECT_TRUE(r.oOut.vIonoCorr.empty());
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_HEADER_LABEL_UNKNOWN, 3, eLABEL_MARKER_NAME},
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_HEADER_LABEL_UNKNOWN, 3, eLABEL_MARKER_NAME},
                                        {eRNX_W_HEADER_LABEL_UNKNOWN, 4, eLABEL_UNKNOWN},
                                        {eRNX_W_HEADER_DATA_UNKNOWN, 5, eLABEL_IONOSPHERIC_CORR},
                                        {eRNX_W_DATA_READ_ERROR, 15, eLABEL_DATA_RECORD}}),
-              r.oListener.vMessages);
+              r.oListener.LineReports());
     EXPECT_EQ(1u, r.oOut.vGps.size());
 }
 
 TEST(NavHeader, MissingProgramAndEndOfHeaderAreReportedAtTheFirstMessage)
 {
     NavRun r(Joined({{r2test::VersionLine("3.04", "N", "G")}, NavMessage("G01", 7)}));
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_HEADER_DATA_MISSING, 2, eLABEL_PGM_RUN_BY_DATE},
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_HEADER_DATA_MISSING, 2, eLABEL_PGM_RUN_BY_DATE},
                                        {eRNX_W_HEADER_DATA_MISSING, 2, eLABEL_END_OF_HEADER}}),
-              r.oListener.vMessages);
+              r.oListener.LineReports());
     EXPECT_EQ(1u, r.oOut.vGps.size());
 }
 
@@ -160,7 +160,7 @@ TEST(NavHeader, StopAnsweredToTheEndOfASourceEndsTheRunUnlessSilentWithDom)
         oOut.fnAnswer = [](const std::string& rsCall) {
             return rsCall == "OnState4" ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
         };
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener, c.uOptions);
         oRun.ConvertSources({&oFirst, &oSecond});
         EXPECT_EQ(c.vSources, oOut.vSources);
@@ -199,7 +199,7 @@ TEST(NavHeader, DomDeliversEveryItemAndTheWholeFileAtTheEnd)
 TEST(NavHeader, WithoutNavigationOutputTheFileIsSkipped)
 {
     CMemorySource oSource(JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)})), "nav.rnx");
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oListener);

@@ -19,7 +19,7 @@ const uint32_t kData = eLABEL_DATA_RECORD;
 
 struct NavRun {
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     eRNX_ERROR eResult = eRNX_S_OK;
 
     explicit NavRun(const std::vector<std::string>& rvLines, uint32_t uOptions = 8, const char* pEnd = "\n")
@@ -49,7 +49,7 @@ TEST(NavMessages, CutShortByTheNextMessageKeepsItsValuesAndGivesZeros)
     EXPECT_EQ(0, g.uFitInterval);
     EXPECT_EQ(6, r.oOut.vGps[1].uSatellite);
     EXPECT_EQ(28.0, r.oOut.vGps[1].dTransmissionTime);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_OBS_MISSING, 4, kData}}), r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_OBS_MISSING, 4, kData}}), r.oListener.LineReports());
 }
 
 TEST(NavMessages, CutShortByAHeaderLineOrTheEndOfTheSource)
@@ -62,8 +62,8 @@ TEST(NavMessages, CutShortByAHeaderLineOrTheEndOfTheSource)
     EXPECT_EQ(12.0, r.oOut.vGalileo[0].dToe);
     EXPECT_EQ(0.0, r.oOut.vGalileo[0].dI0);
     EXPECT_EQ((std::vector<std::string>{"A COMMENT INSIDE"}), r.oOut.vComments);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_OBS_MISSING, 4, kData}, {eRNX_W_DATA_OBS_MISSING, 9, kData}}),
-              r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_OBS_MISSING, 4, kData}, {eRNX_W_DATA_OBS_MISSING, 9, kData}}),
+              r.oListener.LineReports());
 }
 
 TEST(NavMessages, LastLineWithoutLineFeedIsRead)
@@ -73,7 +73,7 @@ TEST(NavMessages, LastLineWithoutLineFeedIsRead)
         sText.resize(sText.size() - std::string(pEnd).size());
         CMemorySource oSource(sText, "nav.rnx");
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         oRun.ConvertSources({&oSource});
         ASSERT_EQ(1u, oOut.vBeidou.size());
@@ -90,7 +90,7 @@ TEST(NavMessages, GlonassThreeLinesThenAFourth)
     EXPECT_EQ(14.0, r.oOut.vGlonass[0].dZAcceleration);
     EXPECT_EQ(15, r.oOut.vGlonass[0].uAgeOfOperation);
     EXPECT_EQ(7u, r.oOut.vGlonass[0].oToc.uTimeSystem);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_READ_ERROR, 8, kData}}), r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_READ_ERROR, 8, kData}}), r.oListener.LineReports());
 }
 
 TEST(NavMessages, SbasMessageInAMixedFileIsRefusedAndReadingGoesOn)
@@ -98,11 +98,11 @@ TEST(NavMessages, SbasMessageInAMixedFileIsRefusedAndReadingGoesOn)
     NavRun r(Joined({NavHeader("3.04", "M"), NavMessage("G01", 7), NavMessage("S20", 3), NavMessage("J02", 7)}));
     EXPECT_EQ(1u, r.oOut.vGps.size());
     EXPECT_EQ(1u, r.oOut.vQzss.size());
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_E_NONIMPL, 12, kData},
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_E_NONIMPL, 12, kData},
                                        {eRNX_W_DATA_READ_ERROR, 13, kData},
                                        {eRNX_W_DATA_READ_ERROR, 14, kData},
                                        {eRNX_W_DATA_READ_ERROR, 15, kData}}),
-              r.oListener.vMessages);
+              r.oListener.LineReports());
 }
 
 // A refused first line drops its message; its orbit lines are refused one by one.
@@ -127,11 +127,11 @@ TEST(NavMessages, MalformedFirstLines)
         NavRun r(Joined({NavHeader("3.04", "G"), c.vLines, NavMessage("G07", 7)}));
         ASSERT_EQ(1u, r.oOut.vGps.size()) << c.pName;
         EXPECT_EQ(7, r.oOut.vGps[0].uSatellite) << c.pName;
-        EXPECT_EQ((std::vector<ObsMessage>{{c.uFirstCode, 4, c.uFirstLabel},
+        EXPECT_EQ((std::vector<LineReport>{{c.uFirstCode, 4, c.uFirstLabel},
                                            {eRNX_W_DATA_READ_ERROR, 5, kData},
                                            {eRNX_W_DATA_READ_ERROR, 6, kData},
                                            {eRNX_W_DATA_READ_ERROR, 7, kData}}),
-                  r.oListener.vMessages)
+                  r.oListener.LineReports())
             << c.pName;
     }
 }
@@ -159,8 +159,8 @@ TEST(NavMessages, RefusedOrbitLineKeepsTheFieldsOfTheMessage)
     EXPECT_EQ(0, g.uIODC);
     EXPECT_EQ(28.0, g.dTransmissionTime);
     EXPECT_EQ(29, g.uFitInterval);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_READ_ERROR, 7, kData}, {eRNX_W_DATA_READ_ERROR, 10, kData}}),
-              r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_READ_ERROR, 7, kData}, {eRNX_W_DATA_READ_ERROR, 10, kData}}),
+              r.oListener.LineReports());
 }
 
 // A value an integer field cannot hold gives the field's 0 and 106 for its line.
@@ -180,12 +180,12 @@ TEST(NavMessages, IntegerFieldsAreRangeChecked)
     EXPECT_EQ(0, r.oOut.vGlonass[0].iFrequencyNumber);
     EXPECT_EQ(255, r.oOut.vGlonass[0].uHealth);
     EXPECT_EQ(65535, r.oOut.vGlonass[0].uAgeOfOperation);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_INVALID, 5, kData},
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_INVALID, 5, kData},
                                        {eRNX_W_DATA_INVALID, 9, kData},
                                        {eRNX_W_DATA_INVALID, 10, kData},
                                        {eRNX_W_DATA_INVALID, 10, kData},
                                        {eRNX_W_DATA_INVALID, 14, kData}}),
-              r.oListener.vMessages);
+              r.oListener.LineReports());
 }
 
 struct FitCase {
@@ -209,8 +209,8 @@ TEST_P(NavFitInterval, FollowsTheVersionRules)
     ASSERT_EQ(1u, v.size());
     EXPECT_EQ(c.uL2P, v[0].uL2PDataFlag);
     EXPECT_EQ(c.uFit, v[0].uFitInterval);
-    EXPECT_EQ(std::vector<uint32_t>(c.uErrors, eRNX_W_DATA_INVALID), r.oListener.vErrors);
-    EXPECT_EQ(std::vector<std::string>(c.uErrors, "nav.rnx"), r.oListener.vErrorNames);
+    EXPECT_EQ(std::vector<uint32_t>(c.uErrors, eRNX_W_DATA_INVALID), r.oListener.ErrorCodes());
+    EXPECT_EQ(std::vector<std::string>(c.uErrors, "nav.rnx"), r.oListener.ErrorNames());
 }
 
 const double kBlank = std::nan("");
@@ -235,7 +235,7 @@ TEST(NavMessages, GpsBlankL2PFlagIsSetAndReported)
     NavRun r(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7, {{22, kBlank}})}));
     ASSERT_EQ(1u, r.oOut.vGps.size());
     EXPECT_EQ(1, r.oOut.vGps[0].uL2PDataFlag);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_READ_ERROR, 9, kData}}), r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_READ_ERROR, 9, kData}}), r.oListener.LineReports());
 }
 
 TEST(NavMessages, PauseInsideAMessageResumesWithTheNextMessage)
@@ -244,7 +244,7 @@ TEST(NavMessages, PauseInsideAMessageResumesWithTheNextMessage)
                                             NavMessage("E03", 7)})),
                           "nav.rnx");
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     oOut.fnAnswer = [&](const std::string& rsCall) {
         return rsCall == "OnGalileoRecord" && oOut.vGalileo.size() == 1 ? eRNX_READ_PAUSE : eRNX_READ_CONTINUE;
     };
@@ -265,7 +265,7 @@ TEST(NavMessages, StopFromAMessageEndsTheSource)
     CMemorySource oSource(JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7), NavMessage("G02", 7)})),
                           "nav.rnx");
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     oOut.fnAnswer = [](const std::string& rsCall) {
         return rsCall == "OnGpsRecord" ? eRNX_READ_STOP_FILE : eRNX_READ_CONTINUE;
     };
@@ -279,7 +279,7 @@ TEST(NavMessages, TimeWindowDoesNotFilterMessages)
 {
     CMemorySource oSource(JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)})), "nav.rnx");
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CNavTestRun oRun(oOut, oListener);
     RNX_DATETIME oFirst;
     oFirst.uTimeSystem = eRNX_TIME_GPS;
@@ -336,12 +336,12 @@ TEST(NavMessages, PositionThatCannotBeTakenDropsTheMessage)
     for (int iFailFrom : {1, 3}) {
         CPositionFailingSource oSource(JoinLines(Joined({NavHeader("3.04", "G"), NavMessage("G01", 7)})), iFailFrom);
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         oRun.ConvertSources({&oSource});
         EXPECT_TRUE(oOut.vGps.empty()) << iFailFrom;
         ASSERT_FALSE(oListener.vMessages.empty()) << iFailFrom;
-        EXPECT_EQ((ObsMessage{eRNX_E_FILE_READ_ERROR, 4, kData}), oListener.vMessages[0]) << iFailFrom;
+        EXPECT_EQ((LineReport{eRNX_E_FILE_READ_ERROR, 4, kData}), oListener.LineReports()[0]) << iFailFrom;
     }
 }
 
@@ -354,7 +354,7 @@ TEST(NavMessages, LineTooLongInsideAMessageKeepsItsPlace)
     EXPECT_TRUE(std::isnan(r.oOut.vGps[0].dSqrtA));
     EXPECT_EQ(12.0, r.oOut.vGps[0].dToe);
     EXPECT_EQ(28.0, r.oOut.vGps[0].dTransmissionTime);
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_E_FILE_READ_ERROR, 6, kData}}), r.oListener.vMessages);
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_E_FILE_READ_ERROR, 6, kData}}), r.oListener.LineReports());
 }
 
 } // namespace
@@ -364,7 +364,7 @@ namespace {
 TEST(NavMessages, FileWhoseLastLineHasNoLineFeed)
 {
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CNavTestRun oRun(oOut, oListener);
     oRun.ConvertFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/nav-no-final-lf.rnx"});
     ASSERT_EQ(1u, oOut.vGps.size());
@@ -384,13 +384,13 @@ namespace {
 TEST(NavMessages, FieldsThatAreNoNumberAreReportedAndNotGiven)
 {
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CNavTestRun oRun(oOut, oListener);
     ASSERT_EQ(eRNX_S_OK, oRun.ConvertFiles({std::string(KVORINEX_TEST_DATA_DIR) + "/nav-304-fields-no-number.rnx"}));
-    EXPECT_EQ((std::vector<ObsMessage>{{eRNX_W_DATA_READ_ERROR, 10, kData},
+    EXPECT_EQ((std::vector<LineReport>{{eRNX_W_DATA_READ_ERROR, 10, kData},
                                        {eRNX_W_DATA_READ_ERROR, 14, kData},
                                        {eRNX_W_DATA_READ_ERROR, 23, kData}}),
-              oListener.vMessages);
+              oListener.LineReports());
     ASSERT_EQ(3u, oOut.vGps.size());
     const RNX_GPSEPHEMERIS& a = oOut.vGps[0];
     EXPECT_EQ(-1.4e-08, a.dTgd);

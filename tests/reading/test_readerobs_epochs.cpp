@@ -27,7 +27,7 @@ const RNX_OBSCODE kL2W = MakeCode("L2W");
 
 // Messages of obs-events.rnx: G33 out of range; an epoch announcing 3 satellites with 2 lines; a clock offset
 // without RCV CLOCK OFFS APPL; an epoch line with flag 9 and its satellite line.
-const std::vector<ObsMessage> kEventsMessages = {
+const std::vector<LineReport> kEventsMessages = {
     {eRNX_W_DATA_PRN_INVALID, 22, eLABEL_DATA_RECORD},
     {eRNX_W_DATA_OBS_MISSING, 24, eLABEL_DATA_RECORD},
     {eRNX_W_HEADER_DATA_MISSING, 38, eLABEL_RCV_CLOCK_OFFS_APPL},
@@ -41,7 +41,7 @@ TEST(ObsEpochs, EventsFixtureLfAndCrLf)
         SCOPED_TRACE(pFile);
         CObsFileReader r(pFile);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
-        EXPECT_EQ(r.oListener.vMessages, kEventsMessages);
+        EXPECT_EQ(r.oListener.LineReports(), kEventsMessages);
         // Eleven epoch lines: five data epochs, five events, one epoch line that cannot be read.
         ASSERT_EQ(r.oOutput.vEpochs.size(), 5u);
         ASSERT_EQ(r.oOutput.vEvents.size(), 5u);
@@ -295,7 +295,7 @@ TEST(ObsEpochs, ClockOffset)
         if (c.bManager)
             r.pReader->SetFreqManager(&oFrequency);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
-        EXPECT_EQ(r.oListener.vMessages, (std::vector<ObsMessage>{{102, 13, 25}}));
+        EXPECT_EQ(r.oListener.LineReports(), (std::vector<LineReport>{{102, 13, 25}}));
         const RNX_OBSEPOCH& e = r.oOutput.vEpochs.at(0);
         EXPECT_EQ(e.dRcvClockOffset, dOffset);
         const RNX_OBSVALUE& c1 = e.vSatellites.at(0).vValues.at(0);
@@ -321,7 +321,7 @@ TEST(ObsEpochs, GlonassSlotsSwitchTheFacadeTableIntoUseForLaterFiles)
 {
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     pReader->SetErrorListener(&oListener);
     pReader->SetOutputObs(&oOutput);
@@ -340,7 +340,7 @@ TEST(ObsEpochs, ScaleFactors)
 {
     struct Case {
         const char* pFile;
-        std::vector<ObsMessage> vMessages;
+        std::vector<LineReport> vMessages;
         std::vector<double> vValues;
     } aCases[] = {
         // The third SYS / SCALE FACTOR line names L1C again; the fourth gives factor 20, which is refused
@@ -353,7 +353,7 @@ TEST(ObsEpochs, ScaleFactors)
         SCOPED_TRACE(c.pFile);
         CObsFileReader r(c.pFile);
         ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
         const std::vector<RNX_OBSVALUE>& v = r.oOutput.vEpochs.at(0).vSatellites.at(0).vValues;
         ASSERT_EQ(v.size(), c.vValues.size());
         for (size_t i = 0; i < v.size(); ++i)
@@ -366,7 +366,7 @@ TEST(ObsEpochs, TimeWindowEdges)
     struct Case {
         RNX_DATETIME oFirst, oLast;
         std::vector<uint32_t> vMinuteSeconds;   // minute * 100 + seconds of the data epochs delivered
-        std::vector<ObsMessage> vMessages;
+        std::vector<LineReport> vMessages;
     } aCases[] = {
         // The epochs at both ends are inside; the first data epoch after the end stops the source.
         {GpsEpoch(2024, 1, 1, 0, 1, 0.0), GpsEpoch(2024, 1, 1, 0, 4, 0.0), {100, 400},
@@ -384,7 +384,7 @@ TEST(ObsEpochs, TimeWindowEdges)
         for (const RNX_OBSEPOCH& e : r.oOutput.vEpochs)
             vGot.push_back(e.oEpoch.uMinute * 100 + static_cast<uint32_t>(e.oEpoch.dSeconds));
         EXPECT_EQ(vGot, c.vMinuteSeconds);
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
         EXPECT_EQ(r.oOutput.vStates.back(), 4u);
         // Events are handled whatever the window says, up to where the source stopped.
         if (c.oFirst.uMinute == 1) {
@@ -401,19 +401,19 @@ TEST(ObsEpochs, EpochOutsideTheWindowCutShortByTheEndOfTheSource)
     r.pReader->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 2, 0.0), RNX_DATETIME());
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);
     EXPECT_TRUE(r.oOutput.vEpochs.empty());
-    const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
-    EXPECT_NE(std::find(r.oListener.vMessages.begin(), r.oListener.vMessages.end(), oShort),
-              r.oListener.vMessages.end());
+    const LineReport oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
+    const std::vector<LineReport> vReports = r.oListener.LineReports();
+    EXPECT_NE(std::find(vReports.begin(), vReports.end(), oShort), vReports.end());
 }
 
 // Skipped outside the window or read inside it, an epoch cut short by the end of the source gives
 // the same report; read, it is delivered with what was read.
 TEST(ObsEpochs, EpochCutShortByTheEndOfTheSourceReadOrSkipped)
 {
-    const ObsMessage oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
-    auto fnAtLine17 = [](const std::vector<ObsMessage>& rvMessages) {
-        std::vector<ObsMessage> v;
-        for (const ObsMessage& ro : rvMessages)
+    const LineReport oShort{eRNX_W_DATA_OBS_MISSING, 17, eLABEL_DATA_RECORD};
+    auto fnAtLine17 = [](const std::vector<LineReport>& rvMessages) {
+        std::vector<LineReport> v;
+        for (const LineReport& ro : rvMessages)
             if (ro.uLine == 17)
                 v.push_back(ro);
         return v;
@@ -425,12 +425,12 @@ TEST(ObsEpochs, EpochCutShortByTheEndOfTheSourceReadOrSkipped)
     EXPECT_EQ(roLast.oEpoch.uMinute, 1);
     ASSERT_EQ(roLast.vSatellites.size(), 1u);
     EXPECT_EQ(roLast.vSatellites[0].uSatellite, 1);
-    EXPECT_EQ(fnAtLine17(oRead.oListener.vMessages), std::vector<ObsMessage>{oShort});
+    EXPECT_EQ(fnAtLine17(oRead.oListener.LineReports()), std::vector<LineReport>{oShort});
 
     CObsFileReader oSkip("obs-truncated.rnx");
     oSkip.pReader->SetEpochRange(GpsEpoch(2024, 1, 1, 0, 2, 0.0), RNX_DATETIME());
     ASSERT_EQ(oSkip.Convert(), eRNX_S_OK);
-    EXPECT_EQ(fnAtLine17(oSkip.oListener.vMessages), fnAtLine17(oRead.oListener.vMessages));
+    EXPECT_EQ(fnAtLine17(oSkip.oListener.LineReports()), fnAtLine17(oRead.oListener.LineReports()));
 }
 
 TEST(ObsEpochs, PauseAnywhereAndResume)
@@ -451,7 +451,7 @@ TEST(ObsEpochs, PauseAnywhereAndResume)
     EXPECT_EQ(r.pReader->GetState(), eRNX_STATE_FINISHED);
     EXPECT_GT(uCalls, oPlain.oOutput.vEpochs.size());
     EXPECT_EQ(r.oOutput.vLog, oPlain.oOutput.vLog);
-    EXPECT_EQ(r.oListener.vMessages, oPlain.oListener.vMessages);
+    EXPECT_EQ(r.oListener.LineReports(), oPlain.oListener.LineReports());
     ASSERT_EQ(r.oOutput.vEpochs.size(), oPlain.oOutput.vEpochs.size());
     for (size_t i = 0; i < r.oOutput.vEpochs.size(); ++i)
         EXPECT_EQ(r.oOutput.vEpochs[i].vSatellites.size(), oPlain.oOutput.vEpochs[i].vSatellites.size());
@@ -549,7 +549,7 @@ TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)
 {
     struct Case {
         const char* pFile;
-        std::vector<ObsMessage> vMessages;
+        std::vector<LineReport> vMessages;
     } aCases[] = {
         {"obs-stations.rnx", {}},
         // The event announcing 3 lines meets an epoch line after one; the last epoch lacks a satellite
@@ -567,7 +567,7 @@ TEST(ObsStationIndex, ScanOnlyEndsAtTheEndOfTheSource)
         EXPECT_TRUE(r.oOutput.vEpochs.empty());
         ASSERT_FALSE(r.oOutput.vHeaders.empty());
         EXPECT_EQ(r.oOutput.vStates.back(), 4u);
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
     }
     CObsFileReader r("obs-stations.rnx", eRNX_RO_DOM, eRNX_RO2_SCAN_ONLY);
     ASSERT_EQ(r.pReader->Convert(), eRNX_S_OK);

@@ -16,11 +16,11 @@ TEST(ObsHeader, MessagesOfTheHeaderFixture)
     // Line 12: ZERODIR AZI with blank data columns (the label text is no value); line 18: INTERVAL the
     // same, reached again after it ended the R list of SYS / # / OBS TYPES; line 20: LEAP SECONDS naming
     // BDS with day 7; line 23: a 3.02 file with GLONASS types and neither GLONASS line nor a phase shift.
-    const std::vector<ObsMessage> vCommon = {
+    const std::vector<LineReport> vCommon = {
         {101, 12, 17}, {101, 18, 22}, {106, 20, 6}, {102, 23, 32}, {102, 23, 31}, {102, 23, 30}};
     struct Case {
         uint32_t uOptions;
-        std::vector<ObsMessage> vMessages;
+        std::vector<LineReport> vMessages;
     } aCases[] = {
         {0, vCommon},
         // Indexed headers refuse a second SYS / # / OBS TYPES line of a system.
@@ -32,7 +32,7 @@ TEST(ObsHeader, MessagesOfTheHeaderFixture)
         CObsFileReader r("obs-header.rnx", c.uOptions);
         r.Convert();
         EXPECT_EQ(r.result, eRNX_S_OK);
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
     }
 }
 
@@ -112,10 +112,10 @@ TEST(ObsHeader, MandatoryLabelsMissing)
 {
     CObsFileReader r("obs-missing.rnx");
     r.Convert();
-    const std::vector<ObsMessage> vExpected = {
+    const std::vector<LineReport> vExpected = {
         {5, 5, 4},   {5, 5, 20},  {102, 5, 2},  {102, 5, 9},  {102, 5, 10},
         {102, 5, 11}, {102, 5, 13}, {102, 5, 23}, {102, 5, 30}};
-    EXPECT_EQ(r.oListener.vMessages, vExpected);
+    EXPECT_EQ(r.oListener.LineReports(), vExpected);
     // The source stops at the first data line; its end is still announced.
     EXPECT_TRUE(r.oOutput.vEpochs.empty());
     EXPECT_EQ(r.oOutput.vStates.back(), 4u);

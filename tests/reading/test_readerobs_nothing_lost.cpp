@@ -25,7 +25,7 @@ const std::string kLongLine = "G02" + std::string(5000, '1');
 // A host reading a text from its own data source, or one of the fixtures.
 struct CHostRun {
     r2test::CMemorySource oSource{""};
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     IRnxReader* pReader = nullptr;
 
@@ -52,18 +52,19 @@ struct CHostRun {
         return pReader->Convert();
     }
     // The messages but the optional labels missing from these short headers (102).
-    std::vector<ObsMessage> Reports() const
+    std::vector<LineReport> Reports() const
     {
-        std::vector<ObsMessage> vReports;
-        for (const ObsMessage& roMessage : oListener.vMessages)
+        std::vector<LineReport> vReports;
+        for (const LineReport& roMessage : oListener.LineReports())
             if (roMessage.uCode != eRNX_W_HEADER_DATA_MISSING)
                 vReports.push_back(roMessage);
         return vReports;
     }
     bool HasMessage(uint32_t uCode, uint32_t uLine, uint32_t uLabel) const
     {
-        const ObsMessage oWanted{uCode, uLine, uLabel};
-        return std::find(oListener.vMessages.begin(), oListener.vMessages.end(), oWanted) != oListener.vMessages.end();
+        const LineReport oWanted{uCode, uLine, uLabel};
+        const std::vector<LineReport> vReports = oListener.LineReports();
+        return std::find(vReports.begin(), vReports.end(), oWanted) != vReports.end();
     }
 };
 
@@ -183,7 +184,7 @@ TEST(ObsNothingLost, OverlongLineInsideAnEpochCountsAsOneLine)
     ASSERT_EQ(r.oOutput.vEpochs.size(), 2u);
     ASSERT_EQ(r.oOutput.vEpochs[0].vSatellites.size(), 2u);
     EXPECT_EQ(r.oOutput.vEpochs[0].vSatellites[1].uSatellite, 3);
-    const std::vector<ObsMessage> vExpected = {{eRNX_E_FILE_READ_ERROR, 9, eLABEL_UNKNOWN},
+    const std::vector<LineReport> vExpected = {{eRNX_E_FILE_READ_ERROR, 9, eLABEL_UNKNOWN},
                                                {eRNX_W_DATA_OBS_MISSING, 7, eLABEL_DATA_RECORD},
                                                {eRNX_W_DATA_PRN_INVALID, 12, eLABEL_DATA_RECORD}};
     EXPECT_EQ(r.Reports(), vExpected);
@@ -199,7 +200,7 @@ TEST(ObsNothingLost, OverlongLineInsideASkippedEpoch)
     r.pReader->SetEpochRange(Time(eRNX_TIME_GPS, 0, 10.0), RNX_DATETIME());
     ASSERT_EQ(r.Text(vLines), eRNX_S_OK);
     ASSERT_EQ(r.oOutput.vEpochs.size(), 1u);
-    const std::vector<ObsMessage> vExpected = {{eRNX_E_FILE_READ_ERROR, 8, eLABEL_UNKNOWN},
+    const std::vector<LineReport> vExpected = {{eRNX_E_FILE_READ_ERROR, 8, eLABEL_UNKNOWN},
                                                {eRNX_W_DATA_OBS_MISSING, 7, eLABEL_DATA_RECORD},
                                                {eRNX_W_DATA_PRN_INVALID, 11, eLABEL_DATA_RECORD}};
     EXPECT_EQ(r.Reports(), vExpected);
@@ -224,7 +225,7 @@ TEST(ObsNothingLost, OverlongLineInsideAHeaderList)
     ASSERT_EQ(r.oOutput.vObsTypes.size(), 1u);
     EXPECT_EQ(r.oOutput.vObsTypes[0].vCodes.size(), 13u);
     EXPECT_EQ(r.oOutput.vEpochs.size(), 1u);
-    const std::vector<ObsMessage> vExpected = {{eRNX_E_FILE_READ_ERROR, 5, eLABEL_UNKNOWN},
+    const std::vector<LineReport> vExpected = {{eRNX_E_FILE_READ_ERROR, 5, eLABEL_UNKNOWN},
                                                {eRNX_W_DATA_OBS_MISSING, 4, eLABEL_SYS_NR_OBS_TYPES},
                                                {eRNX_W_DATA_PRN_INVALID, 9, eLABEL_DATA_RECORD}};
     EXPECT_EQ(r.Reports(), vExpected);
@@ -314,7 +315,7 @@ TEST(ObsNothingLost, GlonassSlotOutOfRangeKeepsTheValidPairs)
     EXPECT_EQ(r.oOutput.vSlots[0].uSlot, 1);
     EXPECT_EQ(r.oOutput.vSlots[1].uSlot, 2);
     EXPECT_EQ(r.oOutput.vSlots[1].iFrequencyNumber, -4);
-    const std::vector<ObsMessage> vExpected = {{eRNX_W_DATA_PRN_INVALID, 5, eLABEL_GLONASS_SLOT_FRQ_NR}};
+    const std::vector<LineReport> vExpected = {{eRNX_W_DATA_PRN_INVALID, 5, eLABEL_GLONASS_SLOT_FRQ_NR}};
     EXPECT_EQ(r.Reports(), vExpected);
 }
 

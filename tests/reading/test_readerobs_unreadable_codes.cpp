@@ -33,8 +33,8 @@ TEST(ObsUnreadableCode, KeepsItsColumnAndIsReported)
         CObsFileReader r("obs-types-unreadable-code.rnx", uOptions);
         r.Convert();
         EXPECT_EQ(r.result, eRNX_S_OK);
-        EXPECT_EQ(r.oListener.vMessages,
-                  (std::vector<ObsMessage>{{101, 9, eLABEL_SYS_NR_OBS_TYPES}, {101, 12, eLABEL_SYS_NR_OBS_TYPES}}));
+        EXPECT_EQ(r.oListener.LineReports(),
+                  (std::vector<LineReport>{{101, 9, eLABEL_SYS_NR_OBS_TYPES}, {101, 12, eLABEL_SYS_NR_OBS_TYPES}}));
 
         const CObsTestOutput& o = r.oOutput;
         ASSERT_EQ(o.vObsTypes.size(), 2u);

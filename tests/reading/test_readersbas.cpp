@@ -12,7 +12,6 @@
 namespace {
 
 using sbastest::Epoch;
-using sbastest::Message;
 using sbastest::ReadRun;
 
 const std::string kData = KVORINEX_TEST_DATA_DIR;
@@ -75,7 +74,7 @@ TEST(ReaderSbas, RecordsOfTheFixture)
     EXPECT_EQ(r.eResult, eRNX_S_OK);
     EXPECT_TRUE(r.oListener.vErrors.empty());
     // The in-body record's event line is no record line; the header lines after it are read as such.
-    EXPECT_EQ(r.oListener.vMessages, (std::vector<Message>{{103, 12, 41}}));
+    EXPECT_EQ(r.oListener.LineReports(), (std::vector<LineReport>{{103, 12, 41}}));
     ExpectRecords(r.oOutput.vRecords, RecordsOfFixture());
 
     const std::vector<std::string> vLog = {
@@ -121,7 +120,7 @@ TEST(ReaderSbas, InMemoryHeader)
         EXPECT_EQ(r.oOutput.vLog, c.vLog);
         EXPECT_TRUE(r.oOutput.vRecords.empty());
         // The repeated receiver index is refused: the header keeps the first entry.
-        EXPECT_EQ(r.oListener.vMessages, (std::vector<Message>{{103, 12, 41}, {101, 14, 40}}));
+        EXPECT_EQ(r.oListener.LineReports(), (std::vector<LineReport>{{103, 12, 41}, {101, 14, 40}}));
         const RNX_SBASHEADER& h = r.oOutput.vHeaders.back();
         EXPECT_EQ(h.sSourceName, kRecords);
         EXPECT_EQ(h.oVersionType.uFileType, uint32_t(eRNX_FILETYPE_SBAS));
@@ -145,7 +144,7 @@ TEST(ReaderSbas, InMemoryHeader)
 TEST(ReaderSbas, FaultyLines)
 {
     ReadRun r({kFaults});
-    const std::vector<Message> vMessages = {
+    const std::vector<LineReport> vMessages = {
         {103, 4, 41},    // first line shorter than 45 characters
         {103, 5, 41},    // its message line, read as a line of its own
         {105, 8, 41},    // 20 bytes announced, 18 on the one message line
@@ -154,7 +153,7 @@ TEST(ReaderSbas, FaultyLines)
         {103, 17, 41},   // a pair that is not hexadecimal
         {107, 18, 41},   // satellite 20 lies outside 120-158; its message line goes with it
     };
-    EXPECT_EQ(r.oListener.vMessages, vMessages);
+    EXPECT_EQ(r.oListener.LineReports(), vMessages);
     const RNX_DATETIME oBase = Epoch(2024, 1, 20, 11, 0, 0.0);
     auto At = [&](double dSeconds) {
         RNX_DATETIME o = oBase;
@@ -180,7 +179,7 @@ TEST(ReaderSbas, ScanOnlyEndsAtEveryKindOfRecordEnd)
     struct Case {
         const char* pName;
         std::string sPath;
-        std::vector<Message> vMessages;
+        std::vector<LineReport> vMessages;
     } aCases[] = {
         {"records", kRecords, {{103, 12, 41}}},
         {"faults", kFaults, {{103, 4, 41}, {103, 5, 41}, {105, 8, 41}, {107, 18, 41}}},
@@ -188,7 +187,7 @@ TEST(ReaderSbas, ScanOnlyEndsAtEveryKindOfRecordEnd)
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pName);
         ReadRun r({c.sPath}, 0, eRNX_RO2_SCAN_ONLY);
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
         EXPECT_TRUE(r.oOutput.vRecords.empty());
         EXPECT_EQ(r.oOutput.vStates.back(), uint32_t(eRNX_SECTION_END));
     }
@@ -215,7 +214,7 @@ TEST(ReaderSbas, TimeWindow)
         for (const RNX_SBASRECORD& roRecord : r.oOutput.vRecords)
             vSatellites.push_back(roRecord.uSatelliteNumber);
         EXPECT_EQ(vSatellites, c.vSatellites);
-        EXPECT_EQ(r.oListener.vMessages, (std::vector<Message>{{103, 12, 41}}));
+        EXPECT_EQ(r.oListener.LineReports(), (std::vector<LineReport>{{103, 12, 41}}));
         EXPECT_EQ(r.oOutput.vStates.back(), uint32_t(eRNX_SECTION_END));
     }
 }
@@ -224,7 +223,7 @@ TEST(ReaderSbas, SilentAndSkippedComments)
 {
     ReadRun rSilent({kRecords}, eRNX_RO_SILENT);
     EXPECT_EQ(rSilent.oOutput.vLog, (std::vector<std::string>{"source " + kRecords, "state 4"}));
-    EXPECT_EQ(rSilent.oListener.vMessages, (std::vector<Message>{{103, 12, 41}}));
+    EXPECT_EQ(rSilent.oListener.LineReports(), (std::vector<LineReport>{{103, 12, 41}}));
 
     ReadRun rSkip({kRecords}, 0, eRNX_RO2_SKIP_COMMENTS);
     EXPECT_TRUE(rSkip.oOutput.vComments.empty());
@@ -256,7 +255,7 @@ TEST(ReaderSbas, HeaderCheckAndLabels)
     struct Case {
         const char* pName;
         std::string sText;
-        std::vector<Message> vMessages;
+        std::vector<LineReport> vMessages;
         size_t uRecords;
     } aCases[] = {
         // Without PGM / RUN BY / DATE and END OF HEADER: reported, the records are still read.
@@ -280,7 +279,7 @@ TEST(ReaderSbas, HeaderCheckAndLabels)
         SCOPED_TRACE(c.pName);
         const std::string sPath = WriteTemporary(std::string(c.pName) + ".rnx", c.sText);
         ReadRun r({sPath});
-        EXPECT_EQ(r.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(r.oListener.LineReports(), c.vMessages);
         EXPECT_EQ(r.oOutput.vRecords.size(), c.uRecords);
     }
 }
@@ -316,7 +315,7 @@ namespace {
 TEST(ReaderSbas, TextOutsideTheTablesAndBytesBeyondTheLengthAreReported)
 {
     ReadRun r({kData + "/sbas-210-outside-tables.rnx"});
-    EXPECT_EQ(r.oListener.vMessages, (std::vector<Message>{{103, 4, 41}, {103, 6, 41}, {103, 9, 41}}));
+    EXPECT_EQ(r.oListener.LineReports(), (std::vector<LineReport>{{103, 4, 41}, {103, 6, 41}, {103, 9, 41}}));
     ASSERT_EQ(r.oOutput.vRecords.size(), 4u);
     EXPECT_EQ(r.oOutput.vRecords[0].uBand, uint32_t(eRNX_SBASBAND_NONE));
     EXPECT_EQ(r.oOutput.vRecords[0].uSource, uint32_t(eRNX_SBASSOURCE_SBA));

@@ -381,7 +381,7 @@ TEST_P(RealNavFile, ReadsEveryMessageAsTheFileWritesIt)
     const FileText oText = ReadFileText(sPath);
 
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CNavTestRun oRun(oOut, oListener);
     ASSERT_EQ(eRNX_S_OK, oRun.ConvertFiles({sPath}));
     EXPECT_TRUE(oListener.vErrors.empty());
@@ -410,7 +410,7 @@ TEST_P(RealNavFile, ReadsEveryMessageAsTheFileWritesIt)
     std::map<std::pair<uint32_t, uint32_t>, size_t> mExpected, mSeen;
     for (const Reported& r : c.vReported)
         mExpected[{r.uCode, r.uLabel}] += r.uCount;
-    for (const ObsMessage& m : oListener.vMessages)
+    for (const LineReport& m : oListener.LineReports())
         ++mSeen[{m.uCode, m.uLabel}];
     EXPECT_EQ(mExpected, mSeen);
 }
@@ -431,7 +431,7 @@ TEST(RealNavFileHeader, CorrectionValuesAsWritten)
         GTEST_SKIP() << "real data not found";
     {
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         oRun.ConvertFiles({RealFilePath("nav-301-sbas-demo_nav3.rnx")});
         ASSERT_EQ(1u, oOut.vTimeSysCorr.size());
@@ -445,7 +445,7 @@ TEST(RealNavFileHeader, CorrectionValuesAsWritten)
     }
     {
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         oRun.ConvertFiles({RealFilePath("nav-303-galileo-galileo3.rnx")});
         ASSERT_EQ(1u, oOut.vIonoCorr.size());
@@ -454,7 +454,7 @@ TEST(RealNavFileHeader, CorrectionValuesAsWritten)
     }
     {
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         oRun.ConvertFiles({RealFilePath("nav-304-mixed-BRDM00DLR_S-irnss.rnx")});
         ASSERT_EQ(1u, oOut.vLeapSeconds.size());
@@ -479,12 +479,12 @@ TEST(RealNavFileRefused, Version305AndGalileo212AsIdentified)
     };
     for (const auto& c : aCases) {
         CNavTestOutput oOut;
-        CObsTestListener oListener;
+        CRecordingListener oListener;
         CNavTestRun oRun(oOut, oListener);
         const std::string sPath = RealFilePath(c.pName);
         EXPECT_EQ(eRNX_S_OK, oRun.ConvertFiles({sPath}));
-        EXPECT_EQ(std::vector<uint32_t>{c.uCode}, oListener.vErrors) << c.pName;
-        EXPECT_EQ(std::vector<std::string>{sPath}, oListener.vErrorNames) << c.pName;
+        EXPECT_EQ(std::vector<uint32_t>{c.uCode}, oListener.ErrorCodes()) << c.pName;
+        EXPECT_EQ(std::vector<std::string>{sPath}, oListener.ErrorNames()) << c.pName;
         EXPECT_TRUE(oOut.vLog.empty()) << c.pName;
     }
 }
@@ -498,10 +498,10 @@ TEST(RealNavFileValues, FieldThatIsNoNumberIsReportedAndNotGiven)
     if (!RealDataAvailable())
         GTEST_SKIP() << "real data not found";
     CNavTestOutput oOut;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CNavTestRun oRun(oOut, oListener);
     oRun.ConvertFiles({RealFilePath("nav-303-galileo-galileo3.rnx")});
-    EXPECT_EQ(oListener.vMessages, (std::vector<ObsMessage>{{103, 29, 41}}));
+    EXPECT_EQ(oListener.LineReports(), (std::vector<LineReport>{{103, 29, 41}}));
     size_t uFound = 0;
     for (const RNX_GALEPHEMERIS& r : oOut.vGalileo) {
         if (r.uSatellite != 12 || r.oToc.uHour != 2 || r.oToc.uMinute != 10 || r.oToc.dSeconds != 20.0)

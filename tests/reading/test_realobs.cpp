@@ -44,7 +44,7 @@ std::vector<std::string> LinesOf(const std::string& rsPath)
 }
 
 struct ReadRun {
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     eRNX_ERROR eResult = eRNX_S_OK;
 };
@@ -64,7 +64,7 @@ void Read(const std::string& rsPath, uint32_t uOptions, ReadRun& roRun)
 struct Expected {
     std::string sName;
     // The messages the file really earns: {code, line, label}, each with its reason.
-    std::vector<ObsMessage> vMessages;
+    std::vector<LineReport> vMessages;
     std::vector<std::string> vReasons;
 };
 
@@ -206,7 +206,7 @@ TEST_P(RealObsFile, ReadsEndToEnd)
     EXPECT_EQ(oRun.eResult, eRNX_S_OK);
     EXPECT_TRUE(oRun.oListener.vErrors.empty());
     EXPECT_EQ(oRun.oOutput.vEpochs.size() + oRun.oOutput.vEvents.size(), uEpochLines);
-    EXPECT_EQ(oRun.oListener.vMessages, roCase.vMessages);
+    EXPECT_EQ(oRun.oListener.LineReports(), roCase.vMessages);
     ASSERT_FALSE(oRun.oOutput.vStates.empty());
     EXPECT_EQ(oRun.oOutput.vStates.back(), 4u);
 

@@ -1,12 +1,11 @@
 #ifndef KVORINEX_TESTS_MET_TEST_SUPPORT_H
 #define KVORINEX_TESTS_MET_TEST_SUPPORT_H
 
-// Host side of the meteorological and auxiliary tests: recording outputs, a recording listener, a
-// reading run, and an output that copies what it is given into a writer input.
+// Host side of the meteorological and auxiliary tests: recording outputs, a reading run, and an
+// output that copies what it is given into a writer input.
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,40 +13,9 @@
 #include "IRnxWriterInputAux.h"
 #include "IRnxWriterInputMet.h"
 #include "RnxInterfaces.h"
+#include "recording_listener.h"
 
 namespace mettest {
-
-struct Message {
-    uint32_t uCode;
-    uint32_t uLine;
-    uint32_t uLabel;
-    bool operator==(const Message& o) const { return uCode == o.uCode && uLine == o.uLine && uLabel == o.uLabel; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Message& m)
-{
-    return os << "{" << m.uCode << ", line " << m.uLine << ", label " << m.uLabel << "}";
-}
-
-class CListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back(reCode);
-        vErrorNames.push_back(rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back({roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel});
-        return eRNX_S_OK;
-    }
-    virtual ~CListener() = default;
-
-    std::vector<eRNX_ERROR> vErrors;
-    std::vector<std::string> vErrorNames;
-    std::vector<Message> vMessages;
-};
 
 // Records every call in order ("OnState 2", "OnRecord", ...) and what it carried. fAnswer, when set,
 // gives the answer to a call by its entry in vCalls.
@@ -151,8 +119,8 @@ inline void Register(IRnxReader* pReader, CAuxRecorder& roOutput) { pReader->Set
 
 // One reading run over the sources, through the public reader.
 template <class TRecorder>
-eRNX_ERROR Read(const std::vector<IRnxReaderDataSource*>& rvSources, TRecorder& roOutput, CListener& roListener,
-                uint32_t uOptions = 8, uint32_t uOptions2 = 0)
+eRNX_ERROR Read(const std::vector<IRnxReaderDataSource*>& rvSources, TRecorder& roOutput,
+                CRecordingListener& roListener, uint32_t uOptions = 8, uint32_t uOptions2 = 0)
 {
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
@@ -167,8 +135,8 @@ eRNX_ERROR Read(const std::vector<IRnxReaderDataSource*>& rvSources, TRecorder& 
 }
 
 template <class TRecorder>
-eRNX_ERROR ReadFile(const std::string& rsPath, TRecorder& roOutput, CListener& roListener, uint32_t uOptions = 8,
-                    uint32_t uOptions2 = 0)
+eRNX_ERROR ReadFile(const std::string& rsPath, TRecorder& roOutput, CRecordingListener& roListener,
+                    uint32_t uOptions = 8, uint32_t uOptions2 = 0)
 {
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);

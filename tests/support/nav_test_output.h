@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "IRnxReader.h"
-#include "obs_test_output.h"   // CObsTestListener, ObsMessage
+#include "obs_test_output.h"
 #include "r2_test_sources.h"   // CMemorySource, HeaderLine, VersionLine
 
 // Keeps what it is given; vLog names every call in order. fnAnswer may answer a call with a status.
@@ -70,7 +70,7 @@ public:
 // A reader facade with the output and listener registered and the options set; released on exit.
 class CNavTestRun {
 public:
-    CNavTestRun(CNavTestOutput& roOutput, CObsTestListener& roListener, uint32_t uOptions = 8,
+    CNavTestRun(CNavTestOutput& roOutput, CRecordingListener& roListener, uint32_t uOptions = 8,
                 uint32_t uOptions2 = 0)
     {
         GetNewRnxReader(pReader);

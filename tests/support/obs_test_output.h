@@ -1,48 +1,18 @@
 #ifndef KVORINEX_TESTS_OBS_TEST_OUTPUT_H
 #define KVORINEX_TESTS_OBS_TEST_OUTPUT_H
 
-// Recording observation output and error listener shared by the observation-reader tests, and a
-// reader over one fixture of tests/data that reports to them.
+// Recording observation output shared by the observation-reader tests, and a reader over one
+// fixture of tests/data that reports to it and to a recording listener.
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "IRnxReader.h"
 #include "IRnxReaderOutputObs.h"
 #include "RnxInterfaces.h"
-
-struct ObsMessage {
-    uint32_t uCode;
-    uint32_t uLine;
-    uint32_t uLabel;
-    bool operator==(const ObsMessage& o) const { return uCode == o.uCode && uLine == o.uLine && uLabel == o.uLabel; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const ObsMessage& m)
-{
-    return os << "{" << m.uCode << ", line " << m.uLine << ", label " << m.uLabel << "}";
-}
-
-class CObsTestListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back(reCode);
-        vErrorNames.push_back(rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back({roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel});
-        return eRNX_S_OK;
-    }
-    std::vector<uint32_t> vErrors;
-    std::vector<std::string> vErrorNames;
-    std::vector<ObsMessage> vMessages;
-};
+#include "recording_listener.h"
 
 // Keeps what it is given; vLog names every call in order. fnAnswer may answer a call with a status.
 class CObsTestOutput : public IRnxReaderOutputObs {
@@ -178,7 +148,7 @@ public:
 // Convert() runs it and keeps the result.
 struct CObsFileReader {
     IRnxReader* pReader = nullptr;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     eRNX_ERROR result = eRNX_S_OK;
 

@@ -4,6 +4,7 @@
 // An error listener that keeps every report it is given.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,19 @@ struct ListenerCall {
     uint32_t uLine;
     uint32_t uLabel;
 };
+
+// A report on one line as tests compare it: the file name left out, since most tests read one file.
+struct LineReport {
+    uint32_t uCode;
+    uint32_t uLine;
+    uint32_t uLabel;
+    bool operator==(const LineReport& o) const { return uCode == o.uCode && uLine == o.uLine && uLabel == o.uLabel; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const LineReport& m)
+{
+    return os << "{" << m.uCode << ", line " << m.uLine << ", label " << m.uLabel << "}";
+}
 
 class CRecordingListener : public IRnxErrorListener {
 public:
@@ -40,6 +54,30 @@ public:
         if (pvLog != nullptr)
             pvLog->push_back({iListener, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
         return eAnswer;
+    }
+
+    // vMessages as code, line and label, in the order given.
+    std::vector<LineReport> LineReports() const
+    {
+        std::vector<LineReport> vReports;
+        for (const RNX_ERRORINFO& roInfo : vMessages)
+            vReports.push_back({roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel});
+        return vReports;
+    }
+    // vErrors taken apart, for tests that check the codes and the names on their own.
+    std::vector<uint32_t> ErrorCodes() const
+    {
+        std::vector<uint32_t> vCodes;
+        for (const auto& roError : vErrors)
+            vCodes.push_back(static_cast<uint32_t>(roError.first));
+        return vCodes;
+    }
+    std::vector<std::string> ErrorNames() const
+    {
+        std::vector<std::string> vNames;
+        for (const auto& roError : vErrors)
+            vNames.push_back(roError.second);
+        return vNames;
     }
 
     std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;

@@ -1,8 +1,8 @@
 #ifndef KVORINEX_TESTS_SBAS_TEST_SUPPORT_H
 #define KVORINEX_TESTS_SBAS_TEST_SUPPORT_H
 
-// A recording SBAS output and listener, a reader run over files or host sources, and record and
-// file helpers for the SBAS reader, writer and round-trip tests.
+// A recording SBAS output, a reader run over files or host sources, and record and file helpers
+// for the SBAS reader, writer and round-trip tests.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,44 +10,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "KvoRinex.h"
+#include "recording_listener.h"
 #include "writer_test_support.h"   // MakeEpoch
 
 namespace sbastest {
-
-struct Message {
-    uint32_t uCode;
-    uint32_t uLine;
-    uint32_t uLabel;
-    bool operator==(const Message& o) const { return uCode == o.uCode && uLine == o.uLine && uLabel == o.uLabel; }
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Message& m)
-{
-    return os << "{" << m.uCode << ", line " << m.uLine << ", label " << m.uLabel << "}";
-}
-
-class CListener : public IRnxErrorListener {
-public:
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.emplace_back(reCode, rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back({roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel});
-        return eRNX_S_OK;
-    }
-    virtual ~CListener() = default;
-    std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
-    std::vector<Message> vMessages;
-};
 
 // Keeps what it is given; vLog names every call in order. fnAnswer may answer a call by its name.
 class COutput : public IRnxReaderOutputSbas {
@@ -117,7 +88,7 @@ private:
 
 // One conversion run of the public reader over files.
 struct ReadRun {
-    CListener oListener;
+    CRecordingListener oListener;
     COutput oOutput;
     eRNX_ERROR eResult = eRNX_S_OK;
 

@@ -197,7 +197,7 @@ struct ReadBack {
         eResult = pReader->Convert();
         ReleaseRnxReader(pReader);
     }
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     CObsTestOutput oOutput;
     eRNX_ERROR eResult = eRNX_S_OK;
 };

@@ -116,7 +116,7 @@ struct Host {
     TInput* pInput = nullptr;
     CRecordingListener oWriterListener;
     TRecorder oRead;
-    mettest::CListener oReadListener;
+    CRecordingListener oReadListener;
 };
 
 using MetHost = Host<IRnxWriterInputMet, mettest::CMetRecorder>;
@@ -313,7 +313,7 @@ TEST(MetReadBack, RealZeroAccuraciesComeBackAsZero)
         GTEST_SKIP() << "real data not found at " << KVORINEX_REAL_DATA_DIR;
     const std::string sPath = RealFilePath("met-211-abvi0010.rnx");
     mettest::CMetRecorder oSource;
-    mettest::CListener oSourceListener;
+    CRecordingListener oSourceListener;
     mettest::ReadFile(sPath, oSource, oSourceListener, 0);
     size_t uZeros = 0;
     for (const RNX_SENSOR& roSensor : oSource.vSensors)
@@ -321,7 +321,7 @@ TEST(MetReadBack, RealZeroAccuraciesComeBackAsZero)
     ASSERT_GT(uZeros, 0u);
     MetHost oHost;
     mettest::CMetCopier oCopier(oHost.pInput);
-    mettest::CListener oListener;
+    CRecordingListener oListener;
     mettest::ReadFile(sPath, oCopier, oListener, 0);
     EXPECT_TRUE(oCopier.vRefusals.empty());
     oHost.ReadBack();

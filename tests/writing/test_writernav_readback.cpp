@@ -37,7 +37,7 @@ struct ReadBack {
     bool Clean() const { return oListener.vErrors.empty() && oListener.vMessages.empty(); }
 
     CNavTestOutput oOutput;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
 };
 
 std::vector<std::string> FilesIn(const std::string& rsDirectory)

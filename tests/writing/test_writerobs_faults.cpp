@@ -495,7 +495,7 @@ TEST(WriterObsFaults, StationHeaderFromAReaderNeverDamagesTheCurrentFile)
         IRnxWriterInputObs* pInput = nullptr;
         std::vector<eRNX_ERROR> vResults;
     } oSource;
-    CObsTestListener oReadListener;
+    CRecordingListener oReadListener;
     IRnxReader* pReader = nullptr;
     GetNewRnxReader(pReader);
     pReader->SetErrorListener(&oReadListener);
@@ -699,7 +699,7 @@ struct Copy {
     }
     HostObsWriter oHost;
     CForwardingOutput oForward;
-    CObsTestListener oReadListener;
+    CRecordingListener oReadListener;
     eRNX_ERROR eRead = eRNX_S_OK;
 };
 

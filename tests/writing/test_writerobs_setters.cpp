@@ -396,7 +396,7 @@ TEST(WriterObsSetters, PhaseShiftsOfAHeaderWithoutHostShifts)
                         .empty());
         // Only the GLONASS items that a file with GLONASS types should have are missing.
         const ReadBack oRead(oHost.Path(kFile));
-        for (const ObsMessage& roMessage : oRead.oListener.vMessages)
+        for (const LineReport& roMessage : oRead.oListener.LineReports())
             EXPECT_TRUE(roMessage.uCode == eRNX_W_HEADER_DATA_MISSING &&
                         (roMessage.uLabel == eLABEL_GLONASS_SLOT_FRQ_NR || roMessage.uLabel == eLABEL_GLONASS_COD_PHS_BIS))
                 << roMessage;

@@ -15,7 +15,6 @@ namespace {
 using sbastest::Epoch;
 using sbastest::FilesIn;
 using sbastest::Lines;
-using sbastest::Message;
 using sbastest::ReadText;
 using sbastest::Record;
 
@@ -25,7 +24,7 @@ const std::string kEndLine = std::string(60, ' ') + "END OF HEADER";
 
 // A writer input made by the facade, writing into a fresh directory of its own.
 struct Writer {
-    sbastest::CListener oListener;
+    CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     IRnxWriterInputSbas* pInput = nullptr;
     std::string sDirectory;
@@ -238,7 +237,7 @@ TEST(WriterSbas, SuppressedLabels)
 {
     struct Case {
         uint64_t uMask;
-        std::vector<Message> vMessages;
+        std::vector<LineReport> vMessages;
         bool bReceivers;
     } aCases[] = {
         {(1u << 1) | (1u << 2) | (1u << 7), {{5, 0, 1}, {102, 0, 2}, {5, 0, 7}}, true},
@@ -248,7 +247,7 @@ TEST(WriterSbas, SuppressedLabels)
         SCOPED_TRACE(c.uMask);
         Writer w("suppressed");
         w.pInput->SetSuppressedLabels(c.uMask);
-        EXPECT_EQ(w.oListener.vMessages, c.vMessages);
+        EXPECT_EQ(w.oListener.LineReports(), c.vMessages);
         w.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"});
         w.pInput->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 0));
         w.pInput->SetRecIndexTypeVers({2, "SEPT POLARX5", "5.5.0"});

@@ -27,7 +27,7 @@ RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uS
 
 // A writer input of the facade writing into a fresh directory, and the reading of what it wrote.
 struct Host {
-    sbastest::CListener oListener;
+    CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     IRnxWriterInputSbas* pInput = nullptr;
     std::string sDirectory;
