@@ -46,6 +46,8 @@ public:
     eRNX_ERROR CloseFile();
     eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roEpoch);
     bool HasOpenFile() const;
+    // The current file's stream met a failed write: what was given since may be lost.
+    bool HasFailedFile() const;
     // Hands the open file over to another writer (the first one cloned from the template).
     void MoveFileTo(CRnxWriterNav& roOther);
 
