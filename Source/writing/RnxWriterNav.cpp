@@ -1,6 +1,7 @@
 #include "RnxWriterNav.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "RnxTables.h"
 #include "RnxTextFields.h"
@@ -8,6 +9,10 @@
 namespace {
 
 const char* const kDefaultStation = "BRDC";
+
+// A message is a few hundred bytes: the stream gathers many of them into each write, as the
+// observation writer's does.
+const uint32_t kStreamBufferSize = 1u << 16;
 
 bool SameLeapSeconds(const RNX_LEAPSECONDS& roA, const RNX_LEAPSECONDS& roB)
 {
@@ -110,6 +115,11 @@ bool CRnxWriterNav::HasOpenFile() const
     return IsStreamUsable(pLineWriter);
 }
 
+bool CRnxWriterNav::HasFailedFile() const
+{
+    return pFile != nullptr && ferror(pFile) != 0;
+}
+
 void CRnxWriterNav::DetermineFileName(const std::string& rsName)
 {
     sCurrentFileName = rsName;
@@ -127,15 +137,19 @@ eRNX_ERROR CRnxWriterNav::OpenFile(const std::string& rsName)
 
 eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
 {
+    // A stream left broken is closed, not leaked with its buffer.
+    if (pLineWriter != nullptr)
+        pLineWriter->pFile = nullptr;
     CRnxLineWriter::Release(pLineWriter);
     pLineWriter = nullptr;
+    CloseOutputFile(pFile);
     // Only a path whose open succeeded counts as created: a retry after a failure writes a header.
     // A file opened before but left without a message has no header yet: it is begun again.
     bAppending = HasWrittenTo(rsPath);
     if (bAppending)
-        ReopenOutputFile(rsPath, pFile);
+        ReopenOutputFile(rsPath, pFile, kStreamBufferSize);
     else
-        CreateOutputFile(rsPath, pFile);
+        CreateOutputFile(rsPath, pFile, kStreamBufferSize);
     pLineWriter = new CRnxLineWriter(pFile);
     if (pFile == nullptr) {
         // Messages of this file are refused until the next file.
@@ -176,6 +190,17 @@ eRNX_ERROR CRnxWriterNav::CloseFile()
 void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
 {
     roOther.CloseFile();
+    // The stream's buffer and its place in the registry of open files go with it: the writer that
+    // closes the stream frees them.
+    if (pFile != nullptr) {
+        roOther.pStreamBuffer = std::move(pStreamBuffer);
+        const auto itRegistered = mRegisteredFiles.find(pFile);
+        if (itRegistered != mRegisteredFiles.end()) {
+            roOther.mRegisteredFiles[pFile] = itRegistered->second;
+            mRegisteredFiles.erase(itRegistered);
+        }
+    }
+    roOther.bWriteErrorReported = bWriteErrorReported;
     roOther.pFile = pFile;
     roOther.pLineWriter = pLineWriter;
     roOther.bAppending = bAppending;
@@ -282,6 +307,9 @@ eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& r
     // Written in this file's header and unchanged in length: only then can it be replaced in place.
     const bool bInHeader = setLabelsPresent.count(eLabel) != 0 && auLineLengths[eLabel] != 0;
     setLabelsPresent.insert(eLabel);
+    // A file that lost data takes nothing more; the item waits for the next file.
+    if (HasFailedFile())
+        return eRNX_E_FILE_WRITE_ERROR;
     if (!bInHeader || bAppending || bOpenFailed || !HasOpenFile() || rsText.size() != auLineLengths[eLabel])
         return eRNX_S_OK;
     return RewriteHeaderLine(rsText, eLabel, pLineWriter);

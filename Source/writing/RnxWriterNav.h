@@ -16,7 +16,9 @@
 
 // Writes RINEX 3 navigation files of one satellite system, or mixed files, one at a time: the
 // header on the first message, a new file per period, appending to a file it created before when a
-// period names it again, and in-place rewrites of changed header lines. Owned by CRnxWriterInputNav.
+// period names it again, and in-place rewrites of changed header lines. Its file goes through a
+// stream buffer of its own; a failed write is known when that buffer is written. Owned by
+// CRnxWriterInputNav.
 class CRnxWriterNav : public CErrorHandler, public CRnxWriterBase {
 public:
     CRnxWriterNav(uint32_t uVersionCode, uint32_t uFileSystem);
@@ -46,6 +48,8 @@ public:
     eRNX_ERROR CloseFile();
     eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roEpoch);
     bool HasOpenFile() const;
+    // The current file's stream met a failed write: what was given since may be lost.
+    bool HasFailedFile() const;
     // Hands the open file over to another writer (the first one cloned from the template).
     void MoveFileTo(CRnxWriterNav& roOther);
 
