@@ -105,7 +105,7 @@ struct ReadBack {
     bool Clean() const { return eResult == eRNX_S_OK && oListener.vErrors.empty() && oListener.vMessages.empty(); }
 
     CNavTestOutput oOutput;
-    CObsTestListener oListener;
+    CRecordingListener oListener;
     eRNX_ERROR eResult = eRNX_S_OK;
 };
 
