@@ -5,9 +5,29 @@
 
 #include "RnxPlatform.h"
 
-void CRnxReaderFileSource::BlockDeleter::operator()(char* pBlock) const
+void CRnxBlockKeeper::BlockDeleter::operator()(char* pBlock) const
 {
     ::operator delete[](pBlock, std::align_val_t(BlockAlignment));
+}
+
+// The block starts on a page boundary: the kernel copies into an aligned block several times faster.
+CRnxBlockKeeper::Block CRnxBlockKeeper::NewBlock()
+{
+    return Block(static_cast<char*>(::operator new[](BlockSize, std::align_val_t(BlockAlignment))));
+}
+
+CRnxBlockKeeper::Block CRnxBlockKeeper::Take()
+{
+    if (pKept)
+        return std::move(pKept);
+    return NewBlock();
+}
+
+void CRnxBlockKeeper::Give(Block&& rpBlock)
+{
+    if (!pKept)
+        pKept = std::move(rpBlock);
+    rpBlock.reset();
 }
 
 CRnxReaderFileSource::CRnxReaderFileSource(const std::string& rsPath) : sPath(rsPath) {}
@@ -31,7 +51,7 @@ eRNX_ERROR CRnxReaderFileSource::Open()
     }
     // The blocks are read straight into our own buffer; a stdio buffer would only copy twice.
     std::setvbuf(pFile, nullptr, _IONBF, 0);
-    pBlock.reset(static_cast<char*>(::operator new[](BlockSize, std::align_val_t(BlockAlignment))));
+    pBlock = pBlockKeeper ? pBlockKeeper->Take() : CRnxBlockKeeper::NewBlock();
     bFailed = false;
     return eRNX_S_OK;
 }
@@ -46,6 +66,8 @@ eRNX_ERROR CRnxReaderFileSource::Close()
         bFailed = true;
     }
     // A facade may hold many closed sources: the block is only kept while the file is open.
+    if (pBlockKeeper && pBlock)
+        pBlockKeeper->Give(std::move(pBlock));
     pBlock.reset();
     uBegin = uEnd = 0;
     return eRNX_S_OK;
