@@ -53,8 +53,9 @@ public:
     // Next non-empty line with every CR removed. A line of more than 4095 characters gives
     // eRNX_E_FILE_READ_ERROR and an empty line; the rest of it up to its line feed is discarded.
     eRNX_ERROR ReadLine(std::string& rsLine) override;
-    // The same line as ReadLine; a line whole in the block and without carriage returns is lent from
-    // the block, any other goes through ReadLine into a string of the source.
+    // The same line as ReadLine; a line whole in the block whose only carriage return, if any, stands
+    // right before its line feed is lent from the block, any other goes through ReadLine into a string
+    // of the source.
     eRNX_ERROR ReadLineView(std::string_view& rsvLine) override;
     bool IsGood() override;
     // Byte offset of the next unread byte; false when no file is open or the file failed.

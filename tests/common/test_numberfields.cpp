@@ -108,6 +108,12 @@ TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
                 RnxParseFixedPoint(acCell, 14, 3, dExpected);
                 const double dActual = RnxParseObsValue(acCell);
                 const double dWide = RnxParseObsValueWide(acCell);
+                uint8_t uLLI = 0, uSSI = 0;
+                const double dCell = RnxParseObsCell(acCell, uLLI, uSSI);
+                EXPECT_EQ(std::memcmp(&dCell, &dExpected, sizeof(double)), 0)
+                    << '"' << pBase << "\" column " << uColumn << " char " << int(c);
+                EXPECT_EQ(uLLI, 7);
+                EXPECT_EQ(uSSI, 9);
                 EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
                     << dExpected;
