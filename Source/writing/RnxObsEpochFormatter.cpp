@@ -385,22 +385,24 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                     continue;
             }
             uNextColumn = uColumn + 1;
-            ColumnCache* pCache =
-                uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
+            // Only the lookups that miss the record index use the column's cache.
+            auto fnCache = [&]() -> ColumnCache* {
+                return uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
+            };
             oKey.oCode = roValue.oCode;
 
             const uint32_t uType = roValue.oCode.uType;
             if (bPhaseMode && uType == eRNX_OBSTYPE_L && pRecordIndex != nullptr) {
                 const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
                 if (pRecordIndex->vShiftKnown[uSlot] == 0) {
-                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
                     pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
                     pRecordIndex->vShiftKnown[uSlot] = 1;
                 }
                 if (!std::isnan(pRecordIndex->vShifts[uSlot]))
                     roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
             } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
-                const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
                 if (pShift != nullptr && !std::isnan(*pShift))
                     roValue.dValue += dPhaseSign * *pShift;
             }
@@ -415,7 +417,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 }
             }
             if (bScale)
-                roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, pCache, iSystem, roValue.oCode);
+                roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, fnCache(), iSystem, roValue.oCode);
 
             if (!obsrec::ObsValueFits(roValue.dValue))
                 continue;
@@ -436,7 +438,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                     rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
                 ++rpEntry->second;
             } else if (!bCellUsed) {
-                obsrec::CountObservation(rmObsCounts, pCache, oKey);
+                obsrec::CountObservation(rmObsCounts, fnCache(), oKey);
             }
             if (uColumn + 1 > uLastCells)
                 uLastCells = uColumn + 1;
