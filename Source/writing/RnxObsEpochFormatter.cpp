@@ -140,7 +140,18 @@ void WriteObsValue(char* pCell, double dValue)
     std::memcpy(pPos - 3, kDigitPairs + 2 * (uFraction / 10u), 2);
     pPos[-4] = '.';
     pPos -= 4;
-    uint64_t uRest = uInteger;
+    // The integer part (below 10^10) in 32-bit steps: a part of 10^8 or more is its last eight
+    // digits, zeros included, and then its one or two leading ones.
+    uint32_t uRest = static_cast<uint32_t>(uInteger % 100000000u);
+    const uint32_t uHigh = static_cast<uint32_t>(uInteger / 100000000u);
+    if (uHigh != 0) {
+        for (int iPair = 0; iPair < 4; ++iPair) {
+            pPos -= 2;
+            std::memcpy(pPos, kDigitPairs + 2 * (uRest % 100u), 2);
+            uRest /= 100u;
+        }
+        uRest = uHigh;
+    }
     while (uRest >= 100u) {
         pPos -= 2;
         std::memcpy(pPos, kDigitPairs + 2 * (uRest % 100u), 2);
