@@ -131,8 +131,10 @@ void WriteObsValue(char* pCell, double dValue)
 {
     const bool bNegative = dValue < 0.0;
     const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
-    const uint64_t uInteger = static_cast<uint64_t>(dRounded);
-    uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(uInteger)) * 1000.0);
+    // Signed conversions: the same numbers for a value that fits, without the unsigned ones' branches.
+    const int64_t iInteger = static_cast<int64_t>(dRounded);
+    const uint64_t uInteger = static_cast<uint64_t>(iInteger);
+    uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(iInteger)) * 1000.0);
     if (uFraction > 999u)
         uFraction = 999u;
     char* pPos = pCell + kValueWidth;
