@@ -270,6 +270,30 @@ inline double RnxParseObsCell(const char* pCell, uint8_t& ruLLI, uint8_t& ruSSI)
 #endif
 }
 
+// The same for the last cell of a line that ends inside its indicators: uAvailable (14 or 15) of its
+// columns are on the line, the missing ones count as blanks, and nothing beyond them is read (the
+// cell is gathered from two overlapping eight-byte loads).
+inline double RnxParseObsCellShort(const char* pCell, size_t uAvailable, uint8_t& ruLLI, uint8_t& ruSSI)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    using namespace rnx_number;
+    const unsigned uMissing = static_cast<unsigned>(16u - uAvailable);   // 1 or 2
+    const uint64_t uLow = LoadLittle8(pCell);
+    const uint64_t uHigh = (LoadLittle8(pCell + uAvailable - 8) >> (8u * uMissing)) |
+                           (0x2020202020202020ULL << (8u * (8u - uMissing)));
+    const __m128i vText = _mm_set_epi64x(static_cast<long long>(uHigh), static_cast<long long>(uLow));
+    ruLLI = IndicatorOf(static_cast<unsigned>(uHigh >> 48));
+    ruSSI = IndicatorOf(static_cast<unsigned>(uHigh >> 56));
+    if (pCell[10] != '.')
+        return 0.0;
+    return ObsValueOfVector(vText);
+#else
+    ruLLI = uAvailable > 14 ? rnx_number::IndicatorOf(static_cast<unsigned char>(pCell[14])) : 0;
+    ruSSI = 0;
+    return RnxParseObsValue(pCell);
+#endif
+}
+
 // Always yields a value: a number, an infinity (all nines, or an infinity word at the end) or NaN
 // (empty, blank, unreadable, "nan").
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue);

@@ -263,9 +263,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(std::string_view rsLine
             if (k < uWholeCells) {
                 dValue = RnxParseObsCell(pLine + uStart, uLLI, uSSI);
             } else {
-                dValue = RnxParseObsValue(pLine + uStart);
-                uLLI = uStart + 14 < uLength ? rnx_number::IndicatorOf(static_cast<unsigned char>(pLine[uStart + 14])) : 0;
-                uSSI = uStart + 15 < uLength ? rnx_number::IndicatorOf(static_cast<unsigned char>(pLine[uStart + 15])) : 0;
+                // The line ends inside this cell's indicators (its 14 value columns are there).
+                dValue = RnxParseObsCellShort(pLine + uStart, uLength - uStart, uLLI, uSSI);
             }
             // C, L, D, S: non-zero, or zero with a strength when zeros are kept; I only when zeros are kept.
             const uint32_t uType = roCode.uType;

@@ -114,6 +114,15 @@ TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c);
                 EXPECT_EQ(uLLI, 7);
                 EXPECT_EQ(uSSI, 9);
+                // A line that ends after the loss-of-lock column or right after the value.
+                for (size_t uAvailable = 14; uAvailable <= 15; ++uAvailable) {
+                    const std::string sShort(acCell, uAvailable);
+                    const double dShort = RnxParseObsCellShort(sShort.data(), uAvailable, uLLI, uSSI);
+                    EXPECT_EQ(std::memcmp(&dShort, &dExpected, sizeof(double)), 0)
+                        << '"' << pBase << "\" column " << uColumn << " char " << int(c) << " of " << uAvailable;
+                    EXPECT_EQ(uLLI, uAvailable == 15 ? 7 : 0);
+                    EXPECT_EQ(uSSI, 0);
+                }
                 EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
                     << dExpected;
