@@ -38,13 +38,6 @@ std::string OutputFile()
     return pPath ? std::string(pPath) : std::string(KVORINEX_BINARY_DIR) + "/bench-copyobs.rnx";
 }
 
-double CpuSeconds()
-{
-    timespec oTime;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &oTime);
-    return static_cast<double>(oTime.tv_sec) + static_cast<double>(oTime.tv_nsec) * 1e-9;
-}
-
 double WallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -65,9 +65,10 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
     }
     const double dWcSeconds = WcLinesSeconds(sPath);
     uint64_t uMessages = 0, uReports = 0;
-    double dSeconds = 0.0;
+    double dSeconds = 0.0, dCpuSeconds = 0.0;
     for (auto _ : roState) {
         const auto tStart = std::chrono::steady_clock::now();
+        const double dCpuStart = CpuSeconds();
         CCountingOutputNav oOutput;
         CCountingListener oListener;
         IRnxReader* pReader = nullptr;
@@ -77,6 +78,7 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
         pReader->SetInputFiles({sPath});
         pReader->Convert();
         ReleaseRnxReader(pReader);
+        dCpuSeconds += CpuSeconds() - dCpuStart;
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(oOutput.dChecksum);
         uMessages += oOutput.uMessages;
@@ -84,6 +86,7 @@ void BM_ReadLargeNavFile(benchmark::State& roState)
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
     ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, dWcSeconds);
+    ReportRates(roState, uBytes * roState.iterations(), dCpuSeconds, uBytes, dWcSeconds, "cpu_");
     roState.counters["messages/s"] =
         benchmark::Counter(static_cast<double>(uMessages), benchmark::Counter::kIsRate);
     roState.counters["messages"] =

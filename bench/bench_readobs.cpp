@@ -57,9 +57,10 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
     }
     const double dWcSeconds = WcLinesSeconds(sPath);
     uint64_t uEpochs = 0, uValues = 0, uReports = 0;
-    double dSeconds = 0.0;
+    double dSeconds = 0.0, dCpuSeconds = 0.0;
     for (auto _ : roState) {
         const auto tStart = std::chrono::steady_clock::now();
+        const double dCpuStart = CpuSeconds();
         CCountingOutput oOutput;
         CCountingListener oListener;
         IRnxReader* pReader = nullptr;
@@ -69,6 +70,7 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
         pReader->SetInputFiles({sPath});
         pReader->Convert();
         ReleaseRnxReader(pReader);
+        dCpuSeconds += CpuSeconds() - dCpuStart;
         dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
         benchmark::DoNotOptimize(oOutput.dChecksum);
         uEpochs += oOutput.uEpochs + oOutput.uEvents;
@@ -77,6 +79,7 @@ void BM_ReadLargeObsFile(benchmark::State& roState)
     }
     roState.SetBytesProcessed(static_cast<int64_t>(uBytes * roState.iterations()));
     ReportRates(roState, uBytes * roState.iterations(), dSeconds, uBytes, dWcSeconds);
+    ReportRates(roState, uBytes * roState.iterations(), dCpuSeconds, uBytes, dWcSeconds, "cpu_");
     roState.counters["epochs/s"] = benchmark::Counter(static_cast<double>(uEpochs), benchmark::Counter::kIsRate);
     roState.counters["values/s"] = benchmark::Counter(static_cast<double>(uValues), benchmark::Counter::kIsRate);
     roState.counters["epochs"] =

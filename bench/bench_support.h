@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ public:
         return eRNX_S_OK;
     }
 };
+
+// CPU seconds of the process so far, kernel time included (what a read costs while other work
+// shares the machine).
+inline double CpuSeconds()
+{
+    timespec oTime;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &oTime);
+    return static_cast<double>(oTime.tv_sec) + static_cast<double>(oTime.tv_nsec) * 1e-9;
+}
 
 inline uint64_t FileSize(const std::string& rsPath)
 {

@@ -183,29 +183,31 @@ inline double RnxParseObsValue(const char* pCell)
     return bNegative ? -dMagnitude : dMagnitude;
 }
 
-// The same value for a cell whose 16 columns (its indicators included) can be read: with SSE2 the
-// cell is checked and summed as one vector.
-inline double RnxParseObsValueWide(const char* pCell)
-{
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-    using namespace rnx_number;
-    if (pCell[10] != '.')
-        return 0.0;
-    const __m128i vText = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCell));
+namespace rnx_number {
+
+// The F14.3 value of the first 14 bytes of a loaded cell whose column 11 holds the point.
+inline double ObsValueOfVector(__m128i vText)
+{
     const __m128i vValue = _mm_sub_epi8(vText, _mm_set1_epi8('0'));
     const __m128i vDigit = _mm_cmpeq_epi8(_mm_min_epu8(vValue, _mm_set1_epi8(9)), vValue);
-    const unsigned uDigit = static_cast<unsigned>(_mm_movemask_epi8(vDigit));
-    const unsigned uBlank = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8(' '))));
-    const unsigned uMinus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('-'))));
-    const unsigned uPlus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('+'))));
+    const __m128i vBlank = _mm_cmpeq_epi8(vText, _mm_set1_epi8(' '));
     // Bit k for column k + 1: 0-9 integer part, 11-13 decimals.
     const unsigned kColumns = 0x3BFFu;
-    const unsigned uSign = (uMinus | uPlus) & kColumns;
-    const unsigned uOther = kColumns & ~uDigit & ~uBlank;
-    // Every column a digit or blank but one sign, which stands before the point with only blanks before it.
-    if ((uOther & ~uSign) != 0 || (uSign & (uSign - 1)) != 0 || (uSign & ~0x3FFu) != 0 ||
-        (uSign != 0 && ((uSign - 1) & ~uBlank) != 0))
-        return 0.0;
+    const unsigned uPlain = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(vDigit, vBlank)));
+    bool bNegative = false;
+    if ((~uPlain & kColumns) != 0) {
+        // Every column a digit or blank but one sign, which stands before the point with only blanks before it.
+        const unsigned uBlank = static_cast<unsigned>(_mm_movemask_epi8(vBlank));
+        const unsigned uMinus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('-'))));
+        const unsigned uPlus = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vText, _mm_set1_epi8('+'))));
+        const unsigned uSign = (uMinus | uPlus) & kColumns;
+        const unsigned uOther = kColumns & ~uPlain;
+        if ((uOther & ~uSign) != 0 || (uSign & (uSign - 1)) != 0 || (uSign & ~0x3FFu) != 0 ||
+            (uSign != 0 && ((uSign - 1) & ~uBlank) != 0))
+            return 0.0;
+        bNegative = (uMinus & uSign) != 0;
+    }
     // The 13 digits (blanks and the sign as zeros) behind three zeros, the point left out.
     const __m128i vDigits = _mm_and_si128(vValue, vDigit);
     const __m128i vLow = _mm_set_epi8(0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
@@ -219,8 +221,75 @@ inline double RnxParseObsValueWide(const char* pCell)
     const uint64_t uHigh = static_cast<uint32_t>(_mm_cvtsi128_si32(vEights));
     const uint64_t uLowPart = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(vEights, 4)));
     const double dMagnitude = static_cast<double>(uHigh * 100000000u + uLowPart) / adPowerOf10[3];
-    return (uMinus & uSign) != 0 ? -dMagnitude : dMagnitude;
+    return bNegative ? -dMagnitude : dMagnitude;
+}
+
+} // namespace rnx_number
+#endif
+
+namespace rnx_number {
+
+// A loss-of-lock or signal strength indicator column: its digit 1-9, else 0.
+inline uint8_t IndicatorOf(unsigned uCharacter)
+{
+    const unsigned uDigit = (uCharacter & 0xFFu) - '1';
+    return static_cast<uint8_t>(uDigit < 9u ? uDigit + 1u : 0u);
+}
+
+} // namespace rnx_number
+
+// The same value for a cell whose 16 columns (its indicators included) can be read: with SSE2 the
+// cell is checked and summed as one vector.
+inline double RnxParseObsValueWide(const char* pCell)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    if (pCell[10] != '.')
+        return 0.0;
+    return rnx_number::ObsValueOfVector(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pCell)));
 #else
+    return RnxParseObsValue(pCell);
+#endif
+}
+
+// A whole 16-column cell from one load: the value as RnxParseObsValueWide reads it, and the
+// loss-of-lock (column 15) and signal strength (column 16) indicators, each a digit 1-9 or 0.
+inline double RnxParseObsCell(const char* pCell, uint8_t& ruLLI, uint8_t& ruSSI)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    const __m128i vText = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCell));
+    const unsigned uIndicators = static_cast<unsigned>(_mm_extract_epi16(vText, 7));
+    ruLLI = rnx_number::IndicatorOf(uIndicators);
+    ruSSI = rnx_number::IndicatorOf(uIndicators >> 8);
+    if (pCell[10] != '.')
+        return 0.0;
+    return rnx_number::ObsValueOfVector(vText);
+#else
+    ruLLI = rnx_number::IndicatorOf(static_cast<unsigned char>(pCell[14]));
+    ruSSI = rnx_number::IndicatorOf(static_cast<unsigned char>(pCell[15]));
+    return RnxParseObsValue(pCell);
+#endif
+}
+
+// The same for the last cell of a line that ends inside its indicators: uAvailable (14 or 15) of its
+// columns are on the line, the missing ones count as blanks, and nothing beyond them is read (the
+// cell is gathered from two overlapping eight-byte loads).
+inline double RnxParseObsCellShort(const char* pCell, size_t uAvailable, uint8_t& ruLLI, uint8_t& ruSSI)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    using namespace rnx_number;
+    const unsigned uMissing = static_cast<unsigned>(16u - uAvailable);   // 1 or 2
+    const uint64_t uLow = LoadLittle8(pCell);
+    const uint64_t uHigh = (LoadLittle8(pCell + uAvailable - 8) >> (8u * uMissing)) |
+                           (0x2020202020202020ULL << (8u * (8u - uMissing)));
+    const __m128i vText = _mm_set_epi64x(static_cast<long long>(uHigh), static_cast<long long>(uLow));
+    ruLLI = IndicatorOf(static_cast<unsigned>(uHigh >> 48));
+    ruSSI = IndicatorOf(static_cast<unsigned>(uHigh >> 56));
+    if (pCell[10] != '.')
+        return 0.0;
+    return ObsValueOfVector(vText);
+#else
+    ruLLI = uAvailable > 14 ? rnx_number::IndicatorOf(static_cast<unsigned char>(pCell[14])) : 0;
+    ruSSI = 0;
     return RnxParseObsValue(pCell);
 #endif
 }

@@ -80,11 +80,6 @@ bool FieldReal(const char* pField, size_t uWidth, double& rdValue)
     return true;
 }
 
-inline uint8_t Indicator(char c)
-{
-    return (c >= '1' && c <= '9') ? static_cast<uint8_t>(c - '0') : 0;
-}
-
 const std::vector<RNX_OBSCODE>* TypesOfSystem(const std::vector<RNX_SYSOBSTYPES>& rvObsTypes, uint32_t uSystem)
 {
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes)
@@ -100,16 +95,24 @@ void BuildPlan(CRnxKeywordInterpreter::ObsColumnPlan& roPlan, const std::vector<
         roPlan.avScale[s].clear();
         roPlan.avShift[s].clear();
     }
+    bool abSeen[9] = {};
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
-        if (roTypes.uSystem >= 9 || !roPlan.avScale[roTypes.uSystem].empty())
+        if (roTypes.uSystem >= 9 || abSeen[roTypes.uSystem])
             continue;
         std::vector<double>& rvScale = roPlan.avScale[roTypes.uSystem];
         rvScale.assign(roTypes.vCodes.size(), 1.0);
+        bool bAnyFactor = false;
         for (size_t k = 0; k < roTypes.vCodes.size(); ++k) {
             auto it = rmScaleFactors.find(RnxMakeObsKey(roTypes.uSystem, 0, roTypes.vCodes[k]));
-            if (it != rmScaleFactors.end() && it->second != 0)
+            if (it != rmScaleFactors.end() && it->second != 0 && it->second != 1) {
                 rvScale[k] = it->second;
+                bAnyFactor = true;
+            }
         }
+        abSeen[roTypes.uSystem] = true;
+        // Dividing by one changes no value: a system without other factors divides by nothing.
+        if (!bAnyFactor)
+            rvScale.clear();
     }
     for (const auto& roEntry : rmPhaseShifts) {
         const RNX_OBSKEY& roKey = roEntry.first;
@@ -249,65 +252,62 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseObsSatelliteLine(std::string_view rsLine
         const bool bClock = roContext.bApplyClockOffset && pFreqManager != nullptr;
         if (roSat.vValues.capacity() < uTypes)
             roSat.vValues.reserve(pvTypes->size());
+        // Cells whose 16 columns are all on the line are read with one load each; only the last
+        // cell of a line may be shorter.
+        const size_t uWholeCells = (uLength - 3) / 16;
         for (size_t k = 0; k < uTypes; ++k) {
             const RNX_OBSCODE& roCode = (*pvTypes)[k];
             const size_t uStart = 3 + 16 * k;
-            const double dValue =
-                uStart + 16 <= uLength ? RnxParseObsValueWide(pLine + uStart) : RnxParseObsValue(pLine + uStart);
-            const uint8_t uSSI = uStart + 15 < uLength ? Indicator(pLine[uStart + 15]) : 0;
-            bool bKeep;
-            switch (roCode.uType) {
-            case eRNX_OBSTYPE_C:
-            case eRNX_OBSTYPE_L:
-            case eRNX_OBSTYPE_D:
-            case eRNX_OBSTYPE_S:
-                bKeep = dValue != 0.0 || (bKeepZeroValues && uSSI != 0);
-                break;
-            case eRNX_OBSTYPE_I:
-                bKeep = bKeepZeroValues && (dValue != 0.0 || uSSI != 0);
-                break;
-            default:
-                bKeep = false;
-                break;
+            double dValue;
+            uint8_t uLLI, uSSI;
+            if (k < uWholeCells) {
+                dValue = RnxParseObsCell(pLine + uStart, uLLI, uSSI);
+            } else {
+                // The line ends inside this cell's indicators (its 14 value columns are there).
+                dValue = RnxParseObsCellShort(pLine + uStart, uLength - uStart, uLLI, uSSI);
             }
+            // C, L, D, S: non-zero, or zero with a strength when zeros are kept; I only when zeros are kept.
+            const uint32_t uType = roCode.uType;
+            const bool bKeep = uType - eRNX_OBSTYPE_C <= eRNX_OBSTYPE_S - eRNX_OBSTYPE_C
+                                   ? dValue != 0.0 || (bKeepZeroValues && uSSI != 0)
+                                   : uType == eRNX_OBSTYPE_I && bKeepZeroValues && (dValue != 0.0 || uSSI != 0);
             if (!bKeep)
                 continue;
 
-            roSat.vValues.emplace_back();
-            RNX_OBSVALUE& roValue = roSat.vValues.back();
-            roValue.oCode = roCode;
-            roValue.dValue = dValue;
-            roValue.uLLI = uStart + 14 < uLength ? Indicator(pLine[uStart + 14]) : 0;
-            roValue.uSSI = uSSI;
-
             if (pScales != nullptr)
-                roValue.dValue /= pScales[k];
+                dValue /= pScales[k];
             else if (bScale) {
                 auto it = rmScaleFactors.find(RnxMakeObsKey(uSystem, 0, roCode));
                 if (it != rmScaleFactors.end() && it->second != 0)
-                    roValue.dValue /= it->second;
+                    dValue /= it->second;
             }
             if (pShifts != nullptr) {
                 if (!std::isnan(pShifts[k]))
-                    roValue.dValue -= pShifts[k];
+                    dValue -= pShifts[k];
             } else if (bShift) {
                 auto it = rmPhaseShifts.find(RnxMakeObsKey(uSystem, static_cast<uint8_t>(iNumber), roCode));
                 if (it != rmPhaseShifts.end() && !std::isnan(it->second))
-                    roValue.dValue -= it->second;
+                    dValue -= it->second;
             }
             if (bClock) {
-                if (roCode.uType == eRNX_OBSTYPE_C) {
-                    roValue.dValue -= roEpoch.dRcvClockOffset * kSpeedOfLight;
-                } else if (roCode.uType == eRNX_OBSTYPE_L) {
+                if (uType == eRNX_OBSTYPE_C) {
+                    dValue -= roEpoch.dRcvClockOffset * kSpeedOfLight;
+                } else if (uType == eRNX_OBSTYPE_L) {
                     const RNX_OBSKEY oKey = RnxMakeObsKey(uSystem, static_cast<uint8_t>(iNumber), roCode);
                     // The slot only matters for GLONASS; SBAS numbers do not fit it.
                     const int8_t iSlot = iNumber <= 127 ? static_cast<int8_t>(iNumber) : int8_t(0);
                     double dFrequency = 0.0;
                     if (pFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK &&
                         std::isfinite(dFrequency))
-                        roValue.dValue -= dFrequency * roEpoch.dRcvClockOffset;
+                        dValue -= dFrequency * roEpoch.dRcvClockOffset;
                 }
             }
+            // Stored field by field: a whole record built aside would be copied through a stalled load.
+            RNX_OBSVALUE& roValue = roSat.vValues.emplace_back();
+            roValue.oCode = roCode;
+            roValue.dValue = dValue;
+            roValue.uLLI = uLLI;
+            roValue.uSSI = uSSI;
         }
     }
     if (ruCount > 0)

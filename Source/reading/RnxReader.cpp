@@ -156,6 +156,7 @@ void CRnxReader::ReplaceInputFiles(const std::vector<std::string>& rvPaths)
     vNew.reserve(rvPaths.size());
     for (const std::string& rsPath : rvPaths) {
         vOwnedSources.push_back(new CRnxReaderFileSource(rsPath));
+        vOwnedSources.back()->SetBlockKeeper(&oBlockKeeper);
         vNew.push_back(vOwnedSources.back());
     }
     ReplaceInputSources(vNew);
@@ -205,6 +206,8 @@ eRNX_ERROR CRnxReader::Convert()
     ++uCallDepth;
     const eRNX_ERROR eResult = ConvertSources();
     --uCallDepth;
+    // The block kept between the sources of the run goes when the run returns.
+    oBlockKeeper.Release();
     LeaveCall();
     return eResult;
 }
@@ -386,6 +389,8 @@ eRNX_ERROR CRnxReader::ReadStation(const RNX_OBSHEADER& roHeader)
         }
     }
     --uCallDepth;
+    if (uCallDepth == 0)
+        oBlockKeeper.Release();
     LeaveCall();
     return eResult;
 }

@@ -10,6 +10,7 @@
 #include "IRnxReader.h"
 #include "RnxFreqManager.h"
 #include "RnxKeywordInterpreter.h"
+#include "RnxReaderFileSource.h"
 #include "RnxRecords.h"
 
 class CRnxReaderBase;
@@ -102,6 +103,7 @@ private:
     std::vector<std::string> vPendingPaths;
     std::vector<IRnxReaderDataSource*> vPendingSources;
     bool bReleasePending = false;
+    CRnxBlockKeeper oBlockKeeper;                        // the owned sources' block between sources
 };
 
 #endif

@@ -5,9 +5,88 @@
 
 #include "RnxPlatform.h"
 
-void CRnxReaderFileSource::BlockDeleter::operator()(char* pBlock) const
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define KVORINEX_LINE_SCAN_SSE2 1
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+#endif
+
+namespace {
+
+#if defined(KVORINEX_LINE_SCAN_SSE2)
+inline unsigned LowestBit(unsigned uMask)
+{
+#if defined(_MSC_VER) && !defined(__clang__)
+    unsigned long uIndex = 0;
+    _BitScanForward(&uIndex, uMask);
+    return static_cast<unsigned>(uIndex);
+#else
+    return static_cast<unsigned>(__builtin_ctz(uMask));
+#endif
+}
+#endif
+
+// The first line feed or carriage return in [p, pEnd), or pEnd: one pass over the line finds both
+// its end and whether it holds a carriage return.
+const char* FindLineEnd(const char* p, const char* const pEnd)
+{
+#if defined(KVORINEX_LINE_SCAN_SSE2)
+    const __m128i vFeed = _mm_set1_epi8('\n');
+    const __m128i vReturn = _mm_set1_epi8('\r');
+    while (pEnd - p >= 32) {
+        const __m128i vA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i vB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const unsigned uA = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(vA, vFeed), _mm_cmpeq_epi8(vA, vReturn))));
+        const unsigned uB = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(vB, vFeed), _mm_cmpeq_epi8(vB, vReturn))));
+        const unsigned uBoth = uA | (uB << 16);
+        if (uBoth != 0)
+            return p + LowestBit(uBoth);
+        p += 32;
+    }
+    if (pEnd - p >= 16) {
+        const __m128i vA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned uA = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(vA, vFeed), _mm_cmpeq_epi8(vA, vReturn))));
+        if (uA != 0)
+            return p + LowestBit(uA);
+        p += 16;
+    }
+#endif
+    for (; p < pEnd; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return pEnd;
+}
+
+} // namespace
+
+void CRnxBlockKeeper::BlockDeleter::operator()(char* pBlock) const
 {
     ::operator delete[](pBlock, std::align_val_t(BlockAlignment));
+}
+
+// The block starts on a page boundary: the kernel copies into an aligned block several times faster.
+CRnxBlockKeeper::Block CRnxBlockKeeper::NewBlock()
+{
+    return Block(static_cast<char*>(::operator new[](BlockSize, std::align_val_t(BlockAlignment))));
+}
+
+CRnxBlockKeeper::Block CRnxBlockKeeper::Take()
+{
+    if (pKept)
+        return std::move(pKept);
+    return NewBlock();
+}
+
+void CRnxBlockKeeper::Give(Block&& rpBlock)
+{
+    if (!pKept)
+        pKept = std::move(rpBlock);
+    rpBlock.reset();
 }
 
 CRnxReaderFileSource::CRnxReaderFileSource(const std::string& rsPath) : sPath(rsPath) {}
@@ -31,7 +110,7 @@ eRNX_ERROR CRnxReaderFileSource::Open()
     }
     // The blocks are read straight into our own buffer; a stdio buffer would only copy twice.
     std::setvbuf(pFile, nullptr, _IONBF, 0);
-    pBlock.reset(static_cast<char*>(::operator new[](BlockSize, std::align_val_t(BlockAlignment))));
+    pBlock = pBlockKeeper ? pBlockKeeper->Take() : CRnxBlockKeeper::NewBlock();
     bFailed = false;
     return eRNX_S_OK;
 }
@@ -46,6 +125,8 @@ eRNX_ERROR CRnxReaderFileSource::Close()
         bFailed = true;
     }
     // A facade may hold many closed sources: the block is only kept while the file is open.
+    if (pBlockKeeper && pBlock)
+        pBlockKeeper->Give(std::move(pBlock));
     pBlock.reset();
     uBegin = uEnd = 0;
     return eRNX_S_OK;
@@ -123,19 +204,28 @@ eRNX_ERROR CRnxReaderFileSource::ReadLineView(std::string_view& rsvLine)
 {
     while (pFile && !bFailed) {
         const char* const pStart = pBlock.get() + uBegin;
-        const size_t uAvailable = uEnd - uBegin;
-        const char* const pFeed = static_cast<const char*>(std::memchr(pStart, '\n', uAvailable));
-        if (pFeed == nullptr)
+        const char* const pEnd = pBlock.get() + uEnd;
+        const char* const pStop = FindLineEnd(pStart, pEnd);
+        // A line ends at its line feed, or at a carriage return right before it; a line that runs
+        // past the block or holds a carriage return of its own is read by ReadLine.
+        size_t uEndLength;
+        if (pStop == pEnd)
             break;
-        const size_t uLength = size_t(pFeed - pStart);
-        if (uLength > MaxLineLength || std::memchr(pStart, '\r', uLength) != nullptr)
+        if (*pStop == '\n')
+            uEndLength = 1;
+        else if (pEnd - pStop >= 2 && pStop[1] == '\n')
+            uEndLength = 2;
+        else
             break;
-        uBegin += uLength + 1;
+        const size_t uLength = size_t(pStop - pStart);
+        if (uLength > MaxLineLength)
+            break;
+        uBegin += uLength + uEndLength;
         if (uLength != 0) {
             rsvLine = std::string_view(pStart, uLength);
             return eRNX_S_OK;
         }
-        // An empty line is skipped, as ReadLine does.
+        // An empty line (or a carriage return alone) is skipped, as ReadLine does.
     }
     const eRNX_ERROR eResult = ReadLine(sViewCopy);
     rsvLine = sViewCopy;

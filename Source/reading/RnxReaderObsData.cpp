@@ -3,7 +3,35 @@
 #include "RnxEpoch.h"
 #include "RnxReaderObs.h"
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Whether the characters hold an ASCII letter of either case.
+bool HasLetter(const char* pText, size_t uLength)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    if (uLength >= 16) {
+        // The first and the last 16 characters cover an area of up to 32.
+        auto fnLetters = [](__m128i vText) {
+            const __m128i vOffset = _mm_sub_epi8(_mm_or_si128(vText, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+            return _mm_cmpeq_epi8(_mm_min_epu8(vOffset, _mm_set1_epi8(25)), vOffset);
+        };
+        const __m128i vFirst = fnLetters(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pText)));
+        const __m128i vLast = fnLetters(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pText + uLength - 16)));
+        if (uLength <= 32)
+            return _mm_movemask_epi8(_mm_or_si128(vFirst, vLast)) != 0;
+    }
+#endif
+    for (size_t i = 0; i < uLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pText[i] | 0x20);
+        if (c >= 'a' && c <= 'z')
+            return true;
+    }
+    return false;
+}
 
 // A data line of kind 2 (neither blank nor '>' in column 1) whose label area holds no header label.
 bool IsSatelliteLine(std::string_view svLine)
@@ -12,6 +40,10 @@ bool IsSatelliteLine(std::string_view svLine)
         return false;
     const size_t uSize = svLine.size();
     const size_t uAreaLength = uSize > 60 ? (uSize < 80 ? uSize : 80) - 60 : 0;
+    // Every label text holds letters: an area without one holds no label (the values of a satellite
+    // line, the usual case, are told apart without the lookup).
+    if (uAreaLength != 0 && !HasLetter(svLine.data() + 60, uAreaLength))
+        return true;
     const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabelOfArea(svLine.data() + (uAreaLength ? 60 : 0), uAreaLength);
     return eLabel == eLABEL_DATA_RECORD || eLabel == eLABEL_UNKNOWN;
 }

@@ -131,8 +131,10 @@ void WriteObsValue(char* pCell, double dValue)
 {
     const bool bNegative = dValue < 0.0;
     const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
-    const uint64_t uInteger = static_cast<uint64_t>(dRounded);
-    uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(uInteger)) * 1000.0);
+    // Signed conversions: the same numbers for a value that fits, without the unsigned ones' branches.
+    const int64_t iInteger = static_cast<int64_t>(dRounded);
+    const uint64_t uInteger = static_cast<uint64_t>(iInteger);
+    uint32_t uFraction = static_cast<uint32_t>((dRounded - static_cast<double>(iInteger)) * 1000.0);
     if (uFraction > 999u)
         uFraction = 999u;
     char* pPos = pCell + kValueWidth;
@@ -140,7 +142,18 @@ void WriteObsValue(char* pCell, double dValue)
     std::memcpy(pPos - 3, kDigitPairs + 2 * (uFraction / 10u), 2);
     pPos[-4] = '.';
     pPos -= 4;
-    uint64_t uRest = uInteger;
+    // The integer part (below 10^10) in 32-bit steps: a part of 10^8 or more is its last eight
+    // digits, zeros included, and then its one or two leading ones.
+    uint32_t uRest = static_cast<uint32_t>(uInteger % 100000000u);
+    const uint32_t uHigh = static_cast<uint32_t>(uInteger / 100000000u);
+    if (uHigh != 0) {
+        for (int iPair = 0; iPair < 4; ++iPair) {
+            pPos -= 2;
+            std::memcpy(pPos, kDigitPairs + 2 * (uRest % 100u), 2);
+            uRest /= 100u;
+        }
+        uRest = uHigh;
+    }
     while (uRest >= 100u) {
         pPos -= 2;
         std::memcpy(pPos, kDigitPairs + 2 * (uRest % 100u), 2);
@@ -385,22 +398,24 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                     continue;
             }
             uNextColumn = uColumn + 1;
-            ColumnCache* pCache =
-                uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
+            // Only the lookups that miss the record index use the column's cache.
+            auto fnCache = [&]() -> ColumnCache* {
+                return uColumnBase + uColumn < uCachedColumns ? pCaches + uColumnBase + uColumn : nullptr;
+            };
             oKey.oCode = roValue.oCode;
 
             const uint32_t uType = roValue.oCode.uType;
             if (bPhaseMode && uType == eRNX_OBSTYPE_L && pRecordIndex != nullptr) {
                 const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
                 if (pRecordIndex->vShiftKnown[uSlot] == 0) {
-                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                    const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
                     pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
                     pRecordIndex->vShiftKnown[uSlot] = 1;
                 }
                 if (!std::isnan(pRecordIndex->vShifts[uSlot]))
                     roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
             } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
-                const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, pCache, oKey);
+                const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
                 if (pShift != nullptr && !std::isnan(*pShift))
                     roValue.dValue += dPhaseSign * *pShift;
             }
@@ -415,7 +430,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 }
             }
             if (bScale)
-                roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, pCache, iSystem, roValue.oCode);
+                roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, fnCache(), iSystem, roValue.oCode);
 
             if (!obsrec::ObsValueFits(roValue.dValue))
                 continue;
@@ -436,7 +451,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                     rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
                 ++rpEntry->second;
             } else if (!bCellUsed) {
-                obsrec::CountObservation(rmObsCounts, pCache, oKey);
+                obsrec::CountObservation(rmObsCounts, fnCache(), oKey);
             }
             if (uColumn + 1 > uLastCells)
                 uLastCells = uColumn + 1;

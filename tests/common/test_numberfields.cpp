@@ -108,6 +108,21 @@ TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
                 RnxParseFixedPoint(acCell, 14, 3, dExpected);
                 const double dActual = RnxParseObsValue(acCell);
                 const double dWide = RnxParseObsValueWide(acCell);
+                uint8_t uLLI = 0, uSSI = 0;
+                const double dCell = RnxParseObsCell(acCell, uLLI, uSSI);
+                EXPECT_EQ(std::memcmp(&dCell, &dExpected, sizeof(double)), 0)
+                    << '"' << pBase << "\" column " << uColumn << " char " << int(c);
+                EXPECT_EQ(uLLI, 7);
+                EXPECT_EQ(uSSI, 9);
+                // A line that ends after the loss-of-lock column or right after the value.
+                for (size_t uAvailable = 14; uAvailable <= 15; ++uAvailable) {
+                    const std::string sShort(acCell, uAvailable);
+                    const double dShort = RnxParseObsCellShort(sShort.data(), uAvailable, uLLI, uSSI);
+                    EXPECT_EQ(std::memcmp(&dShort, &dExpected, sizeof(double)), 0)
+                        << '"' << pBase << "\" column " << uColumn << " char " << int(c) << " of " << uAvailable;
+                    EXPECT_EQ(uLLI, uAvailable == 15 ? 7 : 0);
+                    EXPECT_EQ(uSSI, 0);
+                }
                 EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
                     << dExpected;

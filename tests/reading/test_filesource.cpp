@@ -100,6 +100,10 @@ TEST(FileSource, LentLinesAcrossBlocksKeepTheirPositions)
         std::string sLine(uLength, char('a' + (uSeed >> 3) % 26));
         if (uLength > 10 && (uSeed & 0x300) == 0)
             sLine[uLength / 2] = '\r';
+        if ((uSeed & 0xC00) == 0)
+            sLine += '\r';   // a carriage return at the end of the text as well ("\r\r\n", "\r\n")
+        if ((uSeed & 0x3000) == 0)
+            sLine.insert(0, 1, '\r');
         sContent += sLine;
         sContent += (uSeed & 0x10) ? "\r\n" : "\n";
     }

@@ -421,4 +421,42 @@ TEST_F(RealObsItems, LargeFiles)
     EXPECT_TRUE(b.vIntervals.empty());
 }
 
+// One run over many files of different sizes hands each file's items and reports exactly as a run
+// over that file alone: nothing of one file is seen in the next.
+TEST_F(RealObsItems, ManyFilesInOneRunReadAsEachAlone)
+{
+    const std::vector<std::string> vNames = {"obs-304-mixed-SEPT078M-large.rnx", "obs-302-gps-NOA10630.rnx",
+                                             "obs-302-mixed-flrs0010.rnx", "obs-304-mixed-z_tracking.rnx",
+                                             "obs-302-gps-NOA10630.rnx"};
+    std::vector<std::string> vPaths;
+    std::vector<std::string> vLog;
+    std::vector<ObsMessage> vMessages;
+    uint64_t uValues = 0;
+    for (const std::string& rsName : vNames) {
+        vPaths.push_back(PathOf(rsName));
+        ReadRun oAlone;
+        Read(vPaths.back(), eRNX_RO_APPLY_PHASE_SHIFTS, oAlone);
+        vLog.insert(vLog.end(), oAlone.oOutput.vLog.begin(), oAlone.oOutput.vLog.end());
+        vMessages.insert(vMessages.end(), oAlone.oListener.vMessages.begin(), oAlone.oListener.vMessages.end());
+        uValues += oAlone.oOutput.uValueCount;
+    }
+    ReadRun oRun;
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetErrorListener(&oRun.oListener);
+    pReader->SetOutputObs(&oRun.oOutput);
+    pReader->SetOptions(eRNX_RO_APPLY_PHASE_SHIFTS);
+    pReader->SetInputFiles(vPaths);
+    for (int iRun = 0; iRun < 2; ++iRun) {
+        oRun.oOutput.vLog.clear();
+        oRun.oOutput.uValueCount = 0;
+        oRun.oListener.vMessages.clear();
+        EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
+        EXPECT_EQ(oRun.oOutput.vLog, vLog);
+        EXPECT_EQ(oRun.oListener.vMessages, vMessages);
+        EXPECT_EQ(oRun.oOutput.uValueCount, uValues);
+    }
+    ReleaseRnxReader(pReader);
+}
+
 } // namespace
