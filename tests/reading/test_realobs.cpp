@@ -430,14 +430,15 @@ TEST_F(RealObsItems, ManyFilesInOneRunReadAsEachAlone)
                                              "obs-302-gps-NOA10630.rnx"};
     std::vector<std::string> vPaths;
     std::vector<std::string> vLog;
-    std::vector<ObsMessage> vMessages;
+    std::vector<LineReport> vMessages;
     uint64_t uValues = 0;
     for (const std::string& rsName : vNames) {
         vPaths.push_back(PathOf(rsName));
         ReadRun oAlone;
         Read(vPaths.back(), eRNX_RO_APPLY_PHASE_SHIFTS, oAlone);
         vLog.insert(vLog.end(), oAlone.oOutput.vLog.begin(), oAlone.oOutput.vLog.end());
-        vMessages.insert(vMessages.end(), oAlone.oListener.vMessages.begin(), oAlone.oListener.vMessages.end());
+        const std::vector<LineReport> vAlone = oAlone.oListener.LineReports();
+        vMessages.insert(vMessages.end(), vAlone.begin(), vAlone.end());
         uValues += oAlone.oOutput.uValueCount;
     }
     ReadRun oRun;
@@ -453,7 +454,7 @@ TEST_F(RealObsItems, ManyFilesInOneRunReadAsEachAlone)
         oRun.oListener.vMessages.clear();
         EXPECT_EQ(pReader->Convert(), eRNX_S_OK);
         EXPECT_EQ(oRun.oOutput.vLog, vLog);
-        EXPECT_EQ(oRun.oListener.vMessages, vMessages);
+        EXPECT_EQ(oRun.oListener.LineReports(), vMessages);
         EXPECT_EQ(oRun.oOutput.uValueCount, uValues);
     }
     ReleaseRnxReader(pReader);
