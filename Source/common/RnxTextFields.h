@@ -15,6 +15,8 @@ std::string RnxCutColumns(std::string& rsText, const size_t& ruFirstColumn, cons
 bool RnxParseBool(const std::string& rsText, bool& rbValue);
 bool RnxParseInt(const std::string& rsText, int32_t& riValue);
 bool RnxParseYear(const std::string& rsText, uint16_t& ruYear);
+// The year of a number already read, by RnxParseYear's rule (two digits below 80: 20yy, else 19yy).
+bool RnxYearOfNumber(int32_t iNumber, uint16_t& ruYear);
 std::string RnxTrimmed(const std::string& rsText);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);

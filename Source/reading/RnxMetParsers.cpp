@@ -48,6 +48,78 @@ int32_t CutTypes(uint32_t uFileType, const Field& roText, std::vector<uint32_t>&
     return iFound;
 }
 
+// "%d" of a two-column field of the usual form: a digit after a blank or a digit. False for any other text.
+inline bool ReadUsualTwoDigits(const char* pField, int32_t& riValue)
+{
+    const auto fnDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!fnDigit(pField[1]) || (pField[0] != ' ' && !fnDigit(pField[0])))
+        return false;
+    riValue = (pField[0] == ' ' ? 0 : (pField[0] - '0') * 10) + (pField[1] - '0');
+    return true;
+}
+
+// The epoch of a meteorological data line of the usual form, whose epoch columns all exist: digits in
+// every field (a two-column field may start with a blank) and a year inside the range. False, with the
+// epoch untouched, for any other line, which the general reading then takes.
+bool ReadUsualMetEpoch(const std::string& rsLine, bool bLongYear, RNX_DATETIME& roEpoch)
+{
+    const char* pText = rsLine.data() + 1;
+    int32_t iYear = 0;
+    if (bLongYear) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (pText[i] < '0' || pText[i] > '9')
+                return false;
+            iYear = iYear * 10 + (pText[i] - '0');
+        }
+        pText += 4;
+    } else {
+        if (!ReadUsualTwoDigits(pText, iYear))
+            return false;
+        pText += 2;
+    }
+    uint16_t uYear = 0;
+    if (!RnxYearOfNumber(iYear, uYear))
+        return false;
+    // Month, day, hour, minute and seconds, each after one skipped column.
+    int32_t aiFields[5];
+    for (size_t u = 0; u < 5; ++u)
+        if (!ReadUsualTwoDigits(pText + 1 + 3 * u, aiFields[u]))
+            return false;
+    roEpoch.uYear = uYear;
+    roEpoch.uMonth = static_cast<uint8_t>(aiFields[0]);
+    roEpoch.uDay = static_cast<uint8_t>(aiFields[1]);
+    roEpoch.uHour = static_cast<uint8_t>(aiFields[2]);
+    roEpoch.uMinute = static_cast<uint8_t>(aiFields[3]);
+    roEpoch.dSeconds = static_cast<double>(aiFields[4]);
+    return true;
+}
+
+// The epoch of any data line by its layout; false for a line that cannot hold one (the epoch is
+// validated by the caller).
+bool ReadMetAuxEpoch(bool bAux, bool bLongYear, const std::string& rsLine, RNX_DATETIME& roEpoch)
+{
+    Field aFields[8];
+    const size_t uTaken = bLongYear ? CutFixed(rsLine, {1, 4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields)
+                                    : CutFixed(rsLine, {1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields);
+    if (uTaken < (bAux ? 7u : 6u) || rsLine.size() < 18 || aFields[0].p[0] != ' ')
+        return false;
+    if (!RnxParseYear(aFields[1].Str(), roEpoch.uYear))
+        return false;
+    uint8_t* apTargets[4] = {&roEpoch.uMonth, &roEpoch.uDay, &roEpoch.uHour, &roEpoch.uMinute};
+    for (size_t u = 0; u < 4; ++u) {
+        int32_t iValue = 0;
+        if (ReadInt(aFields[2 + u], iValue))
+            *apTargets[u] = static_cast<uint8_t>(iValue);
+    }
+    double dSeconds = 0.0;
+    if (uTaken > 6 && ReadReal(aFields[6], dSeconds))
+        roEpoch.dSeconds = dSeconds;
+    int32_t iHundredths = 0;
+    if (bAux && uTaken > 7 && ReadInt(aFields[7], iHundredths))
+        roEpoch.dSeconds += iHundredths / 100.0;
+    return true;
+}
+
 } // namespace
 
 eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxTypesOfObserv(uint32_t uFileType, const std::string& rsLine,
@@ -134,31 +206,15 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataRecord(uint32_t uFileType, con
 {
     const bool bAux = uFileType == eRNX_FILETYPE_AUX;
     const bool bLongYear = RnxMetAuxHasLongYear(uVersionCode);
-    Field aFields[8];
-    const size_t uTaken = bLongYear ? CutFixed(rsLine, {1, 4, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields)
-                                    : CutFixed(rsLine, {1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2, -1, 2}, aFields);
-    if (uTaken < (bAux ? 7u : 6u) || rsLine.size() < 18 || aFields[0].p[0] != ' ')
-        return eRNX_W_DATA_READ_ERROR;
-
+    const size_t uFirstValue = (bAux ? 21u : 18u) + (bLongYear ? 2u : 0u);
     RNX_DATETIME& roEpoch = roRecord.oEpoch;
-    if (!RnxParseYear(aFields[1].Str(), roEpoch.uYear))
+    const bool bUsual =
+        !bAux && rsLine.size() >= uFirstValue && rsLine[0] == ' ' && ReadUsualMetEpoch(rsLine, bLongYear, roEpoch);
+    if (!bUsual && !ReadMetAuxEpoch(bAux, bLongYear, rsLine, roEpoch))
         return eRNX_W_DATA_READ_ERROR;
-    uint8_t* apTargets[4] = {&roEpoch.uMonth, &roEpoch.uDay, &roEpoch.uHour, &roEpoch.uMinute};
-    for (size_t u = 0; u < 4; ++u) {
-        int32_t iValue = 0;
-        if (ReadInt(aFields[2 + u], iValue))
-            *apTargets[u] = static_cast<uint8_t>(iValue);
-    }
-    double dSeconds = 0.0;
-    if (uTaken > 6 && ReadReal(aFields[6], dSeconds))
-        roEpoch.dSeconds = dSeconds;
-    int32_t iHundredths = 0;
-    if (bAux && uTaken > 7 && ReadInt(aFields[7], iHundredths))
-        roEpoch.dSeconds += iHundredths / 100.0;
     if (!roEpoch.IsValid())
         return eRNX_W_DATA_READ_ERROR;
 
-    const size_t uFirstValue = (bAux ? 21u : 18u) + (bLongYear ? 2u : 0u);
     if (rsLine.size() <= uFirstValue)
         return eRNX_S_OK;
     return ParseMetAuxDataValues(uFileType, rsLine.c_str() + uFirstValue, rvTypes, riRemaining, roRecord);
@@ -173,6 +229,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
     if (pText == nullptr || uFirst >= uTypes)
         return eRNX_S_OK;
     const bool bAux = uFileType == eRNX_FILETYPE_AUX;
+    static_assert(RnxMetValueWidth == 7 && RnxMetValueDecimals == 1, "meteorological values are F7.1 fields");
     // Meteorological values end at a line end left in the text; auxiliary ones use the whole rest.
     size_t uLeft = bAux ? std::strlen(pText) : std::strcspn(pText, "\r\n");
     const size_t uLast = uFirst + RnxMetValuesPerLine < uTypes ? uFirst + RnxMetValuesPerLine : uTypes;
@@ -184,7 +241,10 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
         if (bAux && !RnxGetAuxValueLayout(uVersionCode, rvTypes[u], uWidth, uDecimals)) {
             eResult = eRNX_W_DATA_INVALID;   // a code of no known field: no columns consumed
         } else if (uLeft >= uWidth) {
-            RnxParseReal(pText, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), oEntry.second);
+            if (bAux)
+                RnxParseReal(pText, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), oEntry.second);
+            else
+                oEntry.second = RnxParseMetValue(pText);
             pText += uWidth;
             uLeft -= uWidth;
         } else if (bAux) {
