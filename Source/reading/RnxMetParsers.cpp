@@ -48,14 +48,15 @@ int32_t CutTypes(uint32_t uFileType, const Field& roText, std::vector<uint32_t>&
     return iFound;
 }
 
-// "%d" of a two-column field of the usual form: a digit after a blank or a digit. False for any other text.
-inline bool ReadUsualTwoDigits(const char* pField, int32_t& riValue)
+// "%d" of a two-column field of the usual form, a digit after a blank or a digit; rbUsual is cleared
+// for any other text. Without branches: the blanks of these fields follow no pattern.
+inline int32_t ReadUsualTwoDigits(const char* pField, bool& rbUsual)
 {
-    const auto fnDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!fnDigit(pField[1]) || (pField[0] != ' ' && !fnDigit(pField[0])))
-        return false;
-    riValue = (pField[0] == ' ' ? 0 : (pField[0] - '0') * 10) + (pField[1] - '0');
-    return true;
+    const uint32_t uTens = static_cast<uint32_t>(static_cast<unsigned char>(pField[0])) - '0';
+    const uint32_t uOnes = static_cast<uint32_t>(static_cast<unsigned char>(pField[1])) - '0';
+    const bool bTens = uTens <= 9;
+    rbUsual = rbUsual & (uOnes <= 9) & (bTens | (pField[0] == ' '));
+    return static_cast<int32_t>((bTens ? uTens * 10 : 0) + uOnes);
 }
 
 // The epoch of a meteorological data line of the usual form, whose epoch columns all exist: digits in
@@ -64,27 +65,23 @@ inline bool ReadUsualTwoDigits(const char* pField, int32_t& riValue)
 bool ReadUsualMetEpoch(const std::string& rsLine, bool bLongYear, RNX_DATETIME& roEpoch)
 {
     const char* pText = rsLine.data() + 1;
+    bool bUsual = true;
     int32_t iYear = 0;
     if (bLongYear) {
-        for (size_t i = 0; i < 4; ++i) {
-            if (pText[i] < '0' || pText[i] > '9')
-                return false;
-            iYear = iYear * 10 + (pText[i] - '0');
-        }
+        iYear = ReadUsualTwoDigits(pText, bUsual) * 100 + ReadUsualTwoDigits(pText + 2, bUsual);
+        bUsual = bUsual && pText[0] != ' ' && pText[2] != ' ';
         pText += 4;
     } else {
-        if (!ReadUsualTwoDigits(pText, iYear))
-            return false;
+        iYear = ReadUsualTwoDigits(pText, bUsual);
         pText += 2;
     }
-    uint16_t uYear = 0;
-    if (!RnxYearOfNumber(iYear, uYear))
-        return false;
     // Month, day, hour, minute and seconds, each after one skipped column.
     int32_t aiFields[5];
     for (size_t u = 0; u < 5; ++u)
-        if (!ReadUsualTwoDigits(pText + 1 + 3 * u, aiFields[u]))
-            return false;
+        aiFields[u] = ReadUsualTwoDigits(pText + 1 + 3 * u, bUsual);
+    uint16_t uYear = 0;
+    if (!bUsual || !RnxYearOfNumber(iYear, uYear))
+        return false;
     roEpoch.uYear = uYear;
     roEpoch.uMonth = static_cast<uint8_t>(aiFields[0]);
     roEpoch.uDay = static_cast<uint8_t>(aiFields[1]);
@@ -235,16 +232,19 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
     const size_t uLast = uFirst + RnxMetValuesPerLine < uTypes ? uFirst + RnxMetValuesPerLine : uTypes;
     eRNX_ERROR eResult = eRNX_S_OK;
     for (size_t u = uFirst; u < uLast; ++u) {
-        std::pair<uint32_t, double> oEntry(rvTypes[u], kNaN);
+        double dValue = kNaN;
         uint32_t uWidth = RnxMetValueWidth;
         uint32_t uDecimals = RnxMetValueDecimals;
         if (bAux && !RnxGetAuxValueLayout(uVersionCode, rvTypes[u], uWidth, uDecimals)) {
             eResult = eRNX_W_DATA_INVALID;   // a code of no known field: no columns consumed
         } else if (uLeft >= uWidth) {
-            if (bAux)
-                RnxParseReal(pText, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), oEntry.second);
-            else
-                oEntry.second = RnxParseMetValue(pText);
+            if (bAux) {
+                double dAuxValue = kNaN;
+                RnxParseReal(pText, static_cast<uint8_t>(uWidth), static_cast<uint8_t>(uDecimals), dAuxValue);
+                dValue = dAuxValue;
+            } else {
+                dValue = RnxParseMetValue(pText);
+            }
             pText += uWidth;
             uLeft -= uWidth;
         } else if (bAux) {
@@ -252,7 +252,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseMetAuxDataValues(uint32_t uFileType, con
             uLeft = 0;
             eResult = eRNX_W_DATA_INVALID;
         }
-        roRecord.vValues.push_back(oEntry);
+        // Built in place: a pair assembled on the stack and copied whole would wait for its two stores.
+        roRecord.vValues.emplace_back(rvTypes[u], dValue);
     }
     riRemaining -= static_cast<int64_t>(uLast - uFirst);
     return eResult;
