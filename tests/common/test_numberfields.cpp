@@ -484,6 +484,10 @@ TEST(FieldParsers, AllocateNothing)
         char acField[14];
         char* pCursor = acField;
         RnxFormatFixed(pCursor, dSum, 14, 3);
+        RnxParseNavValue("-1.136868377216D-12", dValue);   // a scale that is no exact power of ten
+        dSum += dValue;
+        RnxParseNavValue(" 1.234567890123D-09", dValue);
+        dSum += dValue + RnxParseMetValue(" 1018.6") + RnxParseMetValue("    -.5");
     }
     EXPECT_EQ(g_uAllocations.load(), uBefore);
     EXPECT_NE(dSum, 0.0);
