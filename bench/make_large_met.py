@@ -3,7 +3,9 @@
 
 The header of the source file is written once; then its data records are repeated, each copy shifted
 by one more day, until the output holds at least the requested size. Two-digit years (RINEX 2 and
-3.00-3.01 layouts) and four-digit years (3.02 and later) are both kept in their own layout.
+3.00-3.01 layouts) and four-digit years (3.02 and later) are both kept in their own layout; a request
+whose copies would reach years the readers refuse is stopped. 100 MB fit for met-302-gnsstk-85408.rnx
+and met-211-abvi0010.rnx.
 
     python3 bench/make_large_met.py SOURCE[.gz] OUTPUT [MEGABYTES]   (default 100)
 """
@@ -47,6 +49,8 @@ def main():
                     if not long_year:
                         year += 2000 if year < 80 else 1900
                     t = datetime.datetime(year, *(int(f) for f in fields[1:])) + shift
+                    if t.year > (2100 if long_year else 2079):
+                        sys.exit("%s: the copies run past the years a reader takes; ask for fewer megabytes" % source)
                     year_text = "%4d" % t.year if long_year else "%02d" % (t.year % 100)
                     line = " " + year_text + " %2d %2d %2d %2d %2d" % (
                         t.month, t.day, t.hour, t.minute, t.second) + line[stop:]
