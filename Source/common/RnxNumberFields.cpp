@@ -362,3 +362,21 @@ bool RnxParseNumberStrict(const char* pText, size_t uLength, double& rdValue)
     rdValue = RnxAtof(sText);
     return true;
 }
+
+bool rnx_number::NavValueByConversion(const char* pField, bool bNegative, double& rdValue)
+{
+    // The conversion the strict reader ends in, on the same characters: from the first digit or the
+    // point, the exponent letter as E.
+    char acText[20];
+    const size_t uFirst = pField[1] >= '0' && pField[1] <= '9' ? 1 : 2;
+    const size_t uLength = 19 - uFirst;
+    std::memcpy(acText, pField + uFirst, uLength);
+    acText[15 - uFirst] = 'E';
+    double dMagnitude = 0.0;
+    const std::from_chars_result oResult =
+        std::from_chars(acText, acText + uLength, dMagnitude, std::chars_format::general);
+    if (oResult.ec != std::errc() || oResult.ptr != acText + uLength)
+        return false;
+    rdValue = bNegative ? -dMagnitude : dMagnitude;
+    return true;
+}

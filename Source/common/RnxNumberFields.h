@@ -298,6 +298,35 @@ inline double RnxParseObsCellShort(const char* pCell, size_t uAvailable, uint8_t
 // (empty, blank, unreadable, "nan").
 void RnxParseReal(const char* pField, uint8_t uWidth, uint8_t uDecimals, double& rdValue);
 
+// The F7.1 value of a meteorological field whose 7 columns all exist: RnxParseReal(pField, 7, 1, value),
+// bit for bit. The usual field (blanks, an optional sign, digits, the point and its decimal) is read
+// here; any other (nines, a word, blanks only, stray characters) the general way.
+inline double RnxParseMetValue(const char* pField)
+{
+    const bool bNines = pField[1] == '9' && pField[2] == '9' && pField[3] == '9' && pField[4] == '9' && pField[6] == '9';
+    if (pField[5] == '.' && pField[6] >= '0' && pField[6] <= '9' && !bNines) {
+        size_t i = 0;
+        while (i < 5 && pField[i] == ' ')
+            ++i;
+        bool bNegative = false;
+        if (i < 5 && (pField[i] == '-' || pField[i] == '+')) {
+            bNegative = pField[i] == '-';
+            ++i;
+        }
+        uint32_t uDigits = 0;
+        for (; i < 5 && pField[i] >= '0' && pField[i] <= '9'; ++i)
+            uDigits = uDigits * 10 + static_cast<uint32_t>(pField[i] - '0');
+        if (i == 5) {
+            uDigits = uDigits * 10 + static_cast<uint32_t>(pField[6] - '0');
+            const double dMagnitude = static_cast<double>(uDigits) / rnx_number::adPowerOf10[1];
+            return bNegative ? -dMagnitude : dMagnitude;
+        }
+    }
+    double dValue = 0.0;
+    RnxParseReal(pField, 7, 1, dValue);
+    return dValue;
+}
+
 // The same on a field of a line that may end before or inside the field: missing columns count as
 // blanks and nothing beyond the line is read. uStart is the 0-based index of the field's first column.
 bool RnxParseFixedPointAt(const std::string& rsLine, size_t uStart, uint32_t uWidth, int32_t iDecimals,
@@ -317,6 +346,96 @@ void RnxExponentEToD(std::string& rsText);   // first "E-" -> "D-", first "E+" -
 // sign. The value is the double nearest to the text (an overflow gives an infinity). False, with the
 // value untouched, for anything else, a blank field included.
 bool RnxParseNumberStrict(const char* pText, size_t uLength, double& rdValue);
+
+// A 19-column navigation value in the layout writers use: a blank or sign, a digit, the point, twelve
+// digits, an exponent letter (D, d, E or e), a sign and two digits; or, without the digit before the
+// point, a blank and then a blank or sign. Its value is RnxParseNumberStrict's on the same 19 columns,
+// to the bit. False, with the value untouched, for any other text, which the caller reads the general way.
+namespace rnx_number {
+
+constexpr double adExactPowerOf10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of a well-formed navigation field whose scale is no exact power of ten.
+bool NavValueByConversion(const char* pField, bool bNegative, double& rdValue);
+
+// The twelve decimals of a navigation field (columns 4-15) as one number; false when one is no digit.
+inline bool NavDecimals(const char* pField, uint64_t& ruValue)
+{
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    const __m128i vText = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pField + 3));
+    const __m128i vValue = _mm_sub_epi8(vText, _mm_set1_epi8('0'));
+    const __m128i vDigit = _mm_cmpeq_epi8(_mm_min_epu8(vValue, _mm_set1_epi8(9)), vValue);
+    if ((_mm_movemask_epi8(vDigit) & 0x0FFF) != 0x0FFF)
+        return false;
+    // Four zeros, then the twelve digits: two numbers of eight digits each.
+    const __m128i vSixteen = _mm_slli_si128(vValue, 4);
+    const __m128i vTens = _mm_set1_epi32(0x0001000A);   // 16-bit pairs (10, 1)
+    const __m128i vPairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(vSixteen, _mm_setzero_si128()), vTens),
+                                           _mm_madd_epi16(_mm_unpackhi_epi8(vSixteen, _mm_setzero_si128()), vTens));
+    const __m128i vFours = _mm_madd_epi16(vPairs, _mm_set1_epi32(0x00010064));   // (100, 1)
+    const __m128i vEights = _mm_madd_epi16(_mm_packs_epi32(vFours, vFours), _mm_set1_epi32(0x00012710));   // (10000, 1)
+    const uint64_t uHigh = static_cast<uint32_t>(_mm_cvtsi128_si32(vEights));
+    const uint64_t uLow = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(vEights, 4)));
+    ruValue = uHigh * 100000000u + uLow;
+    return true;
+#else
+    uint64_t uValue = 0;
+    for (size_t i = 3; i < 15; ++i) {
+        if (!IsDigitChar(pField[i]))
+            return false;
+        uValue = uValue * 10 + static_cast<uint64_t>(pField[i] - '0');
+    }
+    ruValue = uValue;
+    return true;
+#endif
+}
+
+} // namespace rnx_number
+
+inline bool RnxParseNavValue(const char* pField, double& rdValue)
+{
+    using namespace rnx_number;
+    const char cLetter = pField[15];
+    if (pField[2] != '.' || (cLetter != 'D' && cLetter != 'd' && cLetter != 'E' && cLetter != 'e') ||
+        (pField[16] != '-' && pField[16] != '+') || !IsDigitChar(pField[17]) || !IsDigitChar(pField[18]))
+        return false;
+    bool bNegative = false;
+    uint64_t uLead = 0;
+    if (IsDigitChar(pField[1])) {
+        if (pField[0] != ' ' && pField[0] != '-' && pField[0] != '+')
+            return false;
+        bNegative = pField[0] == '-';
+        uLead = static_cast<uint64_t>(pField[1] - '0');
+    } else if (pField[0] != ' ' || (pField[1] != ' ' && pField[1] != '-' && pField[1] != '+')) {
+        return false;
+    } else {
+        bNegative = pField[1] == '-';
+    }
+    uint64_t uDecimals = 0;
+    if (!NavDecimals(pField, uDecimals))
+        return false;
+    const uint64_t uMantissa = uLead * 1000000000000ULL + uDecimals;
+    if (uMantissa == 0) {
+        rdValue = bNegative ? -0.0 : 0.0;
+        return true;
+    }
+    const int iWritten = (pField[17] - '0') * 10 + (pField[18] - '0');
+    const int iExponent = (pField[16] == '-' ? -iWritten : iWritten) - 12;
+    if (iExponent < -22 || iExponent > 22)
+        return NavValueByConversion(pField, bNegative, rdValue);
+    // Both operands exact (at most 13 digits): one rounding gives the nearest double.
+    const double dMantissa = static_cast<double>(uMantissa);
+    const double dMagnitude =
+        iExponent < 0 ? dMantissa / adExactPowerOf10[-iExponent] : dMantissa * adExactPowerOf10[iExponent];
+    rdValue = bNegative ? -dMagnitude : dMagnitude;
+    return true;
+}
 
 // Locale-free stand-ins for the C runtime conversions.
 // As atof in the C locale: leading white space skipped, optional sign, digits, point, digits, E/e

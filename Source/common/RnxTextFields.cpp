@@ -146,6 +146,11 @@ bool RnxParseYear(const std::string& rsText, uint16_t& ruYear)
         ruYear = 0;
         return false;
     }
+    return RnxYearOfNumber(iNumber, ruYear);
+}
+
+bool RnxYearOfNumber(int32_t iNumber, uint16_t& ruYear)
+{
     if (iNumber >= 0 && iNumber <= 79) {
         ruYear = static_cast<uint16_t>(iNumber + 2000);
         return true;

@@ -18,6 +18,8 @@ bool RnxParseYear(const std::string& rsText, uint16_t& ruYear);
 // A year that RnxParseYear reads back from the text a writer gives it: with two digits 1980-2079,
 // with four 1980-2100.
 bool RnxIsYearReadable(uint32_t uYear, bool bTwoDigits);
+// The year of a number already read, by RnxParseYear's rule (two digits below 80: 20yy, else 19yy).
+bool RnxYearOfNumber(int32_t iNumber, uint16_t& ruYear);
 std::string RnxTrimmed(const std::string& rsText);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);

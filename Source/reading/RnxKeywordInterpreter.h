@@ -261,7 +261,7 @@ public:
                                               RNX_DATETIME& roToc, std::vector<double>& rvValues);
     // One broadcast-orbit line: appends its four values (NaN where blank or where the line is refused)
     // and counts ruLinesLeft down; 0 or 103. A line that ends before column 5 ends the message.
-    static eRNX_ERROR ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem, uint16_t& ruLinesLeft,
+    static eRNX_ERROR ParseNavOrbitLine(std::string_view rsLine, const uint32_t& ruSystem, uint16_t& ruLinesLeft,
                                         std::vector<double>& rvValues);
     // ---- SBAS broadcast lines (RnxSbasParsers.cpp) ----
     // REC INDEX/TYPE/VERS; 101 for a line without the three fields or an index outside 0-255.

@@ -20,7 +20,7 @@ using namespace rnx_fields;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Field of a line from a 0-based column, cut short where the line ends.
-inline Field FieldAt(const std::string& rsLine, size_t uStart, size_t uWidth)
+inline Field FieldAt(std::string_view rsLine, size_t uStart, size_t uWidth)
 {
     if (uStart >= rsLine.size())
         return Field{rsLine.data() + rsLine.size(), 0};
@@ -148,6 +148,50 @@ EFieldValue ReadRealField(const Field& roField, double& rdValue)
     if (bAlone && FastReal(oToken.p, oToken.n, rdValue))
         return EFieldValue::Number;
     return RnxParseNumberStrict(roField.p, roField.n, rdValue) ? EFieldValue::Number : EFieldValue::Unreadable;
+}
+
+// The same for a value field of a message: one in the writers' layout is read at once.
+inline EFieldValue ReadMessageField(const Field& roField, double& rdValue)
+{
+    if (roField.n == 19 && RnxParseNavValue(roField.p, rdValue))
+        return EFieldValue::Number;
+    return ReadRealField(roField, rdValue);
+}
+
+// "%d" of a field of blanks followed by digits, the usual integer field; false for any other field,
+// which ReadInt then reads.
+inline bool ReadUsualInt(const Field& roField, int32_t& riValue)
+{
+    size_t i = 0;
+    while (i < roField.n && roField.p[i] == ' ')
+        ++i;
+    if (i == roField.n || roField.n > 9)
+        return false;
+    int32_t iValue = 0;
+    for (; i < roField.n; ++i) {
+        const char c = roField.p[i];
+        if (c < '0' || c > '9')
+            return false;
+        iValue = iValue * 10 + (c - '0');
+    }
+    riValue = iValue;
+    return true;
+}
+
+// ReadInt and ReadIntInto with the usual field read at once.
+inline bool ReadMessageInt(const Field& roField, int32_t& riValue)
+{
+    return ReadUsualInt(roField, riValue) || ReadInt(roField, riValue);
+}
+
+template <class T>
+inline void ReadMessageIntInto(const Field& roField, T& rTarget)
+{
+    int32_t iValue = 0;
+    if (ReadUsualInt(roField, iValue))
+        rTarget = static_cast<T>(iValue);
+    else
+        ReadIntInto(roField, rTarget);
 }
 
 // The two columns of the transmitting satellite as an unsigned number: leading blanks allowed, the
@@ -284,28 +328,28 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavRecordFirstLine(const std::string& rs
                                                            std::vector<double>& rvValues)
 {
     eRNX_ERROR eResult = rsLine.size() < 62 ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
-    ruSystem = rsLine.empty() ? 0 : RnxGetSatSystemFromText(std::string(1, rsLine[0]));
+    ruSystem = rsLine.empty() ? 0 : RnxGetSatSystemOfLetter(rsLine[0]);
 
     int32_t iSatellite = 0;
-    if (ReadInt(FieldAt(rsLine, 1, 2), iSatellite) && ruSystem != eRNX_SYS_SBAS &&
+    if (ReadMessageInt(FieldAt(rsLine, 1, 2), iSatellite) && ruSystem != eRNX_SYS_SBAS &&
         IsSatelliteInRange(ruSystem, iSatellite))
         ruSatellite = static_cast<uint8_t>(iSatellite);
     else
         eResult = eRNX_W_DATA_READ_ERROR;
 
-    ReadIntInto(FieldAt(rsLine, 4, 4), roToc.uYear);
-    ReadIntInto(FieldAt(rsLine, 8, 3), roToc.uMonth);
-    ReadIntInto(FieldAt(rsLine, 11, 3), roToc.uDay);
-    ReadIntInto(FieldAt(rsLine, 14, 3), roToc.uHour);
-    ReadIntInto(FieldAt(rsLine, 17, 3), roToc.uMinute);
+    ReadMessageIntInto(FieldAt(rsLine, 4, 4), roToc.uYear);
+    ReadMessageIntInto(FieldAt(rsLine, 8, 3), roToc.uMonth);
+    ReadMessageIntInto(FieldAt(rsLine, 11, 3), roToc.uDay);
+    ReadMessageIntInto(FieldAt(rsLine, 14, 3), roToc.uHour);
+    ReadMessageIntInto(FieldAt(rsLine, 17, 3), roToc.uMinute);
     int32_t iSeconds = 0;
-    if (ReadInt(FieldAt(rsLine, 20, 3), iSeconds))
+    if (ReadMessageInt(FieldAt(rsLine, 20, 3), iSeconds))
         roToc.dSeconds = static_cast<double>(iSeconds);
 
     // A clock value that is no number is not given, as a blank one.
     double adClock[3] = {0.0, 0.0, 0.0};
     for (size_t u = 0; u < 3; ++u) {
-        if (ReadRealField(FieldAt(rsLine, 23 + 19 * u, 19), adClock[u]) != EFieldValue::Number) {
+        if (ReadMessageField(FieldAt(rsLine, 23 + 19 * u, 19), adClock[u]) != EFieldValue::Number) {
             adClock[u] = kNaN;
             eResult = eRNX_W_DATA_READ_ERROR;
             break;
@@ -317,7 +361,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavRecordFirstLine(const std::string& rs
 
 // ---- broadcast-orbit line ----
 
-eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, const uint32_t& ruSystem,
+eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(std::string_view rsLine, const uint32_t& ruSystem,
                                                      uint16_t& ruLinesLeft, std::vector<double>& rvValues)
 {
     if (rsLine.size() < 5) {
@@ -327,7 +371,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
     // A line with text in its indent or after column 80 is refused, but still takes its place in the
     // message: its values count as not given, so the later lines keep their own fields.
     const bool bIndent = rsLine[0] != ' ' || rsLine[1] != ' ' || rsLine[2] != ' ' || rsLine[3] != ' ';
-    if (bIndent || !IsBlankRange(rsLine, 80)) {
+    if (bIndent || (rsLine.size() > 80 && rsLine.find_first_not_of(' ', 80) != std::string_view::npos)) {
         rvValues.insert(rvValues.end(), 4, kNaN);
         if (ruLinesLeft > 0)
             --ruLinesLeft;
@@ -342,7 +386,7 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
     bool bSignTaken = false;
     for (size_t u = 0; u < 4; ++u) {
         const Field oField = FieldAt(rsLine, 4 + 19 * u, 19);
-        EFieldValue eValue = ReadRealField(oField, adValues[u]);
+        EFieldValue eValue = ReadMessageField(oField, adValues[u]);
         // A sign in the last column of a field belongs to the next value (a line in another layout):
         // that value has lost it and is no more given than the field it stands in.
         if (bSignTaken)
@@ -359,7 +403,8 @@ eRNX_ERROR CRnxKeywordInterpreter::ParseNavOrbitLine(const std::string& rsLine, 
     eRNX_ERROR eResult = bUnreadable ? eRNX_W_DATA_READ_ERROR : eRNX_S_OK;
     if (uPresent < 4 && ruLinesLeft > 1 && !BlankAllowed(ruSystem, ruLinesLeft, abPresent))
         eResult = eRNX_W_DATA_READ_ERROR;
-    rvValues.insert(rvValues.end(), adValues, adValues + 4);
+    for (const double dValue : adValues)
+        rvValues.push_back(dValue);
     if (ruLinesLeft > 0)
         --ruLinesLeft;
     return eResult;

@@ -181,7 +181,8 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const LabelLine& roLine)
     oRecord.oEpoch = RNX_DATETIME();
     oRecord.oEpoch.uTimeSystem = eRNX_TIME_GPS;
     oRecord.vValues.clear();
-    oRecord.vValues.reserve(vObsTypes.size());
+    if (oRecord.vValues.capacity() < vObsTypes.size())
+        oRecord.vValues.reserve(vObsTypes.size());
     int64_t iRemaining = static_cast<int64_t>(vObsTypes.size());
 
     eRNX_ERROR eResult = ParseMetAuxDataRecord(uFileType, roLine.rsLine, vObsTypes, iRemaining, oRecord);
@@ -210,7 +211,8 @@ eRNX_ERROR CRnxReaderMetAux<TOutput>::ReadDataRecord(const LabelLine& roLine)
         return iRemaining > 0 ? SkipRecordLines(iRemaining, *pLineReader) : eRNX_S_OK;
     }
 
-    const eRNX_ERROR eLines = ReadContinuationValues(oRecord, iRemaining, roInfo, pLineReader);
+    const eRNX_ERROR eLines =
+        iRemaining > 0 ? ReadContinuationValues(oRecord, iRemaining, roInfo, pLineReader) : eRNX_S_OK;
     if (eLines == eRNX_E_FILE_READ_ERROR)
         return eLines;
     if (eLines != eRNX_S_OK)

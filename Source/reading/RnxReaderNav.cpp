@@ -7,7 +7,6 @@
 CRnxReaderNav::CRnxReaderNav() : CRnxReaderOf(eRNX_FILETYPE_NAV, eRNX_VERSION_200)
 {
     vValues.reserve(3 + 4 * 8);
-    sOrbitLine.reserve(4096);
 }
 
 CRnxReaderNav::~CRnxReaderNav() = default;

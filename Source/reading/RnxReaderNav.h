@@ -87,7 +87,6 @@ private:
     RNX_DATETIME oMessageToc;
     std::vector<double> vValues;
     uint32_t auOrbitLineNumbers[8] = {};   // line number of each orbit line, for the reports
-    std::string sOrbitLine;
 };
 
 #endif

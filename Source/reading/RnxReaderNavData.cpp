@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 #include "RnxNavTables.h"
 #include "RnxReaderNav.h"
 #include "RnxTables.h"
@@ -22,24 +26,57 @@ inline bool IsNumberChar(char c)
            c == 'd' || c == 'e';
 }
 
-// A further line of a message: blank system and satellite columns, and no header label.
-bool IsOrbitLine(const std::string& rsLine)
+// IsNumberChar of the 20 label columns of a line that has them all.
+inline bool AreNumberLabelColumns(const char* pArea)
 {
-    const uint32_t uKind = CRnxKeywordInterpreter::GetDataLineKind(rsLine, eRNX_FILETYPE_NAV);
-    if (uKind != 2 && uKind != 3)
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+    // Columns 61-76 and 65-80.
+    unsigned uMask = 0xFFFF;
+    for (const char* pText : {pArea, pArea + 4}) {
+        const __m128i vText = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pText));
+        const __m128i vValue = _mm_sub_epi8(vText, _mm_set1_epi8('0'));
+        __m128i vFits = _mm_cmpeq_epi8(_mm_min_epu8(vValue, _mm_set1_epi8(9)), vValue);
+        for (const char c : {' ', '.', '-', '+', 'D', 'E', 'd', 'e'})
+            vFits = _mm_or_si128(vFits, _mm_cmpeq_epi8(vText, _mm_set1_epi8(c)));
+        uMask &= static_cast<unsigned>(_mm_movemask_epi8(vFits));
+    }
+    return uMask == 0xFFFF;
+#else
+    for (size_t i = 0; i < 20; ++i)
+        if (!IsNumberChar(pArea[i]))
+            return false;
+    return true;
+#endif
+}
+
+// A further line of a message: blank system and satellite columns (data-line kind 2), and no header
+// label.
+bool IsOrbitLine(std::string_view svLine)
+{
+    if (svLine.empty() || svLine[0] != ' ')
         return false;
+    for (size_t i = 1; i < 3 && i < svLine.size(); ++i)
+        if (svLine[i] != ' ')
+            return false;
     // Orbit lines hold numbers in the label columns: they need no label lookup.
-    const size_t uEnd = rsLine.size() < 80 ? rsLine.size() : 80;
+    const size_t uEnd = svLine.size() < 80 ? svLine.size() : 80;
     bool bNumbers = true;
-    for (size_t i = 60; i < uEnd; ++i) {
-        if (!IsNumberChar(rsLine[i])) {
-            bNumbers = false;
-            break;
+    if (uEnd == 80) {
+        bNumbers = AreNumberLabelColumns(svLine.data() + 60);
+    } else {
+        for (size_t i = 60; i < uEnd; ++i) {
+            if (!IsNumberChar(svLine[i])) {
+                bNumbers = false;
+                break;
+            }
         }
     }
     if (bNumbers)
         return true;
-    const eRNX_LABEL eLabel = CRnxKeywordInterpreter::GetLabel(rsLine, eRNX_FILETYPE_NAV);
+    // A label area that names no label leaves a line of this kind a data line.
+    const size_t uAreaLength = uEnd > 60 ? uEnd - 60 : 0;
+    const eRNX_LABEL eLabel =
+        CRnxKeywordInterpreter::GetLabelOfArea(svLine.data() + (uAreaLength ? 60 : 0), uAreaLength);
     return eLabel == eLABEL_DATA_RECORD || eLabel == eLABEL_UNKNOWN;
 }
 
@@ -50,7 +87,7 @@ eRNX_ERROR CRnxReaderNav::ReadNavRecord(const std::string& rsLine, uint32_t& ruS
 {
     if (GetDataLineKind(rsLine, eRNX_FILETYPE_NAV) != 1)
         return eRNX_W_DATA_READ_ERROR;
-    switch (RnxGetSatSystemFromText(std::string(1, rsLine[0]))) {
+    switch (RnxGetSatSystemOfLetter(rsLine[0])) {
     case eRNX_SYS_GPS: return ReadGpsRecord(rsLine, ruStatus, roInfo, pLineReader);
     case eRNX_SYS_GLONASS: return ReadGlonassRecord(rsLine, ruStatus, roInfo, pLineReader);
     case eRNX_SYS_GALILEO: return ReadGalileoRecord(rsLine, ruStatus, roInfo, pLineReader);
@@ -88,9 +125,10 @@ bool CRnxReaderNav::ReadMessageLines(const std::string& rsLine, uint32_t uSystem
 
     const uint16_t uLines = RnxGetNavOrbitLineCount(uSystem);
     uint16_t uLinesLeft = uLines;
+    std::string_view svOrbitLine;   // lent by the source until the next read
     while (uLinesLeft > 0) {
         const size_t uOrbitLine = uLines - uLinesLeft;
-        if (pLineReader->ReadLine(sOrbitLine) != eRNX_S_OK) {
+        if (pLineReader->ReadLine(svOrbitLine) != eRNX_S_OK) {
             // A line that cannot be read (longer than a source takes) is reported and keeps its place
             // like a refused line; a source that fails altogether ends the message with what was read.
             roInfo.uLineNumber = ++pLineReader->uLineNumber;
@@ -101,7 +139,7 @@ bool CRnxReaderNav::ReadMessageLines(const std::string& rsLine, uint32_t uSystem
             auOrbitLineNumbers[uOrbitLine] = pLineReader->uLineNumber;
             vValues.insert(vValues.end(), 4, std::numeric_limits<double>::quiet_NaN());
             --uLinesLeft;
-        } else if (!IsOrbitLine(sOrbitLine)) {
+        } else if (!IsOrbitLine(svOrbitLine)) {
             // A header line, a new message, a foreign line or the end of the source: the line is read
             // again by the line loop.
             pLineReader->RestorePosition();
@@ -109,7 +147,7 @@ bool CRnxReaderNav::ReadMessageLines(const std::string& rsLine, uint32_t uSystem
             break;
         } else {
             auOrbitLineNumbers[uOrbitLine] = pLineReader->uLineNumber;
-            const eRNX_ERROR eOrbit = ParseNavOrbitLine(sOrbitLine, uSystem, uLinesLeft, vValues);
+            const eRNX_ERROR eOrbit = ParseNavOrbitLine(svOrbitLine, uSystem, uLinesLeft, vValues);
             if (eOrbit != eRNX_S_OK) {
                 roInfo.uLineNumber = pLineReader->uLineNumber;
                 ReportMessage(roInfo, eOrbit);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -128,6 +129,86 @@ TEST(ParseObsValue, SameBitsAsTheFixedPointParserColumnByColumn)
                     << dExpected;
                 EXPECT_EQ(std::memcmp(&dWide, &dExpected, sizeof(double)), 0)
                     << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dWide << " vs "
+                    << dExpected;
+            }
+        }
+    }
+}
+
+// The fast navigation value is the strict parser's, to the bit (a negative zero and the values whose
+// scale is no exact power of ten included), wherever it takes a field; it takes the usual ones; and
+// it leaves the value alone where it does not: each column of some fields replaced in turn by each
+// character of a set, and many values printed as writers print them.
+TEST(ParseNavValue, SameBitsAsTheStrictParserWhereverItTakesAField)
+{
+    const char* const apBases[] = {" 1.234567890123D-09", "-1.136868377216D-12", "-0.000000000000D+00",
+                                   "  .426337239332e-03", " -.426337239332E+03", "+9.999999999999d+99",
+                                   " 5.000000000000D-01", "  .000000000000D+00", "-1.000000000000e-99",
+                                   " 4.294967295000D+09", " 2.000000000000E+10", " 7.450580596924D-09"};
+    const char acCharacters[] = {' ', '0', '5', '9', '-', '+', '.', 'D', 'd', 'E', 'e', 'x', '\t', '\r', '\0', '\xff'};
+    size_t uTaken = 0;
+    auto fnCheck = [&uTaken](const char* pField, const std::string& rsWhat) {
+        double dFast = 123.0;
+        const bool bFast = RnxParseNavValue(pField, dFast);
+        double dStrict = 0.0;
+        const bool bStrict = RnxParseNumberStrict(pField, 19, dStrict);
+        if (!bFast) {
+            EXPECT_EQ(dFast, 123.0) << rsWhat;
+            return false;
+        }
+        ++uTaken;
+        EXPECT_TRUE(bStrict) << rsWhat;
+        EXPECT_EQ(std::memcmp(&dFast, &dStrict, sizeof(double)), 0) << rsWhat << ": " << dFast << " vs " << dStrict;
+        return true;
+    };
+    for (const char* pBase : apBases) {
+        EXPECT_TRUE(fnCheck(pBase, pBase));
+        for (size_t uColumn = 0; uColumn < 19; ++uColumn) {
+            for (const char c : acCharacters) {
+                char acField[20];
+                std::memcpy(acField, pBase, 20);
+                acField[uColumn] = c;
+                fnCheck(acField, std::string("\"") + pBase + "\" column " + std::to_string(uColumn) + " char " +
+                                     std::to_string(int(c)));
+            }
+        }
+    }
+    // Values over the whole range of the two exponent digits, in the writers' layout.
+    uint64_t uState = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        uState = uState * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double dMantissa = static_cast<double>(uState >> 11) / 9007199254740992.0 * 9.0 + 1.0;
+        const int iExponent = static_cast<int>((uState >> 3) % 199) - 99;
+        char acField[32];
+        std::snprintf(acField, sizeof(acField), "%19.12E", ((uState & 1) ? -dMantissa : dMantissa) * std::pow(10.0, iExponent));
+        if (std::strlen(acField) != 19)
+            continue;   // a three-digit exponent
+        if (uState & 2)
+            acField[15] = 'D';
+        EXPECT_TRUE(fnCheck(acField, acField)) << acField;
+    }
+    EXPECT_GT(uTaken, 15000u);
+}
+
+// The meteorological value is RnxParseReal's F7.1 value, to the bit: each column of some fields
+// replaced in turn by each character of a set.
+TEST(ParseMetValue, SameBitsAsTheGeneralParserColumnByColumn)
+{
+    const char* const apBases[] = {" 1018.6", "   25.6", "  -10.5", "9999.9 ", " 9999.9", "-9999.9", "    0.0",
+                                   "     .5", "    -.0", "   +3.4", "    nan", "   -inf", "       ", "12345.6"};
+    const char acCharacters[] = {' ', '0', '5', '9', '-', '+', '.', 'x', 'n', '\t', '\0', '\xff'};
+    for (const char* pBase : apBases) {
+        for (size_t uColumn = 0; uColumn < 8; ++uColumn) {
+            for (const char c : acCharacters) {
+                char acField[8];
+                std::memcpy(acField, pBase, 8);
+                if (uColumn < 7)
+                    acField[uColumn] = c;   // the last round keeps the base
+                double dExpected = 0.0;
+                RnxParseReal(acField, 7, 1, dExpected);
+                const double dActual = RnxParseMetValue(acField);
+                EXPECT_EQ(std::memcmp(&dActual, &dExpected, sizeof(double)), 0)
+                    << '"' << pBase << "\" column " << uColumn << " char " << int(c) << ": " << dActual << " vs "
                     << dExpected;
             }
         }
@@ -418,6 +499,10 @@ TEST(FieldParsers, AllocateNothing)
         char acField[14];
         char* pCursor = acField;
         RnxFormatFixed(pCursor, dSum, 14, 3);
+        RnxParseNavValue("-1.136868377216D-12", dValue);   // a scale that is no exact power of ten
+        dSum += dValue;
+        RnxParseNavValue(" 1.234567890123D-09", dValue);
+        dSum += dValue + RnxParseMetValue(" 1018.6") + RnxParseMetValue("    -.5");
     }
     EXPECT_EQ(g_uAllocations.load(), uBefore);
     EXPECT_NE(dSum, 0.0);
