@@ -884,6 +884,8 @@ std::vector<WriterCase> WriterCases()
     return {
         {"hostile-header-then-epochs", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
+             // Types the hostile ones cannot replace, so that the hostile header reaches a file.
+             DeclareGps(p);
              HostileHeader(p);
              HostileEpochs(p);
          }, true},
@@ -957,6 +959,8 @@ std::vector<WriterCase> WriterCases()
          }, false},
         {"station-header", eRNX_VERSION_304,
          [&](IRnxWriterInputObs* p) {
+             // The writer keeps its own types through a station header's (which are refused here).
+             DeclareGps(p);
              p->SetOptions(eRNX_WO_STATION_HEADER);
              RNX_OBSHEADER oHeader;
              oHeader.sMarkerName = Hostile(100);
@@ -1025,7 +1029,10 @@ TEST(RobustnessWriter, HostileRecordsAndReadBack)
     for (const WriterCase& roCase : WriterCases()) {
         SCOPED_TRACE(roCase.pName);
         const std::vector<std::string> vFiles = WrittenFiles(RunWriterCase(roCase, sWriterRoot, oDog));
-        EXPECT_FALSE(vFiles.empty());
+        // Without observation types nothing is written: the reader takes no file without them.
+        const bool bWithoutTypes = std::string(roCase.pName) == "no-obs-types" ||
+                                   std::string(roCase.pName) == "all-options-and-modes";
+        EXPECT_EQ(vFiles.empty(), bWithoutTypes);
         // Whatever the records, the header of every file is made of whole, labelled lines.
         if (!roCase.bHostileText) {
             for (const std::string& rsPath : vFiles)

@@ -21,32 +21,6 @@
 
 namespace {
 
-// Files whose copy a writer fault still spoils, with the start of the first difference it gives;
-// emptied as the faults are mended.
-struct KnownFault {
-    const char* pFile;
-    const char* pDifference;
-};
-const std::vector<KnownFault> kKnownFaults = {};
-
-const char* KnownFaultOf(const std::string& rsName)
-{
-    for (const KnownFault& roFault : kKnownFaults)
-        if (rsName == roFault.pFile)
-            return roFault.pDifference;
-    return nullptr;
-}
-
-void ExpectResult(const std::string& rsCase, const readback::Result& roResult)
-{
-    if (const char* pKnown = KnownFaultOf(rsCase)) {
-        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
-        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
-        return;
-    }
-    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
-}
-
 std::string FreshDir(const std::string& rsName)
 {
     const std::string sDir = std::string(KVORINEX_BINARY_DIR) + "/roundtrip_met/" + TestNameOf(rsName);
@@ -143,7 +117,7 @@ TEST_P(RealMetRoundTrip, TheCopyReadsBackAsWritten)
     const readback::Result oResult = CopyAndCompare<IRnxWriterInputMet, CMetCopier, readback::CRecordingInputMet>(
         RealFilePath(GetParam()), GetParam(), uRecords);
     EXPECT_GT(uRecords, 0u) << "no record reached the copy";
-    ExpectResult(GetParam(), oResult);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 // Every real meteorological file (no real auxiliary file exists; the fixtures below stand for them).
@@ -156,7 +130,7 @@ TEST(FixtureRoundTrip, MeteorologicalTenTypes)
     const readback::Result oResult = CopyAndCompare<IRnxWriterInputMet, CMetCopier, readback::CRecordingInputMet>(
         std::string(KVORINEX_TEST_DATA_DIR) + "/met-304-ten-types.rnx", "met-304-ten-types.rnx", uRecords);
     EXPECT_EQ(uRecords, 3u);
-    ExpectResult("met-304-ten-types.rnx", oResult);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 TEST(FixtureRoundTrip, Auxiliary220)
@@ -165,7 +139,7 @@ TEST(FixtureRoundTrip, Auxiliary220)
     const readback::Result oResult = CopyAndCompare<IRnxWriterInputAux, CAuxCopier, readback::CRecordingInputAux>(
         std::string(KVORINEX_TEST_DATA_DIR) + "/aux-220.rnx", "aux-220.rnx", uRecords);
     EXPECT_EQ(uRecords, 4u);
-    ExpectResult("aux-220.rnx", oResult);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 TEST(FixtureRoundTrip, Auxiliary302)
@@ -174,7 +148,7 @@ TEST(FixtureRoundTrip, Auxiliary302)
     const readback::Result oResult = CopyAndCompare<IRnxWriterInputAux, CAuxCopier, readback::CRecordingInputAux>(
         std::string(KVORINEX_TEST_DATA_DIR) + "/aux-302.rnx", "aux-302.rnx", uRecords);
     EXPECT_GT(uRecords, 0u);
-    ExpectResult("aux-302.rnx", oResult);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 // The fixtures hold what their layouts say: checked once against the text.
@@ -314,5 +288,6 @@ TEST(WriterRoundTrip, MeteorologicalCommentKeepsItsLeadingBlanks)
     pInput->Release();
     ReleaseRnxWriter(pWriter);
     oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives no sensor and no marker number");
-    ExpectResult("host: comment with leading blanks", readback::CompareMet(OnlyFileIn(sDir), oExpected));
+    const readback::Result oResult = readback::CompareMet(OnlyFileIn(sDir), oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }

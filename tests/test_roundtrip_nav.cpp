@@ -37,22 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Real files whose copy a writer fault still spoils, with the start of the first difference it gives;
-// emptied as the faults are mended.
-struct KnownFault {
-    const char* pFile;
-    const char* pDifference;
-};
-const std::vector<KnownFault> kKnownFaults = {};
-
-const char* KnownFaultOf(const std::string& rsName)
-{
-    for (const KnownFault& roFault : kKnownFaults)
-        if (rsName == roFault.pFile)
-            return roFault.pDifference;
-    return nullptr;
-}
-
 // Real files that give the writer no message, and what the library does with them instead.
 struct NoMessages {
     const char* pFile;
@@ -272,11 +256,6 @@ TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
         if (!roReport.bMessage)
             ADD_FAILURE() << "the writer failed with " << roReport.uCode << " on " << roReport.sName;
     const readback::Result oResult = readback::CompareNav(oTrip.sCopy, oTrip.oExpected);
-    if (const char* pKnown = KnownFaultOf(sName)) {
-        EXPECT_FALSE(oResult.bOk) << sName << " is listed as spoilt (" << pKnown << ") but reads back whole";
-        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
-        return;
-    }
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
@@ -418,11 +397,7 @@ TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
         EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
     EXPECT_EQ(oExpected.vMessages.size(), 36u);
     const readback::Result oResult = readback::CompareNav(sFolder + "/host.rnx", oExpected);
-    if (const char* pKnown = KnownFaultOf("host: messages of every system")) {
-        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
-    } else {
-        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
-    }
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
     for (char cSystem : kSystemLetters)
         EXPECT_EQ(RtklibCount(sRtklib, sFolder + "/host.rnx", cSystem), 6) << cSystem;
 }
@@ -592,45 +567,36 @@ readback::Result WriteOneItem(const std::string& rsCase, TItem&& item)
     return readback::CompareNav(sFolder + "/item.rnx", oExpected);
 }
 
-void ExpectHostCase(const std::string& rsCase, const readback::Result& roResult)
-{
-    if (const char* pKnown = KnownFaultOf(rsCase)) {
-        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
-        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
-        return;
-    }
-    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
-}
-
 } // namespace
 
 // The line holds two digits of transmitting satellite: 105 is refused, or comes back.
 TEST(RoundTripNavHost, ATransmittingSatelliteAbove99IsRefusedOrComesBack)
 {
-    ExpectHostCase("host: iono satellite 105", WriteOneItem("host: iono satellite 105", [](IRnxWriterInputNav& r) {
-                       RNX_IONOCORR oIono;
-                       oIono.uType = eRNX_IONO_BDSA;
-                       oIono.uTransmittingSatId = 105;
-                       oIono.transmissionTime.uWeek = 948;
-                       oIono.transmissionTime.uMilliseconds = 0;
-                       oIono.vCoefficients = {1.1176e-08, -1.4901e-08, -5.9605e-08, 1.1921e-07};
-                       r.SetIonosphericCorr(oIono);
-                   }));
+    const readback::Result oResult = WriteOneItem("host: iono satellite 105", [](IRnxWriterInputNav& r) {
+        RNX_IONOCORR oIono;
+        oIono.uType = eRNX_IONO_BDSA;
+        oIono.uTransmittingSatId = 105;
+        oIono.transmissionTime.uWeek = 948;
+        oIono.transmissionTime.uMilliseconds = 0;
+        oIono.vCoefficients = {1.1176e-08, -1.4901e-08, -5.9605e-08, 1.1921e-07};
+        r.SetIonosphericCorr(oIono);
+    });
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 // Provider and satellite share the columns of an SBUT line: both at once are refused, or come back.
 TEST(RoundTripNavHost, SbutWithProviderAndSatelliteIsRefusedOrComesBack)
 {
-    ExpectHostCase("host: SBUT provider and satellite",
-                   WriteOneItem("host: SBUT provider and satellite", [](IRnxWriterInputNav& r) {
-                       RNX_TIMESYSCORR oSbas;
-                       oSbas.uType = eRNX_TSC_SBUT;
-                       oSbas.dA0 = 1.5e-9;
-                       oSbas.uRefTime = 184320;
-                       oSbas.uRefWeek = 2312;
-                       oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
-                       oSbas.uSbasSatellite = 23;
-                       oSbas.iUtcId = 7;
-                       r.SetTimeSystemCorr(oSbas);
-                   }));
+    const readback::Result oResult = WriteOneItem("host: SBUT provider and satellite", [](IRnxWriterInputNav& r) {
+        RNX_TIMESYSCORR oSbas;
+        oSbas.uType = eRNX_TSC_SBUT;
+        oSbas.dA0 = 1.5e-9;
+        oSbas.uRefTime = 184320;
+        oSbas.uRefWeek = 2312;
+        oSbas.uSbasProvider = eRNX_SBASPROVIDER_EGNOS;
+        oSbas.uSbasSatellite = 23;
+        oSbas.iUtcId = 7;
+        r.SetTimeSystemCorr(oSbas);
+    });
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }

@@ -21,34 +21,11 @@
 #include "readback.h"
 #include "real_data.h"
 #include "record_builders.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Real files whose copy a writer fault still spoils, with the difference it gives; emptied as the
-// faults are mended.
-struct KnownFault {
-    const char* pFile;
-    const char* pReason;
-};
-const KnownFault kKnownFaults[] = {
-    // New fault: OpenFile(name) writes no default MARKER NAME (nor position) for a host that gives none.
-    {"host: named file without marker", "no report expected, got 5 at line"},
-    // New fault: without eRNX_WO_ALL_INDICATORS the indicators of code, Doppler and SNR values are
-    // not written, though the epoch is accepted.
-    {"host: indicators without the option", "epoch 2024-01-01 00:00:00.0000000 G05: C1C LLI written 1 read 0"},
-    // New fault: an indicator above 9 is accepted and comes back 0.
-    {"host: indicator above 9", "epoch 2024-01-01 00:00:00.0000000 G05: L1C LLI written 12 read 0"},
-};
-
-const char* KnownFaultOf(const std::string& rsName)
-{
-    for (const KnownFault& roFault : kKnownFaults)
-        if (rsName == roFault.pFile)
-            return roFault.pReason;
-    return nullptr;
-}
 
 std::string Scratch(const std::string& rsName)
 {
@@ -160,11 +137,6 @@ TEST_P(RoundTripObs, TheCopyReadsBackAsWritten)
     // A dead reader or writer copies nothing: that is a failure, not a pass.
     EXPECT_GT(uEpochs, 0u) << "no epoch of " << sName << " was written";
     EXPECT_TRUE(sRefusal.empty()) << sRefusal;
-    if (const char* pKnown = KnownFaultOf(sName)) {
-        EXPECT_FALSE(oResult.bOk) << sName << " is listed as spoilt (" << pKnown << ") but reads back whole";
-        EXPECT_NE(oResult.sDifference.find(pKnown), std::string::npos) << oResult.sDifference;
-        return;
-    }
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
@@ -332,10 +304,26 @@ TEST(RoundTripObsHost, RefusedItemsAreNotExpected)
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
-// A host that names its file and gives no marker and no position: the writer takes every epoch, so
-// the file must read back with its defaults. Spoilt while the named-file road leaves out the default
-// MARKER NAME and APPROX POSITION XYZ (the reader stops with 5 and delivers nothing).
-TEST(RoundTripObsHost, ANamedFileWithoutMarkerReadsBack)
+namespace {
+
+// Columns 1-60 of the lines of a file that carry the label.
+std::vector<std::string> LinesWithLabel(const std::string& rsPath, const std::string& rsLabel)
+{
+    std::vector<std::string> vLines;
+    for (std::string sLine : SplitLines(ReadFile(rsPath))) {
+        if (!sLine.empty() && sLine.back() == '\r')
+            sLine.pop_back();
+        if (sLine.size() > 60 && sLine.compare(60, std::string::npos, rsLabel) == 0)
+            vLines.push_back(sLine.substr(0, 60));
+    }
+    return vLines;
+}
+
+} // namespace
+
+// A host that names its file and gives no marker and no position gets the defaults of a file the
+// writer names: the file reads back with them.
+TEST(RoundTripObsHost, ANamedFileWithoutMarkerReadsBackWithTheDefaults)
 {
     readback::CExpectedObs oExpected;
     CObsWriter oWriter(Scratch("host-named-defaults"));
@@ -349,24 +337,33 @@ TEST(RoundTripObsHost, ANamedFileWithoutMarkerReadsBack)
                                                   {Satellite(eRNX_SYS_GPS, 3, {Value("C1C", 2e7), Value("L1C", 1e8, 0, 5)})})),
                   eRNX_S_OK);
     oWriter.Close();
+    oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives only the mandatory items");
     const readback::Result oResult = readback::CompareObs(oWriter.sPath, oExpected);
-    const char* const pKnown = KnownFaultOf("host: named file without marker");
-    if (pKnown != nullptr) {
-        EXPECT_NE(oResult.sDifference.find(pKnown), std::string::npos) << oResult.sDifference;
-        return;
-    }
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    EXPECT_EQ(LinesWithLabel(oWriter.sPath, "MARKER NAME"), std::vector<std::string>{std::string("MARKER").append(54, ' ')});
+    EXPECT_EQ(LinesWithLabel(oWriter.sPath, "APPROX POSITION XYZ"),
+              std::vector<std::string>{"  6378000.0000        0.0000        0.0000" + std::string(18, ' ')});
+    const std::vector<std::string> vComments = LinesWithLabel(oWriter.sPath, "COMMENT");
+    EXPECT_NE(std::find(vComments.begin(), vComments.end(),
+                        std::string("NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR").append(9, ' ')),
+              vComments.end());
 }
 
 namespace {
 
-// One GPS epoch through the comparison, with the writer's options.
-readback::Result WriteOneEpoch(const std::string& rsCase, uint32_t uOptions, const std::vector<RNX_OBSVALUE>& rvValues)
+struct OneEpoch {
+    eRNX_ERROR eWrite;               // what WriteEpochCopy said of the epoch of the case
+    readback::Result oReadBack;      // of the file, with a plain epoch 30 s later
+};
+
+// One GPS epoch through the comparison, with the writer's options, and a plain one after it.
+OneEpoch WriteOneEpoch(const std::string& rsCase, uint32_t uOptions, const std::vector<RNX_OBSVALUE>& rvValues,
+                       bool bAllIndicatorsExpected = false)
 {
     readback::CExpectedObs oExpected;
     CObsWriter oWriter(Scratch(rsCase));
-    oWriter.pInput->SetOptions(uOptions);
     readback::CRecordingInputObs oRecording(*oWriter.pInput, oExpected);
+    oRecording.SetOptions(uOptions);
     RNX_SYSOBSTYPES oGps;
     oGps.uSystem = eRNX_SYS_GPS;
     oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C", "S1C"});
@@ -376,36 +373,115 @@ readback::Result WriteOneEpoch(const std::string& rsCase, uint32_t uOptions, con
     oPosition.uKind = eRNX_COORD_XYZ;
     oPosition.dC1 = 6378000.0;
     oRecording.SetApproxPosition(oPosition);
-    oRecording.WriteEpochCopy(Epoch(GpsEpoch(2024, 1, 1), {Satellite(eRNX_SYS_GPS, 5, rvValues)}));
+    OneEpoch oOne;
+    oOne.eWrite = oRecording.WriteEpochCopy(Epoch(GpsEpoch(2024, 1, 1), {Satellite(eRNX_SYS_GPS, 5, rvValues)}));
+    oRecording.WriteEpochCopy(Epoch(GpsEpoch(2024, 1, 1, 0, 0, 30.0),
+                                    {Satellite(eRNX_SYS_GPS, 5, {Value("C1C", 2e7), Value("L1C", 1e8, 0, 6)})}));
     oWriter.Close();
     oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives only the mandatory items");
-    return readback::CompareObs(oWriter.sPath, oExpected);
+    // A comparison that believes every indicator written, whatever the options.
+    if (bAllIndicatorsExpected)
+        oExpected.vIndicatorsForAll.assign(oExpected.vEpochs.size(), true);
+    oOne.oReadBack = readback::CompareObs(oWriter.sPath, oExpected);
+    return oOne;
 }
 
-void ExpectHostCase(const std::string& rsCase, const readback::Result& roResult)
-{
-    if (const char* pKnown = KnownFaultOf(rsCase)) {
-        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << pKnown << ") but reads back whole";
-        EXPECT_EQ(roResult.sDifference.rfind(pKnown, 0), 0u) << roResult.sDifference;
-        return;
-    }
-    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
-}
+const std::vector<RNX_OBSVALUE> kIndicatorValues = {Value("C1C", 2e7, 1, 7), Value("L1C", 1e8, 2, 6),
+                                                    Value("D1C", -5.25, 0, 4), Value("S1C", 41.0, 0, 6)};
 
 } // namespace
 
-// An accepted epoch keeps every indicator it carries, whatever the writer's options.
-TEST(RoundTripObsHost, IndicatorsComeBackWithoutTheAllIndicatorsOption)
+// With eRNX_WO_ALL_INDICATORS every indicator comes back; without it only those of phase values are
+// written, as the option says, and the comparison expects the others to come back 0.
+TEST(RoundTripObsHost, IndicatorsComeBackAsTheAllIndicatorsOptionSays)
 {
-    ExpectHostCase("host: indicators without the option",
-                   WriteOneEpoch("host-indicators", 0,
-                                 {Value("C1C", 2e7, 1, 7), Value("L1C", 1e8, 2, 6), Value("D1C", -5.25, 0, 4),
-                                  Value("S1C", 41.0, 0, 6)}));
+    const OneEpoch oAll = WriteOneEpoch("host-indicators-all", eRNX_WO_ALL_INDICATORS, kIndicatorValues);
+    EXPECT_EQ(oAll.eWrite, eRNX_S_OK);
+    EXPECT_TRUE(oAll.oReadBack.bOk) << oAll.oReadBack.sDifference;
+
+    const OneEpoch oPhase = WriteOneEpoch("host-indicators-phase", 0, kIndicatorValues);
+    EXPECT_EQ(oPhase.eWrite, eRNX_S_OK);
+    EXPECT_TRUE(oPhase.oReadBack.bOk) << oPhase.oReadBack.sDifference;
+
+    // The file without the option holds no code indicators: a comparison blind to the option names it.
+    const OneEpoch oBlind = WriteOneEpoch("host-indicators-blind", 0, kIndicatorValues, true);
+    EXPECT_EQ(oBlind.oReadBack.sDifference, "epoch 2024-01-01 00:00:00.0000000 G05: C1C LLI written 1 read 0");
 }
 
-// An indicator is one digit: a writer that cannot write 12 refuses the epoch, or it comes back.
-TEST(RoundTripObsHost, AnIndicatorAboveNineIsRefusedOrComesBack)
+// An indicator has one column: one above 9 that would be written refuses the epoch, which leaves
+// nothing in the file; one the options leave out is no reason.
+TEST(RoundTripObsHost, AnIndicatorAboveNineThatWouldBeWrittenIsRefused)
 {
-    ExpectHostCase("host: indicator above 9",
-                   WriteOneEpoch("host-indicator-12", eRNX_WO_ALL_INDICATORS, {Value("L1C", 1e8, 12, 7)}));
+    const struct {
+        const char* pCase;
+        uint32_t uOptions;
+        RNX_OBSVALUE oValue;
+        eRNX_ERROR eWrite;
+    } aCases[] = {
+        {"phase-lli-12", 0, Value("L1C", 1e8, 12, 7), eRNX_W_DATA_INVALID},
+        {"phase-ssi-10-all", eRNX_WO_ALL_INDICATORS, Value("L1C", 1e8, 0, 10), eRNX_W_DATA_INVALID},
+        {"code-lli-200-all", eRNX_WO_ALL_INDICATORS, Value("C1C", 2e7, 200, 0), eRNX_W_DATA_INVALID},
+        {"code-ssi-10-not-written", 0, Value("C1C", 2e7, 0, 10), eRNX_S_OK},
+        {"blank-phase-lli-12", eRNX_WO_ALL_INDICATORS, Value("L1C", std::nan(""), 12, 0), eRNX_S_OK},
+    };
+    for (const auto& roCase : aCases) {
+        SCOPED_TRACE(roCase.pCase);
+        const OneEpoch oOne = WriteOneEpoch(std::string("host-indicator-") + roCase.pCase, roCase.uOptions,
+                                            {roCase.oValue, Value("S1C", 41.0, 0, 6)});
+        EXPECT_EQ(oOne.eWrite, roCase.eWrite);
+        EXPECT_TRUE(oOne.oReadBack.bOk) << oOne.oReadBack.sDifference;
+    }
+}
+
+// Without observation types a header is not read back: an epoch or an event that would write it is
+// refused (5) and leaves the host's file empty; once types are given the file reads back whole.
+TEST(RoundTripObsHost, NothingIsWrittenUntilThereAreTypes)
+{
+    readback::CExpectedObs oExpected;
+    CObsWriter oWriter(Scratch("host-no-types"));
+    readback::CRecordingInputObs oRecording(*oWriter.pInput, oExpected);
+    ASSERT_EQ(oRecording.SetMarkerName("NOTYPES"), eRNX_S_OK);
+    RNX_SYSOBSTYPES oBlank;
+    oBlank.uSystem = eRNX_SYS_GPS;
+    oBlank.vCodes = {MakeCode("C1C"), RNX_OBSCODE()};   // a code the reader delivers for one it cannot read
+    EXPECT_NE(oRecording.SetSysObsTypes(oBlank), eRNX_S_OK);
+    const RNX_OBSEPOCH oFirst = Epoch(GpsEpoch(2024, 1, 1), {Satellite(eRNX_SYS_GPS, 3, {Value("C1C", 2e7)})});
+    EXPECT_EQ(oRecording.WriteEpochCopy(oFirst), eRNX_E_HEADER_DATA_MISSING);
+    RNX_OBSEVENT oEvent;
+    oEvent.oEpoch = GpsEpoch(2024, 1, 1, 0, 0, 10.0);
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oRecording.WriteEvent(oEvent), eRNX_E_HEADER_DATA_MISSING);
+    RNX_OBSEPOCH oEventEpoch = Epoch(GpsEpoch(2024, 1, 1, 0, 0, 20.0), {});
+    oEventEpoch.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oRecording.WriteEpochCopy(oEventEpoch), eRNX_E_HEADER_DATA_MISSING);
+    oWriter.pInput->Flush(true);
+    EXPECT_TRUE(ReadFile(oWriter.sPath).empty());
+    EXPECT_TRUE(readback::CompareObs(oWriter.sPath, oExpected).bOk);
+
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C"});
+    ASSERT_EQ(oRecording.SetSysObsTypes(oGps), eRNX_S_OK);
+    RNX_OBSEPOCH oLater = oFirst;
+    oLater.oEpoch.dSeconds = 30.0;
+    EXPECT_EQ(oRecording.WriteEpochCopy(oLater), eRNX_S_OK);
+    oWriter.Close();
+    oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives only the mandatory items");
+    const readback::Result oResult = readback::CompareObs(oWriter.sPath, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
+
+// A file whose types do not read (" 9M", "C M") gives a copy no types: nothing of it is written, and
+// what is on disk (nothing) is what the writer accepted.
+TEST(RoundTripObsHost, ACopyWithoutWritableTypesLeavesNoUnreadableFile)
+{
+    size_t uEpochs = 0;
+    std::string sRefusal;
+    const std::string sFolder = Scratch("copy-types-unreadable");
+    const readback::Result oResult = CopyAndCompare(std::string(KVORINEX_TEST_DATA_DIR) + "/obs-types-unreadable-code.rnx",
+                                                    sFolder, uEpochs, sRefusal);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    EXPECT_EQ(uEpochs, 0u);
+    EXPECT_FALSE(sRefusal.empty());
+    EXPECT_TRUE(ReadFile(sFolder + "/written.rnx").empty());
 }

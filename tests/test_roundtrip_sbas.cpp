@@ -22,27 +22,6 @@ using sbastest::Record;
 
 const std::string kData = KVORINEX_TEST_DATA_DIR;
 
-// Cases a writer fault still spoils, with the start of the first difference it gives; emptied as
-// the faults are mended.
-struct KnownFault {
-    const char* pCase;
-    const char* pDifference;
-};
-const std::vector<KnownFault> kKnownFaults = {};
-
-void ExpectResult(const std::string& rsCase, const readback::Result& roResult)
-{
-    for (const KnownFault& roFault : kKnownFaults) {
-        if (rsCase != roFault.pCase)
-            continue;
-        EXPECT_FALSE(roResult.bOk) << rsCase << " is listed as spoilt (" << roFault.pDifference
-                                   << ") but reads back whole";
-        EXPECT_EQ(roResult.sDifference.rfind(roFault.pDifference, 0), 0u) << roResult.sDifference;
-        return;
-    }
-    EXPECT_TRUE(roResult.bOk) << roResult.sDifference;
-}
-
 // Writes with a fresh writer input, through a recording input, into one named file of a fresh
 // directory; returns its path.
 template <typename Fill>
@@ -97,7 +76,8 @@ TEST(RoundTripSbas, EveryFixture)
                 ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
         }
         EXPECT_FALSE(oExpected.vRecords.empty()) << "no record reached the copy";
-        ExpectResult(pFixture, readback::CompareSbas(sCopy, oExpected));
+        const readback::Result oResult = readback::CompareSbas(sCopy, oExpected);
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
     }
 }
 
@@ -117,7 +97,8 @@ TEST(RoundTripSbas, HostRecordsWithTheDefaultHeader)
             EXPECT_EQ(roInput.WriteRecord(roRecord), eRNX_S_OK);
     });
     ASSERT_EQ(oExpected.vRecords.size(), vRecords.size());
-    ExpectResult("host: default header", readback::CompareSbas(sCopy, oExpected));
+    const readback::Result oResult = readback::CompareSbas(sCopy, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 
     // The comparison names what is not in the file.
     readback::CExpectedSbas oByte = oExpected;
@@ -139,7 +120,8 @@ TEST(RoundTripSbas, HostCommentsAfterTheHeader)
         EXPECT_EQ(roInput.SetRecIndexTypeVers({1, "RECEIVER ONE", "2"}), eRNX_S_OK);
         EXPECT_EQ(roInput.WriteRecord(Record(122, Epoch(2024, 12, 31, 12, 0, 2.0), 3, 32)), eRNX_S_OK);
     });
-    ExpectResult("host: in-body comments", readback::CompareSbas(sCopy, oExpected));
+    const readback::Result oResult = readback::CompareSbas(sCopy, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
 TEST(RoundTripSbas, HostRecordOfBlankBandAndSource)
@@ -151,5 +133,6 @@ TEST(RoundTripSbas, HostRecordOfBlankBandAndSource)
             Record(133, Epoch(2024, 12, 31, 12, 31, 30.04), 0, 1, eRNX_SBASBAND_NONE, eRNX_SBASSOURCE_NONE, 0));
         EXPECT_EQ(roInput.WriteRecord(Record(122, Epoch(2024, 12, 31, 12, 31, 31.0), 3, 32)), eRNX_S_OK);
     });
-    ExpectResult("host: blank band and source", readback::CompareSbas(sCopy, oExpected));
+    const readback::Result oResult = readback::CompareSbas(sCopy, oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }

@@ -159,6 +159,10 @@ private:
     // The phase-shift label of the current version; the other one is dropped, so that a header
     // never holds both.
     eRNX_LABEL PhaseShiftLabel();
+    // Whether the header can declare observation types (excluded ones taken out first).
+    bool CanDeclareTypes();
+    // Reports the types missing (label SYS / # / OBS TYPES) and returns eRNX_E_HEADER_DATA_MISSING.
+    eRNX_ERROR ReportTypesMissing();
     // Shared body of SetDcbsApplied / SetPcvsApplied.
     eRNX_ERROR SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bool bPcvs);
     // The factor that scales a value of the code in the record.
@@ -166,8 +170,9 @@ private:
     // Whether a value of the code of this satellite reaches the record: a declared code (or one the
     // data will declare) of a satellite in range, not excluded.
     bool IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBSCODE& roCode) const;
-    // Whether every value that reaches the record fits its cell once scaled; rbNearTheLimit tells
-    // that one lies so near the limit that a phase correction could take it out.
+    // Whether every value that reaches the record fits its cell once scaled, each indicator written
+    // with it in its single column; rbNearTheLimit tells that one lies so near the limit that a
+    // phase correction could take it out.
     bool DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const;
     // Takes back the counts of an epoch whose record did not reach the file.
     void UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength);

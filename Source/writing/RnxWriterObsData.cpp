@@ -187,8 +187,15 @@ bool CRnxWriterObs::IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBS
 bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const
 {
     rbNearTheLimit = false;
+    const bool bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
     for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            // An indicator has one column: 10 and more would come back as another number. Those the
+            // options leave out, and those of a blank cell, are not written.
+            if ((roValue.uLLI > 9 || roValue.uSSI > 9) && !std::isnan(roValue.dValue) &&
+                (bIndicatorsForAll || roValue.oCode.uType == eRNX_OBSTYPE_L) &&
+                IsValueRecorded(roSatellite, roValue.oCode))
+                return false;
             const double dScaled = mScaleFactors.empty()
                                        ? roValue.dValue
                                        : roValue.dValue * ScaleFactorOf(roSatellite.uSystem, roValue.oCode);
@@ -213,7 +220,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
-    // A value that its cell cannot hold would be written blank, as not observed.
+    // A value that its cell cannot hold would be written blank, as not observed; an indicator of two
+    // digits would not come back.
     bool bNearTheLimit = false;
     if (RnxIsDataEpochFlag(roEpoch.uFlag) && !DoValuesFit(roEpoch, bNearTheLimit))
         return eRNX_W_DATA_INVALID;
@@ -283,6 +291,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oEvent.oEpoch = roEpoch.oEpoch;
         oEvent.uFlag = roEpoch.uFlag;
         eRNX_ERROR eResult = IsHeaderWritten() ? eRNX_S_OK : WriteFileHeader(oEvent.oEpoch);
+        if (!IsHeaderWritten())
+            return eResult;
         if (pLineWriter == nullptr || pLineWriter->pFile == nullptr)
             return eRNX_E_FILE_WRITE_ERROR;
         const eRNX_ERROR eLine = WriteEventLine(oEvent);
@@ -320,6 +330,9 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     PatchEventRecordCount(pLineWriter);
 
     if (!IsHeaderWritten()) {
+        // Nothing of a refused epoch may reach the header of the next one.
+        if (!CanDeclareTypes())
+            return ReportTypesMissing();
         if (uSignalStrengthUnit == 0 && roEpoch.uSignalStrengthUnit != 0)
             SetSignalStrengthUnit(roEpoch.uSignalStrengthUnit, "DBHZ");
         if ((roEpoch.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0)
@@ -332,11 +345,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     uBodyState = BodyDataRecord;
     uLastEpochFlag = roEpoch.uFlag;
 
-    if (vObsTypes.empty()) {
-        oErrorInfo.uLabel = eLABEL_SYS_NR_OBS_TYPES;
-        ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
-        return eRNX_E_HEADER_DATA_MISSING;
-    }
+    if (vObsTypes.empty())
+        return ReportTypesMissing();
 
     // A file that is missing or broken has been reported already; nothing is formatted or counted.
     if (pLineWriter == nullptr || pLineWriter->pFile == nullptr || ferror(pLineWriter->pFile) != 0)
@@ -529,8 +539,11 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
             return eRNX_S_OK;
         if (IsNewFilePeriod(oEvent.oEpoch, oHeader.oLastEpoch))
             CloseFile();
-        if (!IsHeaderWritten())
+        if (!IsHeaderWritten()) {
             eResult = WriteFileHeader(oEvent.oEpoch);
+            if (!IsHeaderWritten())
+                return eResult;
+        }
     }
     const eRNX_ERROR eLine = WriteEventLine(oEvent);
     if (eResult == eRNX_S_OK)
@@ -665,8 +678,26 @@ bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uA
     return (uApplied != 0) != bValuesApplied;
 }
 
+bool CRnxWriterObs::CanDeclareTypes()
+{
+    RemoveExcludedObsTypes(vObsTypes);
+    std::string sText;
+    return !vObsTypes.empty() && WriteAllSysObsTypes(sText, vObsTypes) == eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterObs::ReportTypesMissing()
+{
+    oErrorInfo.uLabel = eLABEL_SYS_NR_OBS_TYPES;
+    ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
+    return eRNX_E_HEADER_DATA_MISSING;
+}
+
 eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch)
 {
+    // The reader takes no file without SYS / # / OBS TYPES: until there are types, no file is
+    // opened and nothing is written, not even into a file the host opened.
+    if (!CanDeclareTypes())
+        return ReportTypesMissing();
     SetInterval(dInterval, 0.0005);
     // Without a time (a file that holds only events without one) the times of an earlier file
     // must not stand in the header.
@@ -675,30 +706,32 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     if (SetTimeOfLastObs(roFirstTime) != eRNX_S_OK)
         DropHeaderText(eLABEL_TIME_OF_LAST_OBS);
 
+    // A file the host named gets the defaults too: without MARKER NAME and APPROX POSITION XYZ the
+    // reader would take none of its epochs.
+    if (oHeader.sMarkerName.empty()) {
+        if (setLabelsPresent.count(eLABEL_MARKER_NAME) != 0)
+            oHeader.sMarkerName = "MARKER";
+        else
+            SetMarkerName("MARKER");
+    }
+    if (oHeader.oApproxPosition.uKind == eRNX_COORD_NONE) {
+        // Once in the kept comments is enough: they come back in every later header.
+        if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 &&
+            std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) == oHeader.vComments.end()) {
+            AddComment(kEquatorComment);
+            if (std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) ==
+                oHeader.vComments.end())
+                oHeader.vComments.push_back(kEquatorComment);
+        }
+        RNX_APPROXPOSITION oEquator;
+        oEquator.uKind = eRNX_COORD_NONE;
+        oEquator.dC1 = 6378000.0;
+        SetApproxPosition(oEquator);
+    }
+
     const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
                              ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
     if (!bFileUsable) {
-        if (oHeader.sMarkerName.empty()) {
-            if (setLabelsPresent.count(eLABEL_MARKER_NAME) != 0)
-                oHeader.sMarkerName = "MARKER";
-            else
-                SetMarkerName("MARKER");
-        }
-        if (oHeader.oApproxPosition.uKind == eRNX_COORD_NONE) {
-            // Once in the kept comments is enough: they come back in every later header.
-            if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 &&
-                std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) ==
-                    oHeader.vComments.end()) {
-                AddComment(kEquatorComment);
-                if (std::find(oHeader.vComments.begin(), oHeader.vComments.end(), kEquatorComment) ==
-                    oHeader.vComments.end())
-                    oHeader.vComments.push_back(kEquatorComment);
-            }
-            RNX_APPROXPOSITION oEquator;
-            oEquator.uKind = eRNX_COORD_NONE;
-            oEquator.dC1 = 6378000.0;
-            SetApproxPosition(oEquator);
-        }
         std::string sName;
         BuildFileName(sName, oHeader.sMarkerName, oHeader.oFirstEpoch);
         CRnxLineWriter::Release(pLineWriter);
@@ -709,8 +742,6 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         pOutputFile = pFile;
         pLineWriter = new CRnxLineWriter(pFile);
     }
-
-    RemoveExcludedObsTypes(vObsTypes);
 
     RNX_RINEXVERSIONTYPE oVersionType;
     oVersionType.fVersion = DefaultVersionNumber();

@@ -23,7 +23,9 @@
 // - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
 //   offset to 12 decimals; every value that the reader delivers (by its options: zeros, type I and X)
 //   with LLI and SSI exact and the value to 3 decimals, more under SYS / SCALE FACTOR; values of codes
-//   the header does not declare, or of excluded satellites, are left out by the writer;
+//   the header does not declare, or of excluded satellites, are left out by the writer; indicators are
+//   written for phase values only unless the writer's options (as an epoch was accepted) hold
+//   eRNX_WO_ALL_INDICATORS, so without it those of other values come back 0;
 // - events: each in order with flag and time; the writer's own in-body header records are passed over.
 
 #include <algorithm>
@@ -132,7 +134,26 @@ public:
     // Systems and keys the writer leaves out (its ExcludeSystems and AddExclusion).
     void ExcludeSystems(uint32_t uMask) { uExcludedSystems = uMask; }
     void AddExclusion(const RNX_OBSKEY& r) { vExclusions.push_back(r); }
-    void AddEpoch(const RNX_OBSEPOCH& r) { vEpochs.push_back(r); }
+    // The writer's options, as GetOptions gives them. Until they are given, every indicator is
+    // compared as if the writer wrote all of them.
+    void SetWriterOptions(uint32_t u)
+    {
+        bWriterOptions = true;
+        uWriterOptions = u;
+    }
+    bool IndicatorsForAll() const { return !bWriterOptions || (uWriterOptions & eRNX_WO_ALL_INDICATORS) != 0; }
+    // An epoch keeps the writer's options of the moment it was accepted.
+    void AddEpoch(const RNX_OBSEPOCH& r)
+    {
+        vEpochs.push_back(r);
+        vIndicatorsForAll.push_back(IndicatorsForAll());
+    }
+    // Whether every indicator of the epoch was written; epochs added to vEpochs directly follow the
+    // options last given.
+    bool IndicatorsForAll(size_t uEpoch) const
+    {
+        return uEpoch < vIndicatorsForAll.size() ? vIndicatorsForAll[uEpoch] : IndicatorsForAll();
+    }
     void AddEvent(const RNX_OBSEVENT& r) { vEvents.push_back(r); }
 
     bool bMarkerName = false, bMarkerNumber = false, bMarkerType = false, bObserver = false, bReceiver = false,
@@ -163,6 +184,9 @@ public:
     std::vector<RNX_OBSKEY> vExclusions;
     std::vector<RNX_OBSEPOCH> vEpochs;
     std::vector<RNX_OBSEVENT> vEvents;
+    bool bWriterOptions = false;
+    uint32_t uWriterOptions = 0;
+    std::vector<bool> vIndicatorsForAll;   // per epoch of vEpochs
 };
 
 // Everything an observation read delivers.
@@ -360,14 +384,28 @@ inline int ValueDecimals(const CExpectedObs& roExpected, uint32_t uSystem, const
     return iDecimals;
 }
 
-inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
-                                    const RNX_SATOBS& roWritten, const RNX_SATOBS* pRead, uint32_t uOptions)
+// The value as the file holds it: the writer writes the indicators of phase values, of the others
+// only with eRNX_WO_ALL_INDICATORS.
+inline RNX_OBSVALUE AsWritten(const RNX_OBSVALUE& roValue, bool bIndicatorsForAll)
 {
-    const std::string sWhere = rsEpoch + " " + SatelliteText(roWritten.uSystem, roWritten.uSatellite);
+    RNX_OBSVALUE oValue = roValue;
+    if (!bIndicatorsForAll && oValue.oCode.uType != eRNX_OBSTYPE_L)
+        oValue.uLLI = oValue.uSSI = 0;
+    return oValue;
+}
+
+inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
+                                    const RNX_SATOBS& roGiven, const RNX_SATOBS* pRead, uint32_t uOptions,
+                                    bool bIndicatorsForAll)
+{
+    RNX_SATOBS oWritten = roGiven;
+    for (RNX_OBSVALUE& roValue : oWritten.vValues)
+        roValue = AsWritten(roValue, bIndicatorsForAll);
+    const std::string sWhere = rsEpoch + " " + SatelliteText(oWritten.uSystem, oWritten.uSatellite);
     size_t uNext = 0;   // values come back in the order written
-    for (const RNX_OBSVALUE& roValue : roWritten.vValues) {
-        if (!Delivered(roValue, uOptions) || !Declared(roExpected, roWritten.uSystem, roValue.oCode) ||
-            Excluded(roExpected, roWritten.uSystem, roWritten.uSatellite, &roValue.oCode))
+    for (const RNX_OBSVALUE& roValue : oWritten.vValues) {
+        if (!Delivered(roValue, uOptions) || !Declared(roExpected, oWritten.uSystem, roValue.oCode) ||
+            Excluded(roExpected, oWritten.uSystem, oWritten.uSatellite, &roValue.oCode))
             continue;
         if (pRead == nullptr)
             return sWhere + " missing (" + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + ")";
@@ -378,7 +416,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + " missing";
         const RNX_OBSVALUE& roBack = pRead->vValues[uFound];
         uNext = uFound + 1;
-        const int iDecimals = ValueDecimals(roExpected, roWritten.uSystem, roValue.oCode);
+        const int iDecimals = ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode);
         if (!SameFixed(roValue.dValue, roBack.dValue, iDecimals))
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, iDecimals + 3) +
                    " read " + FixedText(roBack.dValue, iDecimals + 3);
@@ -395,7 +433,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
     // is blank or zero keeps its value and indicators.
     for (const RNX_OBSVALUE& roBack : pRead->vValues) {
         const RNX_OBSVALUE* pWritten = nullptr;
-        for (const RNX_OBSVALUE& roValue : roWritten.vValues)
+        for (const RNX_OBSVALUE& roValue : oWritten.vValues)
             if (pWritten == nullptr && roValue.oCode == roBack.oCode)
                 pWritten = &roValue;
         if (pWritten == nullptr)
@@ -413,7 +451,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
 }
 
 inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
-                                const RNX_OBSEPOCH& roRead)
+                                const RNX_OBSEPOCH& roRead, bool bIndicatorsForAll)
 {
     const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
     if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
@@ -431,7 +469,8 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
         for (const RNX_SATOBS& roBack : roRead.vSatellites)
             if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite)
                 pRead = &roBack;
-        const std::string sSatellite = CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions);
+        const std::string sSatellite =
+            CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll);
         if (!sSatellite.empty())
             return sSatellite;
     }
@@ -683,7 +722,8 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
             return Differs("epoch " + TimeText(RoundedTime(roEpoch.oEpoch, 7), 7) + " missing (" +
                            std::to_string(oRead.vEpochs.size()) + " epochs read of " +
                            std::to_string(roExpected.vEpochs.size()) + " written)");
-        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++])).empty())
+        const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
+        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll)).empty())
             return Differs(s);
     }
     if (uRead < oRead.vEpochs.size())
@@ -718,7 +758,10 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
 // expected object what that input accepted (returned 0).
 class CRecordingInputObs : public IRnxWriterInputObs {
 public:
-    CRecordingInputObs(IRnxWriterInputObs& roInput, CExpectedObs& roExpected) : oIn(roInput), oExpected(roExpected) {}
+    CRecordingInputObs(IRnxWriterInputObs& roInput, CExpectedObs& roExpected) : oIn(roInput), oExpected(roExpected)
+    {
+        NoteOptions();
+    }
     virtual ~CRecordingInputObs() = default;
     CRecordingInputObs(const CRecordingInputObs&) = delete;
     CRecordingInputObs& operator=(const CRecordingInputObs&) = delete;
@@ -726,7 +769,11 @@ public:
     // The input stays the host's to release.
     void Release() override {}
     void GetOptions(uint32_t& r) override { oIn.GetOptions(r); }
-    void SetOptions(const uint32_t& r) override { oIn.SetOptions(r); }
+    void SetOptions(const uint32_t& r) override
+    {
+        oIn.SetOptions(r);
+        NoteOptions();
+    }
     void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
     void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
     void ExcludeSystems(const uint32_t& r) override
@@ -897,6 +944,13 @@ public:
     }
 
 private:
+    // The options as the writer keeps them (it sets some bits itself).
+    void NoteOptions()
+    {
+        uint32_t uOptions = 0;
+        oIn.GetOptions(uOptions);
+        oExpected.SetWriterOptions(uOptions);
+    }
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
         if ((uOutputMode & eRNX_OM_NO_DATA) == 0)

@@ -529,8 +529,8 @@ TEST(WriterObsEpochs, NoObservationTypes)
     EXPECT_EQ(oWriter.oListener.vMessages.back().uLabel, uint32_t(eLABEL_SYS_NR_OBS_TYPES));
     EXPECT_EQ(oWriter.oListener.vMessages.back().uCode, uint32_t(eRNX_E_HEADER_DATA_MISSING));
     oWriter.Release();
-    const std::vector<std::string> vLines = Lines(ReadFile(oWriter.Path("TEST0360.20O")));
-    EXPECT_EQ(EndOfHeader(vLines) + 1, vLines.size());   // the header and nothing after it
+    // A header without types would not be read back: no file is opened.
+    EXPECT_FALSE(std::filesystem::exists(oWriter.Path("TEST0360.20O")));
 }
 
 TEST(WriterObsEpochs, DefaultsAndMissingLabels)
