@@ -150,6 +150,15 @@ inline bool SignedCell(const char* pCell, unsigned uSign, bool& rbNegative)
 
 } // namespace rnx_number
 
+// Whether a value fits the F14.3 cell of an observation record as RnxFormatFixed writes it (more
+// than 9 integer digits with a sign, 10 without, do not), with dMargin to spare; false for NaN.
+inline bool RnxFitsObsCell(double dValue, double dMargin = 0.0)
+{
+    const bool bNegative = dValue < 0.0;
+    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
+    return dRounded < (bNegative ? 1e9 : 1e10) - dMargin;
+}
+
 // The F14.3 value of an observation cell whose 14 columns all exist: RnxParseFixedPoint's value,
 // bit for bit, so an unreadable cell reads 0.0. Inline for the satellite lines, the library's hot
 // path: the 13 digit columns are checked and summed eight at a time; only a sign takes a branch.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "RnxKeywordWriter.h"
+#include "RnxNumberFields.h"
 #include "RnxStringFormat.h"
 #include "RnxTables.h"
 
@@ -111,14 +112,6 @@ double FindScaleFactor(const ScaleMap& rmFactors, ColumnCache* pCache, int32_t i
         pCache->bScale = true;
     }
     return dFactor;
-}
-
-// False for NaN and for values wider than F14.3 (more than 9 integer digits with a sign, 10 without).
-inline bool ObsValueFits(double dValue)
-{
-    const bool bNegative = dValue < 0.0;
-    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
-    return dRounded < (bNegative ? 1e9 : 1e10);
 }
 
 const char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -432,7 +425,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             if (bScale)
                 roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, fnCache(), iSystem, roValue.oCode);
 
-            if (!obsrec::ObsValueFits(roValue.dValue))
+            if (!RnxFitsObsCell(roValue.dValue))
                 continue;
             char* const pCell = pLine + 3 + kCellWidth * uColumn;
             // A code given twice: the later value replaces the earlier one, which stays counted once.

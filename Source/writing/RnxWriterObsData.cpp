@@ -8,6 +8,7 @@
 
 #include "RnxEpoch.h"
 #include "RnxKeywords.h"
+#include "RnxNumberFields.h"
 #include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
@@ -84,16 +85,10 @@ bool IsRuleMet(eVersionRule eRule, uint32_t uVersionCode)
     return false;
 }
 
-// Whether a value fits the F14.3 cell of a data record (more than 9 integer digits with a sign, 10
-// without, do not), as the record formatter writes it, with dMargin to spare. NaN is a value not
-// observed: a blank cell.
+// NaN is a value not observed: a blank cell, which always fits.
 bool FitsObsCell(double dValue, double dMargin = 0.0)
 {
-    if (std::isnan(dValue))
-        return true;
-    const bool bNegative = dValue < 0.0;
-    const double dRounded = (bNegative ? -dValue : dValue) + 5e-4;
-    return dRounded < (bNegative ? 1e9 : 1e10) - dMargin;
+    return std::isnan(dValue) || RnxFitsObsCell(dValue, dMargin);
 }
 
 // What a phase correction can add to a scaled value at most: the correction's F8.5 field times the
