@@ -193,7 +193,7 @@ public:
         oSpan.Add(roEpoch.oEpoch);
         for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
             ++uSatellites;
-            uValues += roSatellite.vValues.size();
+            uValues += CountedValues(roSatellite);
             if (roSatellite.uSystem < 32)
                 uSystems |= 1u << roSatellite.uSystem;
         }
@@ -207,6 +207,10 @@ public:
             ++uEvents;
         return eRNX_READ_CONTINUE;
     }
+
+protected:
+    // The values of a satellite record that count: all that the reader delivered.
+    virtual unsigned long CountedValues(const RNX_SATOBS& roSatellite) { return roSatellite.vValues.size(); }
 
 private:
     std::string sMarker;

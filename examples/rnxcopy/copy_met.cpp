@@ -12,7 +12,7 @@
 CCopyResult CopyMet(const CCopyJob& roJob)
 {
     return RunCopy<IRnxWriterInputMet>(
-        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE,
+        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE, false,
         [](IRnxWriter& roWriter, IRnxWriterInputMet*& rpInput) { return roWriter.CreateInputMet(rpInput); },
         [&](IRnxWriterInputMet& roInput) { return OpenIn(roInput, roJob); },
         [](IRnxWriterInputMet& roInput) { return CMetCopier(roInput); },
@@ -22,7 +22,7 @@ CCopyResult CopyMet(const CCopyJob& roJob)
 CCopyResult CopyAux(const CCopyJob& roJob)
 {
     return RunCopy<IRnxWriterInputAux>(
-        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE,
+        roJob, roJob.oType.uVersionCode, eRNX_VERSION_NONE, false,
         [](IRnxWriter& roWriter, IRnxWriterInputAux*& rpInput) { return roWriter.CreateInputAux(rpInput); },
         [&](IRnxWriterInputAux& roInput) { return OpenIn(roInput, roJob); },
         [](IRnxWriterInputAux& roInput) { return CAuxCopier(roInput); },

@@ -9,12 +9,12 @@
 
 CCopyResult CopyNav(const CCopyJob& roJob)
 {
-    const uint32_t uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.roInput.SystemMask());
+    const uint32_t uVersionCode = CopyVersionCode(roJob.oType.uVersionCode, roJob.uSystems);
     // One file of the input's own system, a mixed one for a mixed input.
     const uint32_t uSystem = roJob.oType.uSatSystem >= 1 && roJob.oType.uSatSystem <= 8 ? roJob.oType.uSatSystem
                                                                                           : uint32_t(eRNX_SYS_MIXED);
     return RunCopy<IRnxWriterInputNav>(
-        roJob, uVersionCode, uVersionCode,
+        roJob, uVersionCode, uVersionCode, true,
         [&](IRnxWriter& roWriter, IRnxWriterInputNav*& rpInput) { return roWriter.CreateInputNav(rpInput, 1u << uSystem); },
         [&](IRnxWriterInputNav& roInput) {
             const eRNX_ERROR eFolder = roInput.SetOutputDirectory(roJob.sFolder, 0);

@@ -11,7 +11,7 @@ CCopyResult CopySbas(const CCopyJob& roJob)
 {
     // The writer writes 2.10 only.
     return RunCopy<IRnxWriterInputSbas>(
-        roJob, eRNX_VERSION_210, eRNX_VERSION_NONE,
+        roJob, eRNX_VERSION_210, eRNX_VERSION_NONE, false,
         [](IRnxWriter& roWriter, IRnxWriterInputSbas*& rpInput) { return roWriter.CreateInputSbas(rpInput); },
         [&](IRnxWriterInputSbas& roInput) { return OpenIn(roInput, roJob); },
         [](IRnxWriterInputSbas& roInput) { return CSbasCopier(roInput); },

@@ -7,6 +7,7 @@
 //
 //   rnxcopy [-v] INPUT OUTPUT
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -92,16 +93,59 @@ int main(int argc, char** argv)
     std::string sFolder, sName;
     SplitPath(sOutput, sFolder, sName);
 
-    // What the input holds decides the version of the copy and is what the copy must give back.
-    CPrintingListener oQuiet("scan", nullptr);
-    const std::unique_ptr<CFileSummary> pInput = pType->pNewSummary();
-    ReadSummary(sInput, *pInput, oQuiet);
-
-    CPrintingListener oReadListener("read", stderr, bEveryReport);
-    CPrintingListener oWriteListener("write", stderr, bEveryReport);
-    oReadListener.SetFileType(oType.uFileType);
-    const CCopyJob oJob{sInput, sFolder, sName, oType, *pInput, oReadListener, oWriteListener};
-    const CCopyResult oResult = pType->pCopy(oJob);
+    // One read of the input copies it and tells what it holds, which decides the version of the copy
+    // and is what the copy must give back. An input that shows a system the version chosen cannot
+    // carry is copied again in the version of its systems; while that may come, the reports of the
+    // copy are held back, so that those of the copy made are printed, once.
+    uint32_t uSystems = 0;
+    std::unique_ptr<CPrintingListener> pReadListener, pWriteListener;
+    CCopyResult oResult;
+    for (;;) {
+        FILE* pReports = stderr;
+        if (CopyMayStartAgain(oType, uSystems)) {
+            pReports = std::tmpfile();
+            if (pReports == nullptr) {
+                // Nowhere to hold them: the input's systems are read first.
+                CPrintingListener oQuiet("scan", nullptr);
+                const std::unique_ptr<CFileSummary> pSystems = pType->pNewSummary();
+                ReadSummary(sInput, *pSystems, oQuiet);
+                uSystems |= pSystems->SystemMask();
+                pReports = stderr;
+            }
+        }
+        pReadListener.reset(new CPrintingListener("read", pReports, bEveryReport));
+        pWriteListener.reset(new CPrintingListener("write", pReports, bEveryReport));
+        pReadListener->SetFileType(oType.uFileType);
+        const CCopyJob oJob{sInput, sFolder, sName, oType, uSystems, *pReadListener, *pWriteListener, pReports};
+        oResult = pType->pCopy(oJob);
+        if (!oResult.bAgain && !oResult.bInputWhole) {
+            // The copy did not read the input to its end, or cannot count it as a plain read does.
+            CPrintingListener oQuiet("scan", nullptr);
+            oResult.pInput = pType->pNewSummary();
+            ReadSummary(sInput, *oResult.pInput, oQuiet);
+            const uint32_t uAll = uSystems | oResult.pInput->SystemMask();
+            if ((oType.uFileType == eRNX_FILETYPE_OBS || oType.uFileType == eRNX_FILETYPE_NAV) &&
+                CopyVersionCode(oType.uVersionCode, uAll) != CopyVersionCode(oType.uVersionCode, uSystems)) {
+                oResult.bAgain = true;
+                oResult.uSystems = uAll;
+            }
+        }
+        if (pReports != stderr) {
+            if (!oResult.bAgain) {
+                std::rewind(pReports);
+                char acBlock[4096];
+                for (size_t uRead; (uRead = std::fread(acBlock, 1, sizeof(acBlock), pReports)) != 0;)
+                    std::fwrite(acBlock, 1, uRead, stderr);
+            }
+            std::fclose(pReports);
+        }
+        if (!oResult.bAgain)
+            break;
+        uSystems = oResult.uSystems;
+    }
+    CPrintingListener& oReadListener = *pReadListener;
+    CPrintingListener& oWriteListener = *pWriteListener;
+    const CFileSummary* const pInput = oResult.pInput.get();
     oReadListener.PrintGroups(stderr, "  ");
 
     // An output that could not be made: its cause once, and nothing else follows from it.

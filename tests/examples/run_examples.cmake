@@ -72,6 +72,55 @@ string(REGEX REPLACE "[^\n]*TIME OF FIRST OBS[^\n]*\n" "" _text "${_text}")
 file(WRITE "${WORK_DIR}/input/obs-mixed-no-time-system.rnx" "${_text}")
 check_file("${WORK_DIR}/input/obs-mixed-no-time-system.rnx" LOST "no time system")
 
+# Cells that read zero but carry a signal strength, on a code with a phase shift for some satellites
+# and on one without: the copy keeps them, and what rnxcopy says the input holds is what a plain
+# read of it gives (rnxinfo), so the copy is whole.
+file(READ "${DATA_DIR}/obs-phase-shift-satellites.rnx" _shifted)
+set(_zero_cells "> 2024 01 01 00 01  0.0000000  0  3\n"
+                "G01         0.000 5         0.000 6\n"
+                "G02  22000000.000 5         0.125 7\n"
+                "G03         0.000 4         0.000 6\n")
+string(JOIN "" _zero_cells ${_zero_cells})
+file(WRITE "${WORK_DIR}/input/obs-zero-cells-shifted.rnx" "${_shifted}${_zero_cells}")
+check_file("${WORK_DIR}/input/obs-zero-cells-shifted.rnx" WHOLE)
+# Two shifts for one satellite's code: which one the reader applied cannot be told from what it
+# delivers; the input's counts are still those of a plain read, so nothing is said to be missing
+# from them.
+string(REPLACE "                                                            END OF HEADER"
+               "G L1X -0.25000                                              SYS / PHASE SHIFT\n                                                            END OF HEADER"
+               _two_shifts "${_shifted}")
+file(WRITE "${WORK_DIR}/input/obs-two-shifts.rnx" "${_two_shifts}${_zero_cells}")
+execute_process(COMMAND "${RNXCOPY}" "${WORK_DIR}/input/obs-two-shifts.rnx" "${WORK_DIR}/obs-two-shifts.rnx"
+                OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+execute_process(COMMAND "${RNXINFO}" "${WORK_DIR}/input/obs-two-shifts.rnx" OUTPUT_VARIABLE _info)
+string(REGEX MATCH "counts: [^\n]*" _counts "${_info}")
+string(REPLACE "counts: " "): " _counts "${_counts}")
+string(FIND "${_out}" "${_counts}\n" _at)
+if(_out MATCHES "the input holds" OR _counts STREQUAL "" OR _at EQUAL -1)
+    string(APPEND _failures "\nobs-two-shifts.rnx: the counts of the input differ from rnxinfo's (${_counts}):\n${_out}${_err}")
+else()
+    message(STATUS "obs-two-shifts.rnx: counted as a plain read counts it")
+endif()
+
+# A 3.01 file whose BeiDou and IRNSS satellites show only in its epochs is written in 3.03, the version
+# that carries them; every report is printed once (-v), of the copy that was made.
+file(READ "${DATA_DIR}/obs-mixed-every-system.rnx" _text)
+string(REPLACE "     3.04           OBSERVATION DATA" "     3.01           OBSERVATION DATA" _text "${_text}")
+string(REGEX REPLACE "\n[CI]    2 [^\n]*SYS / # / OBS TYPES" "" _text "${_text}")
+file(WRITE "${WORK_DIR}/input/obs-301-systems-in-epochs.rnx" "${_text}")
+execute_process(COMMAND "${RNXCOPY}" -v "${WORK_DIR}/input/obs-301-systems-in-epochs.rnx"
+                "${WORK_DIR}/obs-301-systems-in-epochs.rnx" RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+string(REGEX MATCHALL "\n  (read|write): [^\n]*:[0-9]+: code [^\n]*" _single "\n${_err}")
+set(_once ${_single})
+list(REMOVE_DUPLICATES _once)
+list(LENGTH _single _singles)
+list(LENGTH _once _onces)
+if(NOT _rc EQUAL 1 OR NOT _out MATCHES "\\(version 3\\.03\\)" OR _singles EQUAL 0 OR NOT _singles EQUAL _onces)
+    string(APPEND _failures "\nobs-301-systems-in-epochs.rnx: exit ${_rc}, ${_singles} single reports, ${_onces} different:\n${_out}${_err}")
+else()
+    message(STATUS "obs-301-systems-in-epochs.rnx: written in 3.03, ${_singles} reports printed once")
+endif()
+
 # Inputs the library cannot read: both programs say in one line what the input is, beside the
 # library's code, exit 1, and rnxcopy makes no copy. _say: a pattern both outputs match.
 function(check_unreadable _path _say)
