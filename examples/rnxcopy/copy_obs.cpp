@@ -182,7 +182,13 @@ CCopyResult CopyObs(const CCopyJob& roJob)
     pInput->SetOptions(eRNX_WO_ALL_INDICATORS);
     oResult.eFinish = OpenIn(*pInput, roJob);
 
-    CObsCopier oCopier(*pInput, pSummary.get(), VersionNumber(oResult.uVersionCode));
+    // What the writer accepts is noted, to be compared with what the copy reads back.
+    readback::CExpectedObs oExpected;
+    if (oResult.uVersionCode != roJob.oType.uVersionCode)
+        oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0,
+                               "the copy's later version asks for labels that the input's version has not");
+    readback::CRecordingInputObs oRecording(*pInput, oExpected);
+    CObsCopier oCopier(oRecording, pSummary.get(), VersionNumber(oResult.uVersionCode));
     oCopier.pReport = roJob.pReport;
     bool bRead = false;
     if (oResult.eFinish == eRNX_S_OK) {
@@ -191,9 +197,12 @@ CCopyResult CopyObs(const CCopyJob& roJob)
         if (pReader == nullptr) {
             oResult.eRead = eRNX_E_FILE_READ_ERROR;
         } else {
-            CShiftReports oListener(roJob.roReadListener, *pSummary);
+            CLackingLabels oLacking(roJob.roReadListener, oExpected);
+            CShiftReports oListener(oLacking, *pSummary);
             pReader->SetErrorListener(&oListener);
             pReader->SetOptions(CObsCopier::kReaderOptions);
+            // The copy is read back as the input was read.
+            oExpected.SetReaderOptions(CObsCopier::kReaderOptions);
             AttachCopier(*pReader, &oCopier);
             pReader->SetInputFiles({roJob.sInput});
             oResult.eRead = pReader->Convert();
@@ -211,5 +220,9 @@ CCopyResult CopyObs(const CCopyJob& roJob)
     oResult.uSystems |= pSummary->SystemMask();
     oResult.bInputWhole = bRead && !pSummary->bAgain && !oResult.oTally.bWriteFailed && !pSummary->bUnsure;
     oResult.pInput = std::move(pSummary);
+    if (!oResult.bAgain && oResult.eFinish == eRNX_S_OK && !oResult.oTally.bWriteFailed) {
+        oResult.bReadBack = true;
+        oResult.oReadBack = readback::CompareObs(roJob.sFolder + "/" + roJob.sName, oExpected);
+    }
     return oResult;
 }
