@@ -1,38 +1,14 @@
-// Round trip of every real navigation file: read it, write it back through IRnxWriterInputNav (one
-// file of the original's system, or a mixed one), read the copy, and compare what both reads
-// delivered; then Debian's RTKLIB reads the original and the copy and must keep as many messages of
-// each system from both.
+// Round trip of navigation files: every real navigation file is read and written back through the
+// copier of the examples (one file of the original's system, or a mixed one), whose writer input
+// notes what it accepted; the written file is read back and compared with that by the read-back
+// comparison (tests/support/readback.h, where the rules of "equal" live). Then Debian's RTKLIB reads
+// the original and the copy and must keep as many messages of each system from both, less those
+// the library refused on the first read (reported, such as GLONASS slots above 24).
 //
-// Where the written text differs from the original, what the second read gives differs only as
-// the checks below say:
-// - RINEX VERSION / TYPE carries the library's file-type and system texts; a creation date is written
-//   in the RINEX 3 layout, and one in a zone the library does not name (GMT) is read, and so
-//   written, as LCL; comments are written trimmed at both ends;
-// - labels come in the writer's fixed order, blank-filled to the label and ending there, integers
-//   right-aligned in their columns, and every real is written as D19.12 (D12.4 in IONOSPHERIC CORR,
-//   D17.10 and D16.9 in TIME SYSTEM CORR), so reals agree to the digits that layout carries;
-// - the seconds of a time of clock are written as whole seconds;
-// - GPS and QZSS accuracies are written with one decimal, rounded down after a bias of 0.01; the
-//   QZSS L2 P data flag is written as 0 below RINEX 3.03 (where a reader takes it as set, as it took
-//   the original's) and the fit interval as the QZSS flag;
-// - a fit interval of 0 or not given is written blank; optional spares that are zero are left out,
-//   so zero and not given are one value there, and spares not given are written as blanks;
-// - a LEAP SECONDS line names only BDS (GPS is the base of a line that names none), and a future
-//   count left blank is read as the current one, which is then written;
-// - TIME SYSTEM CORR GLUT and GLGP are written with T and W of 0; a UTC identifier is written only
-//   with an SBAS provider or satellite;
-// - up to RINEX 3.02 one IONOSPHERIC CORR line per type is written, without time mark and
-//   transmitting satellite; the Galileo line carries three coefficients from RINEX 3.03 on;
-// - a line or message that the first read refused and reported (SBAS messages, GLONASS slots above
-//   24, a TIME SYSTEM CORR with S and U columns outside SBUT or of a type outside the library's list,
-//   BDSA and BDSB of 3.04 without time mark) is not in the copy;
-// - a message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS before
-//   3.03) is refused by the writer and missing from the copy.
+// A dead reader or writer fails here: every real file either gives messages that reach the copy, or
+// is one of the two files named below with what the library does with it instead.
 //
-// RTKLIB keeps from the copy what it keeps from the original, less the messages the library refused
-// on the first read (reported, such as GLONASS slots above 24).
-//
-// A third check needs no reader: messages a host builds are written and RTKLIB keeps all of them.
+// Hosts that build messages go through the same comparison, and RTKLIB keeps all of them.
 
 #include <gtest/gtest.h>
 
@@ -52,443 +28,51 @@
 #include "IRnxWriter.h"
 #include "IRnxWriterInputNav.h"
 #include "RnxInterfaces.h"
+#include "nav_copier.h"
+#include "param_names.h"
+#include "readback.h"
+#include "real_data.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct NavCapture : IRnxReaderOutputNav {
-    eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
-    {
-        oVersion = r;
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override
-    {
-        vPrograms.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnComment(const std::string& r) override
-    {
-        vComments.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnIonoCorr(const RNX_IONOCORR& r) override
-    {
-        vIono.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnTimeSystemCorr(const RNX_TIMESYSCORR& r) override
-    {
-        vTime.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override
-    {
-        vLeap.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& riCurrent) override
-    {
-        vLeapCurrent.push_back(riCurrent);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override
-    {
-        vGps.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override
-    {
-        vGlonass.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override
-    {
-        vGalileo.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override
-    {
-        vBeidou.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override
-    {
-        vQzss.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override
-    {
-        vIrnss.push_back(r);
-        return eRNX_READ_CONTINUE;
-    }
-    eRNX_READSTATUS OnNavFile(const RNX_NAVFILE&) override { return eRNX_READ_CONTINUE; }
-    virtual ~NavCapture() = default;
-
-    size_t Messages() const
-    {
-        return vGps.size() + vGlonass.size() + vGalileo.size() + vBeidou.size() + vQzss.size() + vIrnss.size();
-    }
-
-    RNX_RINEXVERSIONTYPE oVersion;
-    std::vector<RNX_PGMRUNBYDATE> vPrograms;
-    std::vector<std::string> vComments;
-    std::vector<RNX_IONOCORR> vIono;
-    std::vector<RNX_TIMESYSCORR> vTime;
-    std::vector<RNX_LEAPSECONDS> vLeap;       // lines with week and day
-    std::vector<int32_t> vLeapCurrent;        // every line
-    std::vector<RNX_GPSEPHEMERIS> vGps, vQzss;
-    std::vector<RNX_GLOEPHEMERIS> vGlonass;
-    std::vector<RNX_GALEPHEMERIS> vGalileo;
-    std::vector<RNX_BDSEPHEMERIS> vBeidou;
-    std::vector<RNX_IRNEPHEMERIS> vIrnss;
+// Real files whose copy a writer fault still spoils, with the start of the first difference it gives;
+// emptied as the faults are mended.
+struct KnownFault {
+    const char* pFile;
+    const char* pDifference;
+};
+const KnownFault kKnownFaults[] = {
+    // Comments are written without their leading blanks.
+    {"nav-304-galileo-GOLD00USA.rnx", "comment \" -2353614.3160 -4641385.3523  3676976.4340\" missing"},
+    // LEAP SECONDS loses its GPS time-system field.
+    {"nav-304-mixed-AMEL00NLD.rnx", "LEAP SECONDS: time system written 1 read 0"},
+    // TIME SYSTEM CORR GLGP and GLUT are written with T and W of 0.
+    {"nav-304-mixed-BRDM00DLR_S-irnss.rnx", "TIME SYSTEM CORR of type 6: T and W written 259200 2253 read 0 0"},
+    // A spare given as 0.0 is left out and reads back as not given.
+    {"host: messages of every system", "message G01 2023-03-14 00:00:00: spare 1 written 0 read NaN"},
 };
 
-struct QuietListener : IRnxErrorListener {
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vErrors.push_back(std::to_string(reCode) + " " + rsName);
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vMessages.push_back(std::to_string(roInfo.uCode) + " at line " + std::to_string(roInfo.uLineNumber));
-        return eRNX_S_OK;
-    }
-    virtual ~QuietListener() = default;
-    std::vector<std::string> vErrors;
-    std::vector<std::string> vMessages;
+const char* KnownFaultOf(const std::string& rsName)
+{
+    for (const KnownFault& roFault : kKnownFaults)
+        if (rsName == roFault.pFile)
+            return roFault.pDifference;
+    return nullptr;
+}
+
+// Real files that give the writer no message, and what the library does with them instead.
+struct NoMessages {
+    const char* pFile;
+    eRNX_ERROR eReport;   // what the first read reports
+    const char* pWhy;
 };
-
-void ReadNav(const std::string& rsPath, NavCapture& roCapture, QuietListener& oListener)
-{
-    IRnxReader* pReader = nullptr;
-    GetNewRnxReader(pReader);
-    pReader->SetErrorListener(&oListener);
-    pReader->SetOutputNav(&roCapture);
-    pReader->SetInputFiles({rsPath});
-    pReader->Convert();
-    ReleaseRnxReader(pReader);
-}
-
-uint32_t VersionCodeOf(float fVersion)
-{
-    if (fVersion < 3.02f)
-        return eRNX_VERSION_301;
-    if (fVersion < 3.03f)
-        return eRNX_VERSION_302;
-    if (fVersion < 3.04f)
-        return eRNX_VERSION_303;
-    return eRNX_VERSION_304;
-}
-
-uint32_t MinimumVersion(uint32_t uSystem)
-{
-    switch (uSystem) {
-    case eRNX_SYS_BEIDOU:
-    case eRNX_SYS_QZSS:
-        return eRNX_VERSION_302;
-    case eRNX_SYS_IRNSS:
-        return eRNX_VERSION_303;
-    default:
-        return eRNX_VERSION_301;
-    }
-}
-
-// Writes what was read into rsDirectory/rsName: one writer of the original's system. A message the
-// first read delivered with a value it could not read (reported with 103, the value not given) is
-// refused where the layout needs that value; it is left out of roRead, so that the copy is compared
-// with what was written.
-void WriteCopy(NavCapture& roRead, const std::string& rsDirectory, const std::string& rsName,
-               size_t uReadErrors)
-{
-    QuietListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    const uint32_t uSystem = roRead.oVersion.uSatSystem >= 1 && roRead.oVersion.uSatSystem <= 8
-                                 ? roRead.oVersion.uSatSystem
-                                 : uint32_t(eRNX_SYS_MIXED);
-    IRnxWriterInputNav* pInput = nullptr;
-    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << uSystem));
-    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-    pInput->SetOutputDirectory(rsDirectory, 0);
-    ASSERT_EQ(pInput->OpenFile(rsName), eRNX_S_OK);
-    EXPECT_EQ(pInput->SetRinexVersionType(roRead.oVersion), eRNX_S_OK);
-    for (const RNX_PGMRUNBYDATE& roProgram : roRead.vPrograms)
-        pInput->SetPgmRunByDate(roProgram);
-    for (const std::string& rsComment : roRead.vComments)
-        EXPECT_EQ(pInput->AddComment(rsComment, 0), eRNX_S_OK);
-    for (const RNX_IONOCORR& roIono : roRead.vIono)
-        EXPECT_EQ(pInput->SetIonosphericCorr(roIono), eRNX_S_OK);
-    for (const RNX_TIMESYSCORR& roTime : roRead.vTime)
-        pInput->SetTimeSystemCorr(roTime);   // a type outside the list is refused
-    // A line with only the current count comes to the host as that count alone.
-    if (!roRead.vLeap.empty()) {
-        EXPECT_EQ(pInput->SetLeapSeconds(roRead.vLeap.back()), eRNX_S_OK);
-    } else if (!roRead.vLeapCurrent.empty()) {
-        EXPECT_EQ(pInput->SetLeapSecondsValue(static_cast<uint32_t>(roRead.vLeapCurrent.back()), uSystem),
-                  eRNX_S_OK);
-    }
-    const uint32_t uCode = VersionCodeOf(roRead.oVersion.fVersion);
-    const auto Expect = [&](eRNX_ERROR eResult, uint32_t uMessageSystem) {
-        EXPECT_EQ(eResult, uCode >= MinimumVersion(uMessageSystem) ? eRNX_S_OK : eRNX_E_NOT_SUPPORTED_BY_VERSION);
-    };
-    size_t uRefused = 0;
-    const auto WriteAll = [&](auto& rvRecords, uint32_t uMessageSystem, auto fnWrite) {
-        for (auto it = rvRecords.begin(); it != rvRecords.end();) {
-            const eRNX_ERROR eResult = fnWrite(*it);
-            if (eResult == eRNX_W_DATA_INVALID && uRefused < uReadErrors) {
-                ++uRefused;
-                it = rvRecords.erase(it);
-                continue;
-            }
-            Expect(eResult, uMessageSystem);
-            ++it;
-        }
-    };
-    WriteAll(roRead.vGps, eRNX_SYS_GPS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteGpsEphemeris(r); });
-    WriteAll(roRead.vGlonass, eRNX_SYS_GLONASS,
-             [&](const RNX_GLOEPHEMERIS& r) { return pInput->WriteGlonassEphemeris(r); });
-    WriteAll(roRead.vGalileo, eRNX_SYS_GALILEO,
-             [&](const RNX_GALEPHEMERIS& r) { return pInput->WriteGalileoEphemeris(r); });
-    WriteAll(roRead.vBeidou, eRNX_SYS_BEIDOU,
-             [&](const RNX_BDSEPHEMERIS& r) { return pInput->WriteBeidouEphemeris(r); });
-    WriteAll(roRead.vQzss, eRNX_SYS_QZSS, [&](const RNX_GPSEPHEMERIS& r) { return pInput->WriteQzssEphemeris(r); });
-    WriteAll(roRead.vIrnss, eRNX_SYS_IRNSS,
-             [&](const RNX_IRNEPHEMERIS& r) { return pInput->WriteIrnssEphemeris(r); });
-    EXPECT_EQ(pInput->Flush(), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    EXPECT_EQ(oListener.vErrors.size(), 0u) << (oListener.vErrors.empty() ? "" : oListener.vErrors.front());
-}
-
-// Reals agree to the digits of their layout; an optional spare left out reads as zero or not given.
-bool SameReal(double dA, double dB, double dRelative, bool bZeroIsMissing = false)
-{
-    if (bZeroIsMissing && (dA == 0.0 || std::isnan(dA)) && (dB == 0.0 || std::isnan(dB)))
-        return true;
-    if (std::isnan(dA) || std::isnan(dB))
-        return std::isnan(dA) && std::isnan(dB);
-    return std::fabs(dA - dB) <= dRelative * std::max(std::fabs(dA), 1e-300);
-}
-
-const double kD19 = 1e-12;
-
-void ExpectSameToc(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
-{
-    EXPECT_EQ(roA.uTimeSystem, roB.uTimeSystem);
-    EXPECT_EQ(roA.uYear, roB.uYear);
-    EXPECT_EQ(roA.uMonth, roB.uMonth);
-    EXPECT_EQ(roA.uDay, roB.uDay);
-    EXPECT_EQ(roA.uHour, roB.uHour);
-    EXPECT_EQ(roA.uMinute, roB.uMinute);
-    EXPECT_EQ(std::floor(roA.dSeconds + 0.5), roB.dSeconds);
-}
-
-float WrittenAccuracy(float fValue)
-{
-    return static_cast<float>(std::floor(static_cast<double>(fValue + 0.01f) * 10.0) / 10.0);
-}
-
-template <class TRecord>
-void ExpectSameReals(const TRecord& roA, const TRecord& roB, std::initializer_list<double TRecord::*> aFields,
-                     bool bZeroIsMissing = false)
-{
-    for (double TRecord::*pField : aFields)
-        EXPECT_TRUE(SameReal(roA.*pField, roB.*pField, kD19, bZeroIsMissing))
-            << roA.*pField << " vs " << roB.*pField << " at satellite " << int(roA.uSatellite);
-}
-
-#define KEPLER_REALS(T)                                                                                          \
-    &T::dClockBias, &T::dClockDrift, &T::dClockDriftRate, &T::dCrs, &T::dDeltaN, &T::dM0, &T::dCuc, &T::dE,      \
-        &T::dCus, &T::dSqrtA, &T::dToe, &T::dCic, &T::dOmega0, &T::dCis, &T::dI0, &T::dCrc, &T::dOmega,          \
-        &T::dOmegaDot, &T::dIdot, &T::dTransmissionTime
-
-void ExpectSame(const RNX_GPSEPHEMERIS& roA, const RNX_GPSEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB, {KEPLER_REALS(RNX_GPSEPHEMERIS), &RNX_GPSEPHEMERIS::dTgd});
-    ExpectSameReals(roA, roB, {&RNX_GPSEPHEMERIS::dSpare1, &RNX_GPSEPHEMERIS::dSpare2}, true);
-    EXPECT_EQ(roA.uIODE, roB.uIODE);
-    EXPECT_EQ(roA.uCodesOnL2, roB.uCodesOnL2);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
-    EXPECT_EQ(roA.uIODC, roB.uIODC);
-    // Below RINEX 3.03 the QZSS flag is written 0, and a reader of such a file takes it as set whatever
-    // the text says: the flag comes back as it was read.
-    EXPECT_EQ(roA.uL2PDataFlag, roB.uL2PDataFlag);
-    if (std::isnan(roA.fSvAccuracy))
-        EXPECT_TRUE(std::isnan(roB.fSvAccuracy));
-    else
-        EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fSvAccuracy), roB.fSvAccuracy);
-    // A fit interval of 0 (not known) is written blank, like one not given; a QZSS flag reads as 2 or 4
-    // hours, which the flag written carries again.
-    EXPECT_EQ(roA.uFitInterval == 0 ? 0xFF : roA.uFitInterval, roB.uFitInterval);
-}
-
-void ExpectSame(const RNX_GLOEPHEMERIS& roA, const RNX_GLOEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {&RNX_GLOEPHEMERIS::dClockBias, &RNX_GLOEPHEMERIS::dRelFreqBias,
-                     &RNX_GLOEPHEMERIS::dMessageFrameTime, &RNX_GLOEPHEMERIS::dX, &RNX_GLOEPHEMERIS::dXVelocity,
-                     &RNX_GLOEPHEMERIS::dXAcceleration, &RNX_GLOEPHEMERIS::dY, &RNX_GLOEPHEMERIS::dYVelocity,
-                     &RNX_GLOEPHEMERIS::dYAcceleration, &RNX_GLOEPHEMERIS::dZ, &RNX_GLOEPHEMERIS::dZVelocity,
-                     &RNX_GLOEPHEMERIS::dZAcceleration});
-    EXPECT_EQ(roA.uHealth, roB.uHealth);
-    EXPECT_EQ(roA.iFrequencyNumber, roB.iFrequencyNumber);
-    EXPECT_EQ(roA.uAgeOfOperation, roB.uAgeOfOperation);
-}
-
-void ExpectSame(const RNX_GALEPHEMERIS& roA, const RNX_GALEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_GALEPHEMERIS), &RNX_GALEPHEMERIS::dSpare1, &RNX_GALEPHEMERIS::dSISA,
-                     &RNX_GALEPHEMERIS::dBgdE5aE1, &RNX_GALEPHEMERIS::dBgdE5bE1});
-    ExpectSameReals(roA, roB, {&RNX_GALEPHEMERIS::dSpare2, &RNX_GALEPHEMERIS::dSpare3, &RNX_GALEPHEMERIS::dSpare4},
-                    true);
-    EXPECT_EQ(roA.uIODnav, roB.uIODnav);
-    EXPECT_EQ(roA.uDataSources, roB.uDataSources);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSvHealth, roB.uSvHealth);
-}
-
-void ExpectSame(const RNX_BDSEPHEMERIS& roA, const RNX_BDSEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_BDSEPHEMERIS), &RNX_BDSEPHEMERIS::dSpare1, &RNX_BDSEPHEMERIS::dSpare2,
-                     &RNX_BDSEPHEMERIS::dSvAccuracy, &RNX_BDSEPHEMERIS::dTgd1, &RNX_BDSEPHEMERIS::dTgd2,
-                     &RNX_BDSEPHEMERIS::dAODC, &RNX_BDSEPHEMERIS::dSpare3, &RNX_BDSEPHEMERIS::dSpare4});
-    EXPECT_EQ(roA.uAODE, roB.uAODE);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uSatH1, roB.uSatH1);
-}
-
-void ExpectSame(const RNX_IRNEPHEMERIS& roA, const RNX_IRNEPHEMERIS& roB, uint32_t)
-{
-    ExpectSameToc(roA.oToc, roB.oToc);
-    EXPECT_EQ(roA.uSystem, roB.uSystem);
-    EXPECT_EQ(roA.uSatellite, roB.uSatellite);
-    ExpectSameReals(roA, roB,
-                    {KEPLER_REALS(RNX_IRNEPHEMERIS), &RNX_IRNEPHEMERIS::dSpare1, &RNX_IRNEPHEMERIS::dSpare2,
-                     &RNX_IRNEPHEMERIS::dTgd, &RNX_IRNEPHEMERIS::dSpare3, &RNX_IRNEPHEMERIS::dSpare4,
-                     &RNX_IRNEPHEMERIS::dSpare5, &RNX_IRNEPHEMERIS::dSpare6});
-    EXPECT_EQ(roA.uIODEC, roB.uIODEC);
-    EXPECT_EQ(roA.uWeek, roB.uWeek);
-    EXPECT_EQ(roA.uHealth, roB.uHealth);
-    if (std::isnan(roA.fUserRangeAccuracy))
-        EXPECT_TRUE(std::isnan(roB.fUserRangeAccuracy));
-    else
-        EXPECT_FLOAT_EQ(WrittenAccuracy(roA.fUserRangeAccuracy), roB.fUserRangeAccuracy);
-}
-
-template <class TRecord>
-void ExpectSameList(const std::vector<TRecord>& rvA, const std::vector<TRecord>& rvB, uint32_t uSystem,
-                    uint32_t uVersionCode)
-{
-    if (uVersionCode < MinimumVersion(uSystem)) {
-        EXPECT_TRUE(rvB.empty());
-        return;
-    }
-    ASSERT_EQ(rvA.size(), rvB.size()) << "system " << uSystem;
-    for (size_t u = 0; u < rvA.size(); ++u)
-        ExpectSame(rvA[u], rvB[u], uVersionCode);
-}
-
-void ExpectSameHeader(const NavCapture& roA, const NavCapture& roB, uint32_t uVersionCode)
-{
-    EXPECT_FLOAT_EQ(roA.oVersion.fVersion, roB.oVersion.fVersion);
-    EXPECT_EQ(roA.oVersion.uSatSystem, roB.oVersion.uSatSystem);
-    ASSERT_EQ(roA.vPrograms.size(), roB.vPrograms.size());
-    if (!roA.vPrograms.empty()) {
-        const RNX_PGMRUNBYDATE& roOld = roA.vPrograms.back();
-        const RNX_PGMRUNBYDATE& roNew = roB.vPrograms.back();
-        EXPECT_EQ(roOld.sProgram, roNew.sProgram);
-        EXPECT_EQ(roOld.sRunBy, roNew.sRunBy);
-        ExpectSameToc(roOld.oDate, roNew.oDate);
-    }
-    // Comments are written trimmed at both ends.
-    ASSERT_EQ(roA.vComments.size(), roB.vComments.size());
-    for (size_t u = 0; u < roA.vComments.size(); ++u) {
-        const std::string& rsOld = roA.vComments[u];
-        const size_t uFirst = rsOld.find_first_not_of(' ');
-        EXPECT_EQ(uFirst == std::string::npos ? std::string() : rsOld.substr(uFirst), roB.vComments[u]);
-    }
-
-    // Sorted as the writer sorts them; up to RINEX 3.02 the first of each type.
-    std::vector<RNX_IONOCORR> vIono = roA.vIono;
-    std::stable_sort(vIono.begin(), vIono.end());
-    if (uVersionCode <= eRNX_VERSION_302)
-        vIono.erase(std::unique(vIono.begin(), vIono.end(),
-                                [](const RNX_IONOCORR& roX, const RNX_IONOCORR& roY) { return roX.uType == roY.uType; }),
-                    vIono.end());
-    std::vector<RNX_IONOCORR> vIonoCopy = roB.vIono;
-    std::stable_sort(vIonoCopy.begin(), vIonoCopy.end());
-    ASSERT_EQ(vIono.size(), vIonoCopy.size());
-    for (size_t u = 0; u < vIono.size(); ++u) {
-        EXPECT_EQ(vIono[u].uType, vIonoCopy[u].uType);
-        // Time mark and transmitting satellite are written from RINEX 3.03 on.
-        const bool bMarks = uVersionCode >= eRNX_VERSION_303;
-        EXPECT_EQ(bMarks ? vIono[u].uTransmittingSatId : RNX_IONOCORR::UnknownSatId, vIonoCopy[u].uTransmittingSatId);
-        EXPECT_EQ(bMarks && vIono[u].transmissionTime.IsValid(), vIonoCopy[u].transmissionTime.IsValid());
-        if (bMarks && vIono[u].transmissionTime.IsValid()) {
-            EXPECT_EQ(vIono[u].transmissionTime.uMilliseconds, vIonoCopy[u].transmissionTime.uMilliseconds);
-        }
-        const size_t uValues = vIono[u].uType == eRNX_IONO_GAL && uVersionCode >= eRNX_VERSION_303 ? 3u : 4u;
-        for (size_t v = 0; v < uValues && v < vIono[u].vCoefficients.size(); ++v) {
-            ASSERT_LT(v, vIonoCopy[u].vCoefficients.size());
-            EXPECT_TRUE(SameReal(vIono[u].vCoefficients[v], vIonoCopy[u].vCoefficients[v], 1e-4));
-        }
-    }
-
-    std::vector<RNX_TIMESYSCORR> vTime;
-    for (const RNX_TIMESYSCORR& roTime : roA.vTime)
-        if (roTime.uType >= eRNX_TSC_GAUT && roTime.uType <= eRNX_TSC_GAGP)
-            vTime.push_back(roTime);
-    ASSERT_EQ(vTime.size(), roB.vTime.size());
-    for (size_t u = 0; u < vTime.size(); ++u) {
-        const RNX_TIMESYSCORR& roOld = vTime[u];
-        const RNX_TIMESYSCORR& roNew = roB.vTime[u];
-        const bool bGlonass = roOld.uType == eRNX_TSC_GLUT || roOld.uType == eRNX_TSC_GLGP;
-        EXPECT_EQ(roOld.uType, roNew.uType);
-        EXPECT_TRUE(SameReal(roOld.dA0, roNew.dA0, 1e-10));
-        EXPECT_TRUE(SameReal(roOld.dA1, roNew.dA1, 1e-9));
-        EXPECT_EQ(bGlonass ? 0u : roOld.uRefTime, roNew.uRefTime);
-        EXPECT_EQ(bGlonass ? 0u : roOld.uRefWeek, roNew.uRefWeek);
-        EXPECT_EQ(roOld.uSbasProvider, roNew.uSbasProvider);
-        EXPECT_EQ(roOld.uSbasSatellite, roNew.uSbasSatellite);
-        EXPECT_EQ(roOld.iUtcId, roNew.iUtcId);
-    }
-
-    EXPECT_EQ(roA.vLeapCurrent, roB.vLeapCurrent);
-    ASSERT_EQ(roA.vLeap.size(), roB.vLeap.size());
-    if (!roA.vLeap.empty()) {
-        const RNX_LEAPSECONDS& roOld = roA.vLeap.back();
-        const RNX_LEAPSECONDS& roNew = roB.vLeap.back();
-        EXPECT_EQ(roOld.uTimeSystem, roNew.uTimeSystem);
-        // Only BDS is named on a written line: GPS is the base of a line that names none.
-        EXPECT_EQ(roOld.uLineTimeSystem == eRNX_TIME_BDT ? roOld.uLineTimeSystem : 0u, roNew.uLineTimeSystem);
-        EXPECT_EQ(roOld.iCurrent, roNew.iCurrent);
-        EXPECT_EQ(roOld.iFuture, roNew.iFuture);
-        EXPECT_EQ(roOld.uWeek, roNew.uWeek);
-        EXPECT_EQ(roOld.uDay, roNew.uDay);
-    }
-}
+const NoMessages kNoMessages[] = {
+    {"nav-212-galileo-ceda2100.rnx", eRNX_E_HEADER_DATA_MISSING,
+     "column 21 holds E and column 41 no system: not a navigation file by its identification"},
+    {"nav-301-sbas-demo_nav3.rnx", eRNX_E_NONIMPL, "SBAS messages only, which the reader does not read"},
+};
 
 std::vector<std::string> RealNavFiles()
 {
@@ -510,6 +94,54 @@ std::string ScratchFolder(const std::string& rsName)
     fs::remove_all(oFolder, oError);
     fs::create_directories(oFolder, oError);
     return oFolder.string();
+}
+
+// One real file read and copied into its own scratch folder, with what the writer accepted.
+struct RoundTrip {
+    std::string sOriginal;
+    std::string sCopy;
+    readback::CNavReadBack oFirst;        // what the first read delivered
+    readback::CReportLog oFirstReports;
+    readback::CExpectedNav oExpected;     // what the writer accepted
+    std::vector<CopyRefusal> vRefusals;   // what it refused, system not in the version aside
+    readback::CReportLog oWriterReports;
+};
+
+void RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+{
+    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
+    readback::ReadFile(roTrip.sOriginal, readback::kDefaultReaderOptions, 0, roTrip.oFirstReports,
+                       [&](IRnxReader& r) { r.SetOutputNav(&roTrip.oFirst); });
+    if (roTrip.oFirst.vMessages.empty())
+        return;
+    const std::string sFolder = ScratchFolder(rsScratch + "/" + TestNameOf(rsName));
+    roTrip.sCopy = sFolder + "/copy.rnx";
+    const uint32_t uSystem = roTrip.oFirst.oVersion.uSatSystem >= 1 && roTrip.oFirst.oVersion.uSatSystem <= 8
+                                 ? roTrip.oFirst.oVersion.uSatSystem
+                                 : uint32_t(eRNX_SYS_MIXED);
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&roTrip.oWriterReports);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << uSystem));
+    pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    ASSERT_EQ(pInput->SetOutputDirectory(sFolder, 0), eRNX_S_OK);
+    ASSERT_EQ(pInput->OpenFile("copy.rnx"), eRNX_S_OK);
+    {
+        readback::CRecordingInputNav oRecording(*pInput, roTrip.oExpected);
+        CNavCopier oCopier(oRecording, 0.0f);
+        readback::CReportLog oReports;
+        readback::ReadFile(roTrip.sOriginal, readback::kDefaultReaderOptions, 0, oReports,
+                           [&](IRnxReader& r) { r.SetOutputNav(&oCopier); });
+        // A message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS
+        // before 3.03) is refused, and so is a correction type the version does not have.
+        for (const CopyRefusal& roRefusal : oCopier.vRefusals)
+            if (roRefusal.eCode != eRNX_E_NOT_SUPPORTED_BY_VERSION)
+                roTrip.vRefusals.push_back(roRefusal);
+        EXPECT_EQ(pInput->Flush(), eRNX_S_OK);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
 }
 
 // ---- RTKLIB ----
@@ -566,6 +198,14 @@ int RtklibCount(const std::string& rsProgram, const std::string& rsFile, char cS
 }
 
 const char kSystemLetters[] = {'G', 'R', 'E', 'C', 'J', 'I'};
+const uint32_t kSystems[] = {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO,
+                             eRNX_SYS_BEIDOU, eRNX_SYS_QZSS, eRNX_SYS_IRNSS};
+
+size_t MessagesOf(const std::vector<readback::NavMessage>& rvMessages, uint32_t uSystem)
+{
+    return static_cast<size_t>(std::count_if(rvMessages.begin(), rvMessages.end(),
+                                             [uSystem](const readback::NavMessage& m) { return m.uSystem == uSystem; }));
+}
 
 // First lines of messages in a file's data section, by system letter.
 std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
@@ -592,68 +232,56 @@ std::map<char, size_t> FirstLinesInFile(const std::string& rsPath)
 
 } // namespace
 
-// One real file read, written into its own scratch folder and read again.
-struct RoundTrip {
-    std::string sOriginal;
-    std::string sCopy;
-    NavCapture oFirst;
-    NavCapture oSecond;
-    QuietListener oSecondListener;
-};
-
-// False when the file gives the writer nothing to write: the 2.12 Galileo file is not read, and the
-// SBAS-only file has no message that the writer takes, which alone would make it write a header.
-bool RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
+TEST(RoundTripNavData, RealFolderPresent)
 {
-    roTrip.sOriginal = std::string(KVORINEX_REAL_DATA_DIR) + "/" + rsName;
-    QuietListener oFirstListener;
-    ReadNav(roTrip.sOriginal, roTrip.oFirst, oFirstListener);
-    if (roTrip.oFirst.Messages() == 0)
-        return false;
-    const std::string sFolder = ScratchFolder(rsScratch + "/" + rsName);
-    size_t uReadErrors = 0;
-    for (const std::string& rsMessage : oFirstListener.vMessages)
-        uReadErrors += rsMessage.rfind("103 ", 0) == 0 ? 1 : 0;
-    WriteCopy(roTrip.oFirst, sFolder, "copy.rnx", uReadErrors);
-    roTrip.sCopy = sFolder + "/copy.rnx";
-    ReadNav(roTrip.sCopy, roTrip.oSecond, roTrip.oSecondListener);
-    return true;
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
+    EXPECT_FALSE(RealNavFiles().empty());
 }
 
-TEST(RoundTripNav, EveryRealNavigationFileComesBackTheSame)
+class RoundTripNav : public testing::TestWithParam<std::string> {};
+
+TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
 {
-    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
-        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
-    size_t uRead = 0;
-    for (const std::string& rsName : RealNavFiles()) {
-        SCOPED_TRACE(rsName);
-        RoundTrip oTrip;
-        if (!RunRoundTrip(rsName, "copies", oTrip))
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
+    const std::string sName = GetParam();
+    RoundTrip oTrip;
+    RunRoundTrip(sName, "copies", oTrip);
+    for (const NoMessages& roCase : kNoMessages) {
+        if (sName != roCase.pFile)
             continue;
-        ++uRead;
-        const NavCapture& roFirst = oTrip.oFirst;
-        const NavCapture& roSecond = oTrip.oSecond;
-        // What the first read reported stays out of the copy.
-        EXPECT_TRUE(oTrip.oSecondListener.vErrors.empty());
-        EXPECT_TRUE(oTrip.oSecondListener.vMessages.empty())
-            << oTrip.oSecondListener.vMessages.size() << " reports, first " << oTrip.oSecondListener.vMessages.front();
-        const uint32_t uCode = VersionCodeOf(roFirst.oVersion.fVersion);
-        ExpectSameHeader(roFirst, roSecond, uCode);
-        ExpectSameList(roFirst.vGps, roSecond.vGps, eRNX_SYS_GPS, uCode);
-        ExpectSameList(roFirst.vGlonass, roSecond.vGlonass, eRNX_SYS_GLONASS, uCode);
-        ExpectSameList(roFirst.vGalileo, roSecond.vGalileo, eRNX_SYS_GALILEO, uCode);
-        ExpectSameList(roFirst.vBeidou, roSecond.vBeidou, eRNX_SYS_BEIDOU, uCode);
-        ExpectSameList(roFirst.vQzss, roSecond.vQzss, eRNX_SYS_QZSS, uCode);
-        ExpectSameList(roFirst.vIrnss, roSecond.vIrnss, eRNX_SYS_IRNSS, uCode);
+        // Not a dead reader: the file is refused or its messages are reported, as named.
+        EXPECT_TRUE(oTrip.oFirst.vMessages.empty()) << roCase.pWhy;
+        bool bReported = false;
+        for (const readback::CReportLog::Report& roReport : oTrip.oFirstReports.vReports)
+            bReported = bReported || roReport.uCode == static_cast<uint32_t>(roCase.eReport);
+        EXPECT_TRUE(bReported) << roCase.pWhy << ": no report " << roCase.eReport;
+        return;
     }
-    if (uRead == 0)
-        GTEST_SKIP() << "navigation reader not available";
+    ASSERT_FALSE(oTrip.oFirst.vMessages.empty()) << "no message read from " << sName;
+    ASSERT_FALSE(oTrip.oExpected.vMessages.empty()) << "no message of " << sName << " reached the copy";
+    for (const CopyRefusal& roRefusal : oTrip.vRefusals)
+        ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
+    for (const readback::CReportLog::Report& roReport : oTrip.oWriterReports.vReports)
+        if (!roReport.bMessage)
+            ADD_FAILURE() << "the writer failed with " << roReport.uCode << " on " << roReport.sName;
+    const readback::Result oResult = readback::CompareNav(oTrip.sCopy, oTrip.oExpected);
+    if (const char* pKnown = KnownFaultOf(sName)) {
+        EXPECT_FALSE(oResult.bOk) << sName << " is listed as spoilt (" << pKnown << ") but reads back whole";
+        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
+        return;
+    }
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
 
-TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
+INSTANTIATE_TEST_SUITE_P(RealFiles, RoundTripNav, testing::ValuesIn(RealNavFiles()), TextName());
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RoundTripNav);
+
+TEST(RoundTripNavRtklib, RtklibKeepsAsManyMessagesFromEveryCopy)
 {
-    if (!fs::is_directory(KVORINEX_REAL_DATA_DIR))
-        GTEST_SKIP() << "no real data at " << KVORINEX_REAL_DATA_DIR;
+    if (!RealDataAvailable())
+        GTEST_SKIP() << "real data folder absent: " << KVORINEX_REAL_DATA_DIR;
     std::string sReason;
     const std::string sRtklib = RtklibReader(sReason);
     if (sRtklib.empty())
@@ -662,42 +290,37 @@ TEST(RoundTripNav, RtklibKeepsAsManyMessagesFromEveryCopy)
     for (const std::string& rsName : RealNavFiles()) {
         SCOPED_TRACE(rsName);
         RoundTrip oTrip;
-        if (!RunRoundTrip(rsName, "rtklib", oTrip))
-            continue;
-        const NavCapture& roFirst = oTrip.oFirst;
-        const NavCapture& roSecond = oTrip.oSecond;
-        const size_t auRead[6] = {roFirst.vGps.size(),    roFirst.vGlonass.size(), roFirst.vGalileo.size(),
-                                  roFirst.vBeidou.size(), roFirst.vQzss.size(),    roFirst.vIrnss.size()};
-        const size_t auWritten[6] = {roSecond.vGps.size(),    roSecond.vGlonass.size(), roSecond.vGalileo.size(),
-                                     roSecond.vBeidou.size(), roSecond.vQzss.size(),    roSecond.vIrnss.size()};
+        RunRoundTrip(rsName, "rtklib", oTrip);
+        if (oTrip.oExpected.vMessages.empty())
+            continue;   // the files of kNoMessages; the round-trip test holds them
         std::map<char, size_t> mInFile = FirstLinesInFile(oTrip.sOriginal);
         for (size_t s = 0; s < 6; ++s) {
-            if (auWritten[s] == 0)
+            if (MessagesOf(oTrip.oExpected.vMessages, kSystems[s]) == 0)
                 continue;
             const int iOriginal = RtklibCount(sRtklib, oTrip.sOriginal, kSystemLetters[s]);
             if (iOriginal < 0)
                 continue;   // RTKLIB does not read the original either
             // A message the library refused on the first read (reported; GLONASS slots above 24 in
-            // VILL00ESP), or the writer refused for a value the read could not read (galileo3), is not
-            // in the copy, though RTKLIB keeps it from the original.
-            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) - static_cast<int>(auRead[s]);
+            // VILL00ESP) is not in the copy, though RTKLIB keeps it from the original.
+            const int iRefused = static_cast<int>(mInFile[kSystemLetters[s]]) -
+                                 static_cast<int>(MessagesOf(oTrip.oFirst.vMessages, kSystems[s]));
             EXPECT_EQ(RtklibCount(sRtklib, oTrip.sCopy, kSystemLetters[s]), iOriginal - iRefused)
                 << kSystemLetters[s];
             ++uCompared;
         }
     }
-    if (uCompared == 0)
-        GTEST_SKIP() << "no copy to compare";
+    // A dead reader or writer leaves nothing to compare: that fails.
+    EXPECT_GT(uCompared, 0u) << "no copy was compared";
 }
 
-TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
+TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
 {
     std::string sReason;
     const std::string sRtklib = RtklibReader(sReason);
     if (sRtklib.empty())
         GTEST_SKIP() << sReason;
     const std::string sFolder = ScratchFolder("host-messages");
-    QuietListener oListener;
+    readback::CReportLog oListener;
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     pWriter->SetErrorListener(&oListener);
@@ -706,6 +329,20 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
     ASSERT_TRUE(pWriter->CreateInputNav(pInput, 1u << 8));
     pInput->SetOutputDirectory(sFolder, 0);
     ASSERT_EQ(pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    oIono.vCoefficients = {0.1118e-07, -0.7451e-08, -0.5960e-07, 0.1192e-06};
+    EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_TIMESYSCORR oTime;
+    oTime.uType = eRNX_TSC_GPUT;
+    oTime.dA0 = -0.9313225746e-09;
+    oTime.dA1 = -0.888178419700e-15;
+    oTime.uRefTime = 233472;
+    oTime.uRefWeek = 2253;
+    EXPECT_EQ(oRecording.SetTimeSystemCorr(oTime), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("messages of every system a host builds", 0), eRNX_S_OK);
     const auto Toc = [](uint32_t uTimeSystem, uint8_t uHour) {
         RNX_DATETIME oToc;
         oToc.uTimeSystem = uTimeSystem;
@@ -726,18 +363,18 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oGps.uWeek = 2253;
             oGps.uIODE = static_cast<uint16_t>(uHour + uSatellite);
             oGps.uFitInterval = 4;
-            EXPECT_EQ(pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
             RNX_GPSEPHEMERIS oQzss = oGps;
             oQzss.uSystem = eRNX_SYS_QZSS;
             oQzss.oToc.uTimeSystem = eRNX_TIME_QZS;
-            EXPECT_EQ(pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteQzssEphemeris(oQzss), eRNX_S_OK);
             RNX_GLOEPHEMERIS oGlonass;
             oGlonass.uSystem = eRNX_SYS_GLONASS;
             oGlonass.uSatellite = uSatellite;
             oGlonass.oToc = Toc(eRNX_TIME_UTC, uHour);
             oGlonass.dX = 10000.0;
             oGlonass.iFrequencyNumber = static_cast<int8_t>(-uSatellite);
-            EXPECT_EQ(pInput->WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
             RNX_GALEPHEMERIS oGalileo;
             oGalileo.uSystem = eRNX_SYS_GALILEO;
             oGalileo.uSatellite = uSatellite;
@@ -746,7 +383,7 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oGalileo.uWeek = 2253;
             oGalileo.uDataSources = 517;
             oGalileo.uIODnav = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
             RNX_BDSEPHEMERIS oBeidou;
             oBeidou.uSystem = eRNX_SYS_BEIDOU;
             oBeidou.uSatellite = uSatellite;
@@ -754,7 +391,7 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oBeidou.dSqrtA = 6493.4;
             oBeidou.uWeek = 897;
             oBeidou.uAODE = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
             RNX_IRNEPHEMERIS oIrnss;
             oIrnss.uSystem = eRNX_SYS_IRNSS;
             oIrnss.uSatellite = uSatellite;
@@ -762,12 +399,20 @@ TEST(RoundTripNav, RtklibKeepsEveryMessageAHostWrote)
             oIrnss.dSqrtA = 6493.4;
             oIrnss.uWeek = 1229;
             oIrnss.uIODEC = static_cast<uint16_t>(uHour + uSatellite);
-            EXPECT_EQ(pInput->WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
+            EXPECT_EQ(oRecording.WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
         }
     }
     pInput->Release();
     ReleaseRnxWriter(pWriter);
-    EXPECT_TRUE(oListener.vErrors.empty());
+    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+        EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
+    EXPECT_EQ(oExpected.vMessages.size(), 36u);
+    const readback::Result oResult = readback::CompareNav(sFolder + "/host.rnx", oExpected);
+    if (const char* pKnown = KnownFaultOf("host: messages of every system")) {
+        EXPECT_EQ(oResult.sDifference.rfind(pKnown, 0), 0u) << oResult.sDifference;
+    } else {
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    }
     for (char cSystem : kSystemLetters)
         EXPECT_EQ(RtklibCount(sRtklib, sFolder + "/host.rnx", cSystem), 6) << cSystem;
 }

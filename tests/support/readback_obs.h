@@ -1,0 +1,895 @@
+#ifndef KVORINEX_TESTS_READBACK_OBS_H
+#define KVORINEX_TESTS_READBACK_OBS_H
+
+// Read-back comparison of observation files: what a host gave an observation writer and got 0 for
+// (CExpectedObs, filled by hand or by CRecordingInputObs), against what the reader delivers from the
+// written file (CompareObs).
+//
+// Equal means, item by item:
+// - no report, or only those the expected object names; the reader returns 0;
+// - RINEX VERSION / TYPE: the version given; the system letter follows the declared systems (M for
+//   several);
+// - PGM / RUN BY / DATE: program and run-by as their 20 columns keep them, the date to the second
+//   with its zone (a host giving no date gets the time of writing);
+// - comments: every COMMENT line (cut at line breaks and 60 columns) in order; the writer adds its own;
+// - marker name ("MARKER" when none is given), marker number and type, observer and agency,
+//   receiver, antenna: as their fields keep them; positions and offsets to 4 decimals;
+// - SYS / # / OBS TYPES: each system's codes in order; DCBS and PCVS applied; GLONASS slots (by slot)
+//   and COD/PHS/BIS biases (3 decimals, blank kept blank); LEAP SECONDS with every field given;
+// - SYS / PHASE SHIFT: every entry with a code, its satellites below 3.04, its correction to 5 decimals;
+// - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
+//   TIME OF FIRST OBS and TIME OF LAST OBS: the first and last epoch written;
+// - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
+//   offset to 12 decimals; every value that the reader delivers (by its options: zeros, type I and X)
+//   with LLI and SSI exact and the value to 3 decimals, more under SYS / SCALE FACTOR; values of codes
+//   the header does not declare, or of excluded satellites, are left out by the writer;
+// - events: each in order with flag and time; the writer's own in-body header records are passed over.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "IRnxReader.h"
+#include "IRnxReaderOutputObs.h"
+#include "IRnxWriterInputObs.h"
+#include "readback_common.h"
+
+namespace readback {
+
+inline std::string SystemLetter(uint32_t uSystem)
+{
+    static const char acLetters[] = " GRECJISM";
+    return uSystem < 9 ? std::string(1, acLetters[uSystem]) : std::to_string(uSystem);
+}
+
+inline std::string SatelliteText(uint32_t uSystem, uint32_t uSatellite)
+{
+    const uint32_t uNumber = uSystem == eRNX_SYS_SBAS && uSatellite >= 100 ? uSatellite - 100 : uSatellite;
+    return SystemLetter(uSystem) + (uNumber < 10 ? "0" : "") + std::to_string(uNumber);
+}
+
+inline std::string CodeText(const RNX_OBSCODE& roCode)
+{
+    static const char acTypes[] = " CLDSIX";
+    static const char acAttributes[] = " PCDYMNABIQSLXWZE";
+    std::string sText;
+    sText += roCode.uType < 7 ? acTypes[roCode.uType] : '?';
+    sText += roCode.uBand >= 1 && roCode.uBand <= 10 ? static_cast<char>('0' + roCode.uBand - 1) : ' ';
+    sText += roCode.uAttribute < 17 ? acAttributes[roCode.uAttribute] : '?';
+    return sText;
+}
+
+class CExpectedObs : public CExpectedFile {
+public:
+    void SetMarkerName(const std::string& r) { bMarkerName = true; sMarkerName = r; }
+    void SetMarkerNumber(const std::string& r) { bMarkerNumber = true; sMarkerNumber = r; }
+    void SetMarkerType(uint32_t u) { bMarkerType = true; uMarkerType = u; }
+    void SetObserverAgency(const std::string& o, const std::string& a) { bObserver = true; sObserver = o; sAgency = a; }
+    void SetReceiver(const std::string& n, const std::string& t, const std::string& v)
+    {
+        bReceiver = true;
+        asReceiver[0] = n;
+        asReceiver[1] = t;
+        asReceiver[2] = v;
+    }
+    void SetAntenna(const std::string& n, const std::string& t)
+    {
+        bAntenna = true;
+        asAntenna[0] = n;
+        asAntenna[1] = t;
+    }
+    void SetApproxPosition(const RNX_APPROXPOSITION& r) { bPosition = true; oPosition = r; }
+    void SetAntennaDelta(const RNX_ANTENNADELTA& r) { bDelta = true; oDelta = r; }
+    void AddAntennaPhaseCenter(const RNX_ANTPHASECENTER& r)
+    {
+        for (RNX_ANTPHASECENTER& roOld : vPhaseCenters)
+            if (roOld.uSystem == r.uSystem && roOld.oCode == r.oCode) {
+                roOld = r;
+                return;
+            }
+        vPhaseCenters.push_back(r);
+    }
+    void SetAntennaBoresight(const RNX_ANTENNAXYZ& r) { bBoresight = true; oBoresight = r; }
+    void SetAntennaZeroDirAzimuth(double d) { bZeroAzimuth = true; dZeroAzimuth = d; }
+    void SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) { bZeroXyz = true; oZeroXyz = r; }
+    void SetCenterOfMass(const RNX_ANTENNAXYZ& r) { bCenterOfMass = true; oCenterOfMass = r; }
+    // Replaces the system's codes; an empty list removes the system.
+    void SetSysObsTypes(const RNX_SYSOBSTYPES& r)
+    {
+        vObsTypes.erase(std::remove_if(vObsTypes.begin(), vObsTypes.end(),
+                                       [&](const RNX_SYSOBSTYPES& o) { return o.uSystem == r.uSystem; }),
+                        vObsTypes.end());
+        if (!r.vCodes.empty())
+            vObsTypes.push_back(r);
+    }
+    void SetInterval(double d) { bInterval = true; dInterval = d; }
+    void SetRcvClockOffsApplied(bool b) { bRcvClockOffsAppl = true; bRcvClockOffsApplied = b; }
+    void AddDcbsApplied(const RNX_CORRAPPLIED& r) { vDcbs.push_back(r); }
+    void AddPcvsApplied(const RNX_CORRAPPLIED& r) { vPcvs.push_back(r); }
+    // Values of the codes (all of the system when the list is empty) are written times the factor.
+    void SetScaleFactor(const RNX_SCALEFACTOR& r, uint16_t uFactor) { vScaleFactors.emplace_back(r, uFactor); }
+    void AddPhaseShift(const RNX_PHASESHIFT& r, double d) { vPhaseShifts.emplace_back(r, d); }
+    void SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) { vSlots = r; }
+    void SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) { bBiases = true; oBiases = r; }
+    void SetLeapSeconds(const RNX_LEAPSECONDS& r) { bLeap = true; bLeapRecord = true; oLeap = r; }
+    void SetLeapSecondsValue(int32_t i)
+    {
+        bLeap = true;
+        if (!bLeapRecord)
+            oLeap = RnxLeapSecondsNotGiven();
+        oLeap.iCurrent = i;
+    }
+    // Systems and keys the writer leaves out (its ExcludeSystems and AddExclusion).
+    void ExcludeSystems(uint32_t uMask) { uExcludedSystems = uMask; }
+    void AddExclusion(const RNX_OBSKEY& r) { vExclusions.push_back(r); }
+    void AddEpoch(const RNX_OBSEPOCH& r) { vEpochs.push_back(r); }
+    void AddEvent(const RNX_OBSEVENT& r) { vEvents.push_back(r); }
+
+    bool bMarkerName = false, bMarkerNumber = false, bMarkerType = false, bObserver = false, bReceiver = false,
+         bAntenna = false;
+    std::string sMarkerName, sMarkerNumber, sObserver, sAgency, asReceiver[3], asAntenna[2];
+    uint32_t uMarkerType = 0;
+    bool bPosition = false, bDelta = false, bBoresight = false, bZeroAzimuth = false, bZeroXyz = false,
+         bCenterOfMass = false;
+    RNX_APPROXPOSITION oPosition;
+    RNX_ANTENNADELTA oDelta;
+    std::vector<RNX_ANTPHASECENTER> vPhaseCenters;
+    RNX_ANTENNAXYZ oBoresight, oZeroXyz, oCenterOfMass;
+    double dZeroAzimuth = 0.0;
+    std::vector<RNX_SYSOBSTYPES> vObsTypes;
+    bool bInterval = false;
+    double dInterval = 0.0;
+    bool bRcvClockOffsAppl = false, bRcvClockOffsApplied = false;
+    std::vector<RNX_CORRAPPLIED> vDcbs, vPcvs;
+    std::vector<std::pair<RNX_SCALEFACTOR, uint16_t>> vScaleFactors;
+    std::vector<std::pair<RNX_PHASESHIFT, double>> vPhaseShifts;
+    std::vector<RNX_GLOSLOTFRQ> vSlots;
+    bool bBiases = false;
+    RNX_GLOCODPHSBIS oBiases;
+    bool bLeap = false, bLeapRecord = false;
+    RNX_LEAPSECONDS oLeap;
+    uint32_t uExcludedSystems = 0;
+    std::vector<RNX_OBSKEY> vExclusions;
+    std::vector<RNX_OBSEPOCH> vEpochs;
+    std::vector<RNX_OBSEVENT> vEvents;
+};
+
+// Everything an observation read delivers.
+class CObsReadBack : public IRnxReaderOutputObs {
+public:
+    eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS Reserved1() override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override { return Keep(bVersion, oVersion, r); }
+    eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Keep(bProgram, oProgram, r); }
+    eRNX_READSTATUS OnComment(const std::string& r) override { vComments.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnMarkerName(const std::string& r) override { return Keep(bMarkerName, sMarkerName, r); }
+    eRNX_READSTATUS OnMarkerNumber(const std::string& r) override { return Keep(bMarkerNumber, sMarkerNumber, r); }
+    eRNX_READSTATUS OnMarkerType(const uint32_t& r) override { return Keep(bMarkerType, uMarkerType, r); }
+    eRNX_READSTATUS OnObserverAgency(const std::string& o, const std::string& a) override
+    {
+        sAgency = a;
+        return Keep(bObserver, sObserver, o);
+    }
+    eRNX_READSTATUS OnReceiver(const std::string& n, const std::string& t, const std::string& v) override
+    {
+        asReceiver[1] = t;
+        asReceiver[2] = v;
+        return Keep(bReceiver, asReceiver[0], n);
+    }
+    eRNX_READSTATUS OnAntenna(const std::string& n, const std::string& t) override
+    {
+        asAntenna[1] = t;
+        return Keep(bAntenna, asAntenna[0], n);
+    }
+    eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override { return Keep(bPosition, oPosition, r); }
+    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override { return Keep(bDelta, oDelta, r); }
+    eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
+    {
+        vPhaseCenters.push_back(r);
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnAntennaBoresight(const RNX_ANTENNAXYZ& r) override { return Keep(bBoresight, oBoresight, r); }
+    eRNX_READSTATUS OnAntennaZeroDirAzimuth(const double& r) override { return Keep(bZeroAzimuth, dZeroAzimuth, r); }
+    eRNX_READSTATUS OnAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override { return Keep(bZeroXyz, oZeroXyz, r); }
+    eRNX_READSTATUS OnCenterOfMass(const RNX_ANTENNAXYZ& r) override { return Keep(bCenterOfMass, oCenterOfMass, r); }
+    eRNX_READSTATUS OnSysObsTypes(const RNX_SYSOBSTYPES& r) override
+    {
+        vObsTypes.push_back(r);
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnInterval(const double& r) override { return Keep(bInterval, dInterval, r); }
+    eRNX_READSTATUS OnTimeOfFirstObs(const RNX_DATETIME& r) override { return Keep(bFirst, oFirst, r); }
+    eRNX_READSTATUS OnTimeOfLastObs(const RNX_DATETIME& r) override { return Keep(bLast, oLast, r); }
+    eRNX_READSTATUS OnRcvClockOffsAppl(uint8_t u) override { return Keep(bRcvClockOffsAppl, uRcvClockOffsAppl, u); }
+    eRNX_READSTATUS OnDcbsApplied(const RNX_CORRAPPLIED& r) override { vDcbs.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnPcvsApplied(const RNX_CORRAPPLIED& r) override { vPcvs.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
+    {
+        vPhaseShifts.emplace_back(r, d);
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
+    {
+        vSlots.insert(vSlots.end(), r.begin(), r.end());
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override { return Keep(bBiases, oBiases, r); }
+    eRNX_READSTATUS OnLeapSeconds(const RNX_LEAPSECONDS& r) override { vLeap.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnLeapSecondsCurrent(const int32_t& r) override
+    {
+        vLeapCurrent.push_back(r);
+        return eRNX_READ_CONTINUE;
+    }
+    eRNX_READSTATUS OnNrOfSatellites(const uint8_t&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override { vEpochs.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override { vEvents.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
+    virtual ~CObsReadBack() = default;
+
+    bool bVersion = false, bProgram = false, bMarkerName = false, bMarkerNumber = false, bMarkerType = false,
+         bObserver = false, bReceiver = false, bAntenna = false, bPosition = false, bDelta = false,
+         bBoresight = false, bZeroAzimuth = false, bZeroXyz = false, bCenterOfMass = false, bInterval = false,
+         bFirst = false, bLast = false, bRcvClockOffsAppl = false, bBiases = false;
+    RNX_RINEXVERSIONTYPE oVersion;
+    RNX_PGMRUNBYDATE oProgram;
+    std::vector<std::string> vComments;
+    std::string sMarkerName, sMarkerNumber, sObserver, sAgency, asReceiver[3], asAntenna[2];
+    uint32_t uMarkerType = 0;
+    RNX_APPROXPOSITION oPosition;
+    RNX_ANTENNADELTA oDelta;
+    std::vector<RNX_ANTPHASECENTER> vPhaseCenters;
+    RNX_ANTENNAXYZ oBoresight, oZeroXyz, oCenterOfMass;
+    double dZeroAzimuth = 0.0, dInterval = 0.0;
+    std::vector<RNX_SYSOBSTYPES> vObsTypes;
+    RNX_DATETIME oFirst, oLast;
+    uint8_t uRcvClockOffsAppl = 0;
+    std::vector<RNX_CORRAPPLIED> vDcbs, vPcvs;
+    std::vector<std::pair<RNX_PHASESHIFT, double>> vPhaseShifts;
+    std::vector<RNX_GLOSLOTFRQ> vSlots;
+    RNX_GLOCODPHSBIS oBiases;
+    std::vector<RNX_LEAPSECONDS> vLeap;
+    std::vector<int32_t> vLeapCurrent;
+    std::vector<RNX_OBSEPOCH> vEpochs;
+    std::vector<RNX_OBSEVENT> vEvents;
+
+private:
+    template <class T>
+    static eRNX_READSTATUS Keep(bool& rbGiven, T& roField, const T& roValue)
+    {
+        rbGiven = true;
+        roField = roValue;
+        return eRNX_READ_CONTINUE;
+    }
+};
+
+namespace obsdetail {
+
+inline std::string Three(const char* pWhat, int iDecimals, double a1, double a2, double a3, double b1, double b2,
+                         double b3)
+{
+    if (SameFixed(a1, b1, iDecimals) && SameFixed(a2, b2, iDecimals) && SameFixed(a3, b3, iDecimals))
+        return std::string();
+    return std::string(pWhat) + " written " + FixedText(a1, iDecimals) + " " + FixedText(a2, iDecimals) + " " +
+           FixedText(a3, iDecimals) + " read " + FixedText(b1, iDecimals) + " " + FixedText(b2, iDecimals) + " " +
+           FixedText(b3, iDecimals);
+}
+
+inline std::string Text(const char* pWhat, const std::string& rsWritten, size_t uWidth, const std::string& rsRead)
+{
+    const std::string sWanted = NameText(rsWritten, uWidth);
+    return sWanted == rsRead ? std::string()
+                             : std::string(pWhat) + " written " + Quoted(sWanted) + " read " + Quoted(rsRead);
+}
+
+// Whether the reader delivers the value under its options.
+inline bool Delivered(const RNX_OBSVALUE& roValue, uint32_t uOptions)
+{
+    const bool bKeepZero = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
+    if (std::isnan(roValue.dValue))
+        return false;
+    const bool bZeroKept = bKeepZero && roValue.uSSI >= 1 && roValue.uSSI <= 9;
+    switch (roValue.oCode.uType) {
+    case eRNX_OBSTYPE_C:
+    case eRNX_OBSTYPE_L:
+    case eRNX_OBSTYPE_D:
+    case eRNX_OBSTYPE_S:
+        return roValue.dValue != 0.0 || bZeroKept;
+    case eRNX_OBSTYPE_I:
+        return bKeepZero && (roValue.dValue != 0.0 || bZeroKept);
+    default:
+        return false;
+    }
+}
+
+inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE* pCode)
+{
+    if (uSystem < 32 && (roExpected.uExcludedSystems & (1u << uSystem)) != 0)
+        return true;
+    for (const RNX_OBSKEY& roKey : roExpected.vExclusions) {
+        if (roKey.iSystem != 0 && static_cast<uint32_t>(roKey.iSystem) != uSystem)
+            continue;
+        if (roKey.uSatellite != 0 && roKey.uSatellite != uSatellite)
+            continue;
+        if (pCode == nullptr && roKey.oCode != RNX_OBSCODE())
+            continue;
+        if (pCode != nullptr && ((roKey.oCode.uType != 0 && roKey.oCode.uType != pCode->uType) ||
+                                 (roKey.oCode.uBand != 0 && roKey.oCode.uBand != pCode->uBand) ||
+                                 (roKey.oCode.uAttribute != 0 && roKey.oCode.uAttribute != pCode->uAttribute)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
+{
+    if (roExpected.vObsTypes.empty())
+        return true;   // the writer collects them from the data
+    for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
+        if (roTypes.uSystem == uSystem)
+            return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
+    return false;
+}
+
+// Decimals a value keeps: 3, more by the digits of its scale factor.
+inline int ValueDecimals(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
+{
+    int iDecimals = 3;
+    for (const auto& roFactor : roExpected.vScaleFactors) {
+        if (roFactor.first.uSystem != uSystem)
+            continue;
+        const auto& rvCodes = roFactor.first.vCodes;
+        if (!rvCodes.empty() && std::find(rvCodes.begin(), rvCodes.end(), roCode) == rvCodes.end())
+            continue;
+        iDecimals = 3 + static_cast<int>(std::lround(std::log10(std::max<double>(1.0, roFactor.second))));
+    }
+    return iDecimals;
+}
+
+inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
+                                    const RNX_SATOBS& roWritten, const RNX_SATOBS* pRead, uint32_t uOptions)
+{
+    const std::string sWhere = rsEpoch + " " + SatelliteText(roWritten.uSystem, roWritten.uSatellite);
+    size_t uNext = 0;   // values come back in the order written
+    for (const RNX_OBSVALUE& roValue : roWritten.vValues) {
+        if (!Delivered(roValue, uOptions) || !Declared(roExpected, roWritten.uSystem, roValue.oCode) ||
+            Excluded(roExpected, roWritten.uSystem, roWritten.uSatellite, &roValue.oCode))
+            continue;
+        if (pRead == nullptr)
+            return sWhere + " missing (" + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + ")";
+        size_t uFound = uNext;
+        while (uFound < pRead->vValues.size() && pRead->vValues[uFound].oCode != roValue.oCode)
+            ++uFound;
+        if (uFound == pRead->vValues.size())
+            return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + " missing";
+        const RNX_OBSVALUE& roBack = pRead->vValues[uFound];
+        uNext = uFound + 1;
+        const int iDecimals = ValueDecimals(roExpected, roWritten.uSystem, roValue.oCode);
+        if (!SameFixed(roValue.dValue, roBack.dValue, iDecimals))
+            return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, iDecimals + 3) +
+                   " read " + FixedText(roBack.dValue, iDecimals + 3);
+        if (roValue.uLLI != roBack.uLLI)
+            return sWhere + ": " + CodeText(roValue.oCode) + " LLI written " + std::to_string(roValue.uLLI) +
+                   " read " + std::to_string(roBack.uLLI);
+        if (roValue.uSSI != roBack.uSSI)
+            return sWhere + ": " + CodeText(roValue.oCode) + " SSI written " + std::to_string(roValue.uSSI) +
+                   " read " + std::to_string(roBack.uSSI);
+    }
+    if (pRead == nullptr)
+        return std::string();
+    // Nothing comes back that was not written.
+    for (const RNX_OBSVALUE& roBack : pRead->vValues) {
+        bool bWritten = false;
+        for (const RNX_OBSVALUE& roValue : roWritten.vValues)
+            bWritten = bWritten || roValue.oCode == roBack.oCode;
+        if (!bWritten)
+            return sWhere + ": " + CodeText(roBack.oCode) + " read " + FixedText(roBack.dValue, 3) + " not written";
+    }
+    return std::string();
+}
+
+inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
+                                const RNX_OBSEPOCH& roRead)
+{
+    const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
+    if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
+        return sEpoch + " missing (read " + TimeText(roRead.oEpoch, 7) + ", time system " +
+               std::to_string(roRead.oEpoch.uTimeSystem) + " in its place)";
+    if (roWritten.uFlag != roRead.uFlag)
+        return sEpoch + ": flag written " + std::to_string(roWritten.uFlag) + " read " + std::to_string(roRead.uFlag);
+    if (!SameFixed(roWritten.dRcvClockOffset, roRead.dRcvClockOffset, 12))
+        return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
+               FixedText(roRead.dRcvClockOffset, 12);
+    for (const RNX_SATOBS& roSatellite : roWritten.vSatellites) {
+        if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr))
+            continue;
+        const RNX_SATOBS* pRead = nullptr;
+        for (const RNX_SATOBS& roBack : roRead.vSatellites)
+            if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite)
+                pRead = &roBack;
+        const std::string sSatellite = CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions);
+        if (!sSatellite.empty())
+            return sSatellite;
+    }
+    for (const RNX_SATOBS& roBack : roRead.vSatellites) {
+        bool bWritten = false;
+        for (const RNX_SATOBS& roSatellite : roWritten.vSatellites)
+            bWritten = bWritten || (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite);
+        if (!bWritten)
+            return sEpoch + ": satellite " + SatelliteText(roBack.uSystem, roBack.uSatellite) + " read, not written";
+    }
+    return std::string();
+}
+
+inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObsReadBack& roRead)
+{
+    const bool b304 = VersionCodeOf(roRead.oVersion.fVersion) >= eRNX_VERSION_304;
+    for (const auto& roShift : roExpected.vPhaseShifts) {
+        if (roShift.first.oCode == RNX_OBSCODE())
+            continue;   // "no corrections" entries: the writer writes its own
+        const std::string sWhat = "SYS / PHASE SHIFT " + SystemLetter(roShift.first.uSystem) + " " +
+                                  CodeText(roShift.first.oCode);
+        const std::pair<RNX_PHASESHIFT, double>* pFound = nullptr;
+        for (const auto& roBack : roRead.vPhaseShifts)
+            if (roBack.first.uSystem == roShift.first.uSystem && roBack.first.oCode == roShift.first.oCode &&
+                (b304 || roBack.first.vSatellites == roShift.first.vSatellites))
+                pFound = &roBack;
+        if (pFound == nullptr)
+            return sWhat + " missing";
+        if (!(b304 && !roShift.first.vSatellites.empty()) && !SameFixed(roShift.second, pFound->second, 5))
+            return sWhat + ": correction written " + FixedText(roShift.second, 5) + " read " +
+                   FixedText(pFound->second, 5);
+    }
+    return std::string();
+}
+
+inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
+{
+    if (!r.bVersion)
+        return "RINEX VERSION / TYPE missing";
+    if (e.bVersionType && !SameVersion(e.oVersionType.fVersion, r.oVersion.fVersion))
+        return "RINEX VERSION / TYPE: version written " + FixedText(e.oVersionType.fVersion, 2) + " read " +
+               FixedText(r.oVersion.fVersion, 2);
+    if (r.oVersion.uFileType != eRNX_FILETYPE_OBS)
+        return "RINEX VERSION / TYPE: file type read " + std::to_string(r.oVersion.uFileType);
+    if (!e.vObsTypes.empty()) {
+        bool bOne = true;
+        for (const RNX_SYSOBSTYPES& t : e.vObsTypes)
+            bOne = bOne && t.uSystem == e.vObsTypes.front().uSystem;
+        const uint32_t uSystem = bOne ? e.vObsTypes.front().uSystem : uint32_t(eRNX_SYS_MIXED);
+        if (r.oVersion.uSatSystem != uSystem)
+            return "RINEX VERSION / TYPE: system of the declared types " + SystemLetter(uSystem) + " read " +
+                   SystemLetter(r.oVersion.uSatSystem);
+    }
+    if (e.bProgram) {
+        if (!r.bProgram)
+            return "PGM / RUN BY / DATE missing";
+        const std::string s = CompareProgram(e.oProgram, r.oProgram, true);
+        if (!s.empty())
+            return s;
+    }
+    std::string s = MissingComment(e.vComments, r.vComments);
+    if (!s.empty())
+        return s;
+    if (!r.bMarkerName)
+        return "MARKER NAME missing";
+    if (!(s = Text("MARKER NAME", e.bMarkerName ? e.sMarkerName : std::string("MARKER"), 60, r.sMarkerName)).empty())
+        return s;
+    if (e.bMarkerNumber && !(s = Text("MARKER NUMBER", e.sMarkerNumber, 20, r.sMarkerNumber)).empty())
+        return s;
+    if (e.bMarkerType && e.uMarkerType != r.uMarkerType)
+        return "MARKER TYPE written " + std::to_string(e.uMarkerType) + " read " + std::to_string(r.uMarkerType);
+    if (e.bObserver && (!(s = Text("OBSERVER", e.sObserver, 20, r.sObserver)).empty() ||
+                        !(s = Text("AGENCY", e.sAgency, 40, r.sAgency)).empty()))
+        return s;
+    if (e.bReceiver && (!(s = Text("REC #", e.asReceiver[0], 20, r.asReceiver[0])).empty() ||
+                        !(s = Text("receiver type", e.asReceiver[1], 20, r.asReceiver[1])).empty() ||
+                        !(s = Text("receiver version", e.asReceiver[2], 20, r.asReceiver[2])).empty()))
+        return s;
+    if (e.bAntenna && (!(s = Text("ANT #", e.asAntenna[0], 20, r.asAntenna[0])).empty() ||
+                       !(s = Text("antenna type", e.asAntenna[1], 20, r.asAntenna[1])).empty()))
+        return s;
+    if (e.bPosition && e.oPosition.uKind != eRNX_COORD_NONE) {
+        if (!r.bPosition)
+            return "APPROX POSITION XYZ missing";
+        if (!(s = Three("APPROX POSITION XYZ", 4, e.oPosition.dC1, e.oPosition.dC2, e.oPosition.dC3, r.oPosition.dC1,
+                        r.oPosition.dC2, r.oPosition.dC3))
+                 .empty())
+            return s;
+    }
+    if (e.bDelta) {
+        if (!r.bDelta)
+            return "ANTENNA: DELTA missing";
+        const bool bXyz = e.oDelta.uKind == 1 || e.oDelta.uKind == 2 || e.oDelta.uKind == 5;
+        if ((r.oDelta.uKind == eRNX_COORD_DELTA_XYZ) != bXyz)
+            return std::string("ANTENNA: DELTA written as ") + (bXyz ? "X/Y/Z" : "H/E/N") + " read kind " +
+                   std::to_string(r.oDelta.uKind);
+        if (!(s = Three("ANTENNA: DELTA", 4, e.oDelta.dC1, e.oDelta.dC2, e.oDelta.dC3, r.oDelta.dC1, r.oDelta.dC2,
+                        r.oDelta.dC3))
+                 .empty())
+            return s;
+    }
+    for (const RNX_ANTPHASECENTER& p : e.vPhaseCenters) {
+        const RNX_ANTPHASECENTER* pRead = nullptr;
+        for (const RNX_ANTPHASECENTER& b : r.vPhaseCenters)
+            if (b.uSystem == p.uSystem && b.oCode == p.oCode)
+                pRead = &b;
+        if (pRead == nullptr)
+            return "ANTENNA: PHASECENTER " + SystemLetter(p.uSystem) + " " + CodeText(p.oCode) + " missing";
+        if (!(s = Three("ANTENNA: PHASECENTER", 4, p.oOffset.dC1, p.oOffset.dC2, p.oOffset.dC3, pRead->oOffset.dC1,
+                        pRead->oOffset.dC2, pRead->oOffset.dC3))
+                 .empty())
+            return s;
+    }
+    const struct {
+        bool bWritten, bRead;
+        const char* pWhat;
+        const RNX_ANTENNAXYZ *pWritten, *pRead;
+    } aXyz[] = {{e.bBoresight, r.bBoresight, "ANTENNA: B.SIGHT XYZ", &e.oBoresight, &r.oBoresight},
+                {e.bZeroXyz, r.bZeroXyz, "ANTENNA: ZERODIR XYZ", &e.oZeroXyz, &r.oZeroXyz},
+                {e.bCenterOfMass, r.bCenterOfMass, "CENTER OF MASS: XYZ", &e.oCenterOfMass, &r.oCenterOfMass}};
+    for (const auto& x : aXyz) {
+        if (!x.bWritten)
+            continue;
+        if (!x.bRead)
+            return std::string(x.pWhat) + " missing";
+        if (!(s = Three(x.pWhat, 4, x.pWritten->dC1, x.pWritten->dC2, x.pWritten->dC3, x.pRead->dC1, x.pRead->dC2,
+                        x.pRead->dC3))
+                 .empty())
+            return s;
+    }
+    if (e.bZeroAzimuth && (!r.bZeroAzimuth || !SameFixed(e.dZeroAzimuth, r.dZeroAzimuth, 4)))
+        return "ANTENNA: ZERODIR AZI written " + FixedText(e.dZeroAzimuth, 4) + " read " +
+               (r.bZeroAzimuth ? FixedText(r.dZeroAzimuth, 4) : std::string("nothing"));
+    for (const RNX_SYSOBSTYPES& t : e.vObsTypes) {
+        const RNX_SYSOBSTYPES* pRead = nullptr;
+        for (const RNX_SYSOBSTYPES& b : r.vObsTypes)
+            if (b.uSystem == t.uSystem)
+                pRead = &b;
+        if (pRead == nullptr)
+            return "SYS / # / OBS TYPES of " + SystemLetter(t.uSystem) + " missing";
+        for (size_t u = 0; u < t.vCodes.size() || u < pRead->vCodes.size(); ++u) {
+            const std::string sWritten = u < t.vCodes.size() ? CodeText(t.vCodes[u]) : std::string("nothing");
+            const std::string sRead = u < pRead->vCodes.size() ? CodeText(pRead->vCodes[u]) : std::string("nothing");
+            if (sWritten != sRead)
+                return "SYS / # / OBS TYPES of " + SystemLetter(t.uSystem) + ": type " + std::to_string(u + 1) +
+                       " written " + sWritten + " read " + sRead;
+        }
+    }
+    for (const RNX_SYSOBSTYPES& b : r.vObsTypes) {
+        bool bWritten = e.vObsTypes.empty();
+        for (const RNX_SYSOBSTYPES& t : e.vObsTypes)
+            bWritten = bWritten || t.uSystem == b.uSystem;
+        if (!bWritten)
+            return "SYS / # / OBS TYPES of " + SystemLetter(b.uSystem) + " read, not written";
+    }
+    if (e.bRcvClockOffsAppl && (!r.bRcvClockOffsAppl || (r.uRcvClockOffsAppl != 0) != e.bRcvClockOffsApplied))
+        return std::string("RCV CLOCK OFFS APPL written ") + (e.bRcvClockOffsApplied ? "1" : "0") + " read " +
+               (r.bRcvClockOffsAppl ? std::to_string(r.uRcvClockOffsAppl) : std::string("nothing"));
+    const struct {
+        const char* pWhat;
+        const std::vector<RNX_CORRAPPLIED>*pWritten, *pRead;
+    } aCorrections[] = {{"SYS / DCBS APPLIED", &e.vDcbs, &r.vDcbs}, {"SYS / PCVS APPLIED", &e.vPcvs, &r.vPcvs}};
+    for (const auto& c : aCorrections) {
+        for (size_t u = 0; u < c.pWritten->size(); ++u) {
+            const RNX_CORRAPPLIED& w = (*c.pWritten)[u];
+            if (u >= c.pRead->size())
+                return std::string(c.pWhat) + " " + SystemLetter(w.uSystem) + " missing";
+            const RNX_CORRAPPLIED& b = (*c.pRead)[u];
+            if (b.uSystem != w.uSystem || NameText(w.sProgram, 17) != b.sProgram || NameText(w.sSource, 40) != b.sSource)
+                return std::string(c.pWhat) + " written " + SystemLetter(w.uSystem) + " " +
+                       Quoted(NameText(w.sProgram, 17)) + " " + Quoted(NameText(w.sSource, 40)) + " read " +
+                       SystemLetter(b.uSystem) + " " + Quoted(b.sProgram) + " " + Quoted(b.sSource);
+        }
+    }
+    if (!(s = ComparePhaseShifts(e, r)).empty())
+        return s;
+    for (const RNX_GLOSLOTFRQ& w : e.vSlots) {
+        bool bFound = false;
+        for (const RNX_GLOSLOTFRQ& b : r.vSlots)
+            bFound = bFound || (b.uSlot == w.uSlot && b.iFrequencyNumber == w.iFrequencyNumber);
+        if (!bFound)
+            return "GLONASS SLOT / FRQ # R" + std::to_string(w.uSlot) + " " + std::to_string(w.iFrequencyNumber) +
+                   " missing";
+    }
+    if (e.bBiases) {
+        if (!r.bBiases)
+            return "GLONASS COD/PHS/BIS missing";
+        const double ad[4][2] = {{e.oBiases.dC1C, r.oBiases.dC1C},
+                                 {e.oBiases.dC1P, r.oBiases.dC1P},
+                                 {e.oBiases.dC2C, r.oBiases.dC2C},
+                                 {e.oBiases.dC2P, r.oBiases.dC2P}};
+        const char* apNames[4] = {"C1C", "C1P", "C2C", "C2P"};
+        for (int i = 0; i < 4; ++i)
+            if (!SameFixed(ad[i][0], ad[i][1], 3))
+                return std::string("GLONASS COD/PHS/BIS ") + apNames[i] + " written " + FixedText(ad[i][0], 3) +
+                       " read " + FixedText(ad[i][1], 3);
+    }
+    if (e.bLeap && !(s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, r.vLeapCurrent, r.vLeap)).empty())
+        return s;
+    return std::string();
+}
+
+// INTERVAL and the times of first and last observation follow from the epochs written.
+inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& r)
+{
+    if (e.vEpochs.size() >= 2) {
+        double dSmallest = 0.0;
+        for (size_t u = 1; u < e.vEpochs.size(); ++u) {
+            const double d = SecondsBetween(RoundedTime(e.vEpochs[u - 1].oEpoch, 7), RoundedTime(e.vEpochs[u].oEpoch, 7));
+            if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
+                dSmallest = d;
+        }
+        if (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3))
+            return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
+                   (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
+    }
+    if (!e.vEpochs.empty()) {
+        if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
+            return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
+                   " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
+        if (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7))
+            return "TIME OF LAST OBS: last epoch written " + TimeText(RoundedTime(e.vEpochs.back().oEpoch, 7), 7) +
+                   " read " + (r.bLast ? TimeText(r.oLast, 7) : std::string("nothing"));
+    }
+    return std::string();
+}
+
+} // namespace obsdetail
+
+// Reads the observation file and compares it with what was written.
+inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpected)
+{
+    CObsReadBack oRead;
+    std::string s = ReadAndCheckReports(rsPath, roExpected, [&](IRnxReader& r) { r.SetOutputObs(&oRead); });
+    if (!s.empty())
+        return Differs(s);
+    if (!(s = obsdetail::CompareHeader(roExpected, oRead)).empty())
+        return Differs(s);
+    size_t uRead = 0;
+    for (const RNX_OBSEPOCH& roEpoch : roExpected.vEpochs) {
+        if (uRead == oRead.vEpochs.size())
+            return Differs("epoch " + TimeText(RoundedTime(roEpoch.oEpoch, 7), 7) + " missing (" +
+                           std::to_string(oRead.vEpochs.size()) + " epochs read of " +
+                           std::to_string(roExpected.vEpochs.size()) + " written)");
+        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++])).empty())
+            return Differs(s);
+    }
+    if (uRead < oRead.vEpochs.size())
+        return Differs("epoch " + TimeText(oRead.vEpochs[uRead].oEpoch, 7) + " read, not written");
+    if (!(s = obsdetail::CompareEpochTimes(roExpected, oRead)).empty())
+        return Differs(s);
+    // The writer's own in-body header records carry no time.
+    std::vector<RNX_OBSEVENT> vEvents;
+    for (const RNX_OBSEVENT& roEvent : oRead.vEvents)
+        if (!(roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset()))
+            vEvents.push_back(roEvent);
+    size_t uEvent = 0;
+    for (const RNX_OBSEVENT& roEvent : roExpected.vEvents) {
+        if (roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset())
+            continue;
+        const std::string sWhat = "event of flag " + std::to_string(static_cast<int>(roEvent.uFlag) - 1) + " at " +
+                                  TimeText(RoundedTime(roEvent.oEpoch, 7), 7);
+        if (uEvent == vEvents.size())
+            return Differs(sWhat + " missing");
+        const RNX_OBSEVENT& roBack = vEvents[uEvent++];
+        if (roBack.uFlag != roEvent.uFlag || !SameTime(roEvent.oEpoch, roBack.oEpoch, 7, !roEvent.oEpoch.IsUnset()))
+            return Differs(sWhat + " missing (read flag " + std::to_string(static_cast<int>(roBack.uFlag) - 1) +
+                           " at " + TimeText(roBack.oEpoch, 7) + " in its place)");
+    }
+    if (uEvent < vEvents.size())
+        return Differs("event of flag " + std::to_string(static_cast<int>(vEvents[uEvent].uFlag) - 1) + " at " +
+                       TimeText(vEvents[uEvent].oEpoch, 7) + " read, not written");
+    return Ok();
+}
+
+// An observation writer input that hands every call to the library's input and notes in the
+// expected object what that input accepted (returned 0).
+class CRecordingInputObs : public IRnxWriterInputObs {
+public:
+    CRecordingInputObs(IRnxWriterInputObs& roInput, CExpectedObs& roExpected) : oIn(roInput), oExpected(roExpected) {}
+    virtual ~CRecordingInputObs() = default;
+    CRecordingInputObs(const CRecordingInputObs&) = delete;
+    CRecordingInputObs& operator=(const CRecordingInputObs&) = delete;
+
+    // The input stays the host's to release.
+    void Release() override {}
+    void GetOptions(uint32_t& r) override { oIn.GetOptions(r); }
+    void SetOptions(const uint32_t& r) override { oIn.SetOptions(r); }
+    void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
+    void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
+    void ExcludeSystems(const uint32_t& r) override
+    {
+        oIn.ExcludeSystems(r);
+        oExpected.ExcludeSystems(r);
+    }
+    void AddExclusion(const RNX_OBSKEY& r) override
+    {
+        oIn.AddExclusion(r);
+        oExpected.AddExclusion(r);
+    }
+    void SetFilePeriod(uint32_t u, const uint16_t& r) override { oIn.SetFilePeriod(u, r); }
+    void SetStationId(const std::string& r) override { oIn.SetStationId(r); }
+    eRNX_ERROR SetOutputDirectory(const std::string& r) override { return oIn.SetOutputDirectory(r); }
+    void SetFileNameInfo(const std::string& b, const std::string& x, const uint16_t& c) override
+    {
+        oIn.SetFileNameInfo(b, x, c);
+    }
+    eRNX_ERROR SetFirstEpoch(const RNX_DATETIME& r) override { return oIn.SetFirstEpoch(r); }
+    eRNX_ERROR SetLastEpoch(const RNX_DATETIME& r) override { return oIn.SetLastEpoch(r); }
+    eRNX_ERROR SetEpochRange(const RNX_DATETIME& a, const RNX_DATETIME& b) override { return oIn.SetEpochRange(a, b); }
+    eRNX_ERROR Flush(bool b) override { return oIn.Flush(b); }
+    eRNX_ERROR FlushAll() override { return oIn.FlushAll(); }
+    eRNX_ERROR OpenFile(const std::string& r) override { return oIn.OpenFile(r); }
+
+    eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r) override
+    {
+        return Noted(oIn.SetRinexVersionType(r), [&] { oExpected.SetVersionType(r); });
+    }
+    eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& r) override
+    {
+        return Noted(oIn.SetPgmRunByDate(r), [&] { oExpected.SetProgram(r); });
+    }
+    eRNX_ERROR AddComment(const std::string& r) override
+    {
+        return Noted(oIn.AddComment(r), [&] {
+            if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0)
+                oExpected.AddComment(r);
+        });
+    }
+    eRNX_ERROR SetMarkerName(const std::string& r) override
+    {
+        return Noted(oIn.SetMarkerName(r), [&] { oExpected.SetMarkerName(r); });
+    }
+    eRNX_ERROR SetMarkerNumber(const std::string& r) override
+    {
+        return Noted(oIn.SetMarkerNumber(r), [&] { oExpected.SetMarkerNumber(r); });
+    }
+    eRNX_ERROR SetMarkerType(const uint32_t& u, const std::string& t) override
+    {
+        return Noted(oIn.SetMarkerType(u, t), [&] { oExpected.SetMarkerType(u); });
+    }
+    eRNX_ERROR SetObserverAgency(const std::string& o, const std::string& a) override
+    {
+        return Noted(oIn.SetObserverAgency(o, a), [&] { oExpected.SetObserverAgency(o, a); });
+    }
+    eRNX_ERROR SetReceiver(const std::string& n, const std::string& t, const std::string& v) override
+    {
+        return Noted(oIn.SetReceiver(n, t, v), [&] { oExpected.SetReceiver(n, t, v); });
+    }
+    eRNX_ERROR SetAntenna(const std::string& n, const std::string& t) override
+    {
+        return Noted(oIn.SetAntenna(n, t), [&] { oExpected.SetAntenna(n, t); });
+    }
+    eRNX_ERROR SetApproxPosition(const RNX_APPROXPOSITION& r) override
+    {
+        return Noted(oIn.SetApproxPosition(r), [&] { oExpected.SetApproxPosition(r); });
+    }
+    eRNX_ERROR SetAntennaDelta(const RNX_ANTENNADELTA& r) override
+    {
+        return Noted(oIn.SetAntennaDelta(r), [&] { oExpected.SetAntennaDelta(r); });
+    }
+    eRNX_ERROR SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
+    {
+        return Noted(oIn.SetAntennaPhaseCenter(r), [&] { oExpected.AddAntennaPhaseCenter(r); });
+    }
+    eRNX_ERROR SetAntennaBoresight(const RNX_ANTENNAXYZ& r) override
+    {
+        return Noted(oIn.SetAntennaBoresight(r), [&] { oExpected.SetAntennaBoresight(r); });
+    }
+    eRNX_ERROR SetAntennaZeroDirAzimuth(const double& r) override
+    {
+        return Noted(oIn.SetAntennaZeroDirAzimuth(r), [&] { oExpected.SetAntennaZeroDirAzimuth(r); });
+    }
+    eRNX_ERROR SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& r) override
+    {
+        return Noted(oIn.SetAntennaZeroDirXyz(r), [&] { oExpected.SetAntennaZeroDirXyz(r); });
+    }
+    eRNX_ERROR SetCenterOfMass(const RNX_ANTENNAXYZ& r) override
+    {
+        return Noted(oIn.SetCenterOfMass(r), [&] { oExpected.SetCenterOfMass(r); });
+    }
+    eRNX_ERROR SetSysObsTypes(const RNX_SYSOBSTYPES& r) override
+    {
+        return Noted(oIn.SetSysObsTypes(r), [&] { oExpected.SetSysObsTypes(r); });
+    }
+    eRNX_ERROR SetSignalStrengthUnit(const uint32_t& u, const std::string& t) override
+    {
+        return oIn.SetSignalStrengthUnit(u, t);
+    }
+    eRNX_ERROR SetInterval(const double& d, const double& t) override
+    {
+        return Noted(oIn.SetInterval(d, t), [&] { oExpected.SetInterval(d); });
+    }
+    eRNX_ERROR SetRcvClockOffsApplied(const bool& b) override
+    {
+        return Noted(oIn.SetRcvClockOffsApplied(b), [&] { oExpected.SetRcvClockOffsApplied(b); });
+    }
+    eRNX_ERROR SetDcbsApplied(const RNX_CORRAPPLIED& r) override
+    {
+        return Noted(oIn.SetDcbsApplied(r), [&] { oExpected.AddDcbsApplied(r); });
+    }
+    eRNX_ERROR SetPcvsApplied(const RNX_CORRAPPLIED& r) override
+    {
+        return Noted(oIn.SetPcvsApplied(r), [&] { oExpected.AddPcvsApplied(r); });
+    }
+    eRNX_ERROR SetScaleFactor(const RNX_SCALEFACTOR& r, const uint16_t& u) override
+    {
+        return Noted(oIn.SetScaleFactor(r, u), [&] { oExpected.SetScaleFactor(r, u); });
+    }
+    eRNX_ERROR SetPhaseShift(const RNX_PHASESHIFT& r, const double& d) override
+    {
+        return Noted(oIn.SetPhaseShift(r, d), [&] { oExpected.AddPhaseShift(r, d); });
+    }
+    eRNX_ERROR SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
+    {
+        return Noted(oIn.SetGlonassSlotFrq(r), [&] { oExpected.SetGlonassSlotFrq(r); });
+    }
+    eRNX_ERROR SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) override
+    {
+        return Noted(oIn.SetGlonassCodPhsBis(r), [&] { oExpected.SetGlonassCodPhsBis(r); });
+    }
+    eRNX_ERROR SetLeapSeconds(const RNX_LEAPSECONDS& r) override
+    {
+        return Noted(oIn.SetLeapSeconds(r), [&] { oExpected.SetLeapSeconds(r); });
+    }
+    eRNX_ERROR SetLeapSecondsValue(const int32_t& r) override
+    {
+        return Noted(oIn.SetLeapSecondsValue(r), [&] { oExpected.SetLeapSecondsValue(r); });
+    }
+    // The record as the host gave it: what the writer changes in it must come back equal.
+    eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& r) override
+    {
+        const RNX_OBSEPOCH oGiven = r;
+        return Noted(oIn.WriteEpoch(r), [&] { AddEpoch(oGiven); });
+    }
+    eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& r) override
+    {
+        return Noted(oIn.WriteEpochCopy(r), [&] { AddEpoch(r); });
+    }
+    eRNX_ERROR WriteEvent(const RNX_OBSEVENT& r) override
+    {
+        return Noted(oIn.WriteEvent(r), [&] { oExpected.AddEvent(r); });
+    }
+    eRNX_ERROR Reserved48() override { return oIn.Reserved48(); }
+    eRNX_ERROR SetStationHeader(const RNX_OBSHEADER& r) override
+    {
+        return Noted(oIn.SetStationHeader(r), [&] {
+            oExpected.SetMarkerName(r.sMarkerName);
+            oExpected.SetMarkerNumber(r.sMarkerNumber);
+            oExpected.SetObserverAgency(r.sObserver, r.sAgency);
+            oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
+            oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
+            for (const RNX_SYSOBSTYPES& t : r.vObsTypes)
+                oExpected.SetSysObsTypes(t);
+        });
+    }
+
+private:
+    void AddEpoch(const RNX_OBSEPOCH& r)
+    {
+        if ((uOutputMode & eRNX_OM_NO_DATA) == 0)
+            oExpected.AddEpoch(r);
+    }
+    template <class TNote>
+    static eRNX_ERROR Noted(eRNX_ERROR eResult, TNote&& note)
+    {
+        if (eResult == eRNX_S_OK)
+            note();
+        return eResult;
+    }
+
+    IRnxWriterInputObs& oIn;
+    CExpectedObs& oExpected;
+    uint32_t uOutputMode = 0;
+};
+
+} // namespace readback
+
+#endif
