@@ -1,12 +1,11 @@
 // Harness of the writer targets: a facade with or without a listener and frequency manager, the
-// version from the input, the driver's calls, then the read-back check of every file written.
+// version from the input, the driver's calls, then the read-back comparison of every file written.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_readback.h"
 #include "fuzz_read_setup.h"
 #include "fuzz_scratch.h"
 #include "fuzz_write.h"
@@ -61,13 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     }
     ReleaseRnxWriter(pWriter);
 
-    FuzzReadBackRules oRules;
-    oRules.uFileType = pDriver->FileType();
-    oRules.uRecordsWritten = pDriver->uRecordsWritten;
-    oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
-    oRules.bSbasEventLines = pDriver->FileType() == eRNX_FILETYPE_SBAS;
-    const CFuzzWriterDriver& roDriver = *pDriver;
-    oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roLog) { return roDriver.RecordsRead(roLog); };
-    FuzzCheckWrittenFiles(sFolder, oRules, "writer");
+    if (fuzzscratch::Escaped()) {
+        std::fprintf(stderr, "fuzz: writer: a file was written outside the output folder\n");
+        std::abort();
+    }
+    // A write error reported to the listener promises nothing after it, as a returned one.
+    for (uint32_t uError : oLog.vErrors)
+        if (uError == eRNX_E_FILE_WRITE_ERROR)
+            pDriver->oCalls.WriteFailed();
+    if (oLog.Messages(eRNX_E_FILE_WRITE_ERROR) > 0)
+        pDriver->oCalls.WriteFailed();
+    pDriver->Check(sFolder);
     return 0;
 }

@@ -126,6 +126,8 @@ public:
     void ExcludeSystems(uint32_t uMask) { uExcludedSystems = uMask; }
     void AddExclusion(const RNX_OBSKEY& r) { vExclusions.push_back(r); }
     void AddEpoch(const RNX_OBSEPOCH& r) { vEpochs.push_back(r); }
+    // Without the writer's eRNX_WO_ALL_INDICATORS only phase values carry their LLI and SSI.
+    void SetIndicatorsForAll(bool b) { bIndicatorsForAll = b; }
     void AddEvent(const RNX_OBSEVENT& r) { vEvents.push_back(r); }
 
     bool bMarkerName = false, bMarkerNumber = false, bMarkerType = false, bObserver = false, bReceiver = false,
@@ -151,6 +153,7 @@ public:
     RNX_GLOCODPHSBIS oBiases;
     bool bLeap = false, bLeapRecord = false;
     RNX_LEAPSECONDS oLeap;
+    bool bIndicatorsForAll = true;
     uint32_t uExcludedSystems = 0;
     std::vector<RNX_OBSKEY> vExclusions;
     std::vector<RNX_OBSEPOCH> vEpochs;
@@ -374,10 +377,11 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
         if (!SameFixed(roValue.dValue, roBack.dValue, iDecimals))
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, iDecimals + 3) +
                    " read " + FixedText(roBack.dValue, iDecimals + 3);
-        if (roValue.uLLI != roBack.uLLI)
+        const bool bIndicators = roExpected.bIndicatorsForAll || roValue.oCode.uType == eRNX_OBSTYPE_L;
+        if (bIndicators && roValue.uLLI != roBack.uLLI)
             return sWhere + ": " + CodeText(roValue.oCode) + " LLI written " + std::to_string(roValue.uLLI) +
                    " read " + std::to_string(roBack.uLLI);
-        if (roValue.uSSI != roBack.uSSI)
+        if (bIndicators && roValue.uSSI != roBack.uSSI)
             return sWhere + ": " + CodeText(roValue.oCode) + " SSI written " + std::to_string(roValue.uSSI) +
                    " read " + std::to_string(roBack.uSSI);
     }
