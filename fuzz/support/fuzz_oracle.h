@@ -49,6 +49,10 @@ public:
     // The host's time window: records outside it need not come back, and the header times follow it.
     eRNX_ERROR Window(eRNX_ERROR eResult, const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast)
     {
+        if (bTrace)
+            std::fprintf(stderr, "  window %s - %s (time systems %u %u)\n", readback::TimeText(roFirst, 7).c_str(),
+                         readback::TimeText(roLast, 7).c_str(), static_cast<unsigned>(roFirst.uTimeSystem),
+                         static_cast<unsigned>(roLast.uTimeSystem));
         if (eResult == eRNX_S_OK) {
             vWindows.emplace_back(roFirst, roLast);
             bHeaderMoved = true;
@@ -101,6 +105,7 @@ public:
     bool bWriteFailed = false;    // a call returned 9 or 9 was reported: nothing is promised after it
     bool bUnchecked = false;      // the host asked for files no reader reads (records without a header)
     bool bSystemPerFile = false;  // the files carry systems of their own (a template, several writers)
+    bool bTrace = false;          // print each noted result (KVORINEX_FUZZ_TRACE)
     uint32_t uOptionsEver = 0, uOptionsAtStart = 0, uOptionsLost = 0;
     uint32_t uExcludedEver = 0;
     std::vector<RNX_OBSKEY> vExclusions;
@@ -108,6 +113,8 @@ public:
 private:
     eRNX_ERROR Note(eRNX_ERROR eResult)
     {
+        if (bTrace)
+            std::fprintf(stderr, "  -> %u\n", static_cast<unsigned>(eResult));
         if (eResult == eRNX_E_FILE_WRITE_ERROR)
             bWriteFailed = true;
         return eResult;

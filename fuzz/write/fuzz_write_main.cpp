@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
 
     std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
+    pDriver->oCalls.bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
     if (pDriver->Create(*pWriter, oIn, sFolder)) {
         // Bounded, so that every input runs in well under a second.
         for (int iStep = 0; iStep < 400 && !oIn.Empty(); ++iStep)
