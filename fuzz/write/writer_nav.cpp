@@ -62,13 +62,25 @@ private:
         return u < 220 ? static_cast<uint8_t>(1 + u % 40) : roIn.U8();
     }
     static uint16_t Small(CFuzzInput& roIn) { return roIn.U8() < 220 ? roIn.U8() : roIn.U16(); }
+    // A time of clock as a host has it: mostly in the message system's own time (GLONASS: UTC),
+    // sometimes unset or in any time system.
+    static RNX_DATETIME Toc(CFuzzInput& roIn, uint32_t uSystem)
+    {
+        static const uint32_t auOwn[] = {eRNX_TIME_NONE, eRNX_TIME_GPS, eRNX_TIME_UTC, eRNX_TIME_GAL,
+                                         eRNX_TIME_BDT,  eRNX_TIME_QZS, eRNX_TIME_IRN};
+        const bool bOwn = roIn.U8() < 220;
+        RNX_DATETIME o = roIn.Epoch();
+        if (bOwn && !o.IsUnset() && uSystem < sizeof(auOwn) / sizeof(auOwn[0]))
+            o.uTimeSystem = auOwn[uSystem];
+        return o;
+    }
 
     RNX_GPSEPHEMERIS Gps(CFuzzInput& roIn, uint32_t uSystem)
     {
         RNX_GPSEPHEMERIS o;
         o.uSystem = System(roIn, uSystem);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODE = Small(roIn);
         o.uCodesOnL2 = roIn.U8();
@@ -85,7 +97,7 @@ private:
         RNX_GLOEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_GLONASS);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uHealth = roIn.U8();
         o.iFrequencyNumber = static_cast<int8_t>(roIn.U8());
@@ -97,7 +109,7 @@ private:
         RNX_GALEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_GALILEO);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODnav = Small(roIn);
         o.uDataSources = roIn.U16();
@@ -110,7 +122,7 @@ private:
         RNX_BDSEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_BEIDOU);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uAODE = Small(roIn);
         o.uWeek = roIn.U16();
@@ -122,7 +134,7 @@ private:
         RNX_IRNEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_IRNSS);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODEC = Small(roIn);
         o.uWeek = roIn.U16();
