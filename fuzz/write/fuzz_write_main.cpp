@@ -17,7 +17,9 @@ void FuzzTrace(int iCall)
         std::fprintf(stderr, "call %d\n", iCall);
 }
 
-std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
+namespace {
+
+std::string OutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
 {
     switch (roIn.Pick(6)) {
     case 0:
@@ -31,6 +33,17 @@ std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
     default:
         return rsFolder;
     }
+}
+
+} // namespace
+
+std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
+{
+    const std::string sFolder = OutputFolder(roIn, rsFolder);
+    static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+    if (bTrace)
+        std::fprintf(stderr, "  folder \"%s\"\n", sFolder.c_str());
+    return sFolder;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)

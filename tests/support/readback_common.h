@@ -410,7 +410,8 @@ inline bool SameVersion(float fWritten, float fRead) { return std::fabs(fWritten
 inline std::string CompareProgram(const RNX_PGMRUNBYDATE& roWritten, const RNX_PGMRUNBYDATE& roRead,
                                   bool bSecondsAndZone)
 {
-    if (NameText(roWritten.sProgram, 20) != roRead.sProgram)
+    // A host that gives no program gets the writer's name.
+    if (!NameText(roWritten.sProgram, 20).empty() && NameText(roWritten.sProgram, 20) != roRead.sProgram)
         return "PGM / RUN BY / DATE: program written " + Quoted(NameText(roWritten.sProgram, 20)) + " read " +
                Quoted(roRead.sProgram);
     if (NameText(roWritten.sRunBy, 20) != roRead.sRunBy)

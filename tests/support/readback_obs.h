@@ -483,7 +483,9 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
         return s;
     if (!r.bMarkerName)
         return "MARKER NAME missing";
-    if (!(s = Text("MARKER NAME", e.bMarkerName ? e.sMarkerName : std::string("MARKER"), 60, r.sMarkerName)).empty())
+    // An empty marker name is none: the writer writes its default.
+    const bool bMarkerName = e.bMarkerName && !NameText(e.sMarkerName, 60).empty();
+    if (!(s = Text("MARKER NAME", bMarkerName ? e.sMarkerName : std::string("MARKER"), 60, r.sMarkerName)).empty())
         return s;
     if (e.bMarkerNumber && !(s = Text("MARKER NUMBER", e.sMarkerNumber, 20, r.sMarkerNumber)).empty())
         return s;
