@@ -632,7 +632,8 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
-        if (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3))
+        // Epochs all of one time have no spacing to write.
+        if (dSmallest > 0.0 && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
