@@ -3,15 +3,14 @@
 
 #include "IRnxWriterInputNav.h"
 #include "fuzz_copy.h"
+#include "fuzz_oracle_kinds.h"
 
 namespace {
 
 class CNavCopier : public IRnxReaderOutputNav {
 public:
     IRnxWriterInputNav* pWriter = nullptr;
-    uint64_t* puRecords = nullptr;
-    uint64_t uPerMessage = 1;   // files a message reaches
-    bool* pbOutsideReadable = nullptr;
+    CFuzzCalls* pCalls = nullptr;
     virtual ~CNavCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
@@ -21,7 +20,7 @@ public:
     {
         if (!(r.fVersion >= 3.0f && r.fVersion <= 3.04f) || r.uFileType != eRNX_FILETYPE_NAV || r.uSatSystem < 1 ||
             r.uSatSystem > 8)
-            *pbOutsideReadable = true;
+            pCalls->bUnchecked = true;
         return Go(pWriter->SetRinexVersionType(r));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
@@ -33,32 +32,28 @@ public:
     {
         return r < 0 ? eRNX_READ_CONTINUE : Go(pWriter->SetLeapSecondsValue(static_cast<uint32_t>(r), 0));
     }
-    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override { return Message(pWriter->WriteGpsEphemeris(r)); }
-    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override { return Message(pWriter->WriteGlonassEphemeris(r)); }
-    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override { return Message(pWriter->WriteGalileoEphemeris(r)); }
-    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override { return Message(pWriter->WriteBeidouEphemeris(r)); }
-    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override { return Message(pWriter->WriteQzssEphemeris(r)); }
-    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override { return Message(pWriter->WriteIrnssEphemeris(r)); }
+    eRNX_READSTATUS OnGpsRecord(const RNX_GPSEPHEMERIS& r) override { return Record(pWriter->WriteGpsEphemeris(r)); }
+    eRNX_READSTATUS OnGlonassRecord(const RNX_GLOEPHEMERIS& r) override { return Record(pWriter->WriteGlonassEphemeris(r)); }
+    eRNX_READSTATUS OnGalileoRecord(const RNX_GALEPHEMERIS& r) override { return Record(pWriter->WriteGalileoEphemeris(r)); }
+    eRNX_READSTATUS OnBeidouRecord(const RNX_BDSEPHEMERIS& r) override { return Record(pWriter->WriteBeidouEphemeris(r)); }
+    eRNX_READSTATUS OnQzssRecord(const RNX_GPSEPHEMERIS& r) override { return Record(pWriter->WriteQzssEphemeris(r)); }
+    eRNX_READSTATUS OnIrnssRecord(const RNX_IRNEPHEMERIS& r) override { return Record(pWriter->WriteIrnssEphemeris(r)); }
     eRNX_READSTATUS OnNavFile(const RNX_NAVFILE&) override { return eRNX_READ_CONTINUE; }
 
 private:
-    eRNX_READSTATUS Message(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    // Header items and records, noted for the oracle.
+    eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
-        *puRecords += uPerMessage;
-        return Go(eResult, pCall);
+        return FuzzCopyGo(*pCalls, true, eResult, pCall);
     }
-    // A file that cannot be written ends the copy; other refusals have been reported already.
-    static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    eRNX_READSTATUS Record(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
-        FuzzTrace(pCall, eResult);
-        return eResult == eRNX_E_FILE_WRITE_ERROR ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+        return FuzzCopyGo(*pCalls, false, eResult, pCall);
     }
 };
 
 class CNavCopyDriver : public CFuzzCopyDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_NAV; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         const uint8_t uSettings = roIn.U8();
@@ -71,15 +66,25 @@ public:
         pInput->SetFilePeriod(uPeriod % 4 == 0 ? eRNX_FILEPERIOD_SINGLE : 1 + uPeriod % 3, static_cast<uint16_t>(uPeriod / 4));
         pInput->SetOutputDirectory(rsFolder, 0);
         if (uSettings & 4)
-            pInput->OpenFile("copy.rnx");
-        oCopier.pWriter = pInput;
-        oCopier.puRecords = &uRecordsWritten;
-        oCopier.uPerMessage = uMask == 1u ? 2 : 1;
-        oCopier.pbOutsideReadable = &bHostVersionOutsideReadable;
+            oCalls.File(pInput->OpenFile("copy.rnx"));
+        // A template's files and the mixed one carry systems of their own, whatever the source's.
+        oCalls.bSystemPerFile = true;
+        pRecording.reset(new readback::CRecordingInputNav(*pInput, oAccepted));
+        oCopier.pWriter = pRecording.get();
+        oCopier.pCalls = &oCalls;
         return true;
     }
 
-    void Connect(IRnxReader& roReader) override { roReader.SetOutputNav(&oCopier); }
+    void Connect(IRnxReader& roReader, uint32_t uOptions, uint32_t uOptions2) override
+    {
+        oAccepted.SetReaderOptions(uOptions, uOptions2);
+        roReader.SetOutputNav(&oCopier);
+    }
+
+    void ExpectReport(uint32_t uCode, uint32_t uLabel) override
+    {
+        oAccepted.ExpectReport(uCode, uLabel, "reading the source gave it");
+    }
 
     void Release() override
     {
@@ -88,10 +93,12 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uNavRecords; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzNavKind>(rsFolder, oAccepted, oCalls, "copy"); }
 
 private:
     IRnxWriterInputNav* pInput = nullptr;
+    readback::CExpectedNav oAccepted;
+    std::unique_ptr<readback::CRecordingInputNav> pRecording;
     CNavCopier oCopier;
 };
 

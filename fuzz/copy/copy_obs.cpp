@@ -4,14 +4,14 @@
 #include "IRnxReaderOutputObs.h"
 #include "IRnxWriterInputObs.h"
 #include "fuzz_copy.h"
+#include "fuzz_oracle_kinds.h"
 
 namespace {
 
 class CObsCopier : public IRnxReaderOutputObs {
 public:
     IRnxWriterInputObs* pWriter = nullptr;
-    uint64_t* puRecords = nullptr;
-    bool* pbVersionOutsideReadable = nullptr;
+    CFuzzCalls* pCalls = nullptr;
     virtual ~CObsCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
@@ -24,7 +24,7 @@ public:
         const eRNX_ERROR eResult = pWriter->SetRinexVersionType(r);
         if (eResult == eRNX_S_OK && (!(r.fVersion >= 3.0f && r.fVersion <= 3.04f) || r.uFileType != eRNX_FILETYPE_OBS ||
                                      r.uSatSystem < 1 || r.uSatSystem > 8))
-            *pbVersionOutsideReadable = true;
+            pCalls->bUnchecked = true;
         return Go(eResult);
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
@@ -73,30 +73,29 @@ public:
     eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
     {
-        ++*puRecords;
-        return Go(pWriter->WriteEpochCopy(r));
+        return Record(pWriter->WriteEpochCopy(r));
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override
     {
-        ++*puRecords;
-        return Go(pWriter->WriteEvent(r));
+        return Record(pWriter->WriteEvent(r));
     }
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
 
 private:
-    // A file that cannot be written ends the copy; other refusals have been reported already.
-    static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    // Header items and records, noted for the oracle.
+    eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
-        FuzzTrace(pCall, eResult);
-        return eResult == eRNX_E_FILE_WRITE_ERROR ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+        return FuzzCopyGo(*pCalls, true, eResult, pCall);
+    }
+    eRNX_READSTATUS Record(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    {
+        return FuzzCopyGo(*pCalls, false, eResult, pCall);
     }
 };
 
 class CObsCopyDriver : public CFuzzCopyDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_OBS; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         if (!roWriter.CreateInputObs(pInput, 1u << 16) || pInput == nullptr)
@@ -115,18 +114,28 @@ public:
         if (uSettings & 16)
             uOptions |= eRNX_WO_STATION_HEADER;
         pInput->SetOptions(uOptions);
+        oCalls.Options(uOptions);
         // rnxcopy's single file, or the writer's own periods and names.
         pInput->SetFilePeriod(uPeriod % 4 == 0 ? eRNX_FILEPERIOD_SINGLE : 1 + uPeriod % 3, static_cast<uint16_t>(uPeriod / 4));
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 32)
-            pInput->OpenFile("copy.rnx");
-        oCopier.pWriter = pInput;
-        oCopier.puRecords = &uRecordsWritten;
-        oCopier.pbVersionOutsideReadable = &bHostVersionOutsideReadable;
+            oCalls.File(pInput->OpenFile("copy.rnx"));
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oAccepted));
+        oCopier.pWriter = pRecording.get();
+        oCopier.pCalls = &oCalls;
         return true;
     }
 
-    void Connect(IRnxReader& roReader) override { roReader.SetOutputObs(&oCopier); }
+    void Connect(IRnxReader& roReader, uint32_t uOptions, uint32_t uOptions2) override
+    {
+        oAccepted.SetReaderOptions(uOptions, uOptions2);
+        roReader.SetOutputObs(&oCopier);
+    }
+
+    void ExpectReport(uint32_t uCode, uint32_t uLabel) override
+    {
+        oAccepted.ExpectReport(uCode, uLabel, "reading the source gave it");
+    }
 
     void Release() override
     {
@@ -135,10 +144,12 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uEpochs + roLog.uEvents; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "copy"); }
 
 private:
     IRnxWriterInputObs* pInput = nullptr;
+    readback::CExpectedObs oAccepted;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
     CObsCopier oCopier;
 };
 

@@ -3,14 +3,14 @@
 
 #include "IRnxWriterInputSbas.h"
 #include "fuzz_copy.h"
+#include "fuzz_oracle_kinds.h"
 
 namespace {
 
 class CSbasCopier : public IRnxReaderOutputSbas {
 public:
     IRnxWriterInputSbas* pWriter = nullptr;
-    uint64_t* puRecords = nullptr;
-    bool* pbOutsideReadable = nullptr;
+    CFuzzCalls* pCalls = nullptr;
     virtual ~CSbasCopier() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
@@ -18,8 +18,6 @@ public:
     eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        if (r.fVersion != 2.10f || r.uFileType != eRNX_FILETYPE_SBAS || r.uSatSystem < 1 || r.uSatSystem > 8)
-            *pbOutsideReadable = true;
         return Go(pWriter->SetRinexVersionType(r));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
@@ -30,25 +28,25 @@ public:
     }
     eRNX_READSTATUS OnRecord(const RNX_SBASRECORD& r) override
     {
-        ++*puRecords;
-        return Go(pWriter->WriteRecord(r));
+        return Record(pWriter->WriteRecord(r));
     }
     eRNX_READSTATUS OnFirstRecordHeader(const RNX_SBASHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_SBASHEADER&) override { return eRNX_READ_CONTINUE; }
 
 private:
-    // A file that cannot be written ends the copy; other refusals have been reported already.
-    static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    // Header items and records, noted for the oracle.
+    eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
-        FuzzTrace(pCall, eResult);
-        return eResult == eRNX_E_FILE_WRITE_ERROR ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+        return FuzzCopyGo(*pCalls, true, eResult, pCall);
+    }
+    eRNX_READSTATUS Record(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    {
+        return FuzzCopyGo(*pCalls, false, eResult, pCall);
     }
 };
 
 class CSbasCopyDriver : public CFuzzCopyDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_SBAS; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         if (!roWriter.CreateInputSbas(pInput) || pInput == nullptr)
@@ -59,14 +57,23 @@ public:
         pInput->SetFilePeriod(uPeriod % 4 == 0 ? eRNX_FILEPERIOD_SINGLE : 1 + uPeriod % 3, static_cast<uint16_t>(uPeriod / 4));
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 4)
-            pInput->OpenFile("copy.rnx");
-        oCopier.pWriter = pInput;
-        oCopier.puRecords = &uRecordsWritten;
-        oCopier.pbOutsideReadable = &bHostVersionOutsideReadable;
+            oCalls.File(pInput->OpenFile("copy.rnx"));
+        pRecording.reset(new readback::CRecordingInputSbas(*pInput, oAccepted));
+        oCopier.pWriter = pRecording.get();
+        oCopier.pCalls = &oCalls;
         return true;
     }
 
-    void Connect(IRnxReader& roReader) override { roReader.SetOutputSbas(&oCopier); }
+    void Connect(IRnxReader& roReader, uint32_t uOptions, uint32_t uOptions2) override
+    {
+        oAccepted.SetReaderOptions(uOptions, uOptions2);
+        roReader.SetOutputSbas(&oCopier);
+    }
+
+    void ExpectReport(uint32_t uCode, uint32_t uLabel) override
+    {
+        oAccepted.ExpectReport(uCode, uLabel, "reading the source gave it");
+    }
 
     void Release() override
     {
@@ -75,10 +82,12 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uSbasRecords; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzSbasKind>(rsFolder, oAccepted, oCalls, "copy"); }
 
 private:
     IRnxWriterInputSbas* pInput = nullptr;
+    readback::CExpectedSbas oAccepted;
+    std::unique_ptr<readback::CRecordingInputSbas> pRecording;
     CSbasCopier oCopier;
 };
 

@@ -1,17 +1,47 @@
 // Harness of the copy targets. Input: the reading targets' settings block, of which the copy
 // takes the first 8 bytes (the reader's options, then the driver's settings), then the RINEX text
-// as one source. What the copy wrote is checked like the writer targets' files.
+// as one source. What the copy wrote is compared with what the writer accepted (fuzz_oracle.h).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_copy.h"
 #include "fuzz_read_setup.h"
-#include "fuzz_readback.h"
 #include "fuzz_scratch.h"
 #include "fuzz_source.h"
+
+namespace {
+
+// The reader's reports of the source, handed on to the log; each code and label once to the driver.
+class CSourceReports : public IRnxErrorListener {
+public:
+    CSourceReports(IRnxErrorListener& roNext, CFuzzCopyDriver& roDriver) : oNext(roNext), oDriver(roDriver) {}
+    virtual ~CSourceReports() = default;
+    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
+    {
+        return oNext.OnError(reCode, rsName);
+    }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        const uint64_t uKey = (uint64_t(roInfo.uCode) << 32) | roInfo.uLabel;
+        if (std::find(vSeen.begin(), vSeen.end(), uKey) == vSeen.end()) {
+            vSeen.push_back(uKey);
+            oDriver.ExpectReport(roInfo.uCode, roInfo.uLabel);
+        }
+        return oNext.OnMessage(roInfo);
+    }
+
+private:
+    IRnxErrorListener& oNext;
+    CFuzzCopyDriver& oDriver;
+    std::vector<uint64_t> vSeen;
+};
+
+} // namespace
 
 void FuzzTrace(const char* pCall, unsigned uResult)
 {
@@ -42,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         CFuzzSource oSource(sText, "copy-source");
         IRnxReader* pReader = nullptr;
         GetNewRnxReader(pReader);
-        pReader->SetErrorListener(&oListener);
-        pDriver->Connect(*pReader);
+        CSourceReports oSourceReports(oListener, *pDriver);
+        pReader->SetErrorListener(&oSourceReports);
         uint32_t uOptions = eRNX_RO_APPLY_PHASE_SHIFTS;
         if (uReaderSettings & 1)
             uOptions |= eRNX_RO_APPLY_CLOCK_OFFSET;
@@ -51,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
             uOptions |= eRNX_RO_KEEP_ZERO_VALUES;
         if (uReaderSettings & 4)
             uOptions &= ~uint32_t(eRNX_RO_APPLY_PHASE_SHIFTS);
+        const uint32_t uOptions2 = (uReaderSettings & 8) ? uint32_t(eRNX_RO2_SKIP_COMMENTS) : 0u;
+        pDriver->Connect(*pReader, uOptions, uOptions2);
         pReader->SetOptions(uOptions);
-        pReader->SetOptions2((uReaderSettings & 8) ? eRNX_RO2_SKIP_COMMENTS : 0);
+        pReader->SetOptions2(uOptions2);
         pReader->SetInputSources({&oSource});
         oSource.Rearm();
         pReader->Convert();
@@ -61,13 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     }
     ReleaseRnxWriter(pWriter);
 
-    FuzzReadBackRules oRules;
-    oRules.uFileType = pDriver->FileType();
-    oRules.uRecordsWritten = pDriver->uRecordsWritten;
-    oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
-    oRules.bSbasEventLines = pDriver->FileType() == eRNX_FILETYPE_SBAS;
-    const CFuzzCopyDriver& roDriver = *pDriver;
-    oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roReadBack) { return roDriver.RecordsRead(roReadBack); };
-    FuzzCheckWrittenFiles(sFolder, oRules, "copy");
+    if (fuzzscratch::Escaped()) {
+        std::fprintf(stderr, "fuzz: copy: a file was written outside the output folder\n");
+        std::abort();
+    }
+    for (uint32_t uError : oLog.vErrors)
+        if (uError == eRNX_E_FILE_WRITE_ERROR)
+            pDriver->oCalls.WriteFailed();
+    pDriver->Check(sFolder);
     return 0;
 }

@@ -9,25 +9,20 @@
 #include "IRnxWriterInputAux.h"
 #include "IRnxWriterInputMet.h"
 #include "fuzz_copy.h"
+#include "fuzz_oracle_kinds.h"
 
 template <class TOutput, class TInput>
 class CMetAuxCopierT : public TOutput {
 public:
     static constexpr bool kMet = std::is_same<TInput, IRnxWriterInputMet>::value;
     TInput* pWriter = nullptr;
-    uint64_t* puRecords = nullptr;
-    bool* pbOutsideReadable = nullptr;
+    CFuzzCalls* pCalls = nullptr;
     virtual ~CMetAuxCopierT() = default;
 
     eRNX_READSTATUS OnSource(const std::string&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnState(const uint32_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        const float f = r.fVersion;
-        const bool bThree = f >= 3.0f && f <= 3.04f;
-        const bool bReadable = kMet ? bThree || f == 2.0f || f == 2.10f || f == 2.11f : bThree || f == 2.11f || f == 2.20f;
-        if (!bReadable || r.uSatSystem != 0)
-            *pbOutsideReadable = true;
         return Go(pWriter->SetRinexVersionType(r));
     }
     eRNX_READSTATUS OnProgram(const RNX_PGMRUNBYDATE& r) override { return Go(pWriter->SetPgmRunByDate(r)); }
@@ -39,17 +34,19 @@ public:
     eRNX_READSTATUS OnSensorPosition(const RNX_SENSORPOS& r) override { return Go(pWriter->SetSensorPosition(r)); }
     eRNX_READSTATUS OnRecord(const RNX_METAUXDATA& r) override
     {
-        ++*puRecords;
-        return Go(pWriter->WriteRecord(r));
+        return Record(pWriter->WriteRecord(r));
     }
     eRNX_READSTATUS OnHeader(const RNX_METAUXHEADER&) override { return eRNX_READ_CONTINUE; }
 
 protected:
-    // A file that cannot be written ends the copy; other refusals have been reported already.
-    static eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    // Header items and records, noted for the oracle.
+    eRNX_READSTATUS Go(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
     {
-        FuzzTrace(pCall, eResult);
-        return eResult == eRNX_E_FILE_WRITE_ERROR ? eRNX_READ_STOP : eRNX_READ_CONTINUE;
+        return FuzzCopyGo(*pCalls, true, eResult, pCall);
+    }
+    eRNX_READSTATUS Record(eRNX_ERROR eResult, const char* pCall = __builtin_FUNCTION())
+    {
+        return FuzzCopyGo(*pCalls, false, eResult, pCall);
     }
 };
 
@@ -58,7 +55,8 @@ class CMetAuxCopyDriver : public CFuzzCopyDriver {
 public:
     static constexpr bool kMet = std::is_same<TInput, IRnxWriterInputMet>::value;
 
-    uint32_t FileType() const override { return kMet ? eRNX_FILETYPE_MET : eRNX_FILETYPE_AUX; }
+    static constexpr uint32_t kFileType = kMet ? eRNX_FILETYPE_MET : eRNX_FILETYPE_AUX;
+    using TRecording = typename std::conditional<kMet, readback::CRecordingInputMet, readback::CRecordingInputAux>::type;
 
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
@@ -75,19 +73,25 @@ public:
         pInput->SetFilePeriod(uPeriod % 4 == 0 ? eRNX_FILEPERIOD_SINGLE : 1 + uPeriod % 3, static_cast<uint16_t>(uPeriod / 4));
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 4)
-            pInput->OpenFile("copy.rnx");
-        oCopier.pWriter = pInput;
-        oCopier.puRecords = &uRecordsWritten;
-        oCopier.pbOutsideReadable = &bHostVersionOutsideReadable;
+            oCalls.File(pInput->OpenFile("copy.rnx"));
+        pRecording.reset(new TRecording(*pInput, oAccepted));
+        oCopier.pWriter = pRecording.get();
+        oCopier.pCalls = &oCalls;
         return true;
     }
 
-    void Connect(IRnxReader& roReader) override
+    void Connect(IRnxReader& roReader, uint32_t uOptions, uint32_t uOptions2) override
     {
+        oAccepted.SetReaderOptions(uOptions, uOptions2);
         if constexpr (kMet)
             roReader.SetOutputMet(&oCopier);
         else
             roReader.SetOutputAux(&oCopier);
+    }
+
+    void ExpectReport(uint32_t uCode, uint32_t uLabel) override
+    {
+        oAccepted.ExpectReport(uCode, uLabel, "reading the source gave it");
     }
 
     void Release() override
@@ -97,10 +101,15 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return kMet ? roLog.uMetRecords : roLog.uAuxRecords; }
+    void Check(const std::string& rsFolder) override
+    {
+        FuzzCheckFiles<FuzzMetAuxKind<kFileType>>(rsFolder, oAccepted, oCalls, "copy");
+    }
 
 private:
     TInput* pInput = nullptr;
+    readback::CExpectedMetAux oAccepted{kFileType};
+    std::unique_ptr<TRecording> pRecording;
     TCopier oCopier;
 };
 

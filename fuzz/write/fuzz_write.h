@@ -1,6 +1,6 @@
 // One writer input driven by the input bytes. Each file type brings a driver in a file of its own
 // (writer_<type>.cpp, built into fuzz_write_<type>); the harness runs the driver's calls into a
-// scratch folder, releases everything and checks what was written.
+// scratch folder, releases everything and has the driver check what was written.
 #ifndef KVORINEX_FUZZ_WRITE_H
 #define KVORINEX_FUZZ_WRITE_H
 
@@ -11,23 +11,23 @@
 #include "IRnxWriter.h"
 #include "fuzz_host.h"
 #include "fuzz_input.h"
+#include "fuzz_oracle.h"
 
 class CFuzzWriterDriver {
 public:
     virtual ~CFuzzWriterDriver() = default;
-    virtual uint32_t FileType() const = 0;
     // Creates the writer input on the facade and points it at rsFolder (without an output
     // directory a writer names its files relative to the working folder); false when refused.
+    // The driver calls the input through the read-back comparison's recording input.
     virtual bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) = 0;
     // One call on the input, chosen and filled from the bytes; rsFolder is the output folder.
     virtual void Step(CFuzzInput& roIn, const std::string& rsFolder) = 0;
     // Releases the input, which finishes its file.
     virtual void Release() = 0;
-    // Records of this file type that a read-back log holds.
-    virtual uint64_t RecordsRead(const CFuzzLog& roLog) const = 0;
+    // Compares every file below rsFolder with what the input accepted (fuzz_oracle.h).
+    virtual void Check(const std::string& rsFolder) = 0;
 
-    uint64_t uRecordsWritten = 0;              // record calls made, accepted or not
-    bool bHostVersionOutsideReadable = false;  // the host asked for a version or type no reader reads
+    CFuzzCalls oCalls;   // what the calls did that the oracle must know
 };
 
 // With KVORINEX_FUZZ_TRACE set, the drivers print each call's number (their switch case; 100 for

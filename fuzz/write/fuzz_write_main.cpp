@@ -1,12 +1,11 @@
 // Harness of the writer targets: a facade with or without a listener and frequency manager, the
-// version from the input, the driver's calls, then the read-back check of every file written.
+// version from the input, the driver's calls, then the read-back comparison of every file written.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz_readback.h"
 #include "fuzz_read_setup.h"
 #include "fuzz_scratch.h"
 #include "fuzz_write.h"
@@ -18,7 +17,9 @@ void FuzzTrace(int iCall)
         std::fprintf(stderr, "call %d\n", iCall);
 }
 
-std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
+namespace {
+
+std::string OutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
 {
     switch (roIn.Pick(6)) {
     case 0:
@@ -32,6 +33,17 @@ std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
     default:
         return rsFolder;
     }
+}
+
+} // namespace
+
+std::string FuzzOutputFolder(CFuzzInput& roIn, const std::string& rsFolder)
+{
+    const std::string sFolder = OutputFolder(roIn, rsFolder);
+    static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+    if (bTrace)
+        std::fprintf(stderr, "  folder \"%s\"\n", sFolder.c_str());
+    return sFolder;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
@@ -53,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
         pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
 
     std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
+    pDriver->oCalls.bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
     if (pDriver->Create(*pWriter, oIn, sFolder)) {
         // Bounded, so that every input runs in well under a second.
         for (int iStep = 0; iStep < 400 && !oIn.Empty(); ++iStep)
@@ -61,13 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     }
     ReleaseRnxWriter(pWriter);
 
-    FuzzReadBackRules oRules;
-    oRules.uFileType = pDriver->FileType();
-    oRules.uRecordsWritten = pDriver->uRecordsWritten;
-    oRules.bHostVersionOutsideReadable = pDriver->bHostVersionOutsideReadable;
-    oRules.bSbasEventLines = pDriver->FileType() == eRNX_FILETYPE_SBAS;
-    const CFuzzWriterDriver& roDriver = *pDriver;
-    oRules.fnRecordsRead = [&roDriver](const CFuzzLog& roLog) { return roDriver.RecordsRead(roLog); };
-    FuzzCheckWrittenFiles(sFolder, oRules, "writer");
+    if (fuzzscratch::Escaped()) {
+        std::fprintf(stderr, "fuzz: writer: a file was written outside the output folder\n");
+        std::abort();
+    }
+    // A write error reported to the listener promises nothing after it, as a returned one.
+    for (uint32_t uError : oLog.vErrors)
+        if (uError == eRNX_E_FILE_WRITE_ERROR)
+            pDriver->oCalls.WriteFailed();
+    if (oLog.Messages(eRNX_E_FILE_WRITE_ERROR) > 0)
+        pDriver->oCalls.WriteFailed();
+    pDriver->Check(sFolder);
     return 0;
 }

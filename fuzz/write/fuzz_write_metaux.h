@@ -8,6 +8,7 @@
 
 #include "IRnxWriterInputAux.h"
 #include "IRnxWriterInputMet.h"
+#include "fuzz_oracle_kinds.h"
 #include "fuzz_write.h"
 
 template <class TInput>
@@ -15,7 +16,8 @@ class CMetAuxWriterDriver : public CFuzzWriterDriver {
 public:
     static constexpr bool kMet = std::is_same<TInput, IRnxWriterInputMet>::value;
 
-    uint32_t FileType() const override { return kMet ? eRNX_FILETYPE_MET : eRNX_FILETYPE_AUX; }
+    static constexpr uint32_t kFileType = kMet ? eRNX_FILETYPE_MET : eRNX_FILETYPE_AUX;
+    using TRecording = typename std::conditional<kMet, readback::CRecordingInputMet, readback::CRecordingInputAux>::type;
 
     bool Create(IRnxWriter& roWriter, CFuzzInput&, const std::string& rsFolder) override
     {
@@ -27,6 +29,7 @@ public:
         if (!bCreated || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder);
+        pRecording.reset(new TRecording(*pInput, oAccepted));
         return true;
     }
 
@@ -37,19 +40,18 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override
+    void Check(const std::string& rsFolder) override
     {
-        return kMet ? roLog.uMetRecords : roLog.uAuxRecords;
+        FuzzCheckFiles<FuzzMetAuxKind<kFileType>>(rsFolder, oAccepted, oCalls, "writer");
     }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override
     {
-        TInput& ro = *pInput;
+        TInput& ro = *pRecording;
         const uint8_t uOp = roIn.U8();
         FuzzTrace(uOp < 80 ? 100 : uOp % 28);
         if (uOp < 80) {
-            ++uRecordsWritten;
-            ro.WriteRecord(Record(roIn));
+            oCalls.File(ro.WriteRecord(Record(roIn)));
             return;
         }
         switch (uOp % 28) {
@@ -58,15 +60,15 @@ public:
             const uint32_t u = roIn.U8() < 200 ? (roIn.Bit() ? uint32_t(eRNX_WO_NO_AUTO_HEADER) : 0u) : roIn.U32();
             // Records without a header are what the host asked for: such files are not checked.
             if (u & eRNX_WO_NO_AUTO_HEADER)
-                bHostVersionOutsideReadable = true;
-            ro.SetOptions(u);
+                oCalls.bUnchecked = true;
+            oCalls.Options(u); ro.SetOptions(u);
             break;
         }
         case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
-        case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
+        case 3: { const uint64_t u = roIn.U64(); oCalls.bHeaderMoved |= u != 0; ro.SetSuppressedLabels(u); break; }
         case 4: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
         case 5: ro.SetStationId(roIn.Text()); break;
-        case 6: ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder)); break;
+        case 6: oCalls.Other(ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder))); break;
         case 7: {
             const std::string sBase = roIn.SafeName(20);
             const std::string sExtension = roIn.SafeName(5);
@@ -74,19 +76,19 @@ public:
             ro.SetFileNameInfo(sBase, sExtension, u);
             break;
         }
-        case 8: ro.SetFirstEpoch(roIn.Epoch()); break;
-        case 9: ro.SetLastEpoch(roIn.Epoch()); break;
-        case 10: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); ro.SetEpochRange(a, b); break; }
-        case 11: ro.Flush(); break;
+        case 8: { const RNX_DATETIME a = roIn.Epoch(); oCalls.Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
+        case 9: { const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
+        case 10: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetEpochRange(a, b), a, b); break; }
+        case 11: oCalls.File(ro.Flush()); break;
         case 12: {
             std::string sName = roIn.SafeName(24);
             if (roIn.Bit())
                 sName = " " + sName + " ";
-            ro.OpenFile(sName);
+            oCalls.File(ro.OpenFile(sName));
             break;
         }
         case 13: {
-            ro.SetRinexVersionType(VersionType(roIn));
+            oCalls.Header(ro.SetRinexVersionType(VersionType(roIn)));
             break;
         }
         case 14: {
@@ -94,21 +96,21 @@ public:
             o.sProgram = roIn.Text();
             o.sRunBy = roIn.Text();
             o.oDate = roIn.Epoch();
-            ro.SetPgmRunByDate(o);
+            oCalls.Header(ro.SetPgmRunByDate(o));
             break;
         }
-        case 15: ro.AddComment(roIn.Text()); break;
-        case 16: ro.SetMarkerName(roIn.Text()); break;
-        case 17: ro.SetMarkerNumber(roIn.Text()); break;
+        case 15: oCalls.Header(ro.AddComment(roIn.Text())); break;
+        case 16: oCalls.Header(ro.SetMarkerName(roIn.Text())); break;
+        case 17: oCalls.Header(ro.SetMarkerNumber(roIn.Text())); break;
         case 18:
         case 19: {
             const std::vector<uint32_t> v = Types(roIn);
-            if (ro.SetObsTypes(v) == eRNX_S_OK)
+            if (oCalls.Header(ro.SetObsTypes(v)) == eRNX_S_OK)
                 vTypes = v;
             break;
         }
-        case 20: ro.SetSensor(Sensor(roIn)); break;
-        case 21: ro.SetSensorPosition(Position(roIn)); break;
+        case 20: oCalls.Header(ro.SetSensor(Sensor(roIn))); break;
+        case 21: oCalls.Header(ro.SetSensorPosition(Position(roIn))); break;
         case 22: {
             RNX_METAUXHEADER o;
             o.oVersionType = VersionType(roIn);
@@ -124,21 +126,20 @@ public:
             o.oFirstEpoch = roIn.Epoch();
             o.oLastEpoch = roIn.Epoch();
             o.uNrOfRecords = roIn.U8();
-            if (ro.SetHeader(o) == eRNX_S_OK)
+            if (oCalls.Header(ro.SetHeader(o)) == eRNX_S_OK)
                 vTypes = o.vObsTypes;
             break;
         }
-        case 23: ro.Reserved14(); break;
-        case 24: ro.Reserved24(); break;
+        case 23: oCalls.Other(ro.Reserved14()); break;
+        case 24: oCalls.Other(ro.Reserved24()); break;
         case 25:
             if constexpr (kMet)
-                ro.WriteHeader(roIn.Epoch());
+                oCalls.File(ro.WriteHeader(roIn.Epoch()));
             break;
         default: {
             // Several records in a row at one rate: long files cheaply.
             for (uint32_t u = 1 + roIn.Pick(30); u > 0; --u) {
-                ++uRecordsWritten;
-                ro.WriteRecord(Record(roIn));
+                oCalls.File(ro.WriteRecord(Record(roIn)));
             }
             break;
         }
@@ -155,15 +156,8 @@ private:
         RNX_RINEXVERSIONTYPE o;
         const uint8_t u = roIn.U8();
         o.fVersion = u < 200 ? afVersions[u % 9] : afVersions[u % 16];
-        o.uFileType = roIn.U8() < 220 ? FileType() : roIn.Code(5);
+        o.uFileType = roIn.U8() < 220 ? kFileType : roIn.Code(5);
         o.uSatSystem = roIn.U8() < 220 ? 0 : roIn.Code(8);
-        // What the readers read: meteorological 2.00, 2.10, 2.11 and 3.0x; auxiliary 2.11, 2.20 and 3.0x.
-        const float f = o.fVersion;
-        const bool bThree = f >= 3.0f && f <= 3.04f;
-        const bool bReadable = kMet ? bThree || f == 2.0f || f == 2.10f || f == 2.11f
-                                    : bThree || f == 2.11f || f == 2.20f;
-        if (!bReadable || o.uFileType != FileType())
-            bHostVersionOutsideReadable = true;
         return o;
     }
     std::vector<uint32_t> Types(CFuzzInput& roIn)
@@ -227,6 +221,8 @@ private:
     }
 
     TInput* pInput = nullptr;
+    readback::CExpectedMetAux oAccepted{kFileType};
+    std::unique_ptr<TRecording> pRecording;
     std::vector<uint32_t> vTypes;   // the writer's columns, as the host last set them
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;

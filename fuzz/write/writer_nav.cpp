@@ -7,6 +7,7 @@
 
 #include "IRnxWriterInputNav.h"
 #include "fuzz_nav_fields.h"
+#include "fuzz_oracle_kinds.h"
 #include "fuzz_write.h"
 
 namespace {
@@ -27,8 +28,6 @@ float FloatValue(CFuzzInput& roIn)
 
 class CNavWriterDriver : public CFuzzWriterDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_NAV; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         // Mostly one system, a mixed file or a template; sometimes any mask.
@@ -37,6 +36,10 @@ public:
         if (!roWriter.CreateInputNav(pInput, uMask) || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder, 0);
+        // A template's files, the mixed one or several: each file has its own system.
+        const bool bOneSystem = (uMask & (uMask - 1)) == 0 && uMask != 1u && uMask != (1u << eRNX_SYS_MIXED);
+        oCalls.bSystemPerFile = !bOneSystem;
+        pRecording.reset(new readback::CRecordingInputNav(*pInput, oAccepted));
         return true;
     }
 
@@ -47,18 +50,11 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uNavRecords; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzNavKind>(rsFolder, oAccepted, oCalls, "writer"); }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
 private:
-    // A message reaches at most its system's file and the mixed file; a template makes either
-    // writer on demand (a header item for system 8 makes the mixed one).
-    void Counted(uint32_t)
-    {
-        const bool bMixed = (uMask & (1u << 8)) != 0;
-        uRecordsWritten += (uMask & 1u) != 0 || (bMixed && (uMask & 0xFEu) != 0) ? 2 : 1;
-    }
     static uint32_t System(CFuzzInput& roIn, uint32_t uOwn) { return roIn.U8() < 220 ? uOwn : roIn.Code(8); }
     static uint8_t Satellite(CFuzzInput& roIn)
     {
@@ -66,13 +62,25 @@ private:
         return u < 220 ? static_cast<uint8_t>(1 + u % 40) : roIn.U8();
     }
     static uint16_t Small(CFuzzInput& roIn) { return roIn.U8() < 220 ? roIn.U8() : roIn.U16(); }
+    // A time of clock as a host has it: mostly in the message system's own time (GLONASS: UTC),
+    // sometimes unset or in any time system.
+    static RNX_DATETIME Toc(CFuzzInput& roIn, uint32_t uSystem)
+    {
+        static const uint32_t auOwn[] = {eRNX_TIME_NONE, eRNX_TIME_GPS, eRNX_TIME_UTC, eRNX_TIME_GAL,
+                                         eRNX_TIME_BDT,  eRNX_TIME_QZS, eRNX_TIME_IRN};
+        const bool bOwn = roIn.U8() < 220;
+        RNX_DATETIME o = roIn.Epoch();
+        if (bOwn && !o.IsUnset() && uSystem < sizeof(auOwn) / sizeof(auOwn[0]))
+            o.uTimeSystem = auOwn[uSystem];
+        return o;
+    }
 
     RNX_GPSEPHEMERIS Gps(CFuzzInput& roIn, uint32_t uSystem)
     {
         RNX_GPSEPHEMERIS o;
         o.uSystem = System(roIn, uSystem);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODE = Small(roIn);
         o.uCodesOnL2 = roIn.U8();
@@ -89,7 +97,7 @@ private:
         RNX_GLOEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_GLONASS);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uHealth = roIn.U8();
         o.iFrequencyNumber = static_cast<int8_t>(roIn.U8());
@@ -101,7 +109,7 @@ private:
         RNX_GALEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_GALILEO);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODnav = Small(roIn);
         o.uDataSources = roIn.U16();
@@ -114,7 +122,7 @@ private:
         RNX_BDSEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_BEIDOU);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uAODE = Small(roIn);
         o.uWeek = roIn.U16();
@@ -126,7 +134,7 @@ private:
         RNX_IRNEPHEMERIS o;
         o.uSystem = System(roIn, eRNX_SYS_IRNSS);
         o.uSatellite = Satellite(roIn);
-        o.oToc = roIn.Epoch();
+        o.oToc = Toc(roIn, o.uSystem);
         FuzzNavReals(o, [&roIn](double& rd) { rd = Value(roIn); });
         o.uIODEC = Small(roIn);
         o.uWeek = roIn.U16();
@@ -164,42 +172,44 @@ private:
     }
 
     IRnxWriterInputNav* pInput = nullptr;
+    readback::CExpectedNav oAccepted;
+    std::unique_ptr<readback::CRecordingInputNav> pRecording;
     uint32_t uMask = 0;
 };
 
 void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
 {
-    IRnxWriterInputNav& ro = *pInput;
+    IRnxWriterInputNav& ro = *pRecording;
     const uint8_t uOp = roIn.U8();
     FuzzTrace(uOp < 96 ? 100 + uOp % 6 : uOp % 24);
     // Messages are the common case, so that files get long enough to cross periods.
     if (uOp < 96) {
         switch (uOp % 6) {
-        case 0: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_GPS); Counted(o.uSystem); ro.WriteGpsEphemeris(o); break; }
-        case 1: { const RNX_GLOEPHEMERIS o = Glonass(roIn); Counted(o.uSystem); ro.WriteGlonassEphemeris(o); break; }
-        case 2: { const RNX_GALEPHEMERIS o = Galileo(roIn); Counted(o.uSystem); ro.WriteGalileoEphemeris(o); break; }
-        case 3: { const RNX_BDSEPHEMERIS o = Beidou(roIn); Counted(o.uSystem); ro.WriteBeidouEphemeris(o); break; }
-        case 4: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_QZSS); Counted(o.uSystem); ro.WriteQzssEphemeris(o); break; }
-        default: { const RNX_IRNEPHEMERIS o = Irnss(roIn); Counted(o.uSystem); ro.WriteIrnssEphemeris(o); break; }
+        case 0: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_GPS); oCalls.File(ro.WriteGpsEphemeris(o)); break; }
+        case 1: { const RNX_GLOEPHEMERIS o = Glonass(roIn); oCalls.File(ro.WriteGlonassEphemeris(o)); break; }
+        case 2: { const RNX_GALEPHEMERIS o = Galileo(roIn); oCalls.File(ro.WriteGalileoEphemeris(o)); break; }
+        case 3: { const RNX_BDSEPHEMERIS o = Beidou(roIn); oCalls.File(ro.WriteBeidouEphemeris(o)); break; }
+        case 4: { const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_QZSS); oCalls.File(ro.WriteQzssEphemeris(o)); break; }
+        default: { const RNX_IRNEPHEMERIS o = Irnss(roIn); oCalls.File(ro.WriteIrnssEphemeris(o)); break; }
         }
         return;
     }
     switch (uOp % 24) {
     case 0: { uint32_t u = 0; ro.GetOptions(u); break; }
-    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); ro.SetOptions(u); break; }
+    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); oCalls.Options(u); ro.SetOptions(u); break; }
     case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
-    case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
-    case 4: { const uint32_t u = roIn.U8() < 200 ? 1u << roIn.Pick(10) : roIn.U32(); ro.ExcludeSystems(u); break; }
+    case 3: { const uint64_t u = roIn.U64(); oCalls.bHeaderMoved |= u != 0; ro.SetSuppressedLabels(u); break; }
+    case 4: { const uint32_t u = roIn.U8() < 200 ? 1u << roIn.Pick(10) : roIn.U32(); oCalls.Exclude(u); ro.ExcludeSystems(u); break; }
     case 5: {
         RNX_OBSKEY oKey;
         oKey.iSystem = static_cast<int32_t>(roIn.Code(8));
         oKey.uSatellite = roIn.Bit() ? 0 : Satellite(roIn);
-        ro.AddExclusion(oKey);
+        oCalls.Exclude(oKey); ro.AddExclusion(oKey);
         break;
     }
     case 6: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
     case 7: { const std::string s = roIn.Text(); ro.SetStationId(s, roIn.Code(8)); break; }
-    case 8: { const std::string s = FuzzOutputFolder(roIn, rsFolder); ro.SetOutputDirectory(s, roIn.Code(8)); break; }
+    case 8: { const std::string s = FuzzOutputFolder(roIn, rsFolder); oCalls.Other(ro.SetOutputDirectory(s, roIn.Code(8))); break; }
     case 9: {
         const std::string sBase = roIn.SafeName(20);
         const std::string sExtension = roIn.SafeName(5);
@@ -207,15 +217,15 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         ro.SetFileNameInfo(sBase, sExtension, u, roIn.Code(8));
         break;
     }
-    case 10: ro.SetFirstEpoch(roIn.Epoch()); break;
-    case 11: ro.SetLastEpoch(roIn.Epoch()); break;
-    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); ro.SetEpochRange(a, b); break; }
-    case 13: ro.Flush(); break;
+    case 10: { const RNX_DATETIME a = roIn.Epoch(); oCalls.Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
+    case 11: { const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
+    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetEpochRange(a, b), a, b); break; }
+    case 13: oCalls.File(ro.Flush()); break;
     case 14: {
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
-        ro.OpenFile(sName);
+        oCalls.File(ro.OpenFile(sName));
         break;
     }
     case 15: {
@@ -227,8 +237,8 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.uSatSystem = roIn.U8() < 220 ? 1 + roIn.Pick(8) : roIn.Code(8);
         if (!(o.fVersion >= 3.0f && o.fVersion <= 3.04f) || o.uFileType != eRNX_FILETYPE_NAV ||
             o.uSatSystem < 1 || o.uSatSystem > 8)
-            bHostVersionOutsideReadable = true;
-        ro.SetRinexVersionType(o);
+            oCalls.bUnchecked = true;
+        oCalls.Header(ro.SetRinexVersionType(o));
         break;
     }
     case 16: {
@@ -236,12 +246,12 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.sProgram = roIn.Text();
         o.sRunBy = roIn.Text();
         o.oDate = roIn.Epoch();
-        ro.SetPgmRunByDate(o);
+        oCalls.Header(ro.SetPgmRunByDate(o));
         break;
     }
-    case 17: { const std::string s = roIn.Text(); ro.AddComment(s, roIn.Code(8)); break; }
-    case 18: ro.SetIonosphericCorr(Iono(roIn)); break;
-    case 19: ro.SetTimeSystemCorr(TimeCorr(roIn)); break;
+    case 17: { const std::string s = roIn.Text(); oCalls.Header(ro.AddComment(s, roIn.Code(8))); break; }
+    case 18: oCalls.Header(ro.SetIonosphericCorr(Iono(roIn))); break;
+    case 19: oCalls.Header(ro.SetTimeSystemCorr(TimeCorr(roIn))); break;
     case 20: {
         RNX_LEAPSECONDS o;
         o.uTimeSystem = roIn.Code(8);
@@ -250,23 +260,23 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.iFuture = static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32());
         o.uWeek = roIn.U16();
         o.uDay = roIn.U8();
-        ro.SetLeapSeconds(o);
+        oCalls.Header(ro.SetLeapSeconds(o));
         break;
     }
-    case 21: { const uint32_t u = roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32(); ro.SetLeapSecondsValue(u, roIn.Code(8)); break; }
-    case 22: ro.WriteSbasEphemeris(nullptr); break;
+    case 21: { const uint32_t u = roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32(); oCalls.Header(ro.SetLeapSecondsValue(u, roIn.Code(8))); break; }
+    case 22: oCalls.File(ro.WriteSbasEphemeris(nullptr)); break;
     default: {
         // Several messages of one system in a row: long files cheaply.
         const uint8_t uKind = roIn.U8();
         for (uint32_t u = 1 + roIn.Pick(20); u > 0; --u) {
             if (uKind & 1) {
                 const RNX_GPSEPHEMERIS o = Gps(roIn, eRNX_SYS_GPS);
-                Counted(o.uSystem);
-                ro.WriteGpsEphemeris(o);
+               
+                oCalls.File(ro.WriteGpsEphemeris(o));
             } else {
                 const RNX_GLOEPHEMERIS o = Glonass(roIn);
-                Counted(o.uSystem);
-                ro.WriteGlonassEphemeris(o);
+               
+                oCalls.File(ro.WriteGlonassEphemeris(o));
             }
         }
         break;

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "IRnxWriterInputObs.h"
+#include "fuzz_oracle_kinds.h"
 #include "fuzz_write.h"
 
 namespace {
 
 class CObsWriterDriver : public CFuzzWriterDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_OBS; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput& roIn, const std::string& rsFolder) override
     {
         const uint32_t uBuffer = roIn.Bit() ? 0u : roIn.U16();
         if (!roWriter.CreateInputObs(pInput, uBuffer) || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder);
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oAccepted));
         return true;
     }
 
@@ -30,7 +30,7 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uEpochs + roLog.uEvents; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "writer"); }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
@@ -210,6 +210,8 @@ private:
     }
 
     IRnxWriterInputObs* pInput = nullptr;
+    readback::CExpectedObs oAccepted;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;
@@ -225,37 +227,36 @@ private:
 
 void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
 {
-    IRnxWriterInputObs& ro = *pInput;
+    IRnxWriterInputObs& ro = *pRecording;
     const uint8_t uOp = roIn.U8();
     FuzzTrace(uOp < 64 ? 100 : uOp % 52);
     // Epochs are the common case, so that files get long enough to cross periods.
     if (uOp < 64) {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
-        ++uRecordsWritten;
         if (uOp & 1)
-            ro.WriteEpoch(oEpoch);
+            oCalls.File(ro.WriteEpoch(oEpoch));
         else
-            ro.WriteEpochCopy(oEpoch);
+            oCalls.File(ro.WriteEpochCopy(oEpoch));
         return;
     }
     switch (uOp % 52) {
     case 0: { uint32_t u = 0; ro.GetOptions(u); break; }
-    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); ro.SetOptions(u); break; }
+    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); oCalls.Options(u); ro.SetOptions(u); break; }
     case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
-    case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
-    case 4: { const uint32_t u = roIn.U8() < 200 ? 1u << roIn.Pick(10) : roIn.U32(); ro.ExcludeSystems(u); break; }
+    case 3: { const uint64_t u = roIn.U64(); oCalls.bHeaderMoved |= u != 0; ro.SetSuppressedLabels(u); break; }
+    case 4: { const uint32_t u = roIn.U8() < 200 ? 1u << roIn.Pick(10) : roIn.U32(); oCalls.Exclude(u); ro.ExcludeSystems(u); break; }
     case 5: {
         RNX_OBSKEY oKey;
         oKey.iSystem = static_cast<int32_t>(roIn.Code(8));
         oKey.uSatellite = roIn.Bit() ? 0 : Satellite(roIn, static_cast<uint32_t>(oKey.iSystem));
         if (roIn.Bit())
             oKey.oCode = Code(roIn);
-        ro.AddExclusion(oKey);
+        oCalls.Exclude(oKey); ro.AddExclusion(oKey);
         break;
     }
     case 6: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
     case 7: ro.SetStationId(roIn.Text()); break;
-    case 8: ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder)); break;
+    case 8: oCalls.Other(ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder))); break;
     case 9: {
         const std::string sBase = roIn.SafeName(20);
         const std::string sExtension = roIn.SafeName(5);
@@ -263,16 +264,16 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         ro.SetFileNameInfo(sBase, sExtension, u);
         break;
     }
-    case 10: ro.SetFirstEpoch(roIn.Epoch()); break;
-    case 11: ro.SetLastEpoch(roIn.Epoch()); break;
-    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); ro.SetEpochRange(a, b); break; }
-    case 13: ro.Flush(roIn.Bit()); break;
-    case 14: ro.FlushAll(); break;
+    case 10: { const RNX_DATETIME a = roIn.Epoch(); oCalls.Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
+    case 11: { const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
+    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetEpochRange(a, b), a, b); break; }
+    case 13: oCalls.File(ro.Flush(roIn.Bit())); break;
+    case 14: oCalls.File(ro.FlushAll()); break;
     case 15: {
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
-        ro.OpenFile(sName);
+        oCalls.File(ro.OpenFile(sName));
         break;
     }
     case 16: {
@@ -284,8 +285,8 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.uSatSystem = roIn.U8() < 220 ? 1 + roIn.Pick(8) : roIn.Code(8);
         if (!(o.fVersion >= 3.0f && o.fVersion <= 3.04f) || o.uFileType != eRNX_FILETYPE_OBS ||
             o.uSatSystem < 1 || o.uSatSystem > 8)
-            bHostVersionOutsideReadable = true;
-        ro.SetRinexVersionType(o);
+            oCalls.bUnchecked = true;
+        oCalls.Header(ro.SetRinexVersionType(o));
         break;
     }
     case 17: {
@@ -293,30 +294,30 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.sProgram = roIn.Text();
         o.sRunBy = roIn.Text();
         o.oDate = roIn.Epoch();
-        ro.SetPgmRunByDate(o);
+        oCalls.Header(ro.SetPgmRunByDate(o));
         break;
     }
-    case 18: ro.AddComment(roIn.Text()); break;
-    case 19: ro.SetMarkerName(roIn.Text()); break;
-    case 20: ro.SetMarkerNumber(roIn.Text()); break;
-    case 21: { const uint32_t u = roIn.Code(14); ro.SetMarkerType(u, roIn.Text()); break; }
-    case 22: { const std::string a = roIn.Text(); ro.SetObserverAgency(a, roIn.Text()); break; }
-    case 23: { const std::string a = roIn.Text(); const std::string b = roIn.Text(); ro.SetReceiver(a, b, roIn.Text()); break; }
-    case 24: { const std::string a = roIn.Text(); ro.SetAntenna(a, roIn.Text()); break; }
-    case 25: ro.SetApproxPosition(Xyz<RNX_APPROXPOSITION>(roIn)); break;
-    case 26: ro.SetAntennaDelta(Xyz<RNX_ANTENNADELTA>(roIn)); break;
+    case 18: oCalls.Header(ro.AddComment(roIn.Text())); break;
+    case 19: oCalls.Header(ro.SetMarkerName(roIn.Text())); break;
+    case 20: oCalls.Header(ro.SetMarkerNumber(roIn.Text())); break;
+    case 21: { const uint32_t u = roIn.Code(14); oCalls.Header(ro.SetMarkerType(u, roIn.Text())); break; }
+    case 22: { const std::string a = roIn.Text(); oCalls.Header(ro.SetObserverAgency(a, roIn.Text())); break; }
+    case 23: { const std::string a = roIn.Text(); const std::string b = roIn.Text(); oCalls.Header(ro.SetReceiver(a, b, roIn.Text())); break; }
+    case 24: { const std::string a = roIn.Text(); oCalls.Header(ro.SetAntenna(a, roIn.Text())); break; }
+    case 25: oCalls.Header(ro.SetApproxPosition(Xyz<RNX_APPROXPOSITION>(roIn))); break;
+    case 26: oCalls.Header(ro.SetAntennaDelta(Xyz<RNX_ANTENNADELTA>(roIn))); break;
     case 27: {
         RNX_ANTPHASECENTER o;
         o.uSystem = roIn.Code(8);
         o.oCode = Code(roIn);
         o.oOffset = Xyz<RNX_ANTENNAXYZ>(roIn);
-        ro.SetAntennaPhaseCenter(o);
+        oCalls.Header(ro.SetAntennaPhaseCenter(o));
         break;
     }
-    case 28: ro.SetAntennaBoresight(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
-    case 29: ro.SetAntennaZeroDirAzimuth(roIn.Real()); break;
-    case 30: ro.SetAntennaZeroDirXyz(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
-    case 31: ro.SetCenterOfMass(Xyz<RNX_ANTENNAXYZ>(roIn)); break;
+    case 28: oCalls.Header(ro.SetAntennaBoresight(Xyz<RNX_ANTENNAXYZ>(roIn))); break;
+    case 29: oCalls.Header(ro.SetAntennaZeroDirAzimuth(roIn.Real())); break;
+    case 30: oCalls.Header(ro.SetAntennaZeroDirXyz(Xyz<RNX_ANTENNAXYZ>(roIn))); break;
+    case 31: oCalls.Header(ro.SetCenterOfMass(Xyz<RNX_ANTENNAXYZ>(roIn))); break;
     case 32:
     case 33: {
         const RNX_SYSOBSTYPES o = Types(roIn);
@@ -324,14 +325,14 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
             mTypes.erase(o.uSystem);
         else
             mTypes[o.uSystem] = o.vCodes;
-        ro.SetSysObsTypes(o);
+        oCalls.Header(ro.SetSysObsTypes(o));
         break;
     }
-    case 34: { const uint32_t u = roIn.Code(2); ro.SetSignalStrengthUnit(u, roIn.Text()); break; }
-    case 35: { const double a = roIn.Real(); ro.SetInterval(a, roIn.Real()); break; }
-    case 36: ro.SetRcvClockOffsApplied(roIn.Bit()); break;
-    case 37: ro.SetDcbsApplied(Correction(roIn)); break;
-    case 38: ro.SetPcvsApplied(Correction(roIn)); break;
+    case 34: { const uint32_t u = roIn.Code(2); oCalls.Header(ro.SetSignalStrengthUnit(u, roIn.Text())); break; }
+    case 35: { const double a = roIn.Real(); oCalls.Header(ro.SetInterval(a, roIn.Real())); break; }
+    case 36: oCalls.Header(ro.SetRcvClockOffsApplied(roIn.Bit())); break;
+    case 37: oCalls.Header(ro.SetDcbsApplied(Correction(roIn))); break;
+    case 38: oCalls.Header(ro.SetPcvsApplied(Correction(roIn))); break;
     case 39: {
         RNX_SCALEFACTOR o;
         o.uSystem = roIn.Code(8);
@@ -339,7 +340,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
             o.vCodes.push_back(Code(roIn));
         static const uint16_t auFactors[] = {1, 10, 100, 1000, 0, 7, 65535};
         const uint16_t uFactor = auFactors[roIn.Pick(7)];
-        ro.SetScaleFactor(o, uFactor);
+        oCalls.Header(ro.SetScaleFactor(o, uFactor));
         break;
     }
     case 40: {
@@ -348,7 +349,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.oCode = Code(roIn);
         for (uint32_t u = roIn.U8() < 240 ? roIn.Pick(6) : roIn.Pick(80); u > 0; --u)
             o.vSatellites.push_back(Satellite(roIn, o.uSystem));
-        ro.SetPhaseShift(o, roIn.Real());
+        oCalls.Header(ro.SetPhaseShift(o, roIn.Real()));
         break;
     }
     case 41: {
@@ -363,7 +364,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
                                      : static_cast<int8_t>(roIn.U8());
             v.push_back(o);
         }
-        ro.SetGlonassSlotFrq(v);
+        oCalls.Header(ro.SetGlonassSlotFrq(v));
         break;
     }
     case 42: {
@@ -372,7 +373,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.dC1P = roIn.Real();
         o.dC2C = roIn.Real();
         o.dC2P = roIn.Real();
-        ro.SetGlonassCodPhsBis(o);
+        oCalls.Header(ro.SetGlonassCodPhsBis(o));
         break;
     }
     case 43: {
@@ -383,35 +384,32 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.iFuture = static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32());
         o.uWeek = roIn.U16();
         o.uDay = roIn.U8();
-        ro.SetLeapSeconds(o);
+        oCalls.Header(ro.SetLeapSeconds(o));
         break;
     }
-    case 44: ro.SetLeapSecondsValue(static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32())); break;
+    case 44: oCalls.Header(ro.SetLeapSecondsValue(static_cast<int32_t>(roIn.U8() < 200 ? roIn.Pick(40) : roIn.U32()))); break;
     case 45:
     case 46: {
         const RNX_OBSEVENT oEvent = Event(roIn);
-        ++uRecordsWritten;
-        ro.WriteEvent(oEvent);
+        oCalls.File(ro.WriteEvent(oEvent));
         break;
     }
-    case 47: ro.Reserved48(); break;
+    case 47: oCalls.Other(ro.Reserved48()); break;
     case 48: {
         // Station changes: with option 0x2 a flag 3 or 4 event acts on the kept station header.
-        ro.SetStationHeader(StationHeader(roIn));
+        oCalls.Header(ro.SetStationHeader(StationHeader(roIn)));
         break;
     }
     case 49: {
         RNX_OBSEPOCH oEpoch = Epoch(roIn);
         oEpoch.uFlag = roIn.Code(8);
-        ++uRecordsWritten;
-        ro.WriteEpochCopy(oEpoch);
+        oCalls.File(ro.WriteEpochCopy(oEpoch));
         break;
     }
     default: {
         // Several epochs in a row at one rate: long files cheaply.
         for (uint32_t u = 1 + roIn.Pick(30); u > 0; --u) {
-            ++uRecordsWritten;
-            ro.WriteEpochCopy(Epoch(roIn));
+            oCalls.File(ro.WriteEpochCopy(Epoch(roIn)));
         }
         break;
     }

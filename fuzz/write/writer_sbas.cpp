@@ -3,19 +3,19 @@
 // of range, long texts with control characters).
 
 #include "IRnxWriterInputSbas.h"
+#include "fuzz_oracle_kinds.h"
 #include "fuzz_write.h"
 
 namespace {
 
 class CSbasWriterDriver : public CFuzzWriterDriver {
 public:
-    uint32_t FileType() const override { return eRNX_FILETYPE_SBAS; }
-
     bool Create(IRnxWriter& roWriter, CFuzzInput&, const std::string& rsFolder) override
     {
         if (!roWriter.CreateInputSbas(pInput) || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder);
+        pRecording.reset(new readback::CRecordingInputSbas(*pInput, oAccepted));
         return true;
     }
 
@@ -26,7 +26,7 @@ public:
         pInput = nullptr;
     }
 
-    uint64_t RecordsRead(const CFuzzLog& roLog) const override { return roLog.uSbasRecords; }
+    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzSbasKind>(rsFolder, oAccepted, oCalls, "writer"); }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
@@ -39,7 +39,7 @@ private:
         o.sReceiverVersion = roIn.Text();
         return o;
     }
-    RNX_RINEXVERSIONTYPE VersionType(CFuzzInput& roIn)
+    static RNX_RINEXVERSIONTYPE VersionType(CFuzzInput& roIn)
     {
         static const float afVersions[] = {2.10f, 2.11f, 3.04f, 2.0f, 0.0f, -1.0f, 4.0f, 1e30f};
         RNX_RINEXVERSIONTYPE o;
@@ -47,8 +47,6 @@ private:
         o.fVersion = u < 200 ? 2.10f : afVersions[u % 8];
         o.uFileType = roIn.U8() < 220 ? uint32_t(eRNX_FILETYPE_SBAS) : roIn.Code(5);
         o.uSatSystem = roIn.U8() < 220 ? uint32_t(eRNX_SYS_SBAS) : roIn.Code(8);
-        if (o.fVersion != 2.10f || o.uFileType != eRNX_FILETYPE_SBAS || o.uSatSystem < 1 || o.uSatSystem > 8)
-            bHostVersionOutsideReadable = true;
         return o;
     }
     RNX_SBASRECORD Record(CFuzzInput& roIn)
@@ -84,6 +82,8 @@ private:
     }
 
     IRnxWriterInputSbas* pInput = nullptr;
+    readback::CExpectedSbas oAccepted;
+    std::unique_ptr<readback::CRecordingInputSbas> pRecording;
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;
         o.uTimeSystem = eRNX_TIME_GPS;
@@ -98,22 +98,21 @@ private:
 
 void CSbasWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
 {
-    IRnxWriterInputSbas& ro = *pInput;
+    IRnxWriterInputSbas& ro = *pRecording;
     const uint8_t uOp = roIn.U8();
     FuzzTrace(uOp < 96 ? 100 : uOp % 24);
     if (uOp < 96) {
-        ++uRecordsWritten;
-        ro.WriteRecord(Record(roIn));
+        oCalls.File(ro.WriteRecord(Record(roIn)));
         return;
     }
     switch (uOp % 24) {
     case 0: { uint32_t u = 0; ro.GetOptions(u); break; }
-    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); ro.SetOptions(u); break; }
+    case 1: { const uint32_t u = roIn.U8() < 230 ? roIn.U8() : roIn.U32(); oCalls.Options(u); ro.SetOptions(u); break; }
     case 2: { const uint32_t u = roIn.Code(3); ro.SetOutputMode(u); break; }
-    case 3: { const uint64_t u = roIn.U64(); ro.SetSuppressedLabels(u); break; }
+    case 3: { const uint64_t u = roIn.U64(); oCalls.bHeaderMoved |= u != 0; ro.SetSuppressedLabels(u); break; }
     case 4: { const uint32_t u = roIn.Code(5); const uint16_t m = roIn.U8() < 200 ? roIn.U8() : roIn.U16(); ro.SetFilePeriod(u, m); break; }
     case 5: ro.SetStationId(roIn.Text()); break;
-    case 6: ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder)); break;
+    case 6: oCalls.Other(ro.SetOutputDirectory(FuzzOutputFolder(roIn, rsFolder))); break;
     case 7: {
         const std::string sBase = roIn.SafeName(20);
         const std::string sExtension = roIn.SafeName(5);
@@ -121,30 +120,30 @@ void CSbasWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         ro.SetFileNameInfo(sBase, sExtension, u);
         break;
     }
-    case 8: ro.SetFirstEpoch(roIn.Epoch()); break;
-    case 9: ro.SetLastEpoch(roIn.Epoch()); break;
-    case 10: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); ro.SetEpochRange(a, b); break; }
-    case 11: ro.Flush(); break;
+    case 8: { const RNX_DATETIME a = roIn.Epoch(); oCalls.Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
+    case 9: { const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
+    case 10: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetEpochRange(a, b), a, b); break; }
+    case 11: oCalls.File(ro.Flush()); break;
     case 12: {
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
-        ro.OpenFile(sName);
+        oCalls.File(ro.OpenFile(sName));
         break;
     }
-    case 13: ro.SetRinexVersionType(VersionType(roIn)); break;
+    case 13: oCalls.Header(ro.SetRinexVersionType(VersionType(roIn))); break;
     case 14: {
         RNX_PGMRUNBYDATE o;
         o.sProgram = roIn.Text();
         o.sRunBy = roIn.Text();
         o.oDate = roIn.Epoch();
-        ro.SetPgmRunByDate(o);
+        oCalls.Header(ro.SetPgmRunByDate(o));
         break;
     }
     case 15:
-    case 16: ro.AddComment(roIn.Text()); break;   // after the header: an in-body record
+    case 16: oCalls.Header(ro.AddComment(roIn.Text())); break;   // after the header: an in-body record
     case 17:
-    case 18: ro.SetRecIndexTypeVers(Receiver(roIn)); break;
+    case 18: oCalls.Header(ro.SetRecIndexTypeVers(Receiver(roIn))); break;
     case 19: {
         RNX_SBASHEADER o;
         o.oVersionType = VersionType(roIn);
@@ -158,16 +157,15 @@ void CSbasWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.oFirstEpoch = roIn.Epoch();
         o.oLastEpoch = roIn.Epoch();
         o.uNrOfRecords = roIn.U8();
-        ro.SetHeader(o);
+        oCalls.Header(ro.SetHeader(o));
         break;
     }
-    case 20: ro.Reserved14(); break;
-    case 21: ro.Reserved20(); break;
+    case 20: oCalls.Other(ro.Reserved14()); break;
+    case 21: oCalls.Other(ro.Reserved20()); break;
     default: {
         // Several records in a row: long files cheaply.
         for (uint32_t u = 1 + roIn.Pick(30); u > 0; --u) {
-            ++uRecordsWritten;
-            ro.WriteRecord(Record(roIn));
+            oCalls.File(ro.WriteRecord(Record(roIn)));
         }
         break;
     }

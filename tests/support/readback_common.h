@@ -309,7 +309,8 @@ inline void CivilFromDays(int64_t iDays, int64_t& riYear, int64_t& riMonth, int6
 // The time with its seconds rounded to iDecimals and every carry made (an unset time stays unset).
 inline RNX_DATETIME RoundedTime(const RNX_DATETIME& roTime, int iDecimals)
 {
-    if (roTime.IsUnset() || std::isnan(roTime.dSeconds))
+    // Seconds no clock holds are left as they are (and stay unequal to any the reader gives).
+    if (roTime.IsUnset() || !(std::fabs(roTime.dSeconds) < 1e12))
         return roTime;
     const double dScale = std::pow(10.0, iDecimals);
     double dSeconds = std::floor(roTime.dSeconds * dScale + 0.5) / dScale;
@@ -344,7 +345,13 @@ inline double SecondsBetween(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
 inline std::string TimeText(const RNX_DATETIME& roTime, int iDecimals = 0)
 {
     char acText[80];
-    const double dSeconds = std::isnan(roTime.dSeconds) ? 0.0 : roTime.dSeconds;
+    if (!(std::fabs(roTime.dSeconds) < 1e9)) {
+        std::snprintf(acText, sizeof(acText), "%04u-%02u-%02u %02u:%02u:", static_cast<unsigned>(roTime.uYear),
+                      static_cast<unsigned>(roTime.uMonth), static_cast<unsigned>(roTime.uDay),
+                      static_cast<unsigned>(roTime.uHour), static_cast<unsigned>(roTime.uMinute));
+        return acText + RealText(roTime.dSeconds);
+    }
+    const double dSeconds = roTime.dSeconds;
     const int iWhole = static_cast<int>(std::floor(dSeconds));
     std::snprintf(acText, sizeof(acText), "%04u-%02u-%02u %02u:%02u:%02d", static_cast<unsigned>(roTime.uYear),
                   static_cast<unsigned>(roTime.uMonth), static_cast<unsigned>(roTime.uDay),
@@ -404,7 +411,8 @@ inline bool SameVersion(float fWritten, float fRead) { return std::fabs(fWritten
 inline std::string CompareProgram(const RNX_PGMRUNBYDATE& roWritten, const RNX_PGMRUNBYDATE& roRead,
                                   bool bSecondsAndZone)
 {
-    if (NameText(roWritten.sProgram, 20) != roRead.sProgram)
+    // A host that gives no program gets the writer's name.
+    if (!NameText(roWritten.sProgram, 20).empty() && NameText(roWritten.sProgram, 20) != roRead.sProgram)
         return "PGM / RUN BY / DATE: program written " + Quoted(NameText(roWritten.sProgram, 20)) + " read " +
                Quoted(roRead.sProgram);
     if (NameText(roWritten.sRunBy, 20) != roRead.sRunBy)

@@ -221,7 +221,9 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
     std::string s = MissingComment(e.vComments, r.vComments);
     if (!s.empty())
         return s;
-    if (e.bMarkerName && (!r.bMarkerName || NameText(e.sMarkerName, 60) != r.sMarkerName))
+    // An empty marker name is none: the writer writes its default.
+    if (e.bMarkerName && !NameText(e.sMarkerName, 60).empty() &&
+        (!r.bMarkerName || NameText(e.sMarkerName, 60) != r.sMarkerName))
         return "MARKER NAME written " + Quoted(NameText(e.sMarkerName, 60)) + " read " +
                (r.bMarkerName ? Quoted(r.sMarkerName) : std::string("nothing"));
     if (e.bMarkerNumber && NameText(e.sMarkerNumber, 20) != r.sMarkerNumber)

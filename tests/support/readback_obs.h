@@ -539,7 +539,9 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
         return s;
     if (!r.bMarkerName)
         return "MARKER NAME missing";
-    if (!(s = Text("MARKER NAME", e.bMarkerName ? e.sMarkerName : std::string("MARKER"), 60, r.sMarkerName)).empty())
+    // An empty marker name is none: the writer writes its default.
+    const bool bMarkerName = e.bMarkerName && !NameText(e.sMarkerName, 60).empty();
+    if (!(s = Text("MARKER NAME", bMarkerName ? e.sMarkerName : std::string("MARKER"), 60, r.sMarkerName)).empty())
         return s;
     if (e.bMarkerNumber && !(s = Text("MARKER NUMBER", e.sMarkerNumber, 20, r.sMarkerNumber)).empty())
         return s;
@@ -688,7 +690,8 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
-        if (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3))
+        // Epochs all of one time have no spacing to write.
+        if (dSmallest > 0.0 && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }

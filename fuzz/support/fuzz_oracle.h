@@ -1,0 +1,267 @@
+// The oracle of the writer and copy targets: the host's calls go through the recording inputs of
+// the read-back comparison (tests/support/readback.h), so that an expected object holds every item a
+// call returned 0 for. After the run every file written is read back; the oracle finds out which
+// file each accepted record went to (a period split, OpenFile of another name, a template's file per
+// system, the mixed file too), and then
+// - every file reads with no report and the reader returns 0;
+// - every accepted record is in a file, and nothing is read that was not accepted, in the order
+//   written; a record may be missing only where nothing was promised for it: outside a time window
+//   the host set, of an excluded system or satellite, with no value to deliver, or after a call
+//   returned 9;
+// - when the header could not have changed while files were written (no header item accepted
+//   after the first record, Flush or OpenFile), each file is compared item by item with its own
+//   expected object: the header the host set and the records that went to it.
+// Any difference aborts with a "fuzz:" line, the first difference and the head of the file.
+#ifndef KVORINEX_FUZZ_ORACLE_H
+#define KVORINEX_FUZZ_ORACLE_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "readback.h"
+
+// What the host's calls did, as far as the oracle must know it to tell a lost item from one that
+// was never promised.
+class CFuzzCalls {
+public:
+    // A header item: once a file may have begun, it goes into the body or the next file.
+    eRNX_ERROR Header(eRNX_ERROR eResult)
+    {
+        if (eResult == eRNX_S_OK && bFileTouched)
+            bHeaderMoved = true;
+        return Note(eResult);
+    }
+    // A record, Flush, FlushAll, OpenFile or WriteHeader: a file may begin.
+    eRNX_ERROR File(eRNX_ERROR eResult)
+    {
+        bFileTouched = true;
+        return Note(eResult);
+    }
+    eRNX_ERROR Other(eRNX_ERROR eResult) { return Note(eResult); }
+    // The host's time window: records outside it need not come back, and the header times follow it.
+    eRNX_ERROR Window(eRNX_ERROR eResult, const RNX_DATETIME& roFirst, const RNX_DATETIME& roLast)
+    {
+        if (bTrace)
+            std::fprintf(stderr, "  window %s - %s (time systems %u %u)\n", readback::TimeText(roFirst, 7).c_str(),
+                         readback::TimeText(roLast, 7).c_str(), static_cast<unsigned>(roFirst.uTimeSystem),
+                         static_cast<unsigned>(roLast.uTimeSystem));
+        if (eResult == eRNX_S_OK) {
+            vWindows.emplace_back(roFirst, roLast);
+            bHeaderMoved = true;
+        }
+        return Note(eResult);
+    }
+    void Options(uint32_t uOptions)
+    {
+        if (!bFileTouched)
+            uOptionsAtStart = uOptions;
+        else
+            uOptionsLost |= ~uOptions;
+        uOptionsEver |= uOptions;
+    }
+    // An option in force for every record: set before the first and never cleared.
+    bool AlwaysOption(uint32_t uOption) const
+    {
+        return (uOptionsAtStart & uOption) != 0 && (uOptionsLost & uOption) == 0;
+    }
+    void Exclude(uint32_t uMask) { uExcludedEver |= uMask; }
+    void Exclude(const RNX_OBSKEY& roKey) { vExclusions.push_back(roKey); }
+    void WriteFailed() { bWriteFailed = true; }
+
+    // Outside a window accepted at any time (a buffered record meets a later one), or within a
+    // second of its edge.
+    bool Outside(const RNX_DATETIME& roTime) const
+    {
+        for (const auto& roWindow : vWindows) {
+            if (!roWindow.first.IsUnset() && !(readback::SecondsBetween(roWindow.first, roTime) >= 1.0))
+                return true;
+            if (!roWindow.second.IsUnset() && !(readback::SecondsBetween(roTime, roWindow.second) >= 1.0))
+                return true;
+        }
+        return false;
+    }
+    // A system or satellite the host excluded at some time.
+    bool Excluded(uint32_t uSystem, uint32_t uSatellite) const
+    {
+        if (uSystem < 32 && (uExcludedEver & (1u << uSystem)) != 0)
+            return true;
+        for (const RNX_OBSKEY& roKey : vExclusions)
+            if ((roKey.iSystem == 0 || static_cast<uint32_t>(roKey.iSystem) == uSystem) &&
+                (roKey.uSatellite == 0 || roKey.uSatellite == uSatellite))
+                return true;
+        return false;
+    }
+
+    bool bFileTouched = false;    // a file may have begun
+    bool bHeaderMoved = false;    // a header item was accepted after that, or a window was set
+    bool bWriteFailed = false;    // a call returned 9 or 9 was reported: nothing is promised after it
+    bool bUnchecked = false;      // the host asked for files no reader reads (records without a header)
+    bool bSystemPerFile = false;  // the files carry systems of their own (a template, several writers)
+    bool bTrace = false;          // print each noted result (KVORINEX_FUZZ_TRACE)
+    uint32_t uOptionsEver = 0, uOptionsAtStart = 0, uOptionsLost = 0;
+    uint32_t uExcludedEver = 0;
+    std::vector<RNX_OBSKEY> vExclusions;
+
+private:
+    eRNX_ERROR Note(eRNX_ERROR eResult)
+    {
+        if (bTrace)
+            std::fprintf(stderr, "  -> %u\n", static_cast<unsigned>(eResult));
+        if (eResult == eRNX_E_FILE_WRITE_ERROR)
+            bWriteFailed = true;
+        return eResult;
+    }
+    std::vector<std::pair<RNX_DATETIME, RNX_DATETIME>> vWindows;
+};
+
+// A record as the oracle follows it: its list (observation epochs and events are two), its place
+// in that list, and the key that finds it in a file.
+struct FuzzItem {
+    int iList = 0;
+    size_t uIndex = 0;
+    std::string sKey;
+    bool bMayVanish = false;
+};
+
+namespace fuzzoracle {
+
+[[noreturn]] inline void Fail(const char* pWhat, const std::string& rsPath, const std::string& rsDifference)
+{
+    std::fprintf(stderr, "fuzz: %s: written file %s: %s\n", pWhat, rsPath.c_str(), rsDifference.c_str());
+    if (FILE* pFile = std::fopen(rsPath.c_str(), "rb")) {
+        char ac[2048];
+        const size_t uRead = std::fread(ac, 1, sizeof ac, pFile);
+        std::fclose(pFile);
+        std::fprintf(stderr, "---- first %zu bytes ----\n%.*s\n----\n", uRead, static_cast<int>(uRead), ac);
+    }
+    std::abort();
+}
+
+// The non-empty files below the folder, in name order.
+inline std::vector<std::string> WrittenFiles(const std::string& rsFolder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> vFiles;
+    std::error_code oError;
+    for (fs::recursive_directory_iterator oIt(rsFolder, oError), oEnd; !oError && oIt != oEnd; oIt.increment(oError)) {
+        std::error_code oSizeError;
+        if (oIt->is_regular_file(oSizeError) && oIt->file_size(oSizeError) > 0 && !oSizeError)
+            vFiles.push_back(oIt->path().string());
+    }
+    std::sort(vFiles.begin(), vFiles.end());
+    return vFiles;
+}
+
+} // namespace fuzzoracle
+
+// Checks every file written below rsFolder against what the recording input accepted (roAccepted);
+// TKind knows the file type (fuzz_oracle_kinds.h).
+template <class TKind>
+void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected& roAccepted,
+                    const CFuzzCalls& roCalls, const char* pWhat)
+{
+    using TExpected = typename TKind::Expected;
+    using TReadBack = typename TKind::ReadBack;
+
+    struct File {
+        explicit File(TExpected o) : oExpected(std::move(o)) {}
+        std::string sPath;
+        TReadBack oRead;
+        std::vector<FuzzItem> vItems;
+        std::vector<size_t> vCursor = std::vector<size_t>(TKind::kLists, 0);
+        TExpected oExpected;
+    };
+    std::vector<std::unique_ptr<File>> vFiles;
+    for (const std::string& rsPath : fuzzoracle::WrittenFiles(rsFolder)) {
+        RNX_RINEXVERSIONTYPE2 oType;
+        const eRNX_ERROR eIdentified = IdentifyFile(rsPath, oType);
+        const bool bOurs = eIdentified == eRNX_S_OK && oType.uFileType == TKind::kFileType && IsRinexFileSupported(oType);
+        if (!bOurs) {
+            if (roCalls.bUnchecked)
+                continue;
+            if (eIdentified != eRNX_S_OK)
+                fuzzoracle::Fail(pWhat, rsPath, "not identified, code " + std::to_string(eIdentified));
+            if (oType.uFileType != TKind::kFileType)
+                fuzzoracle::Fail(pWhat, rsPath, "identified as file type " + std::to_string(oType.uFileType));
+            fuzzoracle::Fail(pWhat, rsPath, "version code " + std::to_string(oType.uVersionCode) + " is not read");
+        }
+        vFiles.emplace_back(new File(TKind::Header(roAccepted, roCalls)));
+        File& roFile = *vFiles.back();
+        roFile.sPath = rsPath;
+        const std::string sReports =
+            readback::ReadAndCheckReports(rsPath, roAccepted, [&](IRnxReader& r) { TKind::Attach(r, roFile.oRead); });
+        if (!sReports.empty())
+            fuzzoracle::Fail(pWhat, rsPath, sReports);
+        roFile.vItems = TKind::Read(roFile.oRead);
+    }
+
+    // Each accepted record goes to the file whose next record it is; several files only where a
+    // record is written to several (a navigation message to its system's file and the mixed one).
+    const std::vector<FuzzItem> vAccepted = TKind::Accepted(roAccepted, roCalls);
+    std::vector<size_t> vLastFile(TKind::kLists, 0);
+    const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
+    for (const FuzzItem& roItem : vAccepted) {
+        std::vector<size_t> vCandidates;
+        for (size_t f = 0; f < vFiles.size(); ++f) {
+            File& roFile = *vFiles[f];
+            size_t uAt = roFile.vCursor[roItem.iList];
+            while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
+                ++uAt;
+            roFile.vCursor[roItem.iList] = uAt;
+            if (uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey)
+                vCandidates.push_back(f);
+        }
+        if (vCandidates.empty()) {
+            if (roItem.bMayVanish || bNothingPromised)
+                continue;
+            std::string sNext;
+            for (const auto& pFile : vFiles) {
+                const File& roFile = *pFile;
+                const size_t uAt = roFile.vCursor[roItem.iList];
+                sNext += "; " + roFile.sPath + " holds next " +
+                         (uAt < roFile.vItems.size() ? roFile.vItems[uAt].sKey : std::string("nothing"));
+            }
+            std::fprintf(stderr, "fuzz: %s: %s accepted (returned 0), in no file written (%zu files%s)\n", pWhat,
+                         roItem.sKey.c_str(), vFiles.size(), sNext.c_str());
+            if (!vFiles.empty())
+                fuzzoracle::Fail(pWhat, vFiles.front()->sPath, roItem.sKey + " missing");
+            std::abort();
+        }
+        if (!TKind::kShared) {
+            const size_t uLast = vLastFile[roItem.iList];
+            const size_t uChosen =
+                std::find(vCandidates.begin(), vCandidates.end(), uLast) != vCandidates.end() ? uLast : vCandidates[0];
+            vCandidates.assign(1, uChosen);
+            vLastFile[roItem.iList] = uChosen;
+        }
+        for (size_t f : vCandidates) {
+            File& roFile = *vFiles[f];
+            TKind::Add(roFile.oExpected, roAccepted, roItem);
+            ++roFile.vCursor[roItem.iList];
+        }
+    }
+    for (const auto& pFile : vFiles)
+        for (size_t uList = 0; uList < TKind::kLists; ++uList)
+            for (size_t u = pFile->vCursor[uList]; u < pFile->vItems.size(); ++u)
+                if (pFile->vItems[u].iList == static_cast<int>(uList))
+                    fuzzoracle::Fail(pWhat, pFile->sPath, pFile->vItems[u].sKey + " read, not written (or not in the order written)");
+
+    // Item by item where the header is known for every file.
+    if (roCalls.bHeaderMoved || bNothingPromised || !TKind::HeaderKnown(roAccepted, roCalls))
+        return;
+    for (const auto& pFile : vFiles) {
+        const readback::Result oResult = TKind::Compare(pFile->sPath, pFile->oExpected);
+        if (!oResult)
+            fuzzoracle::Fail(pWhat, pFile->sPath, oResult.sDifference);
+    }
+}
+
+#endif

@@ -1,0 +1,234 @@
+// What the oracle (fuzz_oracle.h) needs to know of each file type: its expected and read-back
+// objects, the records with their keys, which of them may be missing, and the comparison.
+#ifndef KVORINEX_FUZZ_ORACLE_KINDS_H
+#define KVORINEX_FUZZ_ORACLE_KINDS_H
+
+#include <string>
+#include <vector>
+
+#include "fuzz_oracle.h"
+
+namespace fuzzoracle {
+
+inline std::string TimeKey(const RNX_DATETIME& roTime, int iDecimals)
+{
+    return roTime.IsUnset() ? std::string("(no time)")
+                            : readback::TimeText(readback::RoundedTime(roTime, iDecimals), iDecimals);
+}
+
+} // namespace fuzzoracle
+
+// Observation files: epochs (list 0) and events (list 1); the writer's own in-body header records
+// carry no time and are passed over, as the comparison does.
+struct FuzzObsKind {
+    using Expected = readback::CExpectedObs;
+    using ReadBack = readback::CObsReadBack;
+    static constexpr uint32_t kFileType = eRNX_FILETYPE_OBS;
+    static constexpr size_t kLists = 2;
+    static constexpr bool kShared = false;
+
+    static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputObs(&o); }
+    static std::string EpochKey(const RNX_OBSEPOCH& r) { return "epoch " + fuzzoracle::TimeKey(r.oEpoch, 7); }
+    static bool Passed(const RNX_OBSEVENT& r) { return r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && r.oEpoch.IsUnset(); }
+    static std::string EventKey(const RNX_OBSEVENT& r)
+    {
+        return "event of flag " + std::to_string(static_cast<int>(r.uFlag) - 1) + " at " + fuzzoracle::TimeKey(r.oEpoch, 7);
+    }
+    // Exclusions as the host set them at any time.
+    static Expected WithExclusions(const Expected& e, const CFuzzCalls& c)
+    {
+        Expected o = e;
+        o.ExcludeSystems(e.uExcludedSystems | c.uExcludedEver);
+        return o;
+    }
+    // An epoch with no value the reader would deliver need not be written.
+    static bool NothingToDeliver(const Expected& e, const RNX_OBSEPOCH& r)
+    {
+        for (const RNX_SATOBS& s : r.vSatellites) {
+            if (readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, nullptr))
+                continue;
+            for (const RNX_OBSVALUE& v : s.vValues)
+                if (readback::obsdetail::Delivered(v, e.uReaderOptions) &&
+                    readback::obsdetail::Declared(e, s.uSystem, v.oCode) &&
+                    !readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, &v.oCode))
+                    return false;
+        }
+        return true;
+    }
+    static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
+    {
+        const Expected oFilter = WithExclusions(e, c);
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < e.vEpochs.size(); ++u)
+            v.push_back({0, u, EpochKey(e.vEpochs[u]),
+                         c.Outside(e.vEpochs[u].oEpoch) || NothingToDeliver(oFilter, e.vEpochs[u])});
+        for (size_t u = 0; u < e.vEvents.size(); ++u)
+            if (!Passed(e.vEvents[u]))
+                v.push_back({1, u, EventKey(e.vEvents[u]), !e.vEvents[u].oEpoch.IsUnset() && c.Outside(e.vEvents[u].oEpoch)});
+        return v;
+    }
+    static std::vector<FuzzItem> Read(const ReadBack& r)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < r.vEpochs.size(); ++u)
+            v.push_back({0, u, EpochKey(r.vEpochs[u]), false});
+        for (size_t u = 0; u < r.vEvents.size(); ++u)
+            if (!Passed(r.vEvents[u]))
+                v.push_back({1, u, EventKey(r.vEvents[u]), false});
+        return v;
+    }
+    static Expected Header(const Expected& e, const CFuzzCalls& c)
+    {
+        Expected o = WithExclusions(e, c);
+        o.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
+        o.vEpochs.clear();
+        o.vIndicatorsForAll.clear();
+        o.vEvents.clear();
+        // Types collected from the data are the data's.
+        if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
+            o.vObsTypes.clear();
+        return o;
+    }
+    static void Add(Expected& o, const Expected& e, const FuzzItem& i)
+    {
+        if (i.iList == 0)
+            o.AddEpoch(e.vEpochs[i.uIndex]);
+        else
+            o.AddEvent(e.vEvents[i.uIndex]);
+    }
+    // Sorted types, and a station header that flag 3 and 4 events change, are not followed item by item.
+    static bool HeaderKnown(const Expected& e, const CFuzzCalls& c)
+    {
+        if (c.uOptionsEver & (eRNX_WO_SORT_OBSTYPES | eRNX_WO_STATION_HEADER))
+            return false;
+        for (const RNX_OBSEVENT& r : e.vEvents)
+            if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
+                return false;
+        return true;
+    }
+    static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareObs(s, o); }
+};
+
+// Navigation files: messages, each in its system's file and the mixed one where the host has them.
+struct FuzzNavKind {
+    using Expected = readback::CExpectedNav;
+    using ReadBack = readback::CNavReadBack;
+    static constexpr uint32_t kFileType = eRNX_FILETYPE_NAV;
+    static constexpr size_t kLists = 1;
+    static constexpr bool kShared = true;
+
+    static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputNav(&o); }
+    static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < e.vMessages.size(); ++u) {
+            const readback::NavMessage& m = e.vMessages[u];
+            v.push_back({0, u, m.Name(), c.Outside(m.Toc()) || c.Excluded(m.uSystem, m.Satellite())});
+        }
+        return v;
+    }
+    static std::vector<FuzzItem> Read(const ReadBack& r)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < r.vMessages.size(); ++u)
+            v.push_back({0, u, r.vMessages[u].Name(), false});
+        return v;
+    }
+    static Expected Header(const Expected& e, const CFuzzCalls& c)
+    {
+        Expected o = e;
+        o.vMessages.clear();
+        if (c.bSystemPerFile)
+            o.oVersionType.uSatSystem = 0;
+        return o;
+    }
+    static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }
+    static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
+    static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareNav(s, o); }
+};
+
+// Meteorological and auxiliary files: records by their epoch in the seconds their field keeps.
+template <uint32_t kType>
+struct FuzzMetAuxKind {
+    using Expected = readback::CExpectedMetAux;
+    using ReadBack = typename std::conditional<kType == eRNX_FILETYPE_MET, readback::CMetReadBack,
+                                               readback::CAuxReadBack>::type;
+    static constexpr uint32_t kFileType = kType;
+    static constexpr size_t kLists = 1;
+    static constexpr bool kShared = false;
+    static constexpr int kDecimals = kType == eRNX_FILETYPE_MET ? 0 : 2;
+
+    static void Attach(IRnxReader& r, ReadBack& o)
+    {
+        if constexpr (kType == eRNX_FILETYPE_MET)
+            r.SetOutputMet(&o);
+        else
+            r.SetOutputAux(&o);
+    }
+    static std::string Key(const RNX_METAUXDATA& r) { return "record " + fuzzoracle::TimeKey(r.oEpoch, kDecimals); }
+    static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < e.vRecords.size(); ++u)
+            v.push_back({0, u, Key(e.vRecords[u]), c.Outside(e.vRecords[u].oEpoch)});
+        return v;
+    }
+    static std::vector<FuzzItem> Read(const ReadBack& r)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < r.vRecords.size(); ++u)
+            v.push_back({0, u, Key(r.vRecords[u]), false});
+        return v;
+    }
+    static Expected Header(const Expected& e, const CFuzzCalls&)
+    {
+        Expected o = e;
+        o.vRecords.clear();
+        return o;
+    }
+    static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.AddRecord(e.vRecords[i.uIndex]); }
+    static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
+    static readback::Result Compare(const std::string& s, const Expected& o)
+    {
+        return kType == eRNX_FILETYPE_MET ? readback::CompareMet(s, o) : readback::CompareAux(s, o);
+    }
+};
+
+using FuzzMetKind = FuzzMetAuxKind<eRNX_FILETYPE_MET>;
+using FuzzAuxKind = FuzzMetAuxKind<eRNX_FILETYPE_AUX>;
+
+// SBAS broadcast files: records by satellite and epoch to 0.1 s.
+struct FuzzSbasKind {
+    using Expected = readback::CExpectedSbas;
+    using ReadBack = readback::CSbasReadBack;
+    static constexpr uint32_t kFileType = eRNX_FILETYPE_SBAS;
+    static constexpr size_t kLists = 1;
+    static constexpr bool kShared = false;
+
+    static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputSbas(&o); }
+    static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < e.vRecords.size(); ++u)
+            v.push_back({0, u, readback::sbasdetail::RecordName(e.vRecords[u]), c.Outside(e.vRecords[u].oEpoch)});
+        return v;
+    }
+    static std::vector<FuzzItem> Read(const ReadBack& r)
+    {
+        std::vector<FuzzItem> v;
+        for (size_t u = 0; u < r.vRecords.size(); ++u)
+            v.push_back({0, u, readback::sbasdetail::RecordName(r.vRecords[u]), false});
+        return v;
+    }
+    static Expected Header(const Expected& e, const CFuzzCalls&)
+    {
+        Expected o = e;
+        o.vRecords.clear();
+        return o;
+    }
+    static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.AddRecord(e.vRecords[i.uIndex]); }
+    static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
+    static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareSbas(s, o); }
+};
+
+#endif
