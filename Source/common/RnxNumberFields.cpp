@@ -1,6 +1,7 @@
 #include "RnxNumberFields.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -162,23 +163,153 @@ void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, ui
     ParseReal(FieldOfLine(rsLine, uStart, uWidth), uWidth, uDecimals, rdValue);
 }
 
-std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, const uint8_t& ruPrecision)
+namespace {
+
+#if defined(__SIZEOF_INT128__)
+constexpr uint64_t auPowerOf10[20] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
+    10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+    1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
+    10000000000000000000ULL};
+
+constexpr uint64_t auPowerOf5[28] = {
+    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL, 9765625ULL,
+    48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL, 152587890625ULL, 762939453125ULL,
+    3814697265625ULL, 19073486328125ULL, 95367431640625ULL, 476837158203125ULL, 2384185791015625ULL,
+    11920928955078125ULL, 59604644775390625ULL, 298023223876953125ULL, 1490116119384765625ULL,
+    7450580596923828125ULL};
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+// The significant digits of a finite, non-zero, normal magnitude rounded to uPrecision + 1 digits as
+// "%E" rounds them (the exact binary value; a tie to the even digit), and its decimal exponent. The
+// value times a power of ten is formed exactly in 128 bits; false where it would not fit, and the
+// general conversion is taken.
+bool ExponentDigits(double dMagnitude, unsigned uPrecision, uint64_t& ruDigits, int& riExponent)
 {
-    const size_t uWidth = ruWidth;
-    if (rdValue != rdValue) {
-        return std::string(uWidth, ' ');
+    constexpr unsigned kMaxPrecision = 16;   // the digits, one more too, stay below 2^64
+    constexpr int kMaxScale = 32;            // 2^53 * 5^32 < 2^128
+    if (uPrecision > kMaxPrecision)
+        return false;
+    uint64_t uBits = 0;
+    std::memcpy(&uBits, &dMagnitude, sizeof(uBits));
+    const int iBiased = static_cast<int>((uBits >> 52) & 0x7FF);
+    if (iBiased == 0 || iBiased == 0x7FF)
+        return false;
+    const uint64_t uMantissa = (uBits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int iBinary = iBiased - 1075;   // the magnitude is uMantissa * 2^iBinary
+    // floor(log10) of the magnitude, or one less.
+    int iExponent = static_cast<int>(std::floor((iBiased - 1023) * 0.30102999566398120));
+    const uint64_t uLimit = auPowerOf10[uPrecision + 1];
+    for (;;) {
+        // uMantissa * 2^iBinary * 10^iScale = uMantissa * 5^iScale * 2^(iScale + iBinary)
+        const int iScale = static_cast<int>(uPrecision) - iExponent;
+        if (iScale < 0 || iScale > kMaxScale)
+            return false;
+        const Unsigned128 uFive = iScale <= 27 ? Unsigned128(auPowerOf5[iScale])
+                                               : Unsigned128(auPowerOf5[27]) * auPowerOf5[iScale - 27];
+        const Unsigned128 uProduct = uFive * uMantissa;
+        const int iShift = iScale + iBinary;
+        uint64_t uWhole = 0;
+        bool bUp = false;
+        if (iShift >= 0) {
+            if (iShift > 63 || uProduct > (Unsigned128(~0ULL) >> iShift))
+                return false;
+            uWhole = static_cast<uint64_t>(uProduct << iShift);
+        } else {
+            const int iDown = -iShift;
+            if (iDown > 127)
+                return false;
+            const Unsigned128 uWholeWide = uProduct >> iDown;
+            if (uWholeWide > ~0ULL)
+                return false;
+            uWhole = static_cast<uint64_t>(uWholeWide);
+            const Unsigned128 uRest = uProduct - (uWholeWide << iDown);
+            const Unsigned128 uHalf = Unsigned128(1) << (iDown - 1);
+            bUp = uRest > uHalf || (uRest == uHalf && (uWhole & 1) != 0);
+        }
+        if (uWhole >= uLimit) {
+            ++iExponent;
+            continue;
+        }
+        ruDigits = uWhole + (bUp ? 1 : 0);
+        if (ruDigits == uLimit) {   // rounded up to the next power of ten
+            ruDigits = auPowerOf10[uPrecision];
+            ++iExponent;
+        }
+        riExponent = iExponent;
+        return true;
+    }
+}
+#endif
+
+// Writes the digits as "d.ddd", the point left out with no decimals; returns the end.
+char* WriteMantissa(char* pOut, uint64_t uDigits, unsigned uPrecision)
+{
+    char* const pLast = pOut + uPrecision + (uPrecision > 0 ? 1 : 0);
+    char* p = pLast;
+    for (unsigned i = 0; i < uPrecision; ++i) {
+        *p-- = static_cast<char>('0' + uDigits % 10);
+        uDigits /= 10;
+    }
+    if (uPrecision > 0)
+        *p-- = '.';
+    *p = static_cast<char>('0' + uDigits);
+    return pLast + 1;
+}
+
+// "D+dd", with a third digit where the exponent needs it.
+char* WriteExponent(char* pOut, int iExponent)
+{
+    *pOut++ = 'D';
+    *pOut++ = iExponent < 0 ? '-' : '+';
+    unsigned uExponent = static_cast<unsigned>(iExponent < 0 ? -iExponent : iExponent);
+    if (uExponent >= 100) {
+        *pOut++ = static_cast<char>('0' + uExponent / 100);
+        uExponent %= 100;
+    }
+    *pOut++ = static_cast<char>('0' + uExponent / 10);
+    *pOut++ = static_cast<char>('0' + uExponent % 10);
+    return pOut;
+}
+
+} // namespace
+
+char* RnxWriteExponentD(char* pOut, double dValue, uint8_t uWidth, uint8_t uPrecision)
+{
+    if (dValue != dValue) {
+        std::memset(pOut, ' ', uWidth);
+        return pOut + uWidth;
     }
     // sign, digit, point, up to 255 decimals, "e+308"
-    char acDigits[8 + 255 + 8];
+    char acDigits[RnxExponentDMaxLength(0, 255)];
     size_t uLength = 0;
-    if (rdValue == kInfinity || rdValue == -kInfinity) {
+#if defined(__SIZEOF_INT128__)
+    uint64_t uDigits = 0;
+    int iExponent = 0;
+#endif
+    if (dValue == kInfinity || dValue == -kInfinity) {
         // as the C runtime prints an infinity with an upper-case conversion
-        const char* pText = rdValue < 0 ? "-INF" : "INF";
+        const char* pText = dValue < 0 ? "-INF" : "INF";
         uLength = std::strlen(pText);
         std::memcpy(acDigits, pText, uLength);
+    } else if (dValue == 0.0) {
+        char* p = acDigits;
+        if (std::signbit(dValue))
+            *p++ = '-';
+        p = WriteExponent(WriteMantissa(p, 0, uPrecision), 0);
+        uLength = static_cast<size_t>(p - acDigits);
+#if defined(__SIZEOF_INT128__)
+    } else if (ExponentDigits(std::fabs(dValue), uPrecision, uDigits, iExponent)) {
+        char* p = acDigits;
+        if (dValue < 0)
+            *p++ = '-';
+        p = WriteExponent(WriteMantissa(p, uDigits, uPrecision), iExponent);
+        uLength = static_cast<size_t>(p - acDigits);
+#endif
     } else {
-        const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), rdValue,
-                                                           std::chars_format::scientific, ruPrecision);
+        const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue,
+                                                           std::chars_format::scientific, uPrecision);
         uLength = static_cast<size_t>(oResult.ptr - acDigits);
         for (size_t i = 0; i < uLength; ++i) {
             if (acDigits[i] == 'e') {
@@ -187,12 +318,19 @@ std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, co
             }
         }
     }
-    std::string sText;
     if (uLength < uWidth) {
-        sText.assign(uWidth - uLength, ' ');
+        std::memset(pOut, ' ', uWidth - uLength);
+        pOut += uWidth - uLength;
     }
-    sText.append(acDigits, uLength);
-    return sText;
+    std::memcpy(pOut, acDigits, uLength);
+    return pOut + uLength;
+}
+
+std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, const uint8_t& ruPrecision)
+{
+    char acText[RnxExponentDMaxLength(255, 255)];
+    const char* const pEnd = RnxWriteExponentD(acText, rdValue, ruWidth, ruPrecision);
+    return std::string(acText, static_cast<size_t>(pEnd - acText));
 }
 
 void RnxExponentDToE(std::string& rsText)

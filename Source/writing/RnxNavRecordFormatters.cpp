@@ -14,10 +14,22 @@ namespace {
 
 const char* const kLineEnd = "\r\n";
 
+// Room for a D19.12 field, or for a number too wide for it.
+constexpr size_t kFieldRoom = RnxExponentDMaxLength(19, 12);
+
 // A number (not INF) that fills its D19.12 field, so that the reader reads it back.
-bool FitsField(double dValue, const std::string& rsField)
+bool FitsField(double dValue, size_t uFieldLength)
 {
-    return std::isfinite(dValue) && rsField.size() == 19;
+    return std::isfinite(dValue) && uFieldLength == 19;
+}
+
+// Appends the D19.12 field of the value; returns its length.
+size_t AppendField(std::string& rsOut, double dValue)
+{
+    char acField[kFieldRoom];
+    const size_t uLength = static_cast<size_t>(RnxWriteExponentD(acField, dValue, 19, 12) - acField);
+    rsOut.append(acField, uLength);
+    return uLength;
 }
 
 // Builds a record line by line; every field is D19.12. A NaN value is written blank, which the
@@ -38,9 +50,8 @@ public:
     void EndLine() { rsOut += kLineEnd; }
     void Real(double dValue)
     {
-        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
-        bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, sField));
-        rsOut += sField;
+        const size_t uLength = AppendField(rsOut, dValue);
+        bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, uLength));
         ++uField;
     }
     // False once a value was infinite, too wide for its field, or NaN where a value is required.
@@ -183,8 +194,9 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     const double dSeconds = std::floor(oToc.dSeconds + 0.5);
     const uint32_t uSeconds = dSeconds < 60.0 ? static_cast<uint32_t>(dSeconds) : 59u;
 
+    // Room for the orbit lines too, which the record formatters append to this line.
     std::string sLine;
-    sLine.reserve(82);
+    sLine.reserve(8 * 82);
     AppendText(sLine, pLetter, 1);
     AppendUnsigned(sLine, uSatellite, 2, '0');
     sLine += ' ';
@@ -194,12 +206,9 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
         sLine += ' ';
         AppendUnsigned(sLine, uField, 2, '0');
     }
-    for (double dValue : {dValue1, dValue2, dValue3}) {
-        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
-        if (!FitsField(dValue, sField))
+    for (double dValue : {dValue1, dValue2, dValue3})
+        if (!FitsField(dValue, AppendField(sLine, dValue)))
             return eRNX_W_DATA_INVALID;
-        sLine += sField;
-    }
     sLine += kLineEnd;
     rsOut.swap(sLine);
     return eRNX_S_OK;
