@@ -198,8 +198,9 @@ bool ExponentDigits(double dMagnitude, unsigned uPrecision, uint64_t& ruDigits, 
         return false;
     const uint64_t uMantissa = (uBits & ((1ULL << 52) - 1)) | (1ULL << 52);
     const int iBinary = iBiased - 1075;   // the magnitude is uMantissa * 2^iBinary
-    // floor(log10) of the magnitude, or one less.
-    int iExponent = static_cast<int>(std::floor((iBiased - 1023) * 0.30102999566398120));
+    // floor(log10) of the magnitude, or one less: floor(log2) times log10(2) as 78913 / 2^18.
+    const int iLog2 = iBiased - 1023;
+    int iExponent = iLog2 >= 0 ? (iLog2 * 78913) >> 18 : -((-iLog2 * 78913 + 262143) >> 18);
     const uint64_t uLimit = auPowerOf10[uPrecision + 1];
     for (;;) {
         // uMantissa * 2^iBinary * 10^iScale = uMantissa * 5^iScale * 2^(iScale + iBinary)
@@ -232,6 +233,10 @@ bool ExponentDigits(double dMagnitude, unsigned uPrecision, uint64_t& ruDigits, 
             ++iExponent;
             continue;
         }
+        if (uWhole < auPowerOf10[uPrecision]) {
+            --iExponent;
+            continue;
+        }
         ruDigits = uWhole + (bUp ? 1 : 0);
         if (ruDigits == uLimit) {   // rounded up to the next power of ten
             ruDigits = auPowerOf10[uPrecision];
@@ -243,19 +248,30 @@ bool ExponentDigits(double dMagnitude, unsigned uPrecision, uint64_t& ruDigits, 
 }
 #endif
 
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // Writes the digits as "d.ddd", the point left out with no decimals; returns the end.
 char* WriteMantissa(char* pOut, uint64_t uDigits, unsigned uPrecision)
 {
-    char* const pLast = pOut + uPrecision + (uPrecision > 0 ? 1 : 0);
-    char* p = pLast;
-    for (unsigned i = 0; i < uPrecision; ++i) {
-        *p-- = static_cast<char>('0' + uDigits % 10);
+    char* const pEnd = pOut + uPrecision + (uPrecision > 0 ? 2 : 1);
+    char* p = pEnd;
+    unsigned uLeft = uPrecision;
+    for (; uLeft >= 2; uLeft -= 2) {
+        const char* pPair = kDigitPairs + 2 * (uDigits % 100);
+        uDigits /= 100;
+        *--p = pPair[1];
+        *--p = pPair[0];
+    }
+    if (uLeft == 1) {
+        *--p = static_cast<char>('0' + uDigits % 10);
         uDigits /= 10;
     }
     if (uPrecision > 0)
-        *p-- = '.';
-    *p = static_cast<char>('0' + uDigits);
-    return pLast + 1;
+        *--p = '.';
+    *--p = static_cast<char>('0' + uDigits);
+    return pEnd;
 }
 
 // "D+dd", with a third digit where the exponent needs it.
@@ -268,9 +284,31 @@ char* WriteExponent(char* pOut, int iExponent)
         *pOut++ = static_cast<char>('0' + uExponent / 100);
         uExponent %= 100;
     }
-    *pOut++ = static_cast<char>('0' + uExponent / 10);
-    *pOut++ = static_cast<char>('0' + uExponent % 10);
+    *pOut++ = kDigitPairs[2 * uExponent];
+    *pOut++ = kDigitPairs[2 * uExponent + 1];
     return pOut;
+}
+
+// A number of uLength characters right-aligned in uWidth columns: the blanks before it; returns
+// where the number starts.
+char* PadTo(char* pOut, size_t uLength, size_t uWidth)
+{
+    while (uLength < uWidth) {
+        *pOut++ = ' ';
+        ++uLength;
+    }
+    return pOut;
+}
+
+// Sign, digits and exponent of a number from its digits and decimal exponent.
+char* WriteNumber(char* pOut, bool bNegative, uint64_t uDigits, unsigned uPrecision, int iExponent, uint8_t uWidth)
+{
+    const size_t uLength = (bNegative ? 1u : 0u) + 1u + (uPrecision > 0 ? uPrecision + 1u : 0u) + 4u +
+                           (iExponent >= 100 || iExponent <= -100 ? 1u : 0u);
+    pOut = PadTo(pOut, uLength, uWidth);
+    if (bNegative)
+        *pOut++ = '-';
+    return WriteExponent(WriteMantissa(pOut, uDigits, uPrecision), iExponent);
 }
 
 } // namespace
@@ -281,32 +319,22 @@ char* RnxWriteExponentD(char* pOut, double dValue, uint8_t uWidth, uint8_t uPrec
         std::memset(pOut, ' ', uWidth);
         return pOut + uWidth;
     }
-    // sign, digit, point, up to 255 decimals, "e+308"
-    char acDigits[RnxExponentDMaxLength(0, 255)];
-    size_t uLength = 0;
+    if (dValue == 0.0)
+        return WriteNumber(pOut, std::signbit(dValue), 0, uPrecision, 0, uWidth);
 #if defined(__SIZEOF_INT128__)
     uint64_t uDigits = 0;
     int iExponent = 0;
+    if (ExponentDigits(std::fabs(dValue), uPrecision, uDigits, iExponent))
+        return WriteNumber(pOut, dValue < 0, uDigits, uPrecision, iExponent, uWidth);
 #endif
+    // sign, digit, point, up to 255 decimals, "e+308"
+    char acDigits[RnxExponentDMaxLength(0, 255)];
+    size_t uLength = 0;
     if (dValue == kInfinity || dValue == -kInfinity) {
         // as the C runtime prints an infinity with an upper-case conversion
         const char* pText = dValue < 0 ? "-INF" : "INF";
         uLength = std::strlen(pText);
         std::memcpy(acDigits, pText, uLength);
-    } else if (dValue == 0.0) {
-        char* p = acDigits;
-        if (std::signbit(dValue))
-            *p++ = '-';
-        p = WriteExponent(WriteMantissa(p, 0, uPrecision), 0);
-        uLength = static_cast<size_t>(p - acDigits);
-#if defined(__SIZEOF_INT128__)
-    } else if (ExponentDigits(std::fabs(dValue), uPrecision, uDigits, iExponent)) {
-        char* p = acDigits;
-        if (dValue < 0)
-            *p++ = '-';
-        p = WriteExponent(WriteMantissa(p, uDigits, uPrecision), iExponent);
-        uLength = static_cast<size_t>(p - acDigits);
-#endif
     } else {
         const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), dValue,
                                                            std::chars_format::scientific, uPrecision);
@@ -318,10 +346,7 @@ char* RnxWriteExponentD(char* pOut, double dValue, uint8_t uWidth, uint8_t uPrec
             }
         }
     }
-    if (uLength < uWidth) {
-        std::memset(pOut, ' ', uWidth - uLength);
-        pOut += uWidth - uLength;
-    }
+    pOut = PadTo(pOut, uLength, uWidth);
     std::memcpy(pOut, acDigits, uLength);
     return pOut + uLength;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "RnxEpoch.h"
@@ -43,14 +44,22 @@ public:
 
     void StartOrbit()
     {
-        rsOut += RnxBlanks4;
+        std::memcpy(acLine, RnxBlanks4, 4);
+        pLine = acLine + 4;
         ++uLine;
         uField = 0;
     }
-    void EndLine() { rsOut += kLineEnd; }
+    void EndLine()
+    {
+        *pLine++ = '\r';
+        *pLine++ = '\n';
+        rsOut.append(acLine, static_cast<size_t>(pLine - acLine));
+    }
     void Real(double dValue)
     {
-        const size_t uLength = AppendField(rsOut, dValue);
+        char* const pField = pLine;
+        pLine = RnxWriteExponentD(pLine, dValue, 19, 12);
+        const auto uLength = static_cast<size_t>(pLine - pField);
         bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, uLength));
         ++uField;
     }
@@ -59,7 +68,8 @@ public:
     void Integer(double dValue) { Real(dValue); }
     void Blank()
     {
-        rsOut.append(19, ' ');
+        std::memset(pLine, ' ', 19);
+        pLine += 19;
         ++uField;
     }
     // A 32-bit value with the digits it holds (0.85 as 0.85, not 0.850000023842), so that the reader's
@@ -116,6 +126,9 @@ private:
     }
 
     std::string& rsOut;
+    // The orbit line being written: its blanks, four fields at most, the line end.
+    char acLine[4 + 4 * kFieldRoom + 2];
+    char* pLine = acLine;
     uint32_t uSystem;
     uint16_t uOrbitLines;
     uint16_t uLine = 0;   // the orbit line being written, from 1
