@@ -252,25 +252,57 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// Writes the digits as "d.ddd", the point left out with no decimals; returns the end.
+// The eight digits of a value below 10^8, leading zeros included.
+void WriteEightDigits(char* pOut, uint32_t uValue)
+{
+#if defined(_MSC_VER) || (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    // Halves, quarters and digits side by side in one word (each step divides every lane at once by
+    // a multiplication that is exact in its range), the first digit in the lowest byte.
+    const uint64_t uHalves = uValue / 10000 | (static_cast<uint64_t>(uValue % 10000) << 32);
+    const uint64_t uHundreds = ((uHalves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const uint64_t uQuarters = uHundreds | ((uHalves - uHundreds * 100) << 16);
+    const uint64_t uTens = ((uQuarters * 103) >> 10) & 0x000F000F000F000FULL;
+    const uint64_t uDigits = uTens | ((uQuarters - uTens * 10) << 8);
+    const uint64_t uText = uDigits | 0x3030303030303030ULL;
+    std::memcpy(pOut, &uText, sizeof(uText));
+#else
+    for (int i = 7; i >= 0; --i) {
+        pOut[i] = static_cast<char>('0' + uValue % 10);
+        uValue /= 10;
+    }
+#endif
+}
+
+// Writes the digits as "d.ddd", the point left out with no decimals; returns the end. Eight
+// decimals at a time are split off; the rest fits 32 bits and is written in pairs.
 char* WriteMantissa(char* pOut, uint64_t uDigits, unsigned uPrecision)
 {
     char* const pEnd = pOut + uPrecision + (uPrecision > 0 ? 2 : 1);
     char* p = pEnd;
     unsigned uLeft = uPrecision;
-    for (; uLeft >= 2; uLeft -= 2) {
-        const char* pPair = kDigitPairs + 2 * (uDigits % 100);
-        uDigits /= 100;
-        *--p = pPair[1];
-        *--p = pPair[0];
+    auto fnPairs = [&p](uint32_t uValue, unsigned uPairs) {
+        for (; uPairs > 0; --uPairs) {
+            const char* pPair = kDigitPairs + 2 * (uValue % 100);
+            uValue /= 100;
+            *--p = pPair[1];
+            *--p = pPair[0];
+        }
+        return uValue;
+    };
+    for (; uLeft >= 8; uLeft -= 8) {
+        p -= 8;
+        WriteEightDigits(p, static_cast<uint32_t>(uDigits % 100000000u));
+        uDigits /= 100000000u;
     }
-    if (uLeft == 1) {
-        *--p = static_cast<char>('0' + uDigits % 10);
-        uDigits /= 10;
+    // At most eight decimals and the first digit are left: they fit 32 bits.
+    uint32_t uRest = fnPairs(static_cast<uint32_t>(uDigits), uLeft / 2);
+    if (uLeft % 2 == 1) {
+        *--p = static_cast<char>('0' + uRest % 10);
+        uRest /= 10;
     }
     if (uPrecision > 0)
         *--p = '.';
-    *--p = static_cast<char>('0' + uDigits);
+    *--p = static_cast<char>('0' + uRest);
     return pEnd;
 }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kLineEnd = "\r\n";
-
 // Room for a D19.12 field, or for a number too wide for it.
 constexpr size_t kFieldRoom = RnxExponentDMaxLength(19, 12);
 
@@ -24,13 +22,16 @@ bool FitsField(double dValue, size_t uFieldLength)
     return std::isfinite(dValue) && uFieldLength == 19;
 }
 
-// Appends the D19.12 field of the value; returns its length.
-size_t AppendField(std::string& rsOut, double dValue)
+// The value's digits, zeros before them up to the width (never cut); returns the end.
+char* PutUnsigned(char* pOut, uint32_t uValue, size_t uWidth)
 {
-    char acField[kFieldRoom];
-    const size_t uLength = static_cast<size_t>(RnxWriteExponentD(acField, dValue, 19, 12) - acField);
-    rsOut.append(acField, uLength);
-    return uLength;
+    char acDigits[10];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), uValue);
+    const auto uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    for (size_t u = uLength; u < uWidth; ++u)
+        *pOut++ = '0';
+    std::memcpy(pOut, acDigits, uLength);
+    return pOut + uLength;
 }
 
 // Builds a record line by line; every field is D19.12. A NaN value is written blank, which the
@@ -207,22 +208,30 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     const double dSeconds = std::floor(oToc.dSeconds + 0.5);
     const uint32_t uSeconds = dSeconds < 60.0 ? static_cast<uint32_t>(dSeconds) : 59u;
 
+    // Letter, satellite and time (a value wider than its columns widens the line), three fields, line end.
+    char acLine[1 + 10 + 1 + 10 + 5 * 11 + 3 * kFieldRoom + 2];
+    char* p = acLine;
+    *p++ = pLetter[0];
+    p = PutUnsigned(p, uSatellite, 2);
+    *p++ = ' ';
+    p = PutUnsigned(p, oToc.uYear, 4);
+    const uint32_t auFields[5] = {oToc.uMonth, oToc.uDay, oToc.uHour, oToc.uMinute, uSeconds};
+    for (uint32_t uField : auFields) {
+        *p++ = ' ';
+        p = PutUnsigned(p, uField, 2);
+    }
+    for (double dValue : {dValue1, dValue2, dValue3}) {
+        char* const pField = p;
+        p = RnxWriteExponentD(p, dValue, 19, 12);
+        if (!FitsField(dValue, static_cast<size_t>(p - pField)))
+            return eRNX_W_DATA_INVALID;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
     // Room for the orbit lines too, which the record formatters append to this line.
     std::string sLine;
     sLine.reserve(8 * 82);
-    AppendText(sLine, pLetter, 1);
-    AppendUnsigned(sLine, uSatellite, 2, '0');
-    sLine += ' ';
-    AppendUnsigned(sLine, oToc.uYear, 4, '0');
-    const uint32_t auFields[5] = {oToc.uMonth, oToc.uDay, oToc.uHour, oToc.uMinute, uSeconds};
-    for (uint32_t uField : auFields) {
-        sLine += ' ';
-        AppendUnsigned(sLine, uField, 2, '0');
-    }
-    for (double dValue : {dValue1, dValue2, dValue3})
-        if (!FitsField(dValue, AppendField(sLine, dValue)))
-            return eRNX_W_DATA_INVALID;
-    sLine += kLineEnd;
+    sLine.assign(acLine, static_cast<size_t>(p - acLine));
     rsOut.swap(sLine);
     return eRNX_S_OK;
 }
