@@ -445,8 +445,8 @@ TEST(LocaleIndependence, DecimalCommaLocale)
     EXPECT_EQ(iValue, 123);
 }
 
-// The exponent field as the runtime's "%*.*E" prints it (E -> D), through the library-independent
-// std::to_chars: the text RnxFormatExponentD has always given.
+// The exponent field as "%*.*E" prints it (E -> D), made with std::to_chars as the library made it
+// before it had a digit generation of its own.
 std::string ReferenceExponentD(double dValue, uint8_t uWidth, uint8_t uPrecision)
 {
     if (std::isnan(dValue))
