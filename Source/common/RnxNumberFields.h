@@ -346,6 +346,17 @@ void RnxParseRealAt(const std::string& rsLine, size_t uStart, uint8_t uWidth, ui
 // Exponent field with a "D" exponent letter ("%W.PE" with E -> D), right-aligned, never cut to the
 // width; NaN gives ruWidth blanks, an infinity "INF" / "-INF" right-aligned.
 std::string RnxFormatExponentD(const double& rdValue, const uint8_t& ruWidth, const uint8_t& ruPrecision);
+
+// The most characters RnxWriteExponentD writes: the field, or a number wider than it (sign, digit,
+// point, the decimals, "D+308").
+constexpr size_t RnxExponentDMaxLength(uint8_t uWidth, uint8_t uPrecision)
+{
+    return static_cast<size_t>(uWidth) > static_cast<size_t>(uPrecision) + 8u ? static_cast<size_t>(uWidth)
+                                                                              : static_cast<size_t>(uPrecision) + 8u;
+}
+// RnxFormatExponentD's text, written at pOut (room for RnxExponentDMaxLength characters) without
+// allocating; returns the end of the text.
+char* RnxWriteExponentD(char* pOut, double dValue, uint8_t uWidth, uint8_t uPrecision);
 void RnxExponentDToE(std::string& rsText);   // first "D-" -> "E-", first "D+" -> "E+"
 void RnxExponentEToD(std::string& rsText);   // first "E-" -> "D-", first "E+" -> "D+"
 

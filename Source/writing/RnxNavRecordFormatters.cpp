@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "RnxEpoch.h"
@@ -12,12 +13,25 @@
 
 namespace {
 
-const char* const kLineEnd = "\r\n";
+// Room for a D19.12 field, or for a number too wide for it.
+constexpr size_t kFieldRoom = RnxExponentDMaxLength(19, 12);
 
 // A number (not INF) that fills its D19.12 field, so that the reader reads it back.
-bool FitsField(double dValue, const std::string& rsField)
+bool FitsField(double dValue, size_t uFieldLength)
 {
-    return std::isfinite(dValue) && rsField.size() == 19;
+    return std::isfinite(dValue) && uFieldLength == 19;
+}
+
+// The value's digits, zeros before them up to the width (never cut); returns the end.
+char* PutUnsigned(char* pOut, uint32_t uValue, size_t uWidth)
+{
+    char acDigits[10];
+    const std::to_chars_result oResult = std::to_chars(acDigits, acDigits + sizeof(acDigits), uValue);
+    const auto uLength = static_cast<size_t>(oResult.ptr - acDigits);
+    for (size_t u = uLength; u < uWidth; ++u)
+        *pOut++ = '0';
+    std::memcpy(pOut, acDigits, uLength);
+    return pOut + uLength;
 }
 
 // Builds a record line by line; every field is D19.12. A NaN value is written blank, which the
@@ -31,16 +45,23 @@ public:
 
     void StartOrbit()
     {
-        rsOut += RnxBlanks4;
+        std::memcpy(acLine, RnxBlanks4, 4);
+        pLine = acLine + 4;
         ++uLine;
         uField = 0;
     }
-    void EndLine() { rsOut += kLineEnd; }
+    void EndLine()
+    {
+        *pLine++ = '\r';
+        *pLine++ = '\n';
+        rsOut.append(acLine, static_cast<size_t>(pLine - acLine));
+    }
     void Real(double dValue)
     {
-        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
-        bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, sField));
-        rsOut += sField;
+        char* const pField = pLine;
+        pLine = RnxWriteExponentD(pLine, dValue, 19, 12);
+        const auto uLength = static_cast<size_t>(pLine - pField);
+        bFits = bFits && (std::isnan(dValue) ? MayBeBlank() : FitsField(dValue, uLength));
         ++uField;
     }
     // False once a value was infinite, too wide for its field, or NaN where a value is required.
@@ -48,7 +69,8 @@ public:
     void Integer(double dValue) { Real(dValue); }
     void Blank()
     {
-        rsOut.append(19, ' ');
+        std::memset(pLine, ' ', 19);
+        pLine += 19;
         ++uField;
     }
     // A 32-bit value with the digits it holds (0.85 as 0.85, not 0.850000023842), so that the reader's
@@ -105,6 +127,9 @@ private:
     }
 
     std::string& rsOut;
+    // The orbit line being written: its blanks, four fields at most, the line end.
+    char acLine[4 + 4 * kFieldRoom + 2];
+    char* pLine = acLine;
     uint32_t uSystem;
     uint16_t uOrbitLines;
     uint16_t uLine = 0;   // the orbit line being written, from 1
@@ -183,24 +208,30 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     const double dSeconds = std::floor(oToc.dSeconds + 0.5);
     const uint32_t uSeconds = dSeconds < 60.0 ? static_cast<uint32_t>(dSeconds) : 59u;
 
-    std::string sLine;
-    sLine.reserve(82);
-    AppendText(sLine, pLetter, 1);
-    AppendUnsigned(sLine, uSatellite, 2, '0');
-    sLine += ' ';
-    AppendUnsigned(sLine, oToc.uYear, 4, '0');
+    // Letter, satellite and time (a value wider than its columns widens the line), three fields, line end.
+    char acLine[1 + 10 + 1 + 10 + 5 * 11 + 3 * kFieldRoom + 2];
+    char* p = acLine;
+    *p++ = pLetter[0];
+    p = PutUnsigned(p, uSatellite, 2);
+    *p++ = ' ';
+    p = PutUnsigned(p, oToc.uYear, 4);
     const uint32_t auFields[5] = {oToc.uMonth, oToc.uDay, oToc.uHour, oToc.uMinute, uSeconds};
     for (uint32_t uField : auFields) {
-        sLine += ' ';
-        AppendUnsigned(sLine, uField, 2, '0');
+        *p++ = ' ';
+        p = PutUnsigned(p, uField, 2);
     }
     for (double dValue : {dValue1, dValue2, dValue3}) {
-        const std::string sField = RnxFormatExponentD(dValue, 19, 12);
-        if (!FitsField(dValue, sField))
+        char* const pField = p;
+        p = RnxWriteExponentD(p, dValue, 19, 12);
+        if (!FitsField(dValue, static_cast<size_t>(p - pField)))
             return eRNX_W_DATA_INVALID;
-        sLine += sField;
     }
-    sLine += kLineEnd;
+    *p++ = '\r';
+    *p++ = '\n';
+    // Room for the orbit lines too, which the record formatters append to this line.
+    std::string sLine;
+    sLine.reserve(8 * 82);
+    sLine.assign(acLine, static_cast<size_t>(p - acLine));
     rsOut.swap(sLine);
     return eRNX_S_OK;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -542,6 +543,144 @@ TEST(LocaleIndependence, DecimalCommaLocale)
     EXPECT_EQ(sFixed, "   -1.25");
     EXPECT_TRUE(bInt);
     EXPECT_EQ(iValue, 123);
+}
+
+// The exponent field as "%*.*E" prints it (E -> D), made with std::to_chars as the library made it
+// before it had a digit generation of its own.
+std::string ReferenceExponentD(double dValue, uint8_t uWidth, uint8_t uPrecision)
+{
+    if (std::isnan(dValue))
+        return std::string(uWidth, ' ');
+    std::string sText;
+    if (std::isinf(dValue)) {
+        sText = dValue < 0 ? "-INF" : "INF";
+    } else {
+        char acText[300];
+        const std::to_chars_result oResult =
+            std::to_chars(acText, acText + sizeof(acText), dValue, std::chars_format::scientific, uPrecision);
+        sText.assign(acText, oResult.ptr);
+        sText[sText.find('e')] = 'D';
+    }
+    return sText.size() < uWidth ? std::string(uWidth - sText.size(), ' ') + sText : sText;
+}
+
+// Written into a buffer with guard bytes behind the room the header promises.
+std::string WriteExponentD(double dValue, uint8_t uWidth, uint8_t uPrecision)
+{
+    const size_t uRoom = RnxExponentDMaxLength(uWidth, uPrecision);
+    std::string sBuffer(uRoom + 4, '#');
+    char* const pEnd = RnxWriteExponentD(&sBuffer[0], dValue, uWidth, uPrecision);
+    const size_t uLength = static_cast<size_t>(pEnd - sBuffer.data());
+    EXPECT_LE(uLength, uRoom) << dValue;
+    EXPECT_EQ(sBuffer.substr(uRoom), "####") << dValue;
+    return sBuffer.substr(0, uLength);
+}
+
+double Decimal(const std::string& rsText)
+{
+    double dValue = 0.0;
+    std::from_chars(rsText.data(), rsText.data() + rsText.size(), dValue);
+    return dValue;
+}
+
+std::vector<double> ExponentSamples()
+{
+    const double kMin = std::numeric_limits<double>::min();
+    const double kMax = std::numeric_limits<double>::max();
+    const double kDenorm = std::numeric_limits<double>::denorm_min();
+    std::vector<double> vValues = {0.0, -0.0, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                                   9.9999999999995e-1, 9.99999999999949e-1, 9.9999999999995e-13, 9.9999999999995e12,
+                                   9.9999999999995e13, 1234567890123.5, 1234567890124.5, 0.5, 1.5, 2.5, 1e-5,
+                                   kMin, kMax, kDenorm, 1e-310, -4.9406564584124654e-324, 2.2250738585072009e-308,
+                                   1e100, -1e-100, 1e300, 1e-300, 5.587935447693e-09, -3.524291969370e-12,
+                                   5.153670063019e+03, 1.512180000000e+05, 2.8f, 4.85f, 0.1, 1.0 / 3.0};
+    // Every normal power of ten, with its neighbours on both sides.
+    for (int iExponent = -307; iExponent <= 308; ++iExponent) {
+        const double dPower = Decimal("1e" + std::to_string(iExponent));
+        for (double dValue : {dPower, std::nextafter(dPower, 0.0), std::nextafter(dPower, kInf)})
+            for (double dSigned : {dValue, -dValue})
+                vValues.push_back(dSigned);
+    }
+    // Halfway points between 13-digit numbers (rounding up to the next power of ten among them) and
+    // their neighbours.
+    for (int iExponent = -30; iExponent <= 30; ++iExponent) {
+        const double dHalf = Decimal("9.9999999999995e" + std::to_string(iExponent));
+        vValues.push_back(dHalf);
+        vValues.push_back(std::nextafter(dHalf, 0.0));
+        vValues.push_back(std::nextafter(dHalf, kInf));
+        vValues.push_back(Decimal("1.0000000000005e" + std::to_string(iExponent)));
+    }
+    // Bit patterns spread over the whole range, and values of the magnitudes navigation messages hold.
+    uint64_t uState = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 200000; ++i) {
+        uState = uState * 6364136223846793005ULL + 1442695040888963407ULL;
+        double dValue = 0.0;
+        const uint64_t uBits = uState ^ (uState >> 29);
+        std::memcpy(&dValue, &uBits, sizeof(dValue));
+        vValues.push_back(dValue);
+        const double dUnit = static_cast<double>(uState >> 11) / 9007199254740992.0;   // [0, 1)
+        vValues.push_back((dUnit - 0.5) * std::pow(10.0, static_cast<int>(uState % 40) - 20));
+    }
+    return vValues;
+}
+
+TEST(WriteExponentD, SameTextAsTheRuntimeForEveryWidthAndPrecision)
+{
+    const std::vector<double> vValues = ExponentSamples();
+    struct Layout {
+        uint8_t uWidth;
+        uint8_t uPrecision;
+    };
+    // The navigation fields, header fields, no decimals, narrower than the number, the widest digits
+    // kept exact, and beyond them.
+    const Layout aLayouts[] = {{19, 12}, {12, 4}, {17, 10}, {16, 9}, {5, 0}, {0, 0}, {6, 2},
+                               {26, 16}, {30, 17}, {40, 25}, {255, 255}};
+    for (const Layout& roLayout : aLayouts) {
+        size_t uDiffering = 0;
+        for (double dValue : vValues) {
+            const std::string sExpected = ReferenceExponentD(dValue, roLayout.uWidth, roLayout.uPrecision);
+            const std::string sWritten = WriteExponentD(dValue, roLayout.uWidth, roLayout.uPrecision);
+            if (sWritten != sExpected && ++uDiffering <= 5) {
+                ADD_FAILURE() << std::hexfloat << dValue << " as " << int(roLayout.uWidth) << "."
+                              << int(roLayout.uPrecision) << ": \"" << sWritten << "\", not \"" << sExpected << "\"";
+            }
+            if (roLayout.uWidth == 19 || roLayout.uWidth == 255) {
+                EXPECT_EQ(RnxFormatExponentD(dValue, roLayout.uWidth, roLayout.uPrecision), sExpected);
+            }
+        }
+        EXPECT_EQ(uDiffering, 0u) << int(roLayout.uWidth) << "." << int(roLayout.uPrecision);
+    }
+}
+
+TEST(WriteExponentD, EdgesOfTheNavigationField)
+{
+    const ExponentCase aCases[] = {
+        {9.9999999999995e-1, 19, 12, " 1.000000000000D+00"},   // rounds up into the next exponent
+        {9.99999999999949e-1, 19, 12, " 9.999999999999D-01"},
+        {1234567890123.5, 19, 12, " 1.234567890124D+12"},      // a tie goes to the even digit
+        {1234567890124.5, 19, 12, " 1.234567890124D+12"},
+        {-0.0, 19, 12, "-0.000000000000D+00"},
+        {1e-310, 19, 12, "1.000000000000D-310"},              // subnormal, three exponent digits
+        {std::numeric_limits<double>::denorm_min(), 19, 12, "4.940656458412D-324"},
+        {-1e100, 19, 12, "-1.000000000000D+100"},            // too wide for the field: not cut
+        {-kInf, 19, 12, "               -INF"},
+        {std::numeric_limits<double>::quiet_NaN(), 19, 12, "                   "},
+    };
+    for (const ExponentCase& roCase : aCases) {
+        EXPECT_EQ(WriteExponentD(roCase.dValue, roCase.uWidth, roCase.uPrecision), roCase.pExpected)
+            << roCase.dValue;
+    }
+}
+
+TEST(WriteExponentD, AllocatesNothing)
+{
+    char acField[RnxExponentDMaxLength(19, 12)];
+    const size_t uBefore = g_uAllocations.load();
+    size_t uLength = 0;
+    for (double dValue : {1.5, -3.524291969370e-12, 0.0, 1e-310, 1e300, kInf})
+        uLength += static_cast<size_t>(RnxWriteExponentD(acField, dValue, 19, 12) - acField);
+    EXPECT_EQ(g_uAllocations.load(), uBefore);
+    EXPECT_EQ(uLength, 19u * 6);
 }
 
 }  // namespace
