@@ -480,6 +480,10 @@ inline Result CompareNav(const std::string& rsPath, const CExpectedNav& roExpect
             return Differs(w.Name() + " missing (" + std::to_string(oRead.vMessages.size()) + " messages read of " +
                            std::to_string(roExpected.vMessages.size()) + " written)");
         const NavMessage& b = oRead.vMessages[u];
+        if (b.uSystem == w.uSystem && b.Satellite() == w.Satellite() && SameTime(w.Toc(), b.Toc(), 0, false) &&
+            w.Toc().uTimeSystem != b.Toc().uTimeSystem)
+            return Differs(w.Name() + ": time system of the time of clock written " +
+                           std::to_string(w.Toc().uTimeSystem) + " read " + std::to_string(b.Toc().uTimeSystem));
         if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() || !SameTime(w.Toc(), b.Toc(), 0))
             return Differs(w.Name() + " missing (read " + b.Name() + " in its place)");
         if (!(s = navdetail::CompareMessage(w, b, uCode)).empty())

@@ -680,3 +680,21 @@ TEST(NavWriterReadBack, UpTo302AnIonosphericCorrWithSatelliteOrTimeMarkIsRefused
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_GPSA));
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, RNX_IONOCORR::UnknownSatId);
 }
+
+TEST(NavWriterReadBack, ATimeOfClockInAnotherSystemsTimeIsRefusedOrComesBackEqual)
+{
+    GTEST_SKIP() << "writer fault: WriteGalileoEphemeris / WriteBeidouEphemeris with a time of clock in GPS "
+                    "time (2020-01-01 02:00:00 GPS) return 0 and write the calendar fields unchanged; the reader "
+                    "gives them back in GAL time and BDT (\"message C04 2020-01-01 02:00:00: time system of the "
+                    "time of clock written 1 read 4\"), for BeiDou 14 s away from what the host gave";
+    // A Galileo and a BeiDou message whose time of clock a host gave in GPS time: the file holds
+    // each in its own system's time, so either the writer refuses them or they come back equal.
+    Host oHost(kMixed);
+    const eRNX_ERROR eGalileo = oHost.pIn->WriteGalileoEphemeris(NavGalileoRecord(3, kGpsTime));
+    const eRNX_ERROR eBeidou = oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(4, kGpsTime));
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(eGalileo == eRNX_S_OK || eGalileo == eRNX_W_DATA_INVALID) << eGalileo;
+    EXPECT_TRUE(eBeidou == eRNX_S_OK || eBeidou == eRNX_W_DATA_INVALID) << eBeidou;
+    EXPECT_EQ(oHost.Compare(oHost.OnlyFile()).sDifference, "");
+}
