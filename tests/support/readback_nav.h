@@ -365,7 +365,8 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
 {
     if (!r.bVersion)
         return "RINEX VERSION / TYPE missing";
-    if (e.bVersionType && e.oVersionType.fVersion != 0.0f && !SameVersion(e.oVersionType.fVersion, r.oVersion.fVersion))
+    if (e.bVersionType && e.oVersionType.fVersion != 0.0f &&
+        !SameVersion(e.oVersionType.fVersion, r.oVersion.fVersion))
         return "RINEX VERSION / TYPE: version written " + FixedText(e.oVersionType.fVersion, 2) + " read " +
                FixedText(r.oVersion.fVersion, 2);
     if (r.oVersion.uFileType != eRNX_FILETYPE_NAV)
