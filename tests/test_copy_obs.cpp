@@ -8,6 +8,7 @@
 
 #include "obs_copier.h"
 #include "obs_test_output.h"
+#include "readback.h"
 #include "writer_fault_support.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Copy {
     std::string sPath;
     std::vector<CopyRefusal> vRefusals;
     CRecordingListener oWriterListener;
+    readback::CExpectedObs oExpected;   // what the writer accepted, read back as the input was read
 };
 
 // Copies the input as rnxcopy does: one file, indicators for every value, the copier's reader options.
@@ -34,8 +36,10 @@ void CopyInput(const std::string& rsDir, Copy& roCopy)
     pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     pInput->SetOutputDirectory(rsDir);
     ASSERT_EQ(pInput->OpenFile("copy.rnx"), eRNX_S_OK);
+    roCopy.oExpected.SetReaderOptions(CObsCopier::kReaderOptions);
     {
-        CObsCopier oCopier(*pInput);
+        readback::CRecordingInputObs oRecording(*pInput, roCopy.oExpected);
+        CObsCopier oCopier(oRecording);
         CRecordingListener oReadListener;
         IRnxReader* pReader = nullptr;
         GetNewRnxReader(pReader);
@@ -72,6 +76,9 @@ TEST(CopyObs, ScaledValuesKeepTheirDigitsAndIndicatorOnlyCellsAreCopied)
     CopyInput(writerfault::FreshDir("copy-obs"), oCopy);
     for (const CopyRefusal& roRefusal : oCopy.vRefusals)
         ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
+
+    // Everything the writer accepted comes back equal.
+    EXPECT_EQ(readback::CompareObs(oCopy.sPath, oCopy.oExpected).sDifference, "");
 
     const writerfault::ReadBack oInput(kInput, CObsCopier::kReaderOptions);
     const writerfault::ReadBack oBack(oCopy.sPath, CObsCopier::kReaderOptions);

@@ -89,11 +89,14 @@ public:
             }
         vPositions.push_back(r);
     }
-    // A whole header: every field of it (marker name and number too, when they are given).
+    // A whole header: every field of it (version, program line, marker name and number only when
+    // given: a version of 0 or an empty program line leaves the writer's own).
     void SetHeader(const RNX_METAUXHEADER& r)
     {
-        SetVersionType(r.oVersionType);
-        SetProgram(r.oProgram);
+        if (r.oVersionType.fVersion != 0.0f)
+            SetVersionType(r.oVersionType);
+        if (!r.oProgram.sProgram.empty() || !r.oProgram.sRunBy.empty() || !r.oProgram.oDate.IsUnset())
+            SetProgram(r.oProgram);
         vComments.clear();
         for (const std::string& c : r.vComments)
             AddComment(c);

@@ -7,8 +7,8 @@
 //
 // Equal means, item by item:
 // - no report, or only those the expected object names; the reader returns 0;
-// - RINEX VERSION / TYPE: the version and system given; PGM / RUN BY / DATE as for every file type;
-//   comments: every COMMENT line in order, leading blanks kept;
+// - RINEX VERSION / TYPE: the version and system given (a version of 0 is none given); PGM / RUN BY /
+//   DATE as for every file type; comments: every COMMENT line in order, leading blanks kept;
 // - IONOSPHERIC CORR: one line per type and transmitting satellite (up to 3.02 the first of each type,
 //   without time mark and satellite); the time mark as the hour of the day its letter names;
 //   coefficients to the 4 mantissa decimals of D12.4, NaN and 0.0 distinct; the Galileo line carries
@@ -365,7 +365,8 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
 {
     if (!r.bVersion)
         return "RINEX VERSION / TYPE missing";
-    if (e.bVersionType && !SameVersion(e.oVersionType.fVersion, r.oVersion.fVersion))
+    if (e.bVersionType && e.oVersionType.fVersion != 0.0f &&
+        !SameVersion(e.oVersionType.fVersion, r.oVersion.fVersion))
         return "RINEX VERSION / TYPE: version written " + FixedText(e.oVersionType.fVersion, 2) + " read " +
                FixedText(r.oVersion.fVersion, 2);
     if (r.oVersion.uFileType != eRNX_FILETYPE_NAV)
@@ -481,8 +482,12 @@ inline Result CompareNav(const std::string& rsPath, const CExpectedNav& roExpect
                            std::to_string(roExpected.vMessages.size()) + " written)");
         const NavMessage& b = oRead.vMessages[u];
         // A time of clock given without a time system is in the message system's time.
-        if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() ||
-            !SameTime(w.Toc(), b.Toc(), 0, w.Toc().uTimeSystem != eRNX_TIME_NONE))
+        const bool bWithSystem = w.Toc().uTimeSystem != eRNX_TIME_NONE;
+        if (bWithSystem && b.uSystem == w.uSystem && b.Satellite() == w.Satellite() &&
+            SameTime(w.Toc(), b.Toc(), 0, false) && w.Toc().uTimeSystem != b.Toc().uTimeSystem)
+            return Differs(w.Name() + ": time system of the time of clock written " +
+                           std::to_string(w.Toc().uTimeSystem) + " read " + std::to_string(b.Toc().uTimeSystem));
+        if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() || !SameTime(w.Toc(), b.Toc(), 0, bWithSystem))
             return Differs(w.Name() + " missing (read " + b.Name() + " in its place)");
         if (!(s = navdetail::CompareMessage(w, b, uCode)).empty())
             return Differs(s);
@@ -524,7 +529,13 @@ public:
     eRNX_ERROR Reserved16() override { return oIn.Reserved16(); }
     eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r) override
     {
-        return Noted(oIn.SetRinexVersionType(r), [&] { oExpected.SetVersionType(r); });
+        return Noted(oIn.SetRinexVersionType(r), [&] {
+            // A version of 0 gives none: the one before stays.
+            RNX_RINEXVERSIONTYPE oGiven = r;
+            if (oGiven.fVersion == 0.0f && oExpected.bVersionType)
+                oGiven.fVersion = oExpected.oVersionType.fVersion;
+            oExpected.SetVersionType(oGiven);
+        });
     }
     eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& r) override
     {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "IRnxWriterInputMet.h"
 #include "met_test_support.h"
 #include "param_names.h"
+#include "readback.h"
 #include "real_data.h"
 #include "writer_test_support.h"
 
@@ -64,10 +66,12 @@ bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputAux*& rpInput)
     return pWriter->CreateInputAux(rpInput);
 }
 
-// A host that writes one file type into a fresh folder and reads what it wrote.
-template <class TInput, class TRecorder>
+// A host that writes one file type into a fresh folder through a recording input, which notes what
+// the library's input accepted, and reads what it wrote: with the shared comparison, and with a
+// recorder of its own for what a test looks at in particular.
+template <class TInput, class TRecorder, class TRecording, uint32_t kFileType>
 struct Host {
-    explicit Host(eRNX_RINEXVERSION eVersion = eRNX_VERSION_301)
+    explicit Host(eRNX_RINEXVERSION eVersion = eRNX_VERSION_301) : oExpected(kFileType)
     {
         const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string sName = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
@@ -81,7 +85,9 @@ struct Host {
         pWriter->SetErrorListener(&oWriterListener);
         pWriter->SetRinexVersion(eVersion);
         EXPECT_TRUE(CreateInput(pWriter, pInput));
-        pInput->SetOutputDirectory(sDir);
+        pRecording.reset(new TRecording(*pInput, oExpected));
+        pIn = pRecording.get();
+        pIn->SetOutputDirectory(sDir);
     }
     ~Host()
     {
@@ -90,6 +96,8 @@ struct Host {
     }
     void Close()
     {
+        pIn = nullptr;
+        pRecording.reset();
         if (pInput != nullptr)
             pInput->Release();
         pInput = nullptr;
@@ -97,41 +105,49 @@ struct Host {
     // A header the reader takes without a report: marker, types, one sensor and one position.
     void Header(const std::vector<uint32_t>& rvTypes)
     {
-        EXPECT_EQ(pInput->SetMarkerName("HOST"), eRNX_S_OK);
-        EXPECT_EQ(pInput->SetObsTypes(rvTypes), eRNX_S_OK);
-        EXPECT_EQ(pInput->SetSensor({"MODEL", "TYPE", 0.1, rvTypes.front()}), eRNX_S_OK);
-        EXPECT_EQ(pInput->SetSensorPosition({1, 1.0, 2.0, 3.0, 4.0, rvTypes.front()}), eRNX_S_OK);
+        EXPECT_EQ(pIn->SetMarkerName("HOST"), eRNX_S_OK);
+        EXPECT_EQ(pIn->SetObsTypes(rvTypes), eRNX_S_OK);
+        EXPECT_EQ(pIn->SetSensor({"MODEL", "TYPE", 0.1, rvTypes.front()}), eRNX_S_OK);
+        EXPECT_EQ(pIn->SetSensorPosition({1, 1.0, 2.0, 3.0, 4.0, rvTypes.front()}), eRNX_S_OK);
     }
-    // Closes the writer and reads the only file written.
+    // Closes the writer, compares the only file written with everything the writer accepted, and
+    // reads it into the recorder.
     void ReadBack()
     {
         Close();
         const std::vector<std::string> vFiles = FilesOf(sDir);
         ASSERT_EQ(vFiles.size(), 1u);
-        mettest::ReadFile(RnxJoinPath(sDir, vFiles[0]), oRead, oReadListener, 0);
+        const std::string sPath = RnxJoinPath(sDir, vFiles[0]);
+        const readback::Result oSame = kFileType == eRNX_FILETYPE_MET ? readback::CompareMet(sPath, oExpected)
+                                                                      : readback::CompareAux(sPath, oExpected);
+        EXPECT_EQ(oSame.sDifference, "") << sPath;
+        mettest::ReadFile(sPath, oRead, oReadListener, 0);
     }
 
     std::string sDir;
     IRnxWriter* pWriter = nullptr;
     TInput* pInput = nullptr;
+    readback::CExpectedMetAux oExpected;
+    std::unique_ptr<TRecording> pRecording;
+    TInput* pIn = nullptr;   // the recording input: every call of a test goes through it
     CRecordingListener oWriterListener;
     TRecorder oRead;
     CRecordingListener oReadListener;
 };
 
-using MetHost = Host<IRnxWriterInputMet, mettest::CMetRecorder>;
-using AuxHost = Host<IRnxWriterInputAux, mettest::CAuxRecorder>;
+using MetHost = Host<IRnxWriterInputMet, mettest::CMetRecorder, readback::CRecordingInputMet, eRNX_FILETYPE_MET>;
+using AuxHost = Host<IRnxWriterInputAux, mettest::CAuxRecorder, readback::CRecordingInputAux, eRNX_FILETYPE_AUX>;
 
 // ---- the marker of a named file and of a host's header ----
 
 TEST(MetReadBack, NamedFileGetsTheDefaultMarker)
 {
     MetHost oHost;
-    ASSERT_EQ(oHost.pInput->OpenFile("named.met"), eRNX_S_OK);
-    ASSERT_EQ(oHost.pInput->SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
-    ASSERT_EQ(oHost.pInput->SetSensor({"M", "", 0.1, eRNX_MET_PR}), eRNX_S_OK);
-    ASSERT_EQ(oHost.pInput->SetSensorPosition({1, 1.0, 2.0, 3.0, 4.0, eRNX_MET_PR}), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1013.2}})), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->OpenFile("named.met"), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetSensor({"M", "", 0.1, eRNX_MET_PR}), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetSensorPosition({1, 1.0, 2.0, 3.0, 4.0, eRNX_MET_PR}), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1013.2}})), eRNX_S_OK);
     oHost.ReadBack();
     EXPECT_TRUE(oHost.oReadListener.vMessages.empty());
     EXPECT_EQ(oHost.oRead.vMarkerNames, std::vector<std::string>{"MARKER"});
@@ -148,8 +164,8 @@ TEST(MetReadBack, HeaderOfTheHostGivesItsMarkerLines)
     oHeader.sMarkerNumber = "12345M001";
     oHeader.vSensors = {{"M", "", 0.0, eRNX_MET_PR}};
     oHeader.vSensorPositions = {{1, 1.0, 2.0, 3.0, kNaN, eRNX_MET_PR}};
-    ASSERT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_TD, 10.5}})), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_TD, 10.5}})), eRNX_S_OK);
     oHost.ReadBack();
     EXPECT_TRUE(oHost.oReadListener.vMessages.empty());
     EXPECT_EQ(oHost.oRead.vMarkerNames, std::vector<std::string>{"FROM HEADER"});
@@ -164,12 +180,12 @@ TEST(MetReadBack, HeaderOfTheHostGivesItsMarkerLines)
 TEST(MetReadBack, MarkerTextsTheLineWouldCutAreRefused)
 {
     MetHost oHost;
-    EXPECT_EQ(oHost.pInput->SetMarkerName(std::string(61, 'N')), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetMarkerNumber(std::string(21, '1')), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetMarkerName(std::string(61, 'N')), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetMarkerNumber(std::string(21, '1')), eRNX_W_DATA_INVALID);
     RNX_METAUXHEADER oHeader;
     oHeader.vObsTypes = {eRNX_MET_PR};
     oHeader.sMarkerName = std::string(61, 'N');
-    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_W_DATA_INVALID);
 }
 
 // ---- values the fields cannot give back ----
@@ -202,14 +218,14 @@ class MetAuxValues : public ::testing::TestWithParam<ValueCase> {};
 template <class THost>
 void CheckValue(THost& roHost, const ValueCase& roCase, uint32_t uFileType, uint32_t uType)
 {
-    ASSERT_EQ(roHost.pInput->SetRinexVersionType(Version(roCase.fVersion, uFileType)), eRNX_S_OK);
+    ASSERT_EQ(roHost.pIn->SetRinexVersionType(Version(roCase.fVersion, uFileType)), eRNX_S_OK);
     roHost.Header({uType});
-    const eRNX_ERROR eResult = roHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{uType, roCase.dValue}}));
+    const eRNX_ERROR eResult = roHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{uType, roCase.dValue}}));
     if (!roCase.bWritten) {
         EXPECT_EQ(eResult, eRNX_W_DATA_INVALID);
         // Nothing at all: not even the header of the first record's file.
         EXPECT_TRUE(FilesOf(roHost.sDir).empty());
-        EXPECT_EQ(roHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 6), {{uType, 1.0}})), eRNX_S_OK);
+        EXPECT_EQ(roHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 6), {{uType, 1.0}})), eRNX_S_OK);
     } else {
         EXPECT_EQ(eResult, eRNX_S_OK);
     }
@@ -239,15 +255,15 @@ TEST(MetReadBack, ValuesOfUndeclaredOrRepeatedTypesRefuseTheRecord)
 {
     MetHost oHost;
     oHost.Header({eRNX_MET_PR, eRNX_MET_TD});
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1.0}, {eRNX_MET_WS, 2.0}})),
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1.0}, {eRNX_MET_WS, 2.0}})),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_TD, 1.0}, {eRNX_MET_TD, 2.0}})),
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_TD, 1.0}, {eRNX_MET_TD, 2.0}})),
               eRNX_W_DATA_INVALID);
     EXPECT_TRUE(FilesOf(oHost.sDir).empty());
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 6), {{eRNX_MET_TD, 2.0}, {eRNX_MET_PR, 1.0}})),
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 6), {{eRNX_MET_TD, 2.0}, {eRNX_MET_PR, 1.0}})),
               eRNX_S_OK);
     // After the header too: the refused record leaves the file as it was.
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 7), {{0, 1.0}})), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 7), {{0, 1.0}})), eRNX_W_DATA_INVALID);
     oHost.ReadBack();
     EXPECT_TRUE(oHost.oReadListener.vMessages.empty());
     ASSERT_EQ(oHost.oRead.vRecords.size(), 1u);
@@ -255,10 +271,10 @@ TEST(MetReadBack, ValuesOfUndeclaredOrRepeatedTypesRefuseTheRecord)
     EXPECT_EQ(oHost.oRead.vRecords[0].vValues, vWanted);
 
     AuxHost oAux;
-    ASSERT_EQ(oAux.pInput->SetRinexVersionType(Version(3.02f, eRNX_FILETYPE_AUX)), eRNX_S_OK);
+    ASSERT_EQ(oAux.pIn->SetRinexVersionType(Version(3.02f, eRNX_FILETYPE_AUX)), eRNX_S_OK);
     oAux.Header({eRNX_AUX_TN});
-    EXPECT_EQ(oAux.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_AUX_TT, 1.0}})), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oAux.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_AUX_TN, 1.0}, {eRNX_AUX_TN, 9.0}})),
+    EXPECT_EQ(oAux.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_AUX_TT, 1.0}})), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oAux.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_AUX_TN, 1.0}, {eRNX_AUX_TN, 9.0}})),
               eRNX_W_DATA_INVALID);
     EXPECT_TRUE(FilesOf(oAux.sDir).empty());
 }
@@ -268,29 +284,29 @@ TEST(MetReadBack, ValuesOfUndeclaredOrRepeatedTypesRefuseTheRecord)
 TEST(MetReadBack, SensorsAndPositionsComeBackOrAreRefused)
 {
     MetHost oHost;
-    ASSERT_EQ(oHost.pInput->SetMarkerName("HOST"), eRNX_S_OK);
-    ASSERT_EQ(oHost.pInput->SetObsTypes({eRNX_MET_PR, eRNX_MET_TD, eRNX_MET_HR}), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetMarkerName("HOST"), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetObsTypes({eRNX_MET_PR, eRNX_MET_TD, eRNX_MET_HR}), eRNX_S_OK);
     for (const double dAccuracy : {-0.5, kInf, 100000.0})
-        EXPECT_EQ(oHost.pInput->SetSensor({"BAD", "", dAccuracy, eRNX_MET_PR}), eRNX_W_DATA_INVALID) << dAccuracy;
-    EXPECT_EQ(oHost.pInput->SetSensor({std::string(21, 'M'), "", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetSensor({"", std::string(21, 'T'), 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetSensor({"ZERO", "", 0.0, eRNX_MET_PR}), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetSensor({"NOT GIVEN", "", kNaN, eRNX_MET_TD}), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetSensor({"WIDEST", "", 99999.9, eRNX_MET_HR}), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->SetSensor({"BAD", "", dAccuracy, eRNX_MET_PR}), eRNX_W_DATA_INVALID) << dAccuracy;
+    EXPECT_EQ(oHost.pIn->SetSensor({std::string(21, 'M'), "", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetSensor({"", std::string(21, 'T'), 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetSensor({"ZERO", "", 0.0, eRNX_MET_PR}), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetSensor({"NOT GIVEN", "", kNaN, eRNX_MET_TD}), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetSensor({"WIDEST", "", 99999.9, eRNX_MET_HR}), eRNX_S_OK);
     for (const double dValue : {1e12, -1e10, kInf, -kInf})
-        EXPECT_EQ(oHost.pInput->SetSensorPosition({1, dValue, 0.0, 0.0, 0.0, eRNX_MET_PR}), eRNX_W_DATA_INVALID)
+        EXPECT_EQ(oHost.pIn->SetSensorPosition({1, dValue, 0.0, 0.0, 0.0, eRNX_MET_PR}), eRNX_W_DATA_INVALID)
             << dValue;
-    EXPECT_EQ(oHost.pInput->SetSensorPosition({1, 0.0, 0.0, 0.0, 1e12, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetSensorPosition({1, 999999999.1234, -99999999.1234, 3.5, 12.25, eRNX_MET_PR}),
+    EXPECT_EQ(oHost.pIn->SetSensorPosition({1, 0.0, 0.0, 0.0, 1e12, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetSensorPosition({1, 999999999.1234, -99999999.1234, 3.5, 12.25, eRNX_MET_PR}),
               eRNX_S_OK);
     RNX_METAUXHEADER oHeader;
     oHeader.vObsTypes = {eRNX_MET_PR};
     oHeader.vSensors = {{"BAD", "", -0.5, eRNX_MET_PR}};
-    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_W_DATA_INVALID);
     oHeader.vSensors.clear();
     oHeader.vSensorPositions = {{1, 1e12, 0.0, 0.0, 0.0, eRNX_MET_PR}};
-    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1.0}})), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{eRNX_MET_PR, 1.0}})), eRNX_S_OK);
     oHost.ReadBack();
     EXPECT_TRUE(oHost.oReadListener.vMessages.empty());
     ASSERT_EQ(oHost.oRead.vSensors.size(), 3u);
@@ -320,7 +336,7 @@ TEST(MetReadBack, RealZeroAccuraciesComeBackAsZero)
         uZeros += roSensor.dAccuracy == 0.0 ? 1 : 0;
     ASSERT_GT(uZeros, 0u);
     MetHost oHost;
-    mettest::CMetCopier oCopier(oHost.pInput);
+    mettest::CMetCopier oCopier(oHost.pIn);
     CRecordingListener oListener;
     mettest::ReadFile(sPath, oCopier, oListener, 0);
     EXPECT_TRUE(oCopier.vRefusals.empty());
@@ -360,9 +376,9 @@ class MetAuxYears : public ::testing::TestWithParam<YearCase> {};
 template <class THost>
 void CheckYear(THost& roHost, const YearCase& roCase, uint32_t uFileType, uint32_t uType)
 {
-    ASSERT_EQ(roHost.pInput->SetRinexVersionType(Version(roCase.fVersion, uFileType)), eRNX_S_OK);
+    ASSERT_EQ(roHost.pIn->SetRinexVersionType(Version(roCase.fVersion, uFileType)), eRNX_S_OK);
     roHost.Header({uType});
-    const eRNX_ERROR eResult = roHost.pInput->WriteRecord(Record(roCase.oEpoch, {{uType, 1.0}}));
+    const eRNX_ERROR eResult = roHost.pIn->WriteRecord(Record(roCase.oEpoch, {{uType, 1.0}}));
     if (roCase.uYearBack == 0) {
         EXPECT_EQ(eResult, eRNX_W_DATA_INVALID);
         EXPECT_TRUE(FilesOf(roHost.sDir).empty());
@@ -426,17 +442,17 @@ template <class THost>
 void CheckVersion(THost& roHost, const VersionCase& roCase, uint32_t uFileType, uint32_t uType)
 {
     // 3.02 first: a refused version keeps it.
-    ASSERT_EQ(roHost.pInput->SetRinexVersionType(Version(3.02f, uFileType)), eRNX_S_OK);
+    ASSERT_EQ(roHost.pIn->SetRinexVersionType(Version(3.02f, uFileType)), eRNX_S_OK);
     const RNX_RINEXVERSIONTYPE oGiven = Version(roCase.fVersion, roCase.uFileType);
-    EXPECT_EQ(roHost.pInput->SetRinexVersionType(oGiven), roCase.eResult);
+    EXPECT_EQ(roHost.pIn->SetRinexVersionType(oGiven), roCase.eResult);
     RNX_METAUXHEADER oHeader;
     oHeader.oVersionType = oGiven;
     oHeader.vObsTypes = {uType};
-    EXPECT_EQ(roHost.pInput->SetHeader(oHeader), roCase.eResult);
+    EXPECT_EQ(roHost.pIn->SetHeader(oHeader), roCase.eResult);
     roHost.Header({uType});
     // Auxiliary records below 2.20 are not written; the header still is.
     const bool bRecord = !(roCase.bAux && roCase.eResult == eRNX_S_OK && roCase.fVersion < 2.2f);
-    EXPECT_EQ(roHost.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{uType, 1.0}})),
+    EXPECT_EQ(roHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{uType, 1.0}})),
               bRecord ? eRNX_S_OK : eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     roHost.ReadBack();
     EXPECT_TRUE(roHost.oReadListener.vMessages.empty());

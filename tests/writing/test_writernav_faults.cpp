@@ -13,6 +13,7 @@
 #include "nav_test_output.h"
 #include "nav_writer_support.h"
 #include "param_names.h"
+#include "readback.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ bool HasFullDevice()
     return std::filesystem::exists("/dev/full");
 }
 
-// The n-th message time of a day: one a minute from 02:00.
-RNX_DATETIME MessageTime(uint8_t uDay, unsigned uIndex)
+// The n-th message time of a day: one a minute from 02:00, in the time of the message's system.
+RNX_DATETIME MessageTime(uint8_t uDay, unsigned uIndex, uint32_t uTimeSystem = eRNX_TIME_GPS)
 {
-    return MakeEpoch(eRNX_TIME_GPS, 2020, 1, uDay, static_cast<uint8_t>(2 + uIndex / 60),
+    return MakeEpoch(uTimeSystem, 2020, 1, uDay, static_cast<uint8_t>(2 + uIndex / 60),
                      static_cast<uint8_t>(uIndex % 60), 0.0);
 }
 
@@ -108,6 +109,15 @@ struct ReadBack {
     CRecordingListener oListener;
     eRNX_ERROR eResult = eRNX_S_OK;
 };
+
+// What one file of a host that writes several holds, for the shared comparison: the program line
+// of FixedProgram and the messages given.
+readback::CExpectedNav ExpectedFile(const char* pProgram = "TESTPGM")
+{
+    readback::CExpectedNav oExpected;
+    oExpected.SetProgram(Program(pProgram));
+    return oExpected;
+}
 
 using MessageKey = std::pair<unsigned, std::string>;
 
@@ -251,7 +261,7 @@ TEST(NavWriterFaults, FailedMixedFileLeavesTheSystemFilesWhole)
     bool bFailed = false;
     for (unsigned u = 0; u < kMany; ++u) {
         vGps.push_back(NavGpsRecord(Satellite(u, 32), MessageTime(1, u)));
-        vGalileo.push_back(NavGalileoRecord(Satellite(u, 36), MessageTime(1, u)));
+        vGalileo.push_back(NavGalileoRecord(Satellite(u, 36), MessageTime(1, u, eRNX_TIME_GAL)));
         const eRNX_ERROR eGps = pInput->WriteGpsEphemeris(vGps.back());
         const eRNX_ERROR eGalileo = pInput->WriteGalileoEphemeris(vGalileo.back());
         // Once the mixed file failed, every message that also goes there says so.
@@ -266,7 +276,14 @@ TEST(NavWriterFaults, FailedMixedFileLeavesTheSystemFilesWhole)
     ASSERT_EQ(oHost.oListener.vErrors.size(), 1u);
     EXPECT_EQ(oHost.oListener.vErrors[0].second, "/dev/full");
 
-    // Each system file has its own buffer: all of its messages, in order.
+    // Each system file has its own buffer: all of its messages, in order, though the calls said the
+    // mixed file had failed.
+    readback::CExpectedNav oExpectedGps = ExpectedFile();
+    for (const RNX_GPSEPHEMERIS& roMessage : vGps)
+        oExpectedGps.AddGpsMessage(roMessage);
+    readback::CExpectedNav oExpectedGalileo = ExpectedFile();
+    for (const RNX_GALEPHEMERIS& roMessage : vGalileo)
+        oExpectedGalileo.AddGalileoMessage(roMessage);
     const std::vector<std::string> vFiles = FilesIn(sDirectory);
     ASSERT_EQ(vFiles.size(), 2u);
     size_t uGpsFiles = 0, uGalileoFiles = 0;
@@ -274,6 +291,10 @@ TEST(NavWriterFaults, FailedMixedFileLeavesTheSystemFilesWhole)
         SCOPED_TRACE(rsName);
         const ReadBack oRead(RnxJoinPath(sDirectory, rsName));
         EXPECT_TRUE(oRead.Clean());
+        EXPECT_EQ(readback::CompareNav(RnxJoinPath(sDirectory, rsName),
+                                       oRead.oOutput.vGps.empty() ? oExpectedGalileo : oExpectedGps)
+                      .sDifference,
+                  "");
         if (!oRead.oOutput.vGps.empty()) {
             ++uGpsFiles;
             EXPECT_EQ(Keys(oRead.oOutput.vGps), Keys(vGps));
@@ -321,11 +342,22 @@ TEST(NavWriterFaults, HeaderRewrittenWhileMessagesAreBufferedGivesTheFileOfTheFi
     Write(sFinal, false);
     Write(sChanged, true);
 
+    // Both files hold the final header items and every message.
+    readback::CExpectedNav oExpected = ExpectedFile("OTHERPGM");
+    RNX_RINEXVERSIONTYPE oVersion = GpsVersion();
+    oVersion.uSatSystem = 0;   // the mixed file's is M
+    oExpected.SetVersionType(oVersion);
+    oExpected.SetIonosphericCorr(GpsAlpha(2.0));
+    oExpected.SetTimeSystemCorr(GpsUtc(2.0e-9));
+    oExpected.SetLeapSecondsValue(18);
+    for (unsigned u = 0; u < kMany; ++u)
+        oExpected.AddGpsMessage(NavGpsRecord(Satellite(u, 32), MessageTime(1, u)));
     const std::vector<std::string> vFiles = FilesIn(sFinal);
     ASSERT_EQ(vFiles.size(), 2u);   // the GPS file and the mixed one
     EXPECT_EQ(FilesIn(sChanged), vFiles);
     for (const std::string& rsName : vFiles) {
         SCOPED_TRACE(rsName);
+        EXPECT_EQ(readback::CompareNav(RnxJoinPath(sChanged, rsName), oExpected).sDifference, "");
         const std::string sFile = ReadFile(RnxJoinPath(sChanged, rsName));
         EXPECT_EQ(sFile, ReadFile(RnxJoinPath(sFinal, rsName)));
         EXPECT_NE(sFile.find("OTHERPGM"), std::string::npos);
@@ -375,6 +407,10 @@ TEST(NavWriterFaults, FilesReopenedForAppendingKeepEveryMessageInOrder)
         const size_t uDay = oRead.oOutput.vGps[0].oToc.uDay == 1 ? 0 : 1;
         ++auFilesOfDay[uDay];
         EXPECT_EQ(Keys(oRead.oOutput.vGps), Keys(avDays[uDay]));
+        readback::CExpectedNav oExpected = ExpectedFile();
+        for (const RNX_GPSEPHEMERIS& roMessage : avDays[uDay])
+            oExpected.AddGpsMessage(roMessage);
+        EXPECT_EQ(readback::CompareNav(RnxJoinPath(sDirectory, rsName), oExpected).sDifference, "");
     }
     EXPECT_EQ(auFilesOfDay[0], 2u);
     EXPECT_EQ(auFilesOfDay[1], 2u);
@@ -384,8 +420,10 @@ TEST(NavWriterFaults, HostFileTakenOverByTheFirstSystemWriterKeepsItsBufferedMes
 {
     const std::string sDirectory = NavScratchDir("navfaults");
     NavWriterHost oHost(kTemplate);
-    IRnxWriterInputNav* pInput = oHost.pInput;
-    oHost.FixedProgram();
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*oHost.pInput, oExpected);
+    IRnxWriterInputNav* pInput = &oRecording;
+    EXPECT_EQ(pInput->SetPgmRunByDate(Program("TESTPGM")), eRNX_S_OK);
     pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     pInput->SetOutputDirectory(sDirectory, 0);
     ASSERT_EQ(pInput->OpenFile("host.nav"), eRNX_S_OK);
@@ -404,6 +442,7 @@ TEST(NavWriterFaults, HostFileTakenOverByTheFirstSystemWriterKeepsItsBufferedMes
     oHost.Release();
     EXPECT_TRUE(oHost.oListener.vErrors.empty());
     EXPECT_EQ(FilesIn(sDirectory), std::vector<std::string>{"host.nav"});
+    EXPECT_EQ(readback::CompareNav(RnxJoinPath(sDirectory, "host.nav"), oExpected).sDifference, "");
     const ReadBack oRead(RnxJoinPath(sDirectory, "host.nav"));
     EXPECT_TRUE(oRead.Clean());
     EXPECT_EQ(Keys(oRead.oOutput.vGps), Keys(vGps));

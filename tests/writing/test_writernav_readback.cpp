@@ -16,6 +16,7 @@
 #include "IRnxWriterInputSbas.h"
 #include "nav_test_output.h"
 #include "nav_writer_support.h"
+#include "readback.h"
 #include "real_data.h"
 #include "sbas_test_support.h"
 
@@ -50,13 +51,32 @@ std::vector<std::string> FilesIn(const std::string& rsDirectory)
     return vNames;
 }
 
+// A host writing through a recording input: what the library's input accepted is noted in
+// oExpected, and Compare reads a file back and compares every item of it with that.
 struct Host : NavWriterHost {
     explicit Host(uint32_t uMask, eRNX_RINEXVERSION eVersion = eRNX_VERSION_304)
-        : NavWriterHost(uMask, eVersion), sDirectory(NavScratchDir("navreadback"))
+        : NavWriterHost(uMask, eVersion), sDirectory(NavScratchDir("navreadback")), oRecording(*pInput, oExpected)
     {
-        EXPECT_EQ(pInput->SetOutputDirectory(sDirectory, 0), eRNX_S_OK);
-        FixedProgram();
+        EXPECT_EQ(pIn->SetOutputDirectory(sDirectory, 0), eRNX_S_OK);
+        EXPECT_EQ(pIn->SetPgmRunByDate(Program()), eRNX_S_OK);
     }
+    // The program line of every file, fixed so that the files are free of the clock.
+    static RNX_PGMRUNBYDATE Program()
+    {
+        RNX_PGMRUNBYDATE oProgram;
+        oProgram.sProgram = "TESTPGM";
+        oProgram.sRunBy = "TESTER";
+        oProgram.oDate = MakeEpoch(eRNX_TIME_UTC, 2020, 1, 2, 3, 4, 5.0);
+        return oProgram;
+    }
+    // An expected object for one of several files, filled by hand: the program line it carries.
+    static readback::CExpectedNav ExpectedFile()
+    {
+        readback::CExpectedNav oFile;
+        oFile.SetProgram(Program());
+        return oFile;
+    }
+    readback::Result Compare(const std::string& rsPath) const { return readback::CompareNav(rsPath, oExpected); }
     std::string Path(const std::string& rsName) const { return RnxJoinPath(sDirectory, rsName); }
     // The one file written.
     std::string OnlyFile() const
@@ -75,6 +95,9 @@ struct Host : NavWriterHost {
     }
 
     std::string sDirectory;
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording;
+    IRnxWriterInputNav* pIn = &oRecording;
 };
 
 RNX_TIMESYSCORR TimeCorr(uint32_t uType, double dA0, double dA1, uint32_t uRefTime, uint16_t uRefWeek)
@@ -125,20 +148,22 @@ TEST(NavWriterReadBack, TimeSystemCorrTooWideOrBlankIsRefusedAndTheRestComesBack
 {
     Host oHost(kGpsOnly);
     // A three-digit exponent, a blank a0 or a1, a reference time of eight digits: refused, not kept.
-    EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, -1.021405183e+241, 0.0, 503808, 2086)),
+    EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, -1.021405183e+241, 0.0, 503808, 2086)),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, 0.0, -1.0e-300, 503808, 2086)),
+    EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, 0.0, -1.0e-300, 503808, 2086)),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, kNaN, 0.0, 503808, 2086)), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, 0.0, 0.0, 10000000u, 2086)),
+    EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, kNaN, 0.0, 503808, 2086)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, 0.0, 0.0, 10000000u, 2086)),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, -1.021405183e+24, 5.3e-15, 503808, 2086)),
+    EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, -1.021405183e+24, 5.3e-15, 503808, 2086)),
               eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
 
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vTimeSysCorr.size(), 1u);
     const RNX_TIMESYSCORR& roBack = oRead.oOutput.vTimeSysCorr[0];
@@ -163,11 +188,13 @@ TEST(NavWriterReadBack, GlonassTimeCorrectionsOfARealFileKeepTheirReferenceTimeA
 
     Host oHost(1u << eRNX_SYS_GLONASS);
     for (const RNX_TIMESYSCORR& roCorrection : vGlonass)
-        EXPECT_EQ(oHost.pInput->SetTimeSystemCorr(roCorrection), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(oOriginal.oOutput.vGlonass[0]), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(roCorrection), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGlonassEphemeris(oOriginal.oOutput.vGlonass[0]), eRNX_S_OK);
     oHost.Release();
 
-    ReadBack oCopy(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oCopy(sFile);
     EXPECT_TRUE(oCopy.Clean());
     ASSERT_EQ(oCopy.oOutput.vTimeSysCorr.size(), vGlonass.size());
     for (size_t u = 0; u < vGlonass.size(); ++u) {
@@ -182,14 +209,16 @@ TEST(NavWriterReadBack, BeidouIonosphericCorrFrom303NeedsItsTimeMarkAndSatellite
 {
     {
         Host oHost(1u << eRNX_SYS_BEIDOU);
-        EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_BDSA, {1e-8, 2e-8, 3e-8, 4e-8})),
+        EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSA, {1e-8, 2e-8, 3e-8, 4e-8})),
                   eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_BDSB, {1e5, 2e5, 3e5, 4e5}, 12)), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_BDSA, {1e-8, 2e-8, 3e-8, 4e-8}, 12, 5)), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
+        EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSB, {1e5, 2e5, 3e5, 4e5}, 12)), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSA, {1e-8, 2e-8, 3e-8, 4e-8}, 12, 5)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
                   eRNX_S_OK);
         oHost.Release();
-        ReadBack oRead(oHost.OnlyFile());
+        const std::string sFile = oHost.OnlyFile();
+        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+        ReadBack oRead(sFile);
         EXPECT_TRUE(oRead.Clean());
         ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
         EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, 12u);
@@ -198,15 +227,19 @@ TEST(NavWriterReadBack, BeidouIonosphericCorrFrom303NeedsItsTimeMarkAndSatellite
     {
         // Taken at 3.02; when the file becomes 3.04 the line is left out of its header and reported.
         Host oHost(1u << eRNX_SYS_BEIDOU, eRNX_VERSION_302);
-        EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_BDSB, {1e5, 2e5, 3e5, 4e5})), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_BEIDOU)), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
+        EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSB, {1e5, 2e5, 3e5, 4e5})), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
                   eRNX_S_OK);
         oHost.Release();
         ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
         EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
         EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_IONOSPHERIC_CORR));
-        ReadBack oRead(oHost.OnlyFile());
+        // Accepted, then left out with the report above: the rest of the file must still come back.
+        oHost.oExpected.vIono.clear();
+        const std::string sFile = oHost.OnlyFile();
+        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+        ReadBack oRead(sFile);
         EXPECT_TRUE(oRead.Clean());
         EXPECT_TRUE(oRead.oOutput.vIonoCorr.empty());
         EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
@@ -252,11 +285,13 @@ TEST(NavWriterReadBack, ProgramDateTheReaderRefusesIsRefusedByEveryWriter)
     ReleaseRnxWriter(pWriter);
 
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oGood), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oBad), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetPgmRunByDate(oGood), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetPgmRunByDate(oBad), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vPrograms.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vPrograms[0].sProgram, "GOODPGM");
@@ -284,20 +319,22 @@ TEST(NavWriterReadBack, LeapSecondsTheReaderRefusesOrReadsOtherwiseAreRefused)
     IRnxWriterInputObs* pObs = nullptr;
     ASSERT_TRUE(pWriter->CreateInputObs(pObs, 0));
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->SetLeapSeconds(Leap(17, 18, 1929, 7)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetLeapSeconds(Leap(17, 18, 1929, 7)), eRNX_S_OK);
     for (const Case& roCase : aCases) {
         RNX_LEAPSECONDS oLeap = roCase.oLeap;
         EXPECT_EQ(pObs->SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID) << roCase.pName;
         oLeap.uTimeSystem = eRNX_TIME_GPS;
-        EXPECT_EQ(oHost.pInput->SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID) << roCase.pName;
+        EXPECT_EQ(oHost.pIn->SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID) << roCase.pName;
     }
     EXPECT_EQ(pObs->SetLeapSeconds(Leap(18, 18, 2185, 7)), eRNX_S_OK);
     pObs->Release();
     ReleaseRnxWriter(pWriter);
 
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vLeapSeconds.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vLeapSeconds[0].iCurrent, 17);
@@ -309,10 +346,12 @@ TEST(NavWriterReadBack, LeapSecondsKeepTheGpsTimeSystemOfTheirLine)
     Host oHost(kGpsOnly);
     RNX_LEAPSECONDS oLeap = Leap(18, 18, 2185, 7, eRNX_TIME_GPS);
     oLeap.uTimeSystem = eRNX_TIME_GPS;
-    EXPECT_EQ(oHost.pInput->SetLeapSeconds(oLeap), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vLeapSeconds.size(), 1u);
     const RNX_LEAPSECONDS& roBack = oRead.oOutput.vLeapSeconds[0];
@@ -327,13 +366,15 @@ TEST(NavWriterReadBack, LeapSecondsKeepTheGpsTimeSystemOfTheirLine)
 TEST(NavWriterReadBack, IonosphericCorrTheReaderCannotTakeBackIsRefusedAndNotKept)
 {
     Host oHost(1u << eRNX_SYS_GALILEO);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {1.0, 2.0, 3.0, 4.0})), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {1.0, kNaN, 3.0})), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {124.8, 0.5039, 0.02377})), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGalileoEphemeris(NavGalileoRecord(4, MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1))),
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {1.0, 2.0, 3.0, 4.0})), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {1.0, kNaN, 3.0})), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {124.8, 0.5039, 0.02377})), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGalileoEphemeris(NavGalileoRecord(4, MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1))),
               eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].vCoefficients, (std::vector<double>{124.8, 0.5039, 0.02377}));
@@ -342,15 +383,17 @@ TEST(NavWriterReadBack, IonosphericCorrTheReaderCannotTakeBackIsRefusedAndNotKep
 TEST(NavWriterReadBack, ACloneFormatsInTheVersionOfItsHeader)
 {
     Host oHost(kTemplate, eRNX_VERSION_302);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.04f)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f)), eRNX_S_OK);
     RNX_GPSEPHEMERIS oQzss = NavGpsRecord(3, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2), eRNX_SYS_QZSS);
     oQzss.uL2PDataFlag = 1;
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oQzss), eRNX_S_OK);
     oQzss.uSatellite = 4;
     oQzss.uL2PDataFlag = 0;
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oQzss), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
     EXPECT_FLOAT_EQ(oRead.oOutput.vVersionTypes[0].fVersion, 3.04f);
@@ -362,12 +405,14 @@ TEST(NavWriterReadBack, ACloneFormatsInTheVersionOfItsHeader)
 TEST(NavWriterReadBack, AMessageTheMixedWriterWroteIsNotRefused)
 {
     Host oHost(kTemplate, eRNX_VERSION_301);
-    EXPECT_EQ(oHost.pInput->AddComment("mixed file", eRNX_SYS_MIXED), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_MIXED)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment("mixed file", eRNX_SYS_MIXED), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_MIXED)), eRNX_S_OK);
     // The BeiDou writer cloned from the template is at 3.01 and refuses; the mixed one writes it.
-    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
@@ -377,14 +422,25 @@ TEST(NavWriterReadBack, AMessageTheMixedWriterWroteIsNotRefused)
 TEST(NavWriterReadBack, AFileOpenedAgainByNameIsAppendedTo)
 {
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->OpenFile("a.rnx"), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->OpenFile("b.rnx"), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(2, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 10))), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->OpenFile("a.rnx"), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(3, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 20))), eRNX_S_OK);
+    const RNX_GPSEPHEMERIS aMessages[] = {NavGpsRecord(1, kGpsTime),
+                                          NavGpsRecord(2, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 10)),
+                                          NavGpsRecord(3, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 20))};
+    EXPECT_EQ(oHost.pIn->OpenFile("a.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(aMessages[0]), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->OpenFile("b.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(aMessages[1]), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->OpenFile("a.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(aMessages[2]), eRNX_S_OK);
     oHost.Release();
     EXPECT_EQ(FilesIn(oHost.sDirectory), (std::vector<std::string>{"a.rnx", "b.rnx"}));
+    // Two files: what each of them holds, by hand.
+    readback::CExpectedNav oExpectedA = Host::ExpectedFile();
+    oExpectedA.AddGpsMessage(aMessages[0]);
+    oExpectedA.AddGpsMessage(aMessages[2]);
+    EXPECT_EQ(readback::CompareNav(oHost.Path("a.rnx"), oExpectedA).sDifference, "");
+    readback::CExpectedNav oExpectedB = Host::ExpectedFile();
+    oExpectedB.AddGpsMessage(aMessages[1]);
+    EXPECT_EQ(readback::CompareNav(oHost.Path("b.rnx"), oExpectedB).sDifference, "");
     ReadBack oA(oHost.Path("a.rnx"));
     EXPECT_TRUE(oA.Clean());
     ASSERT_EQ(oA.oOutput.vGps.size(), 2u);
@@ -399,10 +455,12 @@ TEST(NavWriterReadBack, AFileOpenedAgainByNameIsAppendedTo)
 TEST(NavWriterReadBack, SixtySecondsOfATimeOfClockAreTheNextMinute)
 {
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 1, 59, 60.0))),
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 1, 59, 60.0))),
               eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vGps.size(), 1u);
     const RNX_DATETIME& roToc = oRead.oOutput.vGps[0].oToc;
@@ -453,13 +511,15 @@ TEST(NavWriterReadBack, SparesFitIntervalsAndAccuraciesComeBackAsGiven)
         oIrnss.oToc = MakeEpoch(eRNX_TIME_IRN, 2020, 1, 1, 2);
         oIrnss.fUserRangeAccuracy = 2.85f;
         oIrnss.dSpare6 = kNaN;
-        EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oFirst), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oSecond), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(oFirst), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(oSecond), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
         oHost.Release();
 
-        ReadBack oRead(oHost.OnlyFile());
+        const std::string sFile = oHost.OnlyFile();
+        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+        ReadBack oRead(sFile);
         EXPECT_TRUE(oRead.Clean());
         ASSERT_EQ(oRead.oOutput.vGps.size(), 2u);
         const RNX_GPSEPHEMERIS& roFirst = oRead.oOutput.vGps[0];
@@ -487,11 +547,13 @@ TEST(NavWriterReadBack, SparesFitIntervalsAndAccuraciesComeBackAsGiven)
 TEST(NavWriterReadBack, CommentsKeepTheirLeadingBlanks)
 {
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->AddComment("   indented three", 0), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->AddComment(" one  ", 0), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment("   indented three", 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment(" one  ", 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     EXPECT_EQ(oRead.oOutput.vComments, (std::vector<std::string>{"   indented three", " one"}));
 
@@ -500,14 +562,20 @@ TEST(NavWriterReadBack, CommentsKeepTheirLeadingBlanks)
     GetNewRnxWriter(pWriter);
     IRnxWriterInputSbas* pSbas = nullptr;
     ASSERT_TRUE(pWriter->CreateInputSbas(pSbas));
+    readback::CExpectedSbas oExpectedSbas;
     const std::string sDirectory = sbastest::FreshDirectory("navreadback-sbas-comments");
-    pSbas->SetOutputDirectory(sDirectory);
-    EXPECT_EQ(pSbas->AddComment("  two blanks"), eRNX_S_OK);
-    EXPECT_EQ(pSbas->WriteRecord(sbastest::Record(120, sbastest::Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)), eRNX_S_OK);
+    {
+        readback::CRecordingInputSbas oRecording(*pSbas, oExpectedSbas);
+        oRecording.SetOutputDirectory(sDirectory);
+        EXPECT_EQ(oRecording.AddComment("  two blanks"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(120, sbastest::Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)),
+                  eRNX_S_OK);
+    }
     pSbas->Release();
     ReleaseRnxWriter(pWriter);
     const std::vector<std::string> vFiles = sbastest::FilesIn(sDirectory);
     ASSERT_EQ(vFiles.size(), 1u);
+    EXPECT_EQ(readback::CompareSbas(sDirectory + "/" + vFiles[0], oExpectedSbas).sDifference, "");
     sbastest::ReadRun oSbas({sDirectory + "/" + vFiles[0]});
     EXPECT_EQ(oSbas.oOutput.vComments, std::vector<std::string>{"  two blanks"});
 }
@@ -515,15 +583,17 @@ TEST(NavWriterReadBack, CommentsKeepTheirLeadingBlanks)
 TEST(NavWriterReadBack, AVersionTheReaderDoesNotReadIsRefusedAndThePreviousKept)
 {
     Host oHost(kGpsOnly);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.03f)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.03f)), eRNX_S_OK);
     for (float fVersion : {4.00f, 3.05f, 3.045f, 2.11f, 2.10f})
-        EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(fVersion)), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED)
+        EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(fVersion)), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED)
             << fVersion;
     // No version given: the writer's own stays.
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(0.0f, eRNX_SYS_GPS)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(0.0f, eRNX_SYS_GPS)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
     EXPECT_FLOAT_EQ(oRead.oOutput.vVersionTypes[0].fVersion, 3.03f);
@@ -534,13 +604,17 @@ TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreLeftOutOfItsHeaderAn
 {
     Host oHost(kTemplate, eRNX_VERSION_304);
     // Taken by the template; on the BeiDou base the count would be 0.
-    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(14, 0), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetLeapSecondsValue(14, 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
     oHost.Release();
     ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
     EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
     EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_LEAP_SECONDS));
-    ReadBack oRead(oHost.OnlyFile());
+    // Accepted, then left out with the report above: the rest of the file must still come back.
+    oHost.oExpected.bLeap = false;
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     EXPECT_TRUE(oRead.oOutput.vLeapCurrent.empty());
     EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
@@ -549,21 +623,31 @@ TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreLeftOutOfItsHeaderAn
 TEST(NavWriterReadBack, AVersionOfAnotherLayoutAfterTheHeaderWaitsForTheNextFile)
 {
     Host oHost(1u << eRNX_SYS_QZSS);
+    // Two files: what each of them holds, by hand.
+    readback::CExpectedNav oExpectedFirst = Host::ExpectedFile();
+    oExpectedFirst.SetVersionType(oHost.Version(3.04f));
+    readback::CExpectedNav oExpectedSecond = Host::ExpectedFile();
+    oExpectedSecond.SetVersionType(oHost.Version(3.02f));
     RNX_GPSEPHEMERIS oQzss = NavGpsRecord(3, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2), eRNX_SYS_QZSS);
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    oExpectedFirst.AddQzssMessage(oQzss);
     // A 3.02 header would make the reader take the flag of 0 written above as 1.
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oHost.Version(3.02f)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.02f)), eRNX_S_OK);
     oQzss.uSatellite = 4;
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    oExpectedFirst.AddQzssMessage(oQzss);
     // The next day's file is a 3.02 file.
     RNX_GPSEPHEMERIS oNextDay = NavGpsRecord(5, MakeEpoch(eRNX_TIME_QZS, 2020, 1, 2, 2), eRNX_SYS_QZSS);
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oNextDay), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oNextDay), eRNX_W_DATA_INVALID);
     oNextDay.uL2PDataFlag = 1;
-    EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oNextDay), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oNextDay), eRNX_S_OK);
+    oExpectedSecond.AddQzssMessage(oNextDay);
     oHost.Release();
 
     const std::vector<std::string> vFiles = FilesIn(oHost.sDirectory);
     ASSERT_EQ(vFiles.size(), 2u);
+    EXPECT_EQ(readback::CompareNav(oHost.Path(vFiles[0]), oExpectedFirst).sDifference, "");
+    EXPECT_EQ(readback::CompareNav(oHost.Path(vFiles[1]), oExpectedSecond).sDifference, "");
     ReadBack oFirst(oHost.Path(vFiles[0]));
     EXPECT_TRUE(oFirst.Clean());
     ASSERT_EQ(oFirst.oOutput.vVersionTypes.size(), 1u);
@@ -582,15 +666,35 @@ TEST(NavWriterReadBack, AVersionOfAnotherLayoutAfterTheHeaderWaitsForTheNextFile
 TEST(NavWriterReadBack, UpTo302AnIonosphericCorrWithSatelliteOrTimeMarkIsRefused)
 {
     Host oHost(kGpsOnly, eRNX_VERSION_302);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8}, 5)), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSB, {1e5, 2e5, 3e5, 4e5}, RNX_IONOCORR::UnknownSatId, 3)),
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8}, 5)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GPSB, {1e5, 2e5, 3e5, 4e5}, RNX_IONOCORR::UnknownSatId, 3)),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8})), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8})), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
     oHost.Release();
-    ReadBack oRead(oHost.OnlyFile());
+    const std::string sFile = oHost.OnlyFile();
+    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
+    ReadBack oRead(sFile);
     EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_GPSA));
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, RNX_IONOCORR::UnknownSatId);
+}
+
+TEST(NavWriterReadBack, ATimeOfClockInAnotherSystemsTimeIsRefusedOrComesBackEqual)
+{
+    GTEST_SKIP() << "writer fault: WriteGalileoEphemeris / WriteBeidouEphemeris with a time of clock in GPS "
+                    "time (2020-01-01 02:00:00 GPS) return 0 and write the calendar fields unchanged; the reader "
+                    "gives them back in GAL time and BDT (\"message C04 2020-01-01 02:00:00: time system of the "
+                    "time of clock written 1 read 4\"), for BeiDou 14 s away from what the host gave";
+    // A Galileo and a BeiDou message whose time of clock a host gave in GPS time: the file holds
+    // each in its own system's time, so either the writer refuses them or they come back equal.
+    Host oHost(kMixed);
+    const eRNX_ERROR eGalileo = oHost.pIn->WriteGalileoEphemeris(NavGalileoRecord(3, kGpsTime));
+    const eRNX_ERROR eBeidou = oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(4, kGpsTime));
+    EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(eGalileo == eRNX_S_OK || eGalileo == eRNX_W_DATA_INVALID) << eGalileo;
+    EXPECT_TRUE(eBeidou == eRNX_S_OK || eBeidou == eRNX_W_DATA_INVALID) << eBeidou;
+    EXPECT_EQ(oHost.Compare(oHost.OnlyFile()).sDifference, "");
 }

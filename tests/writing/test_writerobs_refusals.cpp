@@ -7,10 +7,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fixed_frequency.h"
+#include "readback.h"
 #include "writer_fault_support.h"
 
 using namespace writerfault;
@@ -33,6 +35,27 @@ RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType = eRNX_FILET
     oVersion.uSatSystem = eRNX_SYS_GPS;
     return oVersion;
 }
+
+// The host's writer with every call of a test going through a recording input (pIn), which notes
+// what the library's input accepted; Compare reads a file back and compares every item with that.
+struct Host : HostObsWriter {
+    explicit Host(const std::string& rsDir, eRNX_RINEXVERSION eVersion = eRNX_VERSION_304)
+        : HostObsWriter(rsDir, eVersion)
+    {
+        Record();
+    }
+    // Records the calls to the input the host holds now.
+    void Record()
+    {
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
+        pIn = pRecording.get();
+    }
+    readback::Result Compare(const std::string& rsName) const { return readback::CompareObs(Path(rsName), oExpected); }
+
+    readback::CExpectedObs oExpected;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+    IRnxWriterInputObs* pIn = nullptr;
+};
 
 // The GPS epoch of the support with the C1C value dCode for satellite 1 and 2000 m for satellite 2.
 RNX_OBSEPOCH EpochWithCode(const RNX_DATETIME& roTime, double dCode)
@@ -65,16 +88,17 @@ TEST(WriterObsRefusals, VersionsTheReaderDoesNotReadAreRefusedAndThePreviousOneK
     };
     for (const VersionCase& roCase : vCases) {
         SCOPED_TRACE(roCase.pName);
-        HostObsWriter oHost(Dir());
-        SetStation(oHost.pInput);
-        ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f)), eRNX_S_OK);
-        EXPECT_EQ(oHost.pInput->SetRinexVersionType(roCase.oVersion), roCase.eResult);
+        Host oHost(Dir());
+        SetStation(oHost.pIn);
+        ASSERT_EQ(oHost.pIn->SetRinexVersionType(VersionType(3.03f)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->SetRinexVersionType(roCase.oVersion), roCase.eResult);
         RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
-        ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+        ASSERT_EQ(oHost.pIn->WriteEpoch(oEpoch), eRNX_S_OK);
         oHost.Release();
         const std::vector<std::string> vLines = oHost.FileLines(kFile);
         ASSERT_FALSE(vLines.empty());
         EXPECT_EQ(vLines[0], Line("     3.03           OBSERVATION DATA    G: GPS", "RINEX VERSION / TYPE"));
+        EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
         const ReadBack oRead(oHost.Path(kFile));
         EXPECT_TRUE(oRead.oListener.vMessages.empty());
         EXPECT_EQ(oRead.oOutput.oVersionType.fVersion, 3.03f);
@@ -86,12 +110,13 @@ TEST(WriterObsRefusals, EveryVersionTheReaderReadsIsTaken)
 {
     for (const float fVersion : {3.00f, 3.01f, 3.02f, 3.03f, 3.04f}) {
         SCOPED_TRACE(fVersion);
-        HostObsWriter oHost(Dir());
-        SetStation(oHost.pInput);
-        EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(fVersion)), eRNX_S_OK);
+        Host oHost(Dir());
+        SetStation(oHost.pIn);
+        EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(fVersion)), eRNX_S_OK);
         RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
-        ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+        ASSERT_EQ(oHost.pIn->WriteEpoch(oEpoch), eRNX_S_OK);
         oHost.Release();
+        EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
         const ReadBack oRead(oHost.Path(kFile));
         EXPECT_TRUE(oRead.oListener.vMessages.empty());
         EXPECT_EQ(oRead.oOutput.oVersionType.fVersion, fVersion);
@@ -117,23 +142,23 @@ TEST(WriterObsRefusals, EpochWithAValueTooWideForItsCellIsRefusedAndNothingIsWri
     };
     for (const WideCase& roCase : vCases) {
         SCOPED_TRACE(roCase.pName);
-        HostObsWriter oHost(Dir());
-        SetStation(oHost.pInput);
+        Host oHost(Dir());
+        SetStation(oHost.pIn);
         if (roCase.uFactor != 0) {
             RNX_SCALEFACTOR oFactor;
             oFactor.uSystem = eRNX_SYS_GPS;
             oFactor.vCodes = {Code("C1C")};
-            ASSERT_EQ(oHost.pInput->SetScaleFactor(oFactor, roCase.uFactor), eRNX_S_OK);
+            ASSERT_EQ(oHost.pIn->SetScaleFactor(oFactor, roCase.uFactor), eRNX_S_OK);
         }
         // The first epoch of a run opens no file when it is refused.
         RNX_OBSEPOCH oWide = EpochWithCode(Gps(2020, 2, 5, 1, 0, 0.0), roCase.dValue);
-        EXPECT_EQ(oHost.pInput->WriteEpoch(oWide), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.pIn->WriteEpoch(oWide), eRNX_W_DATA_INVALID);
         EXPECT_FALSE(std::filesystem::exists(oHost.Path(kFile)));
         RNX_OBSEPOCH oFits = EpochWithCode(Gps(2020, 2, 5, 1, 0, 30.0), 2000.0);
-        ASSERT_EQ(oHost.pInput->WriteEpoch(oFits), eRNX_S_OK);
+        ASSERT_EQ(oHost.pIn->WriteEpoch(oFits), eRNX_S_OK);
         // Nor does a later one leave anything in the file.
         oWide = EpochWithCode(Gps(2020, 2, 5, 1, 1, 0.0), roCase.dValue);
-        EXPECT_EQ(oHost.pInput->WriteEpochCopy(oWide), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.pIn->WriteEpochCopy(oWide), eRNX_W_DATA_INVALID);
         oHost.Release();
 
         const std::vector<std::string> vLines = oHost.FileLines(kFile);
@@ -145,6 +170,7 @@ TEST(WriterObsRefusals, EpochWithAValueTooWideForItsCellIsRefusedAndNothingIsWri
         const std::vector<std::string> vCounts = WithLabel(vLines, "PRN / # OF OBS");
         ASSERT_FALSE(vCounts.empty());
         EXPECT_EQ(vCounts[0], Line("   G01     1     1", "PRN / # OF OBS"));
+        EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
         const ReadBack oRead(oHost.Path(kFile));
         EXPECT_TRUE(oRead.oListener.vMessages.empty());
         ASSERT_EQ(oRead.oOutput.vEpochs.size(), 1u);
@@ -154,12 +180,13 @@ TEST(WriterObsRefusals, EpochWithAValueTooWideForItsCellIsRefusedAndNothingIsWri
 
 TEST(WriterObsRefusals, ValuesAtTheEdgesOfTheCellAreWrittenAndReadBack)
 {
-    HostObsWriter oHost(Dir());
-    SetStation(oHost.pInput);
+    Host oHost(Dir());
+    SetStation(oHost.pIn);
     RNX_OBSEPOCH oEpoch = EpochWithCode(Gps(2020, 2, 5, 1, 0, 0.0), 9999999999.999);
     oEpoch.vSatellites[1].vValues[0].dValue = -999999999.999;
-    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->WriteEpoch(oEpoch), eRNX_S_OK);
     oHost.Release();
+    EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
     const ReadBack oRead(oHost.Path(kFile));
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     ASSERT_EQ(oRead.oOutput.vEpochs.size(), 1u);
@@ -169,20 +196,20 @@ TEST(WriterObsRefusals, ValuesAtTheEdgesOfTheCellAreWrittenAndReadBack)
 
 TEST(WriterObsRefusals, NaNIsABlankCellAndAWideValueOfAnUndeclaredOrExcludedCodeIsNoReason)
 {
-    HostObsWriter oHost(Dir());
-    SetStation(oHost.pInput);
+    Host oHost(Dir());
+    SetStation(oHost.pIn);
     RNX_OBSKEY oExcluded;
     oExcluded.iSystem = eRNX_SYS_GPS;
     oExcluded.uSatellite = 2;
     oExcluded.oCode = Code("L1C");
-    oHost.pInput->AddExclusion(oExcluded);
+    oHost.pIn->AddExclusion(oExcluded);
     RNX_OBSEPOCH oEpoch = EpochWithCode(Gps(2020, 2, 5, 1, 0, 0.0), kNaN);
     oEpoch.vSatellites[1].vValues[1].dValue = 1e15;   // excluded
     RNX_OBSVALUE oUndeclared;
     oUndeclared.oCode = Code("D1C");
     oUndeclared.dValue = 1e15;
     oEpoch.vSatellites[1].vValues.push_back(oUndeclared);
-    ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->WriteEpoch(oEpoch), eRNX_S_OK);
     oHost.Release();
 
     const std::vector<std::string> vLines = oHost.FileLines(kFile);
@@ -190,6 +217,7 @@ TEST(WriterObsRefusals, NaNIsABlankCellAndAWideValueOfAnUndeclaredOrExcludedCode
     ASSERT_LT(uEnd + 3, vLines.size());
     EXPECT_EQ(vLines[uEnd + 2], "G01" + std::string(16, ' ') + " 100000001.25000");
     EXPECT_EQ(vLines[uEnd + 3], "G02      2000.000  ");
+    EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
     const ReadBack oRead(oHost.Path(kFile));
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     ASSERT_EQ(oRead.oOutput.vEpochs.size(), 1u);
@@ -201,26 +229,28 @@ TEST(WriterObsRefusals, NaNIsABlankCellAndAWideValueOfAnUndeclaredOrExcludedCode
 TEST(WriterObsRefusals, ValueThatTheClockCorrectionTakesOutOfItsCellIsRefused)
 {
     CFixedFrequency oFrequencies;
-    HostObsWriter oHost(Dir());
+    Host oHost(Dir());
     oHost.pFacade->SetFreqManager(&oFrequencies);
     oHost.pInput->Release();
     oHost.pInput = nullptr;
     ASSERT_TRUE(oHost.pFacade->CreateInputObs(oHost.pInput, 0));
-    oHost.pInput->SetOutputDirectory(oHost.sDir);
-    SetStation(oHost.pInput);
-    ASSERT_EQ(oHost.pInput->SetRcvClockOffsApplied(true), eRNX_S_OK);
+    oHost.Record();
+    oHost.pIn->SetOutputDirectory(oHost.sDir);
+    SetStation(oHost.pIn);
+    ASSERT_EQ(oHost.pIn->SetRcvClockOffsApplied(true), eRNX_S_OK);
     RNX_OBSEPOCH oFirst = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
-    ASSERT_EQ(oHost.pInput->WriteEpoch(oFirst), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->WriteEpoch(oFirst), eRNX_S_OK);
     // The offset is given and not applied to the values; the header says applied: the code value
     // gains 0.001 s of light, 299792.458 m, and no longer fits.
     RNX_OBSEPOCH oCorrected = EpochWithCode(Gps(2020, 2, 5, 1, 0, 30.0), 9999900000.0);
     oCorrected.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
     oCorrected.dRcvClockOffset = -0.001;
-    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oCorrected), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteEpochCopy(oCorrected), eRNX_W_DATA_INVALID);
     oHost.Release();
 
     const std::vector<std::string> vLines = oHost.FileLines(kFile);
     EXPECT_EQ(WithLabel(vLines, "PRN / # OF OBS").at(0), Line("   G01     1     1", "PRN / # OF OBS"));
+    EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
     const ReadBack oRead(oHost.Path(kFile));
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
@@ -228,23 +258,24 @@ TEST(WriterObsRefusals, ValueThatTheClockCorrectionTakesOutOfItsCellIsRefused)
 
 TEST(WriterObsRefusals, ValueThatAPhaseCorrectionTakesOutOfItsCellIsRefused)
 {
-    HostObsWriter oHost(Dir(), eRNX_VERSION_303);
-    SetStation(oHost.pInput);
+    Host oHost(Dir(), eRNX_VERSION_303);
+    SetStation(oHost.pIn);
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
     oShift.oCode = Code("L1C");
-    ASSERT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.5), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->SetPhaseShift(oShift, 0.5), eRNX_S_OK);
     RNX_OBSEPOCH oFirst = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
-    ASSERT_EQ(oHost.pInput->WriteEpoch(oFirst), eRNX_S_OK);
+    ASSERT_EQ(oHost.pIn->WriteEpoch(oFirst), eRNX_S_OK);
     // The values were corrected by the reader (bit 8 without bit 16): the file holds the phase with
     // the shift put back, 0.5 cycles more than its cell holds.
     RNX_OBSEPOCH oNearTheLimit = GpsEpoch(Gps(2020, 2, 5, 1, 0, 30.0));
     oNearTheLimit.vSatellites[0].vValues[1].dValue = 9999999999.7;
-    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oNearTheLimit), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteEpochCopy(oNearTheLimit), eRNX_W_DATA_INVALID);
     oNearTheLimit.vSatellites[0].vValues[1].dValue = 9999999999.4;
-    EXPECT_EQ(oHost.pInput->WriteEpochCopy(oNearTheLimit), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteEpochCopy(oNearTheLimit), eRNX_S_OK);
     oHost.Release();
 
+    EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
     const ReadBack oRead(oHost.Path(kFile), eRNX_RO_APPLY_PHASE_SHIFTS);
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     ASSERT_EQ(oRead.oOutput.vEpochs.size(), 2u);
@@ -255,8 +286,8 @@ TEST(WriterObsRefusals, ValueThatAPhaseCorrectionTakesOutOfItsCellIsRefused)
 
 TEST(WriterObsRefusals, ItemsWithoutAFrameOrASystemAreRefusedAndNotWritten)
 {
-    HostObsWriter oHost(Dir());
-    IRnxWriterInputObs* pInput = oHost.pInput;
+    Host oHost(Dir());
+    IRnxWriterInputObs* pInput = oHost.pIn;
     SetStation(pInput);
     RNX_APPROXPOSITION oPosition;
     oPosition.uKind = 7;
@@ -300,6 +331,7 @@ TEST(WriterObsRefusals, ItemsWithoutAFrameOrASystemAreRefusedAndNotWritten)
               Line("  4000000.0000  1000000.0000  4800000.0000", "APPROX POSITION XYZ"));
     EXPECT_EQ(WithLabel(vLines, "ANTENNA: DELTA H/E/N").at(0),
               Line("        0.0000        0.0000        0.0000", "ANTENNA: DELTA H/E/N"));
+    EXPECT_EQ(oHost.Compare(kFile).sDifference, "");
     const ReadBack oRead(oHost.Path(kFile));
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
 }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "param_names.h"
+#include "readback.h"
 #include "sbas_test_support.h"
 
 namespace {
@@ -25,11 +27,15 @@ RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uS
     return oVersionType;
 }
 
-// A writer input of the facade writing into a fresh directory, and the reading of what it wrote.
+// A writer input of the facade writing into a fresh directory through a recording input, which
+// notes what the library's input accepted, and the reading of what it wrote.
 struct Host {
     CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     IRnxWriterInputSbas* pInput = nullptr;
+    readback::CExpectedSbas oExpected;
+    std::unique_ptr<readback::CRecordingInputSbas> pRecording;
+    IRnxWriterInputSbas* pIn = nullptr;   // the recording input: every call of a test goes through it
     std::string sDirectory;
 
     Host()
@@ -41,13 +47,15 @@ struct Host {
         GetNewRnxWriter(pFacade);
         pFacade->SetErrorListener(&oListener);
         pFacade->CreateInputSbas(pInput);
+        pRecording.reset(new readback::CRecordingInputSbas(*pInput, oExpected));
+        pIn = pRecording.get();
         sDirectory = sbastest::FreshDirectory(sName);
-        pInput->SetOutputDirectory(sDirectory);
+        pIn->SetOutputDirectory(sDirectory);
         RNX_PGMRUNBYDATE oProgram;
         oProgram.sProgram = "KvoTest";
         oProgram.oDate = Epoch(2024, 1, 20, 10, 15, 0.0);
         oProgram.oDate.uTimeSystem = eRNX_TIME_UTC;
-        pInput->SetPgmRunByDate(oProgram);
+        EXPECT_EQ(pIn->SetPgmRunByDate(oProgram), eRNX_S_OK);
     }
     ~Host()
     {
@@ -58,11 +66,13 @@ struct Host {
     Host& operator=(const Host&) = delete;
     void Close()
     {
+        pIn = nullptr;
+        pRecording.reset();
         if (pInput != nullptr)
             pInput->Release();
         pInput = nullptr;
     }
-    // Closes the writer and reads every file it wrote.
+    // Closes the writer, compares the file it wrote with everything it accepted, and reads it.
     ReadRun ReadBack()
     {
         Close();
@@ -70,6 +80,9 @@ struct Host {
         for (const std::string& rsName : FilesIn(sDirectory))
             vPaths.push_back(sDirectory + "/" + rsName);
         EXPECT_EQ(vPaths.size(), 1u);
+        if (vPaths.size() == 1) {
+            EXPECT_EQ(readback::CompareSbas(vPaths[0], oExpected).sDifference, "");
+        }
         return ReadRun(vPaths);
     }
 };
@@ -80,17 +93,17 @@ TEST(SbasReadBack, VersionTypeKeepsTypeAndSystem)
 {
     Host oHost;
     // Neither file type nor system given: B and S are written.
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.10f, 0, 0)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_SBAS, eRNX_SYS_GPS)),
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(2.10f, 0, 0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_SBAS, eRNX_SYS_GPS)),
               eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_OBS, eRNX_SYS_SBAS)),
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_OBS, eRNX_SYS_SBAS)),
               eRNX_E_FILE_TYPE_NOT_SUPPORTED);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)), eRNX_S_OK);
     // After the first record: an observation file type would rewrite the line as another file's.
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)),
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)),
               eRNX_E_FILE_TYPE_NOT_SUPPORTED);
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_SBAS, 0)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(121, Epoch(2024, 1, 20, 10, 0, 1.0), 2, 2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(2.10f, eRNX_FILETYPE_SBAS, 0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(121, Epoch(2024, 1, 20, 10, 0, 1.0), 2, 2)), eRNX_S_OK);
     const ReadRun oRead = oHost.ReadBack();
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     EXPECT_TRUE(oRead.oListener.vErrors.empty());
@@ -117,14 +130,14 @@ TEST_P(SbasVersions, NotReadIsRefusedAndTheVersionKept)
 {
     Host oHost;
     const float fVersion = GetParam().fVersion;
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_SBAS, eRNX_SYS_SBAS)),
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_SBAS, eRNX_SYS_SBAS)),
               eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     RNX_SBASHEADER oHeader;
     oHeader.oVersionType = VersionType(fVersion, eRNX_FILETYPE_SBAS, eRNX_SYS_SBAS);
-    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(120, Epoch(2024, 1, 20, 10, 0, 0.0), 2, 2)), eRNX_S_OK);
     // After the header as well: the line in the file stays.
-    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_SBAS, eRNX_SYS_SBAS)),
+    EXPECT_EQ(oHost.pIn->SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_SBAS, eRNX_SYS_SBAS)),
               eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     const ReadRun oRead = oHost.ReadBack();
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
@@ -175,10 +188,10 @@ class SbasRecords : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(SbasRecords, NotGivenBackIsRefusedBeforeAnything)
 {
     Host oHost;
-    EXPECT_EQ(oHost.pInput->WriteRecord(GetParam().oRecord), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteRecord(GetParam().oRecord), eRNX_W_DATA_INVALID);
     EXPECT_TRUE(FilesIn(oHost.sDirectory).empty());
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(120, kEpoch, 2, 2)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(GetParam().oRecord), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(120, kEpoch, 2, 2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(GetParam().oRecord), eRNX_W_DATA_INVALID);
     const ReadRun oRead = oHost.ReadBack();
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     EXPECT_EQ(oRead.oOutput.vRecords.size(), 1u);
@@ -196,9 +209,9 @@ TEST(SbasReadBack, RecordsAtTheEdgesComeBackExact)
         Record(133, Epoch(2024, 6, 1, 12, 0, 0.04), 63, 250, eRNX_SBASBAND_L1, eRNX_SBASSOURCE_CDG, 7),
     };
     Host oHost;
-    oHost.pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    oHost.pIn->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     for (const RNX_SBASRECORD& roRecord : vRecords)
-        EXPECT_EQ(oHost.pInput->WriteRecord(roRecord), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->WriteRecord(roRecord), eRNX_S_OK);
     const ReadRun oRead = oHost.ReadBack();
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     ASSERT_EQ(oRead.oOutput.vRecords.size(), vRecords.size());
@@ -224,18 +237,18 @@ TEST(SbasReadBack, BodyCommentsAndReceiversReadWithoutReport)
 {
     Host oHost;
     // Texts the line would cut are refused.
-    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, std::string(21, 'T'), "1"}), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, "T", std::string(21, 'V')}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetRecIndexTypeVers({1, std::string(21, 'T'), "1"}), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetRecIndexTypeVers({1, "T", std::string(21, 'V')}), eRNX_W_DATA_INVALID);
     RNX_SBASHEADER oHeader;
     oHeader.vReceivers = {{1, std::string(21, 'T'), "1"}};
-    EXPECT_EQ(oHost.pInput->SetHeader(oHeader), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"}), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->AddComment("right after the header"), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(120, kEpoch, 2, 20)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->AddComment("between records"), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->SetRecIndexTypeVers({2, "SEPT POLARX5", "5.5.0"}), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteRecord(Record(121, kEpoch, 2, 0)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->AddComment("after the last record"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pIn->SetRecIndexTypeVers({1, "NOVATEL OEM7", "7.08.10"}), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment("right after the header"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(120, kEpoch, 2, 20)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment("between records"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->SetRecIndexTypeVers({2, "SEPT POLARX5", "5.5.0"}), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->WriteRecord(Record(121, kEpoch, 2, 0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pIn->AddComment("after the last record"), eRNX_S_OK);
     const ReadRun oRead = oHost.ReadBack();
     EXPECT_TRUE(oRead.oListener.vMessages.empty());
     EXPECT_EQ(oRead.oOutput.vComments,
