@@ -198,6 +198,10 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     oToc.dSeconds = 0.0;
     if (!RnxIsCompleteEpoch(oToc) || !(roToc.dSeconds >= 0.0 && roToc.dSeconds < 60.5))
         return eRNX_W_DATA_INVALID;
+    // The line holds no time system: a reader takes the time as the message system's own, so a time
+    // given in another system would come back shifted or relabelled.
+    if (oToc.uTimeSystem != RnxGetNavTimeSystem(uSystem))
+        return eRNX_W_DATA_INVALID;
     oToc.dSeconds = std::floor(roToc.dSeconds + 0.5);
     if (oToc.dSeconds >= 60.0) {
         oToc.dSeconds = std::floor(roToc.dSeconds - 60.0 + 0.5);

@@ -344,7 +344,11 @@ TEST(NavRecordFormatters, NotANumberOnlyWhereAValueMayBeLeftOut)
               eRNX_W_DATA_INVALID);
     EXPECT_EQ(sLine, "previous");
 
+    // Each message's time of clock in its own system's time.
     const RNX_DATETIME oToc = MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0);
+    const RNX_DATETIME oQzsToc = MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2, 0, 0.0);
+    const RNX_DATETIME oGalToc = MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1, 2, 0, 0.0);
+    const RNX_DATETIME oBdsToc = MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 2, 0, 0.0);
     struct Case {
         const char* pName;
         std::function<eRNX_ERROR(std::string&)> fnFormat;
@@ -361,13 +365,13 @@ TEST(NavRecordFormatters, NotANumberOnlyWhereAValueMayBeLeftOut)
         {"GPS transmission time", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(7, oToc);
                                                           o.dTransmissionTime = kNaN;
                                                           return oWriter.FormatGpsNavRecord(rs, o); }, eRNX_S_OK},
-        {"QZSS TGD", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(3, oToc, eRNX_SYS_QZSS); o.dTgd = kNaN;
+        {"QZSS TGD", [&](std::string& rs) { RNX_GPSEPHEMERIS o = NavGpsRecord(3, oQzsToc, eRNX_SYS_QZSS); o.dTgd = kNaN;
                                              return oWriter.FormatQzssNavRecord(rs, o); }, eRNX_S_OK},
-        {"Galileo spare", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oToc); o.dSpare1 = kNaN;
+        {"Galileo spare", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oGalToc); o.dSpare1 = kNaN;
                                                   return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_S_OK},
-        {"Galileo SISA", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oToc); o.dSISA = kNaN;
+        {"Galileo SISA", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oGalToc); o.dSISA = kNaN;
                                                  return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
-        {"BeiDou spare", [&](std::string& rs) { RNX_BDSEPHEMERIS o = NavBeidouRecord(4, oToc); o.dSpare2 = kNaN;
+        {"BeiDou spare", [&](std::string& rs) { RNX_BDSEPHEMERIS o = NavBeidouRecord(4, oBdsToc); o.dSpare2 = kNaN;
                                                  return oWriter.FormatBeidouNavRecord(rs, o); }, eRNX_S_OK},
     };
     for (const Case& roCase : aCases) {

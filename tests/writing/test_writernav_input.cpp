@@ -15,6 +15,7 @@ namespace {
 const RNX_DATETIME kGpsTime = MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 2, 0, 0.0);
 const RNX_DATETIME kGalTime = MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1, 2, 10, 0.0);
 const RNX_DATETIME kBdsTime = MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1, 2, 20, 0.0);
+const RNX_DATETIME kQzsTime = MakeEpoch(eRNX_TIME_QZS, 2020, 1, 1, 2, 20, 0.0);
 const uint32_t kTemplate = 1u << 0;
 const uint32_t kMixed = 1u << 8;
 
@@ -133,7 +134,7 @@ TEST(NavWriterInput, BeidouNeedsVersion302OfItsOwnWriter)
         EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
         EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(NavBeidouRecord(1, kBdsTime)), eRNX_S_OK);
         // A 3.02 reader gives every QZSS L2 P flag back as 1: a flag of 0 cannot be written there.
-        RNX_GPSEPHEMERIS oQzss = NavGpsRecord(1, kGpsTime, eRNX_SYS_QZSS);
+        RNX_GPSEPHEMERIS oQzss = NavGpsRecord(1, kQzsTime, eRNX_SYS_QZSS);
         EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_W_DATA_INVALID);
         oQzss.uL2PDataFlag = 1;
         EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oQzss), eRNX_S_OK);

@@ -683,10 +683,6 @@ TEST(NavWriterReadBack, UpTo302AnIonosphericCorrWithSatelliteOrTimeMarkIsRefused
 
 TEST(NavWriterReadBack, ATimeOfClockInAnotherSystemsTimeIsRefusedOrComesBackEqual)
 {
-    GTEST_SKIP() << "writer fault: WriteGalileoEphemeris / WriteBeidouEphemeris with a time of clock in GPS "
-                    "time (2020-01-01 02:00:00 GPS) return 0 and write the calendar fields unchanged; the reader "
-                    "gives them back in GAL time and BDT (\"message C04 2020-01-01 02:00:00: time system of the "
-                    "time of clock written 1 read 4\"), for BeiDou 14 s away from what the host gave";
     // A Galileo and a BeiDou message whose time of clock a host gave in GPS time: the file holds
     // each in its own system's time, so either the writer refuses them or they come back equal.
     Host oHost(kMixed);
