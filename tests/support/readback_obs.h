@@ -310,6 +310,17 @@ inline bool Delivered(const RNX_OBSVALUE& roValue, uint32_t uOptions)
     }
 }
 
+// The value as the writer puts it in its cell: without all indicators, LLI and SSI of phase only.
+inline RNX_OBSVALUE WrittenIndicators(const CExpectedObs& roExpected, const RNX_OBSVALUE& roValue)
+{
+    RNX_OBSVALUE oValue = roValue;
+    if (!roExpected.bIndicatorsForAll && oValue.oCode.uType != eRNX_OBSTYPE_L) {
+        oValue.uLLI = 0;
+        oValue.uSSI = 0;
+    }
+    return oValue;
+}
+
 inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE* pCode)
 {
     if (uSystem < 32 && (roExpected.uExcludedSystems & (1u << uSystem)) != 0)
@@ -360,7 +371,8 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
 {
     const std::string sWhere = rsEpoch + " " + SatelliteText(roWritten.uSystem, roWritten.uSatellite);
     size_t uNext = 0;   // values come back in the order written
-    for (const RNX_OBSVALUE& roValue : roWritten.vValues) {
+    for (const RNX_OBSVALUE& roGiven : roWritten.vValues) {
+        const RNX_OBSVALUE roValue = WrittenIndicators(roExpected, roGiven);
         if (!Delivered(roValue, uOptions) || !Declared(roExpected, roWritten.uSystem, roValue.oCode) ||
             Excluded(roExpected, roWritten.uSystem, roWritten.uSatellite, &roValue.oCode))
             continue;
@@ -377,11 +389,10 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
         if (!SameFixed(roValue.dValue, roBack.dValue, iDecimals))
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, iDecimals + 3) +
                    " read " + FixedText(roBack.dValue, iDecimals + 3);
-        const bool bIndicators = roExpected.bIndicatorsForAll || roValue.oCode.uType == eRNX_OBSTYPE_L;
-        if (bIndicators && roValue.uLLI != roBack.uLLI)
+        if (roValue.uLLI != roBack.uLLI)
             return sWhere + ": " + CodeText(roValue.oCode) + " LLI written " + std::to_string(roValue.uLLI) +
                    " read " + std::to_string(roBack.uLLI);
-        if (bIndicators && roValue.uSSI != roBack.uSSI)
+        if (roValue.uSSI != roBack.uSSI)
             return sWhere + ": " + CodeText(roValue.oCode) + " SSI written " + std::to_string(roValue.uSSI) +
                    " read " + std::to_string(roBack.uSSI);
     }
@@ -410,12 +421,19 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     if (!SameFixed(roWritten.dRcvClockOffset, roRead.dRcvClockOffset, 12))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
-    for (const RNX_SATOBS& roSatellite : roWritten.vSatellites) {
+    for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
+        const RNX_SATOBS& roSatellite = roWritten.vSatellites[uSatellite];
         if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr))
             continue;
+        // A satellite given twice in one epoch: the n-th entry comes back as the n-th.
+        size_t uOccurrence = 0;
+        for (size_t u = 0; u < uSatellite; ++u)
+            uOccurrence += roWritten.vSatellites[u].uSystem == roSatellite.uSystem &&
+                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite;
         const RNX_SATOBS* pRead = nullptr;
         for (const RNX_SATOBS& roBack : roRead.vSatellites)
-            if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite)
+            if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite &&
+                pRead == nullptr && uOccurrence-- == 0)
                 pRead = &roBack;
         const std::string sSatellite = CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions);
         if (!sSatellite.empty())
@@ -638,6 +656,17 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
     if (!e.vEpochs.empty()) {
+        // Epochs out of time order: the header may give the earliest and the latest instead.
+        const RNX_DATETIME* pEarliest = &e.vEpochs.front().oEpoch;
+        const RNX_DATETIME* pLatest = &e.vEpochs.back().oEpoch;
+        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs) {
+            if (SecondsBetween(roEpoch.oEpoch, *pEarliest) > 0.0)
+                pEarliest = &roEpoch.oEpoch;
+            if (SecondsBetween(*pLatest, roEpoch.oEpoch) > 0.0)
+                pLatest = &roEpoch.oEpoch;
+        }
+        if (r.bFirst && SameTime(*pEarliest, r.oFirst, 7) && r.bLast && SameTime(*pLatest, r.oLast, 7))
+            return std::string();
         if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
             return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
