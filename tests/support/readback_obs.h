@@ -650,8 +650,9 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
-        // Epochs all of one time have no spacing to write.
-        if (dSmallest > 0.0 && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
+        // Epochs all of one time have no spacing to write; an interval the host set may stand.
+        const bool bHostsInterval = e.bInterval && r.bInterval && SameFixed(e.dInterval, r.dInterval, 3);
+        if (dSmallest > 0.0 && !bHostsInterval && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
