@@ -208,6 +208,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     const std::vector<FuzzItem> vAccepted = TKind::Accepted(roAccepted, roCalls);
     std::vector<size_t> vLastFile(TKind::kLists, 0);
     const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
+    std::string sMissing;
     for (const FuzzItem& roItem : vAccepted) {
         std::vector<size_t> vCandidates;
         for (size_t f = 0; f < vFiles.size(); ++f) {
@@ -220,28 +221,48 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 vCandidates.push_back(f);
         }
         if (vCandidates.empty()) {
-            if (roItem.bMayVanish || bNothingPromised)
+            if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())
                 continue;
-            std::string sNext;
+            // Told after the records read that were not accepted: one of them is often the cause.
+            sMissing = roItem.sKey + " accepted (returned 0), in no file written (" + std::to_string(vFiles.size()) +
+                       " files";
             for (const auto& pFile : vFiles) {
-                const File& roFile = *pFile;
-                const size_t uAt = roFile.vCursor[roItem.iList];
-                sNext += "; " + roFile.sPath + " holds next " +
-                         (uAt < roFile.vItems.size() ? roFile.vItems[uAt].sKey : std::string("nothing"));
+                const size_t uAt = pFile->vCursor[roItem.iList];
+                sMissing += "; " + pFile->sPath + " holds next " +
+                            (uAt < pFile->vItems.size() ? pFile->vItems[uAt].sKey : std::string("nothing"));
             }
-            std::fprintf(stderr, "fuzz: %s: %s accepted (returned 0), in no file written (%zu files%s)\n", pWhat,
-                         roItem.sKey.c_str(), vFiles.size(), sNext.c_str());
-            if (!vFiles.empty())
-                fuzzoracle::Fail(pWhat, vFiles.front()->sPath, roItem.sKey + " missing");
-            std::abort();
+            sMissing += ")";
+            continue;
         }
-        if (!TKind::kShared) {
-            const size_t uLast = vLastFile[roItem.iList];
-            const size_t uChosen =
-                std::find(vCandidates.begin(), vCandidates.end(), uLast) != vCandidates.end() ? uLast : vCandidates[0];
+        if (!TKind::kShared && vCandidates.size() > 1) {
+            // Several files go on with this record: the one whose next records follow the next
+            // accepted ones furthest, else the one the last record went to.
+            size_t uChosen = vCandidates[0];
+            size_t uBest = 0;
+            for (size_t f : vCandidates) {
+                const File& roFile = *vFiles[f];
+                size_t uRun = 0;
+                size_t uAt = roFile.vCursor[roItem.iList] + 1;
+                for (size_t uNext = size_t(&roItem - vAccepted.data()) + 1; uNext < vAccepted.size() && uRun < 64;
+                     ++uNext) {
+                    if (vAccepted[uNext].iList != roItem.iList)
+                        continue;
+                    while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
+                        ++uAt;
+                    if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
+                        break;
+                    ++uRun;
+                    ++uAt;
+                }
+                if (uRun > uBest || (uRun == uBest && f == vLastFile[roItem.iList])) {
+                    uBest = uRun;
+                    uChosen = f;
+                }
+            }
             vCandidates.assign(1, uChosen);
-            vLastFile[roItem.iList] = uChosen;
         }
+        if (!TKind::kShared)
+            vLastFile[roItem.iList] = vCandidates[0];
         for (size_t f : vCandidates) {
             File& roFile = *vFiles[f];
             TKind::Add(roFile.oExpected, roAccepted, roItem);
@@ -253,6 +274,12 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             for (size_t u = pFile->vCursor[uList]; u < pFile->vItems.size(); ++u)
                 if (pFile->vItems[u].iList == static_cast<int>(uList))
                     fuzzoracle::Fail(pWhat, pFile->sPath, pFile->vItems[u].sKey + " read, not written (or not in the order written)");
+    if (!sMissing.empty()) {
+        std::fprintf(stderr, "fuzz: %s: %s\n", pWhat, sMissing.c_str());
+        if (!vFiles.empty())
+            fuzzoracle::Fail(pWhat, vFiles.front()->sPath, "a record accepted is missing");
+        std::abort();
+    }
 
     // Item by item where the header is known for every file.
     if (roCalls.bHeaderMoved || bNothingPromised || !TKind::HeaderKnown(roAccepted, roCalls))

@@ -48,7 +48,7 @@ struct FuzzObsKind {
             if (readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, nullptr))
                 continue;
             for (const RNX_OBSVALUE& v : s.vValues)
-                if (readback::obsdetail::Delivered(v, e.uReaderOptions) &&
+                if (readback::obsdetail::Delivered(readback::obsdetail::WrittenIndicators(e, v), e.uReaderOptions) &&
                     readback::obsdetail::Declared(e, s.uSystem, v.oCode) &&
                     !readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, &v.oCode))
                     return false;
@@ -57,7 +57,8 @@ struct FuzzObsKind {
     }
     static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
     {
-        const Expected oFilter = WithExclusions(e, c);
+        Expected oFilter = WithExclusions(e, c);
+        oFilter.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
         std::vector<FuzzItem> v;
         for (size_t u = 0; u < e.vEpochs.size(); ++u)
             v.push_back({0, u, EpochKey(e.vEpochs[u]),

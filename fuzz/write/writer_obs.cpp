@@ -283,10 +283,11 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         o.fVersion = u < 200 ? afVersions[u % 5] : afVersions[u % 13];
         o.uFileType = roIn.U8() < 220 ? uint32_t(eRNX_FILETYPE_OBS) : roIn.Code(5);
         o.uSatSystem = roIn.U8() < 220 ? 1 + roIn.Pick(8) : roIn.Code(8);
-        if (!(o.fVersion >= 3.0f && o.fVersion <= 3.04f) || o.uFileType != eRNX_FILETYPE_OBS ||
-            o.uSatSystem < 1 || o.uSatSystem > 8)
+        // A version no reader reads that the writer still takes: its files are not compared.
+        const bool bReadable = o.fVersion >= 3.0f && o.fVersion <= 3.04f && o.uFileType == eRNX_FILETYPE_OBS &&
+                               o.uSatSystem >= 1 && o.uSatSystem <= 8;
+        if (oCalls.Header(ro.SetRinexVersionType(o)) == eRNX_S_OK && !bReadable)
             oCalls.bUnchecked = true;
-        oCalls.Header(ro.SetRinexVersionType(o));
         break;
     }
     case 17: {

@@ -339,6 +339,24 @@ inline bool Delivered(const RNX_OBSVALUE& roValue, uint32_t uOptions)
     }
 }
 
+// The value as the file holds it: the writer writes the indicators of phase values, of the others
+// only with eRNX_WO_ALL_INDICATORS.
+inline RNX_OBSVALUE AsWritten(const RNX_OBSVALUE& roValue, bool bIndicatorsForAll)
+{
+    RNX_OBSVALUE oValue = roValue;
+    if (!bIndicatorsForAll && oValue.oCode.uType != eRNX_OBSTYPE_L)
+        oValue.uLLI = oValue.uSSI = 0;
+    return oValue;
+}
+
+// The same, by the writer options the expected object was given last.
+inline RNX_OBSVALUE WrittenIndicators(const CExpectedObs& roExpected, const RNX_OBSVALUE& roValue)
+{
+    return AsWritten(roValue, roExpected.IndicatorsForAll());
+}
+    return oValue;
+}
+
 inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE* pCode)
 {
     if (uSystem < 32 && (roExpected.uExcludedSystems & (1u << uSystem)) != 0)
@@ -384,15 +402,6 @@ inline int ValueDecimals(const CExpectedObs& roExpected, uint32_t uSystem, const
     return iDecimals;
 }
 
-// The value as the file holds it: the writer writes the indicators of phase values, of the others
-// only with eRNX_WO_ALL_INDICATORS.
-inline RNX_OBSVALUE AsWritten(const RNX_OBSVALUE& roValue, bool bIndicatorsForAll)
-{
-    RNX_OBSVALUE oValue = roValue;
-    if (!bIndicatorsForAll && oValue.oCode.uType != eRNX_OBSTYPE_L)
-        oValue.uLLI = oValue.uSSI = 0;
-    return oValue;
-}
 
 inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
                                     const RNX_SATOBS& roGiven, const RNX_SATOBS* pRead, uint32_t uOptions,
@@ -462,12 +471,19 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     if (!SameFixed(roWritten.dRcvClockOffset, roRead.dRcvClockOffset, 12))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
-    for (const RNX_SATOBS& roSatellite : roWritten.vSatellites) {
+    for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
+        const RNX_SATOBS& roSatellite = roWritten.vSatellites[uSatellite];
         if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr))
             continue;
+        // A satellite given twice in one epoch: the n-th entry comes back as the n-th.
+        size_t uOccurrence = 0;
+        for (size_t u = 0; u < uSatellite; ++u)
+            uOccurrence += roWritten.vSatellites[u].uSystem == roSatellite.uSystem &&
+                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite;
         const RNX_SATOBS* pRead = nullptr;
         for (const RNX_SATOBS& roBack : roRead.vSatellites)
-            if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite)
+            if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite &&
+                pRead == nullptr && uOccurrence-- == 0)
                 pRead = &roBack;
         const std::string sSatellite =
             CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll);
@@ -690,12 +706,24 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
-        // Epochs all of one time have no spacing to write.
-        if (dSmallest > 0.0 && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
+        // Epochs all of one time have no spacing to write; an interval the host set may stand.
+        const bool bHostsInterval = e.bInterval && r.bInterval && SameFixed(e.dInterval, r.dInterval, 3);
+        if (dSmallest > 0.0 && !bHostsInterval && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
     if (!e.vEpochs.empty()) {
+        // Epochs out of time order: the header may give the earliest and the latest instead.
+        const RNX_DATETIME* pEarliest = &e.vEpochs.front().oEpoch;
+        const RNX_DATETIME* pLatest = &e.vEpochs.back().oEpoch;
+        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs) {
+            if (SecondsBetween(roEpoch.oEpoch, *pEarliest) > 0.0)
+                pEarliest = &roEpoch.oEpoch;
+            if (SecondsBetween(*pLatest, roEpoch.oEpoch) > 0.0)
+                pLatest = &roEpoch.oEpoch;
+        }
+        if (r.bFirst && SameTime(*pEarliest, r.oFirst, 7) && r.bLast && SameTime(*pLatest, r.oLast, 7))
+            return std::string();
         if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
             return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
