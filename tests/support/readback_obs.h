@@ -354,8 +354,6 @@ inline RNX_OBSVALUE WrittenIndicators(const CExpectedObs& roExpected, const RNX_
 {
     return AsWritten(roValue, roExpected.IndicatorsForAll());
 }
-    return oValue;
-}
 
 inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t uSatellite, const RNX_OBSCODE* pCode)
 {
