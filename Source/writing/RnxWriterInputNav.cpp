@@ -314,6 +314,16 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
 
 eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
+    // The template takes the version of a record that names one system too, without the system, so
+    // that the files of the systems cloned from it later name the version the host set.
+    CRnxWriterNav* pTemplate = apWriters[0];
+    if (pTemplate != nullptr && roVersionType.uSatSystem != 0 && roVersionType.uSatSystem < WriterCount) {
+        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
+        oVersionOnly.uSatSystem = 0;
+        const eRNX_ERROR eTemplate = pTemplate->SetRinexVersionType(oVersionOnly);
+        if (eTemplate != eRNX_S_OK)
+            return eTemplate;
+    }
     return ForRouted(roVersionType.uSatSystem,
                      [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
 }
