@@ -953,3 +953,23 @@ TEST(FuzzRegressions, NavVersionNamingOneSystemHeadsTheFilesOfEverySystem)
         EXPECT_EQ(uFiles, mExpected.size());
     }
 }
+
+// A version for a system the input writes no file of returned 0 and reached no file; it is refused,
+// and the file keeps the version it had.
+TEST(FuzzRegressions, NavVersionOfASystemWithoutAFileIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO)),
+              eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)),
+              eRNX_W_HEADER_DATA_UNKNOWN);
+    const RNX_GPSEPHEMERIS oGps = GpsMessage(7);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+    oHost.Release();
+    readback::CExpectedNav oExpected;
+    oExpected.SetVersionType(VersionType(3.01f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS));
+    oExpected.AddGpsMessage(oGps);
+    const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
