@@ -973,3 +973,22 @@ TEST(FuzzRegressions, NavVersionOfASystemWithoutAFileIsRefused)
     const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
+
+// Galileo 2.12 heads Galileo files only: the template leaves it to the Galileo writer, which takes it.
+TEST(FuzzRegressions, NavGalileoVersionThroughATemplateHeadsTheGalileoFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.12f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO)), eRNX_S_OK);
+    RNX_GALEPHEMERIS oGalileo;
+    oGalileo.uSystem = eRNX_SYS_GALILEO;
+    oGalileo.uSatellite = 11;
+    oGalileo.oToc = MakeEpoch(eRNX_TIME_GAL, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+    oHost.Release();
+    readback::CExpectedNav oExpected;
+    oExpected.SetVersionType(VersionType(2.12f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO));
+    oExpected.AddGalileoMessage(oGalileo);
+    const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}

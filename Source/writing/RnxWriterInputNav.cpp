@@ -320,14 +320,13 @@ eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r
         apWriters[MixedIndex] == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // The template takes the version of a record that names one system too, without the system, so
-    // that the files of the systems cloned from it later name the version the host set.
+    // that the files of the systems cloned from it later name the version the host set; a version of
+    // that system alone (Galileo 2.12) it leaves to that system's writer.
     CRnxWriterNav* pTemplate = apWriters[0];
     if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount) {
         RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
         oVersionOnly.uSatSystem = 0;
-        const eRNX_ERROR eTemplate = pTemplate->SetRinexVersionType(oVersionOnly);
-        if (eTemplate != eRNX_S_OK)
-            return eTemplate;
+        pTemplate->SetRinexVersionType(oVersionOnly);
     }
     return ForRouted(uSystem, [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
 }
