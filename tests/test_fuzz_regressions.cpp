@@ -892,3 +892,103 @@ TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
     oHost.Release();
     EXPECT_EQ(ReadFile(OnlyFileIn(sDir)), " 24  3 28  8  4  4 1013.2\r\n 24  3 28  8  5  4 1013.2\r\n");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Navigation copies through a template
+
+#include <map>
+
+#include "readback_nav.h"
+
+// A version whose record named one system (the Galileo or mixed header of the file a host copies)
+// reached that system's writer only: the files of the other systems, cloned from the template
+// later, named the facade's 3.01 and refused a BeiDou message (10). Every file names the version
+// now, and its messages are formatted in it. Fuzz input: tests/data/fuzz/copy_nav-version-of-one-system.bin
+TEST(FuzzRegressions, NavVersionNamingOneSystemHeadsTheFilesOfEverySystem)
+{
+    struct Case {
+        float fVersion;
+        uint32_t uSystem;
+    };
+    for (const Case& roCase : {Case{3.03f, eRNX_SYS_GALILEO}, Case{3.04f, eRNX_SYS_MIXED}, Case{3.02f, eRNX_SYS_GPS}}) {
+        SCOPED_TRACE(std::to_string(roCase.fVersion) + " of system " + std::to_string(roCase.uSystem));
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, 1u);
+        EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(roCase.fVersion, eRNX_FILETYPE_NAV, roCase.uSystem)),
+                  eRNX_S_OK);
+        RNX_GPSEPHEMERIS oGps = GpsMessage(3);
+        oGps.uFitInterval = 4;   // 0 has no 3.02 form
+        RNX_BDSEPHEMERIS oBeidou;
+        oBeidou.uSystem = eRNX_SYS_BEIDOU;
+        oBeidou.uSatellite = 6;
+        oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2022, 1, 1, 0, 0, 0.0);
+        EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+
+        // Each file carries its own system; the mixed one (for a mixed record) both messages.
+        std::map<uint32_t, readback::CExpectedNav> mExpected;
+        const auto Expect = [&](uint32_t uFileSystem) -> readback::CExpectedNav& {
+            readback::CExpectedNav& roExpected = mExpected[uFileSystem];
+            roExpected.SetVersionType(VersionType(roCase.fVersion, eRNX_FILETYPE_NAV, uFileSystem));
+            return roExpected;
+        };
+        Expect(eRNX_SYS_GPS).AddGpsMessage(oGps);
+        Expect(eRNX_SYS_BEIDOU).AddBeidouMessage(oBeidou);
+        if (roCase.uSystem == eRNX_SYS_MIXED) {
+            Expect(eRNX_SYS_MIXED).AddGpsMessage(oGps);
+            mExpected[eRNX_SYS_MIXED].AddBeidouMessage(oBeidou);
+        }
+        size_t uFiles = 0;
+        for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+            const std::string sPath = roEntry.path().string();
+            RNX_RINEXVERSIONTYPE2 oType;
+            ASSERT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK) << sPath;
+            ASSERT_EQ(mExpected.count(oType.uSatSystem), 1u) << sPath << " of system " << oType.uSatSystem;
+            const readback::Result oResult = readback::CompareNav(sPath, mExpected[oType.uSatSystem]);
+            EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+            ++uFiles;
+        }
+        EXPECT_EQ(uFiles, mExpected.size());
+    }
+}
+
+// A version for a system the input writes no file of returned 0 and reached no file; it is refused,
+// and the file keeps the version it had.
+TEST(FuzzRegressions, NavVersionOfASystemWithoutAFileIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO)),
+              eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)),
+              eRNX_W_HEADER_DATA_UNKNOWN);
+    const RNX_GPSEPHEMERIS oGps = GpsMessage(7);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+    oHost.Release();
+    readback::CExpectedNav oExpected;
+    oExpected.SetVersionType(VersionType(3.01f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS));
+    oExpected.AddGpsMessage(oGps);
+    const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
+
+// Galileo 2.12 heads Galileo files only: the template leaves it to the Galileo writer, which takes it.
+TEST(FuzzRegressions, NavGalileoVersionThroughATemplateHeadsTheGalileoFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(2.12f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO)), eRNX_S_OK);
+    RNX_GALEPHEMERIS oGalileo;
+    oGalileo.uSystem = eRNX_SYS_GALILEO;
+    oGalileo.uSatellite = 11;
+    oGalileo.oToc = MakeEpoch(eRNX_TIME_GAL, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+    oHost.Release();
+    readback::CExpectedNav oExpected;
+    oExpected.SetVersionType(VersionType(2.12f, eRNX_FILETYPE_NAV, eRNX_SYS_GALILEO));
+    oExpected.AddGalileoMessage(oGalileo);
+    const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}

@@ -314,8 +314,21 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
 
 eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
 {
-    return ForRouted(roVersionType.uSatSystem,
-                     [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
+    const uint32_t uSystem = roVersionType.uSatSystem;
+    // A system this input writes no file of, nor a mixed one: no file would name the version.
+    if (uSystem != 0 && uSystem < WriterCount && GetNavWriter(uSystem) == nullptr &&
+        apWriters[MixedIndex] == nullptr)
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    // The template takes the version of a record that names one system too, without the system, so
+    // that the files of the systems cloned from it later name the version the host set; a version of
+    // that system alone (Galileo 2.12) it leaves to that system's writer.
+    CRnxWriterNav* pTemplate = apWriters[0];
+    if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount) {
+        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
+        oVersionOnly.uSatSystem = 0;
+        pTemplate->SetRinexVersionType(oVersionOnly);
+    }
+    return ForRouted(uSystem, [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
 }
 
 eRNX_ERROR CRnxWriterInputNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)

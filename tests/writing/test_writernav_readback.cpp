@@ -405,9 +405,11 @@ TEST(NavWriterReadBack, ACloneFormatsInTheVersionOfItsHeader)
 TEST(NavWriterReadBack, AMessageTheMixedWriterWroteIsNotRefused)
 {
     Host oHost(kTemplate, eRNX_VERSION_301);
+    // The BeiDou writer, cloned from the template before the version is given, stays at 3.01.
+    oHost.pIn->SetStationId("BRDC", eRNX_SYS_BEIDOU);
     EXPECT_EQ(oHost.pIn->AddComment("mixed file", eRNX_SYS_MIXED), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_MIXED)), eRNX_S_OK);
-    // The BeiDou writer cloned from the template is at 3.01 and refuses; the mixed one writes it.
+    // The BeiDou writer refuses; the mixed one writes it.
     EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
     oHost.Release();
     const std::string sFile = oHost.OnlyFile();
