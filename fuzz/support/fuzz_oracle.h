@@ -193,7 +193,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 fuzzoracle::Fail(pWhat, rsPath, "identified as file type " + std::to_string(oType.uFileType));
             fuzzoracle::Fail(pWhat, rsPath, "version code " + std::to_string(oType.uVersionCode) + " is not read");
         }
-        vFiles.emplace_back(new File(TKind::Header(roAccepted, roCalls)));
+        vFiles.emplace_back(new File(TKind::Header(roAccepted, roCalls, oType.uSatSystem)));
         File& roFile = *vFiles.back();
         roFile.sPath = rsPath;
         const std::string sReports =

@@ -3,6 +3,7 @@
 #ifndef KVORINEX_FUZZ_ORACLE_KINDS_H
 #define KVORINEX_FUZZ_ORACLE_KINDS_H
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ struct FuzzObsKind {
                 v.push_back({1, u, EventKey(r.vEvents[u]), false});
         return v;
     }
-    static Expected Header(const Expected& e, const CFuzzCalls& c)
+    static Expected Header(const Expected& e, const CFuzzCalls& c, uint32_t)
     {
         Expected o = WithExclusions(e, c);
         o.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
@@ -135,12 +136,39 @@ struct FuzzNavKind {
             v.push_back({0, u, r.vMessages[u].Name(), false});
         return v;
     }
-    static Expected Header(const Expected& e, const CFuzzCalls& c)
+    // A correction goes to the file of its type's system and the mixed one; a leap seconds record
+    // of one time system to that system's file and the mixed one.
+    static uint32_t IonoSystem(uint32_t u)
+    {
+        static const uint32_t a[] = {0, eRNX_SYS_GALILEO, eRNX_SYS_GPS, eRNX_SYS_GPS, eRNX_SYS_BEIDOU, eRNX_SYS_BEIDOU,
+                                     eRNX_SYS_QZSS, eRNX_SYS_QZSS, eRNX_SYS_IRNSS, eRNX_SYS_IRNSS};
+        return u < sizeof a / sizeof a[0] ? a[u] : 0;
+    }
+    static uint32_t TimeSystem(uint32_t u)
+    {
+        static const uint32_t a[] = {0, eRNX_SYS_GALILEO, eRNX_SYS_GPS, eRNX_SYS_SBAS, eRNX_SYS_GLONASS,
+                                     eRNX_SYS_GALILEO, eRNX_SYS_GLONASS, eRNX_SYS_BEIDOU, eRNX_SYS_QZSS,
+                                     eRNX_SYS_QZSS, eRNX_SYS_IRNSS, eRNX_SYS_IRNSS, eRNX_SYS_GALILEO};
+        return u < sizeof a / sizeof a[0] ? a[u] : 0;
+    }
+    static Expected Header(const Expected& e, const CFuzzCalls& c, uint32_t uFileSystem)
     {
         Expected o = e;
         o.vMessages.clear();
-        if (c.bSystemPerFile)
-            o.oVersionType.uSatSystem = 0;
+        if (!c.bSystemPerFile)
+            return o;
+        o.oVersionType.uSatSystem = 0;
+        if (uFileSystem == eRNX_SYS_MIXED)
+            return o;
+        o.vIono.erase(std::remove_if(o.vIono.begin(), o.vIono.end(),
+                                     [&](const RNX_IONOCORR& r) { return IonoSystem(r.uType) != uFileSystem; }),
+                      o.vIono.end());
+        o.vTime.erase(std::remove_if(o.vTime.begin(), o.vTime.end(),
+                                     [&](const RNX_TIMESYSCORR& r) { return TimeSystem(r.uType) != uFileSystem; }),
+                      o.vTime.end());
+        // Which line such a file holds then depends on the order of the calls, which is not kept.
+        if (o.bLeapRecord && o.oLeap.uTimeSystem != 0 && o.oLeap.uTimeSystem != uFileSystem)
+            o.bLeap = false;
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }
@@ -181,7 +209,7 @@ struct FuzzMetAuxKind {
             v.push_back({0, u, Key(r.vRecords[u]), false});
         return v;
     }
-    static Expected Header(const Expected& e, const CFuzzCalls&)
+    static Expected Header(const Expected& e, const CFuzzCalls&, uint32_t)
     {
         Expected o = e;
         o.vRecords.clear();
@@ -221,7 +249,7 @@ struct FuzzSbasKind {
             v.push_back({0, u, readback::sbasdetail::RecordName(r.vRecords[u]), false});
         return v;
     }
-    static Expected Header(const Expected& e, const CFuzzCalls&)
+    static Expected Header(const Expected& e, const CFuzzCalls&, uint32_t)
     {
         Expected o = e;
         o.vRecords.clear();
