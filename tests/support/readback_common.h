@@ -225,11 +225,15 @@ inline bool SameDigits(double dWritten, double dRead, int iMantissaDecimals)
 // A navigation real of a message: to 12 significant digits.
 inline bool SameNavReal(double dWritten, double dRead) { return SameDigits(dWritten, dRead, 12); }
 
-// Text of a field of rsWidth columns as a reader gives it back: cut to the field, trailing blanks
-// dropped. Leading blanks stay: they are part of what the host wrote.
+// Text of a field of rsWidth columns as a reader gives it back: cut to the field, control characters
+// as the blanks the writers write for them, trailing blanks dropped. Leading blanks stay: they are
+// part of what the host wrote.
 inline std::string FieldText(const std::string& rsText, size_t uWidth)
 {
     std::string sText = rsText.substr(0, uWidth);
+    for (char& rc : sText)
+        if (static_cast<unsigned char>(rc) < 0x20 || rc == 0x7F)
+            rc = ' ';
     const size_t uLast = sText.find_last_not_of(' ');
     return uLast == std::string::npos ? std::string() : sText.substr(0, uLast + 1);
 }
