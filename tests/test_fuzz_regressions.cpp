@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -28,6 +29,8 @@
 #include "met_test_support.h"
 #include "nav_test_output.h"
 #include "r2_test_sources.h"
+#include "readback.h"
+#include "record_builders.h"
 #include "sbas_test_support.h"
 #include "test_files.h"
 #include "writer_test_support.h"
@@ -991,4 +994,183 @@ TEST(FuzzRegressions, NavGalileoVersionThroughATemplateHeadsTheGalileoFile)
     oExpected.AddGalileoMessage(oGalileo);
     const readback::Result oResult = readback::CompareNav(OnlyFileIn(sDir), oExpected);
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
+
+// Observation writer: header statistics and a system's types given again, checked with the
+// shared read-back comparison.
+
+namespace {
+
+// A host's observation input writing one named file, its calls noted for the comparison.
+class CComparedObsHost {
+public:
+    explicit CComparedObsHost(const std::string& rsDir) : sPath(rsDir + "/compared.rnx")
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        pWriter->SetRinexVersion(eRNX_VERSION_304);
+        pWriter->CreateInputObs(pInput, 0);
+        pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+        pInput->SetOutputDirectory(rsDir);
+        pInput->OpenFile("compared.rnx");
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
+        IRnxWriterInputObs& r = *pRecording;
+        r.SetMarkerName("HOST");
+        r.SetMarkerNumber("12345M001");
+        r.SetMarkerType(eRNX_MARKER_GEODETIC, "");
+        r.SetReceiver("4711", "SOME RECEIVER", "1.0");
+        r.SetAntenna("0815", "SOME ANTENNA    NONE");
+        r.SetObserverAgency("OBSERVER", "AGENCY");
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        r.SetAntennaDelta(oDelta);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC1 = 4027881.8;
+        oPosition.dC2 = 306998.2;
+        oPosition.dC3 = 4919498.1;
+        r.SetApproxPosition(oPosition);
+    }
+    ~CComparedObsHost() { Release(); }
+    CComparedObsHost(const CComparedObsHost&) = delete;
+    CComparedObsHost& operator=(const CComparedObsHost&) = delete;
+    IRnxWriterInputObs& Input() { return *pRecording; }
+    void Release()
+    {
+        if (pInput != nullptr)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    readback::Result Compare() const { return readback::CompareObs(sPath, oExpected); }
+    // The header line of the label, empty when the file has none.
+    std::string HeaderLine(const std::string& rsLabel) const
+    {
+        std::ifstream oIn(sPath, std::ios::binary);
+        std::string sLine;
+        while (std::getline(oIn, sLine)) {
+            if (!sLine.empty() && sLine.back() == '\r')
+                sLine.pop_back();
+            if (sLine.size() > 60 && sLine.compare(60, std::string::npos, rsLabel) == 0)
+                return sLine;
+        }
+        return std::string();
+    }
+
+    readback::CReportLog oListener;
+    readback::CExpectedObs oExpected;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputObs* pInput = nullptr;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+    std::string sPath;
+};
+
+RNX_OBSVALUE ValueOf(const char* pCode, double dValue)
+{
+    RNX_OBSVALUE o;
+    o.oCode = MakeCode(pCode);
+    o.dValue = dValue;
+    return o;
+}
+
+// An epoch of GPS satellites 10, 11, ... at 2016-01-15 01:22:00 plus the seconds (whole minutes below 60 s).
+RNX_OBSEPOCH GpsEpochOf(double dSeconds, std::vector<std::vector<RNX_OBSVALUE>> vSatellites)
+{
+    RNX_OBSEPOCH o;
+    const int iMinutes = static_cast<int>(dSeconds / 60.0);
+    o.oEpoch = GpsEpoch(2016, 1, 15, 1, static_cast<uint8_t>(22 + iMinutes), dSeconds - 60.0 * iMinutes);
+    o.uFlag = eRNX_EPOCHFLAG_OK;
+    uint8_t uNumber = 10;
+    for (std::vector<RNX_OBSVALUE>& rvValues : vSatellites) {
+        RNX_SATOBS oSatellite;
+        oSatellite.uSystem = eRNX_SYS_GPS;
+        oSatellite.uSatellite = uNumber++;
+        oSatellite.vValues = std::move(rvValues);
+        o.vSatellites.push_back(std::move(oSatellite));
+    }
+    return o;
+}
+
+} // namespace
+
+// Epochs without any satellite were left out of TIME OF LAST OBS and INTERVAL (the file said
+// -1.000 and the time of the last epoch with one), though the reader gives them back as epochs.
+// Fuzz inputs: tests/data/fuzz/copy_obs-last-obs-time.bin, copy_obs-phase-shift-of-undeclared-system.bin
+TEST(FuzzRegressions, EpochsWithoutSatellitesCountInTheHeaderTimes)
+{
+    struct Case {
+        const char* pName;
+        std::vector<bool> vWithSatellite;   // per epoch, 30 s apart
+        const char* pInterval;              // the INTERVAL line's field
+        const char* pLastObs;               // the TIME OF LAST OBS line's field
+    };
+    const Case aCases[] = {
+        {"last epoch empty", {true, true, false}, "    30.000", "  2016    01    15    01    23    0.0000000"},
+        {"all empty", {false, false}, "    30.000", "  2016    01    15    01    22   30.0000000"},
+        {"a single empty one", {false}, "    -1.000", "  2016    01    15    01    22    0.0000000"},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pName);
+        CComparedObsHost oHost(FreshDir());
+        IRnxWriterInputObs& r = oHost.Input();
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"})), eRNX_S_OK);
+        for (size_t u = 0; u < c.vWithSatellite.size(); ++u) {
+            RNX_OBSEPOCH oEpoch = GpsEpochOf(30.0 * double(u), {});
+            if (c.vWithSatellite[u])
+                oEpoch = GpsEpochOf(30.0 * double(u), {{ValueOf("C1C", 21995804.906), ValueOf("L1C", 115588790.948)}});
+            EXPECT_EQ(r.WriteEpochCopy(oEpoch), eRNX_S_OK);
+        }
+        oHost.Release();
+        const readback::Result oResult = oHost.Compare();
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        EXPECT_EQ(oHost.HeaderLine("INTERVAL").substr(0, 10), c.pInterval);
+        EXPECT_EQ(oHost.HeaderLine("TIME OF LAST OBS").substr(0, 43), c.pLastObs);
+    }
+}
+
+// A second SYS / # / OBS TYPES of a system: before the header it replaces the first list in the
+// header and in the epochs, after it the new list goes into the file ahead of the epochs it
+// formats; a list that is refused leaves the first one for both. Values a host gives in another
+// order than the columns are written under their codes and read back equal.
+// Fuzz input: tests/data/fuzz/copy_obs-second-obs-types.bin
+TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
+{
+    const std::vector<RNX_OBSVALUE> vValues = {ValueOf("S1C", 46.2), ValueOf("L1C", 115588790.948),
+                                               ValueOf("C2W", 21995810.477), ValueOf("C1C", 21995804.906)};
+    {
+        CComparedObsHost oHost(FreshDir());
+        IRnxWriterInputObs& r = oHost.Input();
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C2W", "S1C", "C1C", "L1C"})), eRNX_S_OK);
+        EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {vValues})), eRNX_S_OK);
+        oHost.Release();
+        const readback::Result oResult = oHost.Compare();
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        EXPECT_EQ(oHost.HeaderLine("SYS / # / OBS TYPES").substr(0, 22), "G    4 C2W S1C C1C L1C");
+    }
+    {
+        CComparedObsHost oHost(FreshDir());
+        IRnxWriterInputObs& r = oHost.Input();
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
+        RNX_SYSOBSTYPES oBlank = MakeTypes(eRNX_SYS_GPS, {"C2W", "L1C"});
+        oBlank.vCodes[1].uAttribute = 0;
+        EXPECT_EQ(r.SetSysObsTypes(oBlank), eRNX_W_HEADER_DATA_UNKNOWN);
+        EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {vValues})), eRNX_S_OK);
+        oHost.Release();
+        const readback::Result oResult = oHost.Compare();
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        EXPECT_EQ(oHost.HeaderLine("SYS / # / OBS TYPES").substr(0, 18), "G    3 C1C L1C S1C");
+    }
+    {
+        CComparedObsHost oHost(FreshDir());
+        IRnxWriterInputObs& r = oHost.Input();
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
+        EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("L1C", 115588790.948), ValueOf("C1C", 21995804.906)}})),
+                  eRNX_S_OK);
+        ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C2W", "S1C", "C1C", "L1C"})), eRNX_S_OK);
+        EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(30.0, {vValues})), eRNX_S_OK);
+        oHost.Release();
+        const readback::Result oResult = oHost.Compare();
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    }
 }

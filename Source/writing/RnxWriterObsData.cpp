@@ -694,6 +694,8 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     if (!CanDeclareTypes())
         return ReportTypesMissing();
     SetInterval(dInterval, 0.0005);
+    // The smallest spacing is that of this file's epochs only.
+    oHeader.dInterval = 0.0;
     // Without a time (a file that holds only events without one) the times of an earlier file
     // must not stand in the header.
     if (SetTimeOfFirstObs(roFirstTime) != eRNX_S_OK)
@@ -877,13 +879,16 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
 
 eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
 {
-    if (mObsCounts.empty())
+    // Epochs without satellites count no observation but are epochs of the file all the same:
+    // they have moved the last epoch or given a spacing.
+    if (mObsCounts.empty() && AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten) && !(oHeader.dInterval > 0.0))
         return eRNX_S_OK;
     std::string sLine;
     const bool bFits = AppendFixedFitted(sLine, oHeader.dInterval, 10, 3);
     AppendLabel(sLine, eLABEL_INTERVAL);
-    // A file with a single epoch has no spacing: an interval the host gave stays as written.
-    const bool bNoSpacing = !(oHeader.dInterval > 0.0) && dIntervalWritten > 0.0;
+    // A file with a single epoch has no spacing: an interval the host gave stays as written, and
+    // so does the unknown one of a file without observations.
+    const bool bNoSpacing = !(oHeader.dInterval > 0.0) && (dIntervalWritten > 0.0 || mObsCounts.empty());
     eRNX_ERROR eResult = eRNX_S_OK;
     if (bFits && oHeader.dInterval != dIntervalWritten && !bNoSpacing) {
         eResult = RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);

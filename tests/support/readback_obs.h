@@ -409,20 +409,24 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
     for (RNX_OBSVALUE& roValue : oWritten.vValues)
         roValue = AsWritten(roValue, bIndicatorsForAll);
     const std::string sWhere = rsEpoch + " " + SatelliteText(oWritten.uSystem, oWritten.uSatellite);
-    size_t uNext = 0;   // values come back in the order written
+    // Values come back in the order of the declared columns, whatever order the host gave them
+    // in: a code given twice pairs with its occurrences read, in order.
+    std::vector<RNX_OBSCODE> vCodesPaired;
     for (const RNX_OBSVALUE& roValue : oWritten.vValues) {
         if (!Delivered(roValue, uOptions) || !Declared(roExpected, oWritten.uSystem, roValue.oCode) ||
             Excluded(roExpected, oWritten.uSystem, oWritten.uSatellite, &roValue.oCode))
             continue;
         if (pRead == nullptr)
             return sWhere + " missing (" + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + ")";
-        size_t uFound = uNext;
-        while (uFound < pRead->vValues.size() && pRead->vValues[uFound].oCode != roValue.oCode)
-            ++uFound;
+        size_t uSkip = static_cast<size_t>(std::count(vCodesPaired.begin(), vCodesPaired.end(), roValue.oCode));
+        vCodesPaired.push_back(roValue.oCode);
+        size_t uFound = 0;
+        for (; uFound < pRead->vValues.size(); ++uFound)
+            if (pRead->vValues[uFound].oCode == roValue.oCode && uSkip-- == 0)
+                break;
         if (uFound == pRead->vValues.size())
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, 3) + " missing";
         const RNX_OBSVALUE& roBack = pRead->vValues[uFound];
-        uNext = uFound + 1;
         const int iDecimals = ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode);
         if (!SameFixed(roValue.dValue, roBack.dValue, iDecimals))
             return sWhere + ": " + CodeText(roValue.oCode) + " written " + FixedText(roValue.dValue, iDecimals + 3) +
