@@ -140,6 +140,9 @@ eRNX_ERROR CRnxWriterInputNav::ForSystemAndMixed(uint32_t uSystem, TOperation&& 
     eRNX_ERROR eMixed = eRNX_S_OK;
     const bool bSystem = apWriters[uSystem] != nullptr;
     const bool bMixed = apWriters[MixedIndex] != nullptr && uSystem != MixedIndex;
+    // An item of a system that neither a file of its own nor a mixed file takes is written nowhere.
+    if (!bSystem && !bMixed)
+        return eRNX_E_NONIMPL;
     if (bSystem)
         eSystem = rOperation(*apWriters[uSystem], uSystem);
     if (bMixed)
@@ -412,9 +415,7 @@ eRNX_ERROR CRnxWriterInputNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRec
 
 eRNX_ERROR CRnxWriterInputNav::WriteSbasEphemeris(const void* pRecord)
 {
+    // No file takes an SBAS message, also when the input has no writer at all.
     (void)pRecord;
-    for (const CRnxWriterNav* pWriter : apWriters)
-        if (pWriter != nullptr)
-            return eRNX_E_NONIMPL;
-    return eRNX_S_OK;
+    return eRNX_E_NONIMPL;
 }

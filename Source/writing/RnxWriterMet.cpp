@@ -556,15 +556,21 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
     const bool bNewTypes = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0 || bNewPeriod ||
                            (!IsHeaderWritten() && !bFileHasRecords);
     const std::vector<uint32_t>& rvTypes = bNewTypes ? vObsTypes : oHeader.vObsTypes;
-    if (!rvTypes.empty()) {
-        char acCheck[MetAuxRecordSize];
-        size_t uCheckLength = 0;
-        uint32_t uCheckLines = 0;
-        const eRNX_ERROR eCheck =
-            FormatMetAuxRecord(acCheck, uCheckLength, uCheckLines, TTraits::FileType, roRecord, rvTypes);
-        if (eCheck != eRNX_S_OK)
-            return eCheck;
+    // Without types (or below the auxiliary layouts) no record can be written: nothing is, not even
+    // the header it would have begun.
+    if (rvTypes.empty()) {
+        oErrorInfo.uLabel = eLABEL_NR_TYPES_OF_OBSERV;
+        ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
+        return eRNX_E_HEADER_DATA_MISSING;
     }
+    if (TTraits::FileType == eRNX_FILETYPE_AUX && uVersionCode < eRNX_VERSION_211)
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    char acCheck[MetAuxRecordSize];
+    size_t uCheckLength = 0;
+    uint32_t uCheckLines = 0;
+    const eRNX_ERROR eCheck = FormatMetAuxRecord(acCheck, uCheckLength, uCheckLines, TTraits::FileType, roRecord, rvTypes);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     if (bNewPeriod)
         CloseFile();
     if ((uOptions & eRNX_WO_NO_AUTO_HEADER) != 0) {
@@ -577,14 +583,6 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
         WriteFileHeader(roEpoch);
     }
     uBodyState = BodyDataRecord;
-
-    if (oHeader.vObsTypes.empty()) {
-        oErrorInfo.uLabel = eLABEL_NR_TYPES_OF_OBSERV;
-        ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
-        return eRNX_E_HEADER_DATA_MISSING;
-    }
-    if (TTraits::FileType == eRNX_FILETYPE_AUX && uVersionCode < eRNX_VERSION_211)
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
 
     char acRecord[MetAuxRecordSize];
     size_t uLength = 0;
