@@ -1020,9 +1020,10 @@ TEST(FuzzRegressions, MetRecordWithoutTypesWritesNothing)
 }
 
 // An input of one system (Galileo) returned 0 for a message of another (BeiDou) that no file of it
-// takes, and wrote nothing. Such a message, a correction of such a system and an SBAS message are
-// refused with eRNX_E_NONIMPL, as messages no navigation file takes are.
-// Fuzz input: tests/data/fuzz/write_nav-other-system-message.bin
+// takes, and wrote nothing; a comment for such a system returned 0 and reached no file either. Such
+// a message, correction or comment and an SBAS message are refused with eRNX_E_NONIMPL, as messages
+// no navigation file takes are. Fuzz inputs: tests/data/fuzz/write_nav-other-system-message.bin,
+// tests/data/fuzz/write_nav-comment-other-system.bin
 TEST(FuzzRegressions, NavItemNoFileTakesIsRefused)
 {
     const std::string sDir = FreshDir();
@@ -1042,6 +1043,7 @@ TEST(FuzzRegressions, NavItemNoFileTakesIsRefused)
     oIono.uType = eRNX_IONO_GPSA;
     EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_E_NONIMPL);
     EXPECT_EQ(pInput->WriteSbasEphemeris(nullptr), eRNX_E_NONIMPL);
+    EXPECT_EQ(oRecording.AddComment("FOR GPS FILES", eRNX_SYS_GPS), eRNX_E_NONIMPL);
     EXPECT_EQ(FilesIn(sDir), 0u);
 
     RNX_GALEPHEMERIS oGalileo;
@@ -1079,5 +1081,38 @@ TEST(FuzzRegressions, SbasWindowKeepsTheValidEndOfARefusedRange)
     const std::string sPath = OnlyFileIn(sDir);
     oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
     const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// With eRNX_WO_NO_AUTO_HEADER set after the header was written, records were formatted with the types
+// the host set since (TT), under a header declaring others (TN): the reader refused them (106). A file
+// whose header is written keeps its columns. Fuzz input: tests/data/fuzz/write_aux-no-auto-header-after-header.bin
+TEST(FuzzRegressions, AuxFileWithAHeaderKeepsItsColumnsWithoutAutoHeader)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputAux* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedAux oExpected;
+    readback::CRecordingInputAux oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 7, 1, 2.25);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 5632.6);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    // Later settings of the host: they do not change the file begun.
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_AUX_TT}), eRNX_S_OK);
+    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    oRecord.oEpoch.uHour = 9;
+    oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TN), 699.741});
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    oRecord.oEpoch.uMinute = 2;
+    oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TT), 699.741});
+    EXPECT_NE(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }

@@ -116,10 +116,14 @@ eRNX_ERROR CRnxWriterInputNav::ForRouted(uint32_t uSystem, TOperation&& rOperati
         return eRNX_W_DATA_INVALID;
     GetNavWriter(uSystem);
     eRNX_ERROR eResult = eRNX_S_OK;
+    bool bRouted = false;
     for (uint32_t b = 0; b < WriterCount; ++b)
-        if (apWriters[b] != nullptr && (uSystem == 0 || b == MixedIndex || b == uSystem))
+        if (apWriters[b] != nullptr && (uSystem == 0 || b == MixedIndex || b == uSystem)) {
+            bRouted = true;
             KeepFirstError(eResult, rOperation(*apWriters[b]));
-    return eResult;
+        }
+    // An item for a system that no writer of this input takes reaches no file.
+    return bRouted ? eResult : eRNX_E_NONIMPL;
 }
 
 template <class TOperation>

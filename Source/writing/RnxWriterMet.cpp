@@ -552,9 +552,10 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
         return eRNX_S_OK;
     const bool bNewPeriod = IsNewFilePeriod(roEpoch, oHeader.oLastEpoch);
     // A record the file cannot give back opens, splits and writes nothing: it is formatted with the
-    // types its file will declare before anything else happens.
-    const bool bNewTypes = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0 || bNewPeriod ||
-                           (!IsHeaderWritten() && !bFileHasRecords);
+    // types its file will declare before anything else happens. A file whose header is written keeps
+    // its columns, also when the host asks for no header from now on.
+    const bool bNoAutoHeader = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0;
+    const bool bNewTypes = bNewPeriod || (!IsHeaderWritten() && (bNoAutoHeader || !bFileHasRecords));
     const std::vector<uint32_t>& rvTypes = bNewTypes ? vObsTypes : oHeader.vObsTypes;
     // Without types (or below the auxiliary layouts) no record can be written: nothing is, not even
     // the header it would have begun.
@@ -573,10 +574,12 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
         return eCheck;
     if (bNewPeriod)
         CloseFile();
-    if ((uOptions & eRNX_WO_NO_AUTO_HEADER) != 0) {
-        oHeader.oFirstEpoch = roEpoch;
+    if (bNoAutoHeader) {
+        if (!IsHeaderWritten()) {
+            oHeader.oFirstEpoch = roEpoch;
+            oHeader.vObsTypes = vObsTypes;
+        }
         oHeader.oLastEpoch = roEpoch;
-        oHeader.vObsTypes = vObsTypes;
         OpenDefaultFile();
     } else if (!IsHeaderWritten() && !bFileHasRecords) {
         // A file begun without a header goes on without one: a header now would overwrite its records.

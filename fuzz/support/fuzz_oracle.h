@@ -118,6 +118,7 @@ public:
     bool bWriteFailed = false;    // a call returned 9 or 9 was reported: nothing is promised after it
     bool bUnchecked = false;      // the host asked for files no reader reads (records without a header)
     bool bSystemPerFile = false;  // the files carry systems of their own (a template, several writers)
+    bool bCommentsPerSystem = false;  // comments were given for one system: each file has its own
     bool bTrace = false;          // print each noted result (KVORINEX_FUZZ_TRACE)
     uint32_t uOptionsEver = 0, uOptionsAtStart = 0, uOptionsLost = 0;
     uint32_t uExcludedEver = 0;

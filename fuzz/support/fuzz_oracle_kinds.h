@@ -140,6 +140,9 @@ struct FuzzNavKind {
         o.vMessages.clear();
         if (c.bSystemPerFile)
             o.oVersionType.uSatSystem = 0;
+        // Comments of one system go to its file and the mixed one: left to the record check.
+        if (c.bSystemPerFile && c.bCommentsPerSystem)
+            o.vComments.clear();
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }
