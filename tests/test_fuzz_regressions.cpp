@@ -1116,3 +1116,63 @@ TEST(FuzzRegressions, AuxFileWithAHeaderKeepsItsColumnsWithoutAutoHeader)
     const readback::Result oResult = readback::CompareAux(sPath, oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
+
+// Texts with control characters (program, run by, comments, marker, sensor and receiver texts) were
+// accepted and written with blanks in their place, so they came back other texts. The navigation,
+// meteorological, auxiliary and SBAS writers refuse them (106); a line break in a comment stays one.
+// Fuzz inputs: tests/data/fuzz/write_met-control-character-program.bin,
+// tests/data/fuzz/write_sbas-control-character-comment.bin, tests/data/fuzz/copy_aux-control-character-marker.bin
+TEST(FuzzRegressions, MetNavSbasTextWithAControlCharacterIsRefused)
+{
+    const std::string sDir = FreshDir();
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "KvoTest\x16";
+    oProgram.sRunBy = "Tester";
+    {
+        CReportingWriter oWriter;
+        IRnxWriterInputMet* pInput = nullptr;
+        ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+        pInput->SetOutputDirectory(sDir);
+        readback::CExpectedMet oExpected;
+        readback::CRecordingInputMet oRecording(*pInput, oExpected);
+        EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff\x03"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetMarkerNumber("12\t34"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.AddComment("TEN TYPES\x01"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetSensor({"MODEL\x7f", "TYPE", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+        RNX_METAUXHEADER oHeader;
+        oHeader.vComments.push_back("A\x02");
+        EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.AddComment("TWO\r\nLINES"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+        RNX_METAUXDATA oRecord;
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
+        oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+        EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+        pInput->Release();
+        const std::string sPath = OnlyFileIn(sDir);
+        oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+        EXPECT_TRUE(oResult) << oResult.sDifference;
+    }
+    {
+        CReportingWriter oWriter;
+        IRnxWriterInputNav* pInput = nullptr;
+        ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_GPS));
+        pInput->SetOutputDirectory(sDir, 0);
+        EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->AddComment("BELL\x07", 0), eRNX_W_DATA_INVALID);
+        pInput->Release();
+    }
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->AddComment("\x10\x1d"), eRNX_W_DATA_INVALID);
+    RNX_RECINDEXTYPEVERS oReceiver;
+    oReceiver.uReceiverIndex = 2;
+    oReceiver.sReceiverType = std::string("SEPT\0POLARX5", 12);
+    EXPECT_EQ(pInput->SetRecIndexTypeVers(oReceiver), eRNX_W_DATA_INVALID);
+    pInput->Release();
+}

@@ -138,6 +138,10 @@ struct FuzzNavKind {
     {
         Expected o = e;
         o.vMessages.clear();
+        // A version given for one system is that system's file's (and the mixed one's); the others
+        // keep the version they had.
+        if (c.bSystemPerFile && o.oVersionType.uSatSystem != 0)
+            o.bVersionType = false;
         if (c.bSystemPerFile)
             o.oVersionType.uSatSystem = 0;
         // Comments of one system go to its file and the mixed one: left to the record check.
