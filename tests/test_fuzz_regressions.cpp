@@ -1176,3 +1176,41 @@ TEST(FuzzRegressions, MetNavSbasTextWithAControlCharacterIsRefused)
     EXPECT_EQ(pInput->SetRecIndexTypeVers(oReceiver), eRNX_W_DATA_INVALID);
     pInput->Release();
 }
+
+// A message whose time of clock was given in a time of another scale (a GLONASS message in GPS time,
+// a GPS message in UTC) was written with the digits as given, and read back in the system's own time:
+// another time. It is refused (106); GPS, Galileo, QZSS and IRNSS times count the same seconds and
+// stay interchangeable. Fuzz input: tests/data/fuzz/write_nav-toc-other-time-system.bin
+TEST(FuzzRegressions, NavTimeOfClockOfAnotherTimeScaleIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    oWriter.pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED));
+    pInput->SetOutputDirectory(sDir, 0);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    RNX_GLOEPHEMERIS oGlonass;
+    oGlonass.uSystem = eRNX_SYS_GLONASS;
+    oGlonass.uSatellite = 24;
+    oGlonass.oToc = MakeEpoch(eRNX_TIME_GPS, 2025, 3, 12, 10, 58, 24.0);
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    oGlonass.oToc.uTimeSystem = eRNX_TIME_GLO;
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oGps = GpsMessage(19);
+    oGps.oToc = MakeEpoch(eRNX_TIME_UTC, 2025, 3, 12, 12, 0, 0.0);
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    oGps.oToc.uTimeSystem = eRNX_TIME_BDT;
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+
+    oGlonass.oToc.uTimeSystem = eRNX_TIME_UTC;
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+    oGps.oToc.uTimeSystem = eRNX_TIME_GAL;
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}

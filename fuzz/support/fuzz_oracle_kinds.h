@@ -144,9 +144,15 @@ struct FuzzNavKind {
             o.bVersionType = false;
         if (c.bSystemPerFile)
             o.oVersionType.uSatSystem = 0;
-        // Comments of one system go to its file and the mixed one: left to the record check.
+        // Comments of one system, and corrections and leap seconds (each of its system), go to that
+        // system's file and the mixed one: left to the record check.
         if (c.bSystemPerFile && c.bCommentsPerSystem)
             o.vComments.clear();
+        if (c.bSystemPerFile) {
+            o.vIono.clear();
+            o.vTime.clear();
+            o.bLeap = false;
+        }
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }

@@ -480,9 +480,15 @@ inline Result CompareNav(const std::string& rsPath, const CExpectedNav& roExpect
             return Differs(w.Name() + " missing (" + std::to_string(oRead.vMessages.size()) + " messages read of " +
                            std::to_string(roExpected.vMessages.size()) + " written)");
         const NavMessage& b = oRead.vMessages[u];
-        // A time of clock given without a time system is in the message system's time.
+        // A time of clock given without a time system is in the message system's time; GPS, Galileo,
+        // QZSS and IRNSS times count the same seconds.
+        const auto Scale = [](RNX_DATETIME o) {
+            if (o.uTimeSystem == eRNX_TIME_GAL || o.uTimeSystem == eRNX_TIME_QZS || o.uTimeSystem == eRNX_TIME_IRN)
+                o.uTimeSystem = eRNX_TIME_GPS;
+            return o;
+        };
         if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() ||
-            !SameTime(w.Toc(), b.Toc(), 0, w.Toc().uTimeSystem != eRNX_TIME_NONE))
+            !SameTime(Scale(w.Toc()), Scale(b.Toc()), 0, w.Toc().uTimeSystem != eRNX_TIME_NONE))
             return Differs(w.Name() + " missing (read " + b.Name() + " in its place)");
         if (!(s = navdetail::CompareMessage(w, b, uCode)).empty())
             return Differs(s);

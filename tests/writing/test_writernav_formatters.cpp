@@ -367,7 +367,9 @@ TEST(NavRecordFormatters, NotANumberOnlyWhereAValueMayBeLeftOut)
                                                   return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_S_OK},
         {"Galileo SISA", [&](std::string& rs) { RNX_GALEPHEMERIS o = NavGalileoRecord(4, oToc); o.dSISA = kNaN;
                                                  return oWriter.FormatGalileoNavRecord(rs, o); }, eRNX_W_DATA_INVALID},
-        {"BeiDou spare", [&](std::string& rs) { RNX_BDSEPHEMERIS o = NavBeidouRecord(4, oToc); o.dSpare2 = kNaN;
+        {"BeiDou spare", [&](std::string& rs) { RNX_BDSEPHEMERIS o = NavBeidouRecord(4, oToc);
+                                                 o.oToc.uTimeSystem = eRNX_TIME_BDT;
+                                                 o.dSpare2 = kNaN;
                                                  return oWriter.FormatBeidouNavRecord(rs, o); }, eRNX_S_OK},
     };
     for (const Case& roCase : aCases) {
