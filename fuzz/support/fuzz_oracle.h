@@ -249,7 +249,8 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     const std::vector<FuzzItem> vAccepted = TKind::Accepted(roAccepted, roCalls);
     std::vector<size_t> vLastFile(TKind::kLists, 0);
     const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
-    for (const FuzzItem& roItem : vAccepted) {
+    for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
+        const FuzzItem& roItem = vAccepted[uItem];
         std::vector<size_t> vCandidates;
         for (size_t f = 0; f < vFiles.size(); ++f) {
             File& roFile = *vFiles[f];
@@ -277,9 +278,34 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             std::abort();
         }
         if (!TKind::kShared) {
+            // Files that begin alike (a period coming back, a named file and a default one): the one
+            // that goes on with the records accepted next, then the one the last record went to.
+            const auto Run = [&](size_t f) {
+                const File& roFile = *vFiles[f];
+                size_t uAt = roFile.vCursor[roItem.iList] + 1, uRun = 0;
+                for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
+                    if (vAccepted[uNext].iList != roItem.iList)
+                        continue;
+                    while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
+                        ++uAt;
+                    if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
+                        break;
+                    ++uRun;
+                    ++uAt;
+                }
+                return uRun;
+            };
             const size_t uLast = vLastFile[roItem.iList];
-            const size_t uChosen =
-                std::find(vCandidates.begin(), vCandidates.end(), uLast) != vCandidates.end() ? uLast : vCandidates[0];
+            size_t uChosen = vCandidates[0], uBest = vCandidates.size() > 1 ? Run(vCandidates[0]) : 0;
+            for (size_t f : vCandidates) {
+                if (vCandidates.size() == 1)
+                    break;
+                const size_t uRun = Run(f);
+                if (uRun > uBest || (uRun == uBest && f == uLast)) {
+                    uChosen = f;
+                    uBest = uRun;
+                }
+            }
             vCandidates.assign(1, uChosen);
             vLastFile[roItem.iList] = uChosen;
         }
