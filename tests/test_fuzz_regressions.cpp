@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <functional>
 #include <string>
@@ -899,10 +900,6 @@ TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
 // ---------------------------------------------------------------------------------------------
 // Navigation copies through a template
 
-#include <map>
-
-#include "readback_nav.h"
-
 // A version whose record named one system (the Galileo or mixed header of the file a host copies)
 // reached that system's writer only: the files of the other systems, cloned from the template
 // later, named the facade's 3.01 and refused a BeiDou message (10). Every file names the version
@@ -1173,4 +1170,325 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
         const readback::Result oResult = oHost.Compare();
         EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation, meteorological, auxiliary and SBAS writers under the read-back comparison
+
+namespace {
+
+// A writer facade whose reports a host keeps, as the read-back comparison takes them.
+class CReportingWriter {
+public:
+    CReportingWriter()
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oReports);
+    }
+    ~CReportingWriter() { ReleaseRnxWriter(pWriter); }
+    CReportingWriter(const CReportingWriter&) = delete;
+    CReportingWriter& operator=(const CReportingWriter&) = delete;
+    size_t Count(uint32_t uCode, uint32_t uLabel) const
+    {
+        return static_cast<size_t>(std::count_if(oReports.vReports.begin(), oReports.vReports.end(), [&](const auto& r) {
+            return r.bMessage && r.uCode == uCode && r.uLabel == uLabel;
+        }));
+    }
+    readback::CReportLog oReports;
+    IRnxWriter* pWriter = nullptr;
+};
+
+size_t FilesIn(const std::string& rsDir)
+{
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::recursive_directory_iterator(rsDir))
+        uFiles += roEntry.is_regular_file() ? 1 : 0;
+    return uFiles;
+}
+
+RNX_SBASRECORD SbasRecord(const RNX_DATETIME& roEpoch)
+{
+    RNX_SBASRECORD o;
+    o.oEpoch = roEpoch;
+    o.uSatelliteNumber = 138;
+    o.uBand = eRNX_SBASBAND_L1;
+    o.uSource = eRNX_SBASSOURCE_SBA;
+    o.vMessage.assign(32, 0x53);
+    o.uMessageLength = 32;
+    o.uMessageType = 0x53 >> 2;
+    return o;
+}
+
+} // namespace
+
+// A meteorological file of types without sensors has no SENSOR MOD/TYPE/ACC line, which the writer
+// reports (102) while writing the header, and the reader reports missing too. The host was told: the
+// read-back expects exactly that report. The default SENSOR POS XYZ/H (PR, height not known) reads
+// back as written. Fuzz inputs: tests/data/fuzz/write_met-no-sensor-line.bin,
+// tests/data/fuzz/write_met-version-after-header.bin
+TEST(FuzzRegressions, MetLabelTheWriterReportedMissingIsTheOnlyReportOfTheReadBack)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputMet* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedMet oExpected;
+    readback::CRecordingInputMet oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_WS}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_EQ(oWriter.Count(eRNX_W_HEADER_DATA_MISSING, eLABEL_SENSOR_MOD_TYPE_ACC), 1u);
+
+    // Not told, not expected.
+    EXPECT_FALSE(readback::CompareMet(sPath, oExpected));
+    RNX_SENSORPOS oDefault;
+    oDefault.uCoordKind = 1;
+    oDefault.dH = std::numeric_limits<double>::quiet_NaN();
+    oDefault.uObsType = eRNX_MET_PR;
+    oExpected.SetSensorPosition(oDefault);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// Records given while no observation types were declared returned 5 but left files holding only a
+// header. They are refused (5, reported with # / TYPES OF OBSERV) and nothing is written.
+// Fuzz input: tests/data/fuzz/write_met-no-types-record-lost.bin
+TEST(FuzzRegressions, MetRecordWithoutTypesWritesNothing)
+{
+    const std::string sDir = FreshDir();
+    {
+        CReportingWriter oWriter;
+        IRnxWriterInputMet* pInput = nullptr;
+        ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+        pInput->SetOutputDirectory(sDir);
+        RNX_METAUXDATA oRecord;
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
+        oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+        oRecord.oEpoch.uDay = 29;
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+        pInput->Release();
+        EXPECT_EQ(oWriter.Count(eRNX_E_HEADER_DATA_MISSING, eLABEL_NR_TYPES_OF_OBSERV), 2u);
+        EXPECT_EQ(FilesIn(sDir), 0u);
+    }
+    // With types the same record is written and reads back equal.
+    CReportingWriter oWriter;
+    IRnxWriterInputMet* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedMet oExpected;
+    readback::CRecordingInputMet oRecording(*pInput, oExpected);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// An input of one system (Galileo) returned 0 for a message of another (BeiDou) that no file of it
+// takes, and wrote nothing; a comment for such a system returned 0 and reached no file either. Such
+// a message, correction or comment and an SBAS message are refused with eRNX_E_NONIMPL, as messages
+// no navigation file takes are. Fuzz inputs: tests/data/fuzz/write_nav-other-system-message.bin,
+// tests/data/fuzz/write_nav-comment-other-system.bin
+TEST(FuzzRegressions, NavItemNoFileTakesIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    oWriter.pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_GALILEO));
+    pInput->SetOutputDirectory(sDir, 0);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    RNX_BDSEPHEMERIS oBeidou;
+    oBeidou.uSystem = eRNX_SYS_BEIDOU;
+    oBeidou.uSatellite = 6;
+    oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2025, 8, 20, 0, 12, 51.0);
+    EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_E_NONIMPL);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_E_NONIMPL);
+    EXPECT_EQ(pInput->WriteSbasEphemeris(nullptr), eRNX_E_NONIMPL);
+    EXPECT_EQ(oRecording.AddComment("FOR GPS FILES", eRNX_SYS_GPS), eRNX_E_NONIMPL);
+    EXPECT_EQ(FilesIn(sDir), 0u);
+
+    RNX_GALEPHEMERIS oGalileo;
+    oGalileo.uSystem = eRNX_SYS_GALILEO;
+    oGalileo.uSatellite = 11;
+    oGalileo.oToc = MakeEpoch(eRNX_TIME_GAL, 2025, 8, 20, 0, 10, 0.0);
+    EXPECT_EQ(oRecording.WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// A time window refused for one end (106) keeps the other, valid end: a record after that end is
+// outside the host's window, returns 0 and is not written. The fuzz oracle took the refused range for
+// no window at all and reported the record lost. Fuzz input: tests/data/fuzz/write_sbas-record-lost.bin
+TEST(FuzzRegressions, SbasWindowKeepsTheValidEndOfARefusedRange)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    RNX_DATETIME oFirst = MakeEpoch(eRNX_TIME_GPS, 2022, 7, 1, 0, 0, 0.0);
+    oFirst.uMonth = 13;
+    EXPECT_EQ(oRecording.SetEpochRange(oFirst, MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 8, 0, 0.75)), eRNX_W_DATA_INVALID);
+    // Outside the window: accepted, and not written (the comparison is not told of it).
+    EXPECT_EQ(pInput->WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
+    EXPECT_EQ(FilesIn(sDir), 0u);
+    EXPECT_EQ(oRecording.WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 7, 59, 30.0))), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// With eRNX_WO_NO_AUTO_HEADER set after the header was written, records were formatted with the types
+// the host set since (TT), under a header declaring others (TN): the reader refused them (106). A file
+// whose header is written keeps its columns. Fuzz input: tests/data/fuzz/write_aux-no-auto-header-after-header.bin
+TEST(FuzzRegressions, AuxFileWithAHeaderKeepsItsColumnsWithoutAutoHeader)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputAux* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedAux oExpected;
+    readback::CRecordingInputAux oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 7, 1, 2.25);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 5632.6);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    // Later settings of the host: they do not change the file begun.
+    EXPECT_EQ(pInput->SetObsTypes({eRNX_AUX_TT}), eRNX_S_OK);
+    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    oRecord.oEpoch.uHour = 9;
+    oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TN), 699.741});
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    oRecord.oEpoch.uMinute = 2;
+    oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TT), 699.741});
+    EXPECT_NE(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// Texts with control characters (program, run by, comments, marker, sensor and receiver texts) were
+// accepted and written with blanks in their place, so they came back other texts. The navigation,
+// meteorological, auxiliary and SBAS writers refuse them (106); a line break in a comment stays one.
+// Fuzz inputs: tests/data/fuzz/write_met-control-character-program.bin,
+// tests/data/fuzz/write_sbas-control-character-comment.bin, tests/data/fuzz/copy_aux-control-character-marker.bin
+TEST(FuzzRegressions, MetNavSbasTextWithAControlCharacterIsRefused)
+{
+    const std::string sDir = FreshDir();
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "KvoTest\x16";
+    oProgram.sRunBy = "Tester";
+    {
+        CReportingWriter oWriter;
+        IRnxWriterInputMet* pInput = nullptr;
+        ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+        pInput->SetOutputDirectory(sDir);
+        readback::CExpectedMet oExpected;
+        readback::CRecordingInputMet oRecording(*pInput, oExpected);
+        EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff\x03"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetMarkerNumber("12\t34"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.AddComment("TEN TYPES\x01"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.SetSensor({"MODEL\x7f", "TYPE", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+        RNX_METAUXHEADER oHeader;
+        oHeader.vComments.push_back("A\x02");
+        EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oRecording.AddComment("TWO\r\nLINES"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff"), eRNX_S_OK);
+        EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+        RNX_METAUXDATA oRecord;
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
+        oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+        EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+        pInput->Release();
+        const std::string sPath = OnlyFileIn(sDir);
+        oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+        EXPECT_TRUE(oResult) << oResult.sDifference;
+    }
+    {
+        CReportingWriter oWriter;
+        IRnxWriterInputNav* pInput = nullptr;
+        ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_GPS));
+        pInput->SetOutputDirectory(sDir, 0);
+        EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(pInput->AddComment("BELL\x07", 0), eRNX_W_DATA_INVALID);
+        pInput->Release();
+    }
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->AddComment("\x10\x1d"), eRNX_W_DATA_INVALID);
+    RNX_RECINDEXTYPEVERS oReceiver;
+    oReceiver.uReceiverIndex = 2;
+    oReceiver.sReceiverType = std::string("SEPT\0POLARX5", 12);
+    EXPECT_EQ(pInput->SetRecIndexTypeVers(oReceiver), eRNX_W_DATA_INVALID);
+    pInput->Release();
+}
+
+// A message whose time of clock was given in a time of another scale (a GLONASS message in GPS time,
+// a GPS message in UTC) was written with the digits as given, and read back in the system's own time:
+// another time. It is refused (106); GPS, Galileo, QZSS and IRNSS times count the same seconds and
+// stay interchangeable. Fuzz input: tests/data/fuzz/write_nav-toc-other-time-system.bin
+TEST(FuzzRegressions, NavTimeOfClockOfAnotherTimeScaleIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    oWriter.pWriter->SetRinexVersion(eRNX_VERSION_304);
+    IRnxWriterInputNav* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED));
+    pInput->SetOutputDirectory(sDir, 0);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    RNX_GLOEPHEMERIS oGlonass;
+    oGlonass.uSystem = eRNX_SYS_GLONASS;
+    oGlonass.uSatellite = 24;
+    oGlonass.oToc = MakeEpoch(eRNX_TIME_GPS, 2025, 3, 12, 10, 58, 24.0);
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    oGlonass.oToc.uTimeSystem = eRNX_TIME_GLO;
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oGps = GpsMessage(19);
+    oGps.oToc = MakeEpoch(eRNX_TIME_UTC, 2025, 3, 12, 12, 0, 0.0);
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    oGps.oToc.uTimeSystem = eRNX_TIME_BDT;
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+
+    oGlonass.oToc.uTimeSystem = eRNX_TIME_UTC;
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+    oGps.oToc.uTimeSystem = eRNX_TIME_GAL;
+    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
 }

@@ -170,6 +170,19 @@ bool RnxIsYearReadable(uint32_t uYear, bool bTwoDigits)
     return uYear >= uFirst && uYear <= (bTwoDigits ? uFirst + 99u : static_cast<uint32_t>(kLastYear));
 }
 
+bool RnxIsPlainText(const std::string& rsText, bool bLineBreaks)
+{
+    for (size_t u = 0; u < rsText.size(); ++u) {
+        const unsigned char c = static_cast<unsigned char>(rsText[u]);
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        if (bLineBreaks && (c == '\n' || (c == '\r' && (u + 1 == rsText.size() || rsText[u + 1] == '\n'))))
+            continue;
+        return false;
+    }
+    return true;
+}
+
 std::string RnxTrimmed(const std::string& rsText)
 {
     const size_t uFirst = rsText.find_first_not_of(' ');

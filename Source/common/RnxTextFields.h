@@ -21,6 +21,9 @@ bool RnxIsYearReadable(uint32_t uYear, bool bTwoDigits);
 // The year of a number already read, by RnxParseYear's rule (two digits below 80: 20yy, else 19yy).
 bool RnxYearOfNumber(int32_t iNumber, uint16_t& ruYear);
 std::string RnxTrimmed(const std::string& rsText);
+// False for a text holding a control character (below 0x20, or 0x7F), which no text field gives
+// back; with bLineBreaks a line feed, and a carriage return before one or at the end, are allowed.
+bool RnxIsPlainText(const std::string& rsText, bool bLineBreaks = false);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);
 // Line feeds of a text (the lines of text built of whole lines).

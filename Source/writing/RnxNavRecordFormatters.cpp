@@ -183,6 +183,19 @@ void GpsLikeOrbits(CNavRecordText& roText, const RNX_GPSEPHEMERIS& roRecord, boo
 
 const uint8_t kFitNotGiven = 0xFF;
 
+// GPS, Galileo, QZSS and IRNSS times count the same seconds.
+uint32_t TimeScale(uint32_t uTimeSystem)
+{
+    switch (uTimeSystem) {
+    case eRNX_TIME_GAL:
+    case eRNX_TIME_QZS:
+    case eRNX_TIME_IRN:
+        return eRNX_TIME_GPS;
+    default:
+        return uTimeSystem;
+    }
+}
+
 } // namespace
 
 eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint32_t uSystem, const uint8_t uSatellite,
@@ -198,9 +211,9 @@ eRNX_ERROR CRnxKeywordWriter::FormatSvEpochSvClk(std::string& rsOut, const uint3
     oToc.dSeconds = 0.0;
     if (!RnxIsCompleteEpoch(oToc) || !(roToc.dSeconds >= 0.0 && roToc.dSeconds < 60.5))
         return eRNX_W_DATA_INVALID;
-    // The line holds no time system: a reader takes the time as the message system's own, so a time
-    // given in another system would come back shifted or relabelled.
-    if (oToc.uTimeSystem != RnxGetNavTimeSystem(uSystem))
+    // The line holds no time system: a time of clock comes back in the system's own time, so one
+    // in a time of another scale (UTC, BDT against GPS time) would come back another time.
+    if (TimeScale(roToc.uTimeSystem) != TimeScale(RnxGetNavTimeSystem(uSystem)))
         return eRNX_W_DATA_INVALID;
     oToc.dSeconds = std::floor(roToc.dSeconds + 0.5);
     if (oToc.dSeconds >= 60.0) {

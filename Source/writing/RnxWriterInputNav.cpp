@@ -116,10 +116,14 @@ eRNX_ERROR CRnxWriterInputNav::ForRouted(uint32_t uSystem, TOperation&& rOperati
         return eRNX_W_DATA_INVALID;
     GetNavWriter(uSystem);
     eRNX_ERROR eResult = eRNX_S_OK;
+    bool bRouted = false;
     for (uint32_t b = 0; b < WriterCount; ++b)
-        if (apWriters[b] != nullptr && (uSystem == 0 || b == MixedIndex || b == uSystem))
+        if (apWriters[b] != nullptr && (uSystem == 0 || b == MixedIndex || b == uSystem)) {
+            bRouted = true;
             KeepFirstError(eResult, rOperation(*apWriters[b]));
-    return eResult;
+        }
+    // An item for a system that no writer of this input takes reaches no file.
+    return bRouted ? eResult : eRNX_E_NONIMPL;
 }
 
 template <class TOperation>
@@ -140,6 +144,9 @@ eRNX_ERROR CRnxWriterInputNav::ForSystemAndMixed(uint32_t uSystem, TOperation&& 
     eRNX_ERROR eMixed = eRNX_S_OK;
     const bool bSystem = apWriters[uSystem] != nullptr;
     const bool bMixed = apWriters[MixedIndex] != nullptr && uSystem != MixedIndex;
+    // An item of a system that neither a file of its own nor a mixed file takes is written nowhere.
+    if (!bSystem && !bMixed)
+        return eRNX_E_NONIMPL;
     if (bSystem)
         eSystem = rOperation(*apWriters[uSystem], uSystem);
     if (bMixed)
@@ -425,9 +432,7 @@ eRNX_ERROR CRnxWriterInputNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRec
 
 eRNX_ERROR CRnxWriterInputNav::WriteSbasEphemeris(const void* pRecord)
 {
+    // No file takes an SBAS message, also when the input has no writer at all.
     (void)pRecord;
-    for (const CRnxWriterNav* pWriter : apWriters)
-        if (pWriter != nullptr)
-            return eRNX_E_NONIMPL;
-    return eRNX_S_OK;
+    return eRNX_E_NONIMPL;
 }

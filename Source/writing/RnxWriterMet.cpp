@@ -252,6 +252,9 @@ eRNX_ERROR RNX_WRITER::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roGiven)
 RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
+    // A control character would come back a blank.
+    if (!RnxIsPlainText(roProgram.sProgram) || !RnxIsPlainText(roProgram.sRunBy))
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
     if (eFormat != eRNX_S_OK)
@@ -269,6 +272,8 @@ eRNX_ERROR RNX_WRITER::AddComment(const std::string& rsComment)
     RnxTrimRight(sText);
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
+    if (!RnxIsPlainText(sText, true))
+        return eRNX_W_DATA_INVALID;
     // Cut by the comment rule of every writer, so that the label keeps its columns.
     std::string sLines;
     WriteComments(sLines, {sText});
@@ -283,7 +288,7 @@ eRNX_ERROR RNX_WRITER::SetMarkerName(const std::string& rsMarkerName)
 {
     // A name the line would cut would come back another one.
     const std::string sMarkerName = RnxTrimmed(rsMarkerName);
-    if (sMarkerName.size() > kMarkerNameWidth)
+    if (sMarkerName.size() > kMarkerNameWidth || !RnxIsPlainText(sMarkerName))
         return eRNX_W_DATA_INVALID;
     oHeader.sMarkerName = sMarkerName;
     StoreMarkerName();
@@ -296,7 +301,7 @@ RNX_WRITER_TEMPLATE
 eRNX_ERROR RNX_WRITER::SetMarkerNumber(const std::string& rsMarkerNumber)
 {
     const std::string sNumber = RnxTrimmed(rsMarkerNumber);
-    if (sNumber.size() > kMarkerNumberWidth)
+    if (sNumber.size() > kMarkerNumberWidth || !RnxIsPlainText(sNumber))
         return eRNX_W_DATA_INVALID;
     oHeader.sMarkerNumber = sNumber;
     StoreMarkerNumber();
@@ -366,7 +371,8 @@ eRNX_ERROR RNX_WRITER::SetSensor(const RNX_SENSOR& roSensor)
         oHeader.vSensors.clear();
         return eRNX_S_OK;
     }
-    if (roSensor.uObsType > TTraits::HighestCode)
+    if (roSensor.uObsType > TTraits::HighestCode || !RnxIsPlainText(roSensor.sModel) ||
+        !RnxIsPlainText(roSensor.sType))
         return eRNX_W_DATA_INVALID;
     // An accuracy the line cannot give back changes nothing.
     std::string sLine;
@@ -426,11 +432,17 @@ eRNX_ERROR RNX_WRITER::SetHeader(const RNX_METAUXHEADER& roHeader)
         return eRNX_W_DATA_INVALID;
     const std::string sMarkerName = RnxTrimmed(roHeader.sMarkerName);
     const std::string sMarkerNumber = RnxTrimmed(roHeader.sMarkerNumber);
-    if (sMarkerName.size() > kMarkerNameWidth || sMarkerNumber.size() > kMarkerNumberWidth)
+    if (sMarkerName.size() > kMarkerNameWidth || sMarkerNumber.size() > kMarkerNumberWidth ||
+        !RnxIsPlainText(sMarkerName) || !RnxIsPlainText(sMarkerNumber) ||
+        !RnxIsPlainText(roHeader.oProgram.sProgram) || !RnxIsPlainText(roHeader.oProgram.sRunBy))
         return eRNX_W_DATA_INVALID;
+    for (const std::string& rsComment : roHeader.vComments)
+        if (!RnxIsPlainText(rsComment, true))
+            return eRNX_W_DATA_INVALID;
     std::string sLine;
     for (const RNX_SENSOR& roSensor : roHeader.vSensors) {
-        if (roSensor.uObsType > TTraits::HighestCode ||
+        if (roSensor.uObsType > TTraits::HighestCode || !RnxIsPlainText(roSensor.sModel) ||
+            !RnxIsPlainText(roSensor.sType) ||
             FormatSensorLine(sLine, TTraits::FileType, roSensor) != eRNX_S_OK)
             return eRNX_W_DATA_INVALID;
     }
@@ -552,39 +564,40 @@ eRNX_ERROR RNX_WRITER::WriteDataRecord(const RNX_METAUXDATA& roRecord)
         return eRNX_S_OK;
     const bool bNewPeriod = IsNewFilePeriod(roEpoch, oHeader.oLastEpoch);
     // A record the file cannot give back opens, splits and writes nothing: it is formatted with the
-    // types its file will declare before anything else happens.
-    const bool bNewTypes = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0 || bNewPeriod ||
-                           (!IsHeaderWritten() && !bFileHasRecords);
+    // types its file will declare before anything else happens. A file whose header is written keeps
+    // its columns, also when the host asks for no header from now on.
+    const bool bNoAutoHeader = (uOptions & eRNX_WO_NO_AUTO_HEADER) != 0;
+    const bool bNewTypes = bNewPeriod || (!IsHeaderWritten() && (bNoAutoHeader || !bFileHasRecords));
     const std::vector<uint32_t>& rvTypes = bNewTypes ? vObsTypes : oHeader.vObsTypes;
-    if (!rvTypes.empty()) {
-        char acCheck[MetAuxRecordSize];
-        size_t uCheckLength = 0;
-        uint32_t uCheckLines = 0;
-        const eRNX_ERROR eCheck =
-            FormatMetAuxRecord(acCheck, uCheckLength, uCheckLines, TTraits::FileType, roRecord, rvTypes);
-        if (eCheck != eRNX_S_OK)
-            return eCheck;
-    }
-    if (bNewPeriod)
-        CloseFile();
-    if ((uOptions & eRNX_WO_NO_AUTO_HEADER) != 0) {
-        oHeader.oFirstEpoch = roEpoch;
-        oHeader.oLastEpoch = roEpoch;
-        oHeader.vObsTypes = vObsTypes;
-        OpenDefaultFile();
-    } else if (!IsHeaderWritten() && !bFileHasRecords) {
-        // A file begun without a header goes on without one: a header now would overwrite its records.
-        WriteFileHeader(roEpoch);
-    }
-    uBodyState = BodyDataRecord;
-
-    if (oHeader.vObsTypes.empty()) {
+    // Without types (or below the auxiliary layouts) no record can be written: nothing is, not even
+    // the header it would have begun.
+    if (rvTypes.empty()) {
         oErrorInfo.uLabel = eLABEL_NR_TYPES_OF_OBSERV;
         ReportMessage(oErrorInfo, eRNX_E_HEADER_DATA_MISSING);
         return eRNX_E_HEADER_DATA_MISSING;
     }
     if (TTraits::FileType == eRNX_FILETYPE_AUX && uVersionCode < eRNX_VERSION_211)
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    char acCheck[MetAuxRecordSize];
+    size_t uCheckLength = 0;
+    uint32_t uCheckLines = 0;
+    const eRNX_ERROR eCheck = FormatMetAuxRecord(acCheck, uCheckLength, uCheckLines, TTraits::FileType, roRecord, rvTypes);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
+    if (bNewPeriod)
+        CloseFile();
+    if (bNoAutoHeader) {
+        if (!IsHeaderWritten()) {
+            oHeader.oFirstEpoch = roEpoch;
+            oHeader.vObsTypes = vObsTypes;
+        }
+        oHeader.oLastEpoch = roEpoch;
+        OpenDefaultFile();
+    } else if (!IsHeaderWritten() && !bFileHasRecords) {
+        // A file begun without a header goes on without one: a header now would overwrite its records.
+        WriteFileHeader(roEpoch);
+    }
+    uBodyState = BodyDataRecord;
 
     char acRecord[MetAuxRecordSize];
     size_t uLength = 0;

@@ -354,6 +354,9 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
 
 eRNX_ERROR CRnxWriterNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
+    // A control character would come back a blank.
+    if (!RnxIsPlainText(roProgram.sProgram) || !RnxIsPlainText(roProgram.sRunBy))
+        return eRNX_W_DATA_INVALID;
     // After the header the line is written at once: an empty program or date is filled first.
     RNX_PGMRUNBYDATE oFilled = roProgram;
     if (IsHeaderWritten())
@@ -371,7 +374,7 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
     // A file that could not be opened has no header yet: the comment waits for the next one.
-    if (IsHeaderWritten() && !bOpenFailed)
+    if ((IsHeaderWritten() && !bOpenFailed) || !RnxIsPlainText(rsComment, true))
         return eRNX_W_DATA_INVALID;
     // The comment rule of every writer: pieces of at most 60 printable characters per line of the
     // text, leading blanks kept.

@@ -161,6 +161,9 @@ eRNX_ERROR CRnxWriterSbas::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVer
 
 eRNX_ERROR CRnxWriterSbas::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
+    // A control character would come back a blank.
+    if (!RnxIsPlainText(roProgram.sProgram) || !RnxIsPlainText(roProgram.sRunBy))
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
     if (eFormat != eRNX_S_OK)
@@ -190,6 +193,8 @@ eRNX_ERROR CRnxWriterSbas::AddComment(const std::string& rsComment)
 {
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         return eRNX_S_OK;
+    if (!RnxIsPlainText(rsComment, true))
+        return eRNX_W_DATA_INVALID;
     eRNX_ERROR eResult = eRNX_S_OK;
     std::vector<std::string> vPieces;
     SplitComment(rsComment, vPieces);
@@ -212,7 +217,8 @@ namespace {
 // Type and version the line gives back: not cut to their 20 columns.
 bool IsReceiverWritable(const RNX_RECINDEXTYPEVERS& roEntry)
 {
-    return roEntry.sReceiverType.size() <= 20 && roEntry.sReceiverVersion.size() <= 20;
+    return roEntry.sReceiverType.size() <= 20 && roEntry.sReceiverVersion.size() <= 20 &&
+           RnxIsPlainText(roEntry.sReceiverType) && RnxIsPlainText(roEntry.sReceiverVersion);
 }
 
 } // namespace
@@ -251,6 +257,11 @@ eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
         if (!IsReceiverWritable(roEntry))
             return eRNX_W_DATA_INVALID;
     }
+    if (!RnxIsPlainText(roHeader.oProgram.sProgram) || !RnxIsPlainText(roHeader.oProgram.sRunBy))
+        return eRNX_W_DATA_INVALID;
+    for (const std::string& rsComment : roHeader.vComments)
+        if (!RnxIsPlainText(rsComment, true))
+            return eRNX_W_DATA_INVALID;
     oHeader = roHeader;
     return eRNX_S_OK;
 }

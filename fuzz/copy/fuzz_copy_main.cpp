@@ -64,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
 
     CFuzzLog oLog;
     CFuzzListener oListener(oLog);
+    std::unique_ptr<CFuzzCopyDriver> pDriver = FuzzNewCopyDriver();
+    CFuzzWriterReports oWriterReports(oListener, pDriver->oCalls);
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    std::unique_ptr<CFuzzCopyDriver> pDriver = FuzzNewCopyDriver();
+    pWriter->SetErrorListener(&oWriterReports);
     if (pDriver->Create(*pWriter, oIn, sFolder)) {
         CFuzzSource oSource(sText, "copy-source");
         IRnxReader* pReader = nullptr;

@@ -3,7 +3,8 @@
 // call returned 0 for. After the run every file written is read back; the oracle finds out which
 // file each accepted record went to (a period split, OpenFile of another name, a template's file per
 // system, the mixed file too), and then
-// - every file reads with no report and the reader returns 0;
+// - every file reads with no report and the reader returns 0 (a label the writer reported missing
+//   while writing the file's header may be reported missing: the host was told);
 // - every accepted record is in a file, and nothing is read that was not accepted, in the order
 //   written; a record may be missing only where nothing was promised for it: outside a time window
 //   the host set, of an excluded system or satellite, with no value to deliver, or after a call
@@ -56,6 +57,14 @@ public:
         if (eResult == eRNX_S_OK) {
             vWindows.emplace_back(roFirst, roLast);
             bHeaderMoved = true;
+        } else {
+            // A range refused for one end keeps the other end, when that one is valid.
+            const auto Kept = [](const RNX_DATETIME& ro) { return ro.uTimeSystem != 0 && ro.IsValid() ? ro : RNX_DATETIME(); };
+            const RNX_DATETIME oFirst = Kept(roFirst), oLast = Kept(roLast);
+            if (!oFirst.IsUnset() || !oLast.IsUnset()) {
+                vWindows.emplace_back(oFirst, oLast);
+                bHeaderMoved = true;
+            }
         }
         return Note(eResult);
     }
@@ -100,11 +109,16 @@ public:
         return false;
     }
 
+    // What the writer told the host (the facade's listener): a label it reported missing while
+    // writing a file's header may be reported missing when that file is read back.
+    readback::CReportLog oWriterReports;
+
     bool bFileTouched = false;    // a file may have begun
     bool bHeaderMoved = false;    // a header item was accepted after that, or a window was set
     bool bWriteFailed = false;    // a call returned 9 or 9 was reported: nothing is promised after it
     bool bUnchecked = false;      // the host asked for files no reader reads (records without a header)
     bool bSystemPerFile = false;  // the files carry systems of their own (a template, several writers)
+    bool bCommentsPerSystem = false;  // comments were given for one system: each file has its own
     bool bTrace = false;          // print each noted result (KVORINEX_FUZZ_TRACE)
     uint32_t uOptionsEver = 0, uOptionsAtStart = 0, uOptionsLost = 0;
     uint32_t uExcludedEver = 0;
@@ -120,6 +134,32 @@ private:
         return eResult;
     }
     std::vector<std::pair<RNX_DATETIME, RNX_DATETIME>> vWindows;
+};
+
+// The writer facade's listener in the writer and copy targets: every report goes to the oracle's
+// log of what the host was told, and on to the target's own listener.
+class CFuzzWriterReports : public IRnxErrorListener {
+public:
+    CFuzzWriterReports(IRnxErrorListener& roNext, CFuzzCalls& roCalls) : oNext(roNext), oCalls(roCalls) {}
+    virtual ~CFuzzWriterReports() = default;
+    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
+    {
+        oCalls.oWriterReports.OnError(reCode, rsName);
+        return oNext.OnError(reCode, rsName);
+    }
+    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
+    {
+        static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+        if (bTrace)
+            std::fprintf(stderr, "  writer reports %u (label %u) for %s\n", static_cast<unsigned>(roInfo.uCode),
+                         static_cast<unsigned>(roInfo.uLabel), roInfo.sFileName.c_str());
+        oCalls.oWriterReports.OnMessage(roInfo);
+        return oNext.OnMessage(roInfo);
+    }
+
+private:
+    IRnxErrorListener& oNext;
+    CFuzzCalls& oCalls;
 };
 
 // A record as the oracle follows it: its list (observation epochs and events are two), its place
@@ -196,8 +236,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         vFiles.emplace_back(new File(TKind::Header(roAccepted, roCalls, oType.uSatSystem)));
         File& roFile = *vFiles.back();
         roFile.sPath = rsPath;
-        const std::string sReports =
-            readback::ReadAndCheckReports(rsPath, roAccepted, [&](IRnxReader& r) { TKind::Attach(r, roFile.oRead); });
+        roFile.oExpected.ExpectReportedMissing(roCalls.oWriterReports, rsPath);
+        const std::string sReports = readback::ReadAndCheckReports(rsPath, roFile.oExpected,
+                                                                   [&](IRnxReader& r) { TKind::Attach(r, roFile.oRead); });
         if (!sReports.empty())
             fuzzoracle::Fail(pWhat, rsPath, sReports);
         roFile.vItems = TKind::Read(roFile.oRead);
@@ -209,7 +250,8 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     std::vector<size_t> vLastFile(TKind::kLists, 0);
     const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
     std::string sMissing;
-    for (const FuzzItem& roItem : vAccepted) {
+    for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
+        const FuzzItem& roItem = vAccepted[uItem];
         std::vector<size_t> vCandidates;
         for (size_t f = 0; f < vFiles.size(); ++f) {
             File& roFile = *vFiles[f];
@@ -234,17 +276,13 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             sMissing += ")";
             continue;
         }
-        if (!TKind::kShared && vCandidates.size() > 1) {
-            // Several files go on with this record: the one whose next records follow the next
-            // accepted ones furthest, else the one the last record went to.
-            size_t uChosen = vCandidates[0];
-            size_t uBest = 0;
-            for (size_t f : vCandidates) {
+        if (!TKind::kShared) {
+            // Files that begin alike (a period coming back, a named file and a default one): the one
+            // that goes on with the records accepted next, then the one the last record went to.
+            const auto Run = [&](size_t f) {
                 const File& roFile = *vFiles[f];
-                size_t uRun = 0;
-                size_t uAt = roFile.vCursor[roItem.iList] + 1;
-                for (size_t uNext = size_t(&roItem - vAccepted.data()) + 1; uNext < vAccepted.size() && uRun < 64;
-                     ++uNext) {
+                size_t uAt = roFile.vCursor[roItem.iList] + 1, uRun = 0;
+                for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
                     if (vAccepted[uNext].iList != roItem.iList)
                         continue;
                     while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
@@ -254,9 +292,17 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     ++uRun;
                     ++uAt;
                 }
-                if (uRun > uBest || (uRun == uBest && f == vLastFile[roItem.iList])) {
-                    uBest = uRun;
+                return uRun;
+            };
+            const size_t uLast = vLastFile[roItem.iList];
+            size_t uChosen = vCandidates[0], uBest = vCandidates.size() > 1 ? Run(vCandidates[0]) : 0;
+            for (size_t f : vCandidates) {
+                if (vCandidates.size() == 1)
+                    break;
+                const size_t uRun = Run(f);
+                if (uRun > uBest || (uRun == uBest && f == uLast)) {
                     uChosen = f;
+                    uBest = uRun;
                 }
             }
             vCandidates.assign(1, uChosen);

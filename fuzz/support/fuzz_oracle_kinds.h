@@ -157,6 +157,13 @@ struct FuzzNavKind {
         o.vMessages.clear();
         if (!c.bSystemPerFile)
             return o;
+        // A version given for one system is that system's file's (and the mixed one's); the others
+        // keep the version they had. Comments of one system go to that system's file and the mixed
+        // one: left to the record check.
+        if (o.oVersionType.uSatSystem != 0)
+            o.bVersionType = false;
+        if (c.bCommentsPerSystem)
+            o.vComments.clear();
         o.oVersionType.uSatSystem = 0;
         if (uFileSystem == eRNX_SYS_MIXED)
             return o;

@@ -1,4 +1,4 @@
-// Harness of the writer targets: a facade with or without a listener and frequency manager, the
+// Harness of the writer targets: a facade with its listener, with or without a frequency manager, the
 // version from the input, the driver's calls, then the read-back comparison of every file written.
 
 #include <cstdint>
@@ -52,20 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     const std::string sFolder = fuzzscratch::Fresh();
     const uint8_t uSetup = oIn.U8();
 
+    std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
+    pDriver->oCalls.bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+
     CFuzzLog oLog;
     CFuzzListener oListener(oLog);
+    // The listener is always set: what the writer told the host is part of the oracle.
+    CFuzzWriterReports oWriterReports(oListener, pDriver->oCalls);
     CFuzzFreqManager oFreq;
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
-    if (uSetup & 1)
-        pWriter->SetErrorListener(&oListener);
+    pWriter->SetErrorListener(&oWriterReports);
     if (uSetup & 2)
         pWriter->SetFreqManager(&oFreq);
     if (uSetup & 4)
         pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
-
-    std::unique_ptr<CFuzzWriterDriver> pDriver = FuzzNewWriterDriver();
-    pDriver->oCalls.bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
     if (pDriver->Create(*pWriter, oIn, sFolder)) {
         // Bounded, so that every input runs in well under a second.
         for (int iStep = 0; iStep < 400 && !oIn.Empty(); ++iStep)

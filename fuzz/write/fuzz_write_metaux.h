@@ -217,6 +217,12 @@ private:
             const double dValue = uKind < 160 ? roIn.U16() * 0.1 - 500.0 : roIn.Real();
             o.vValues.emplace_back(uType, dValue);
         }
+        if (oCalls.bTrace) {
+            std::fprintf(stderr, "  record %s:", readback::TimeText(o.oEpoch, 3).c_str());
+            for (const auto& v : o.vValues)
+                std::fprintf(stderr, " %u=%s", static_cast<unsigned>(v.first), readback::RealText(v.second).c_str());
+            std::fprintf(stderr, "\n");
+        }
         return o;
     }
 

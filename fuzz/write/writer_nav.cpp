@@ -250,7 +250,13 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         oCalls.Header(ro.SetPgmRunByDate(o));
         break;
     }
-    case 17: { const std::string s = roIn.Text(); oCalls.Header(ro.AddComment(s, roIn.Code(8))); break; }
+    case 17: {
+        const std::string s = roIn.Text();
+        const uint32_t uSystem = roIn.Code(8);
+        if (oCalls.Header(ro.AddComment(s, uSystem)) == eRNX_S_OK && uSystem != 0)
+            oCalls.bCommentsPerSystem = true;
+        break;
+    }
     case 18: oCalls.Header(ro.SetIonosphericCorr(Iono(roIn))); break;
     case 19: oCalls.Header(ro.SetTimeSystemCorr(TimeCorr(roIn))); break;
     case 20: {

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -120,6 +122,19 @@ public:
 
     std::vector<Report> vReports;
 };
+
+// Two spellings of one path (a writer joins its folder and the name in its own way).
+inline bool SamePath(const std::string& rsA, const std::string& rsB)
+{
+    if (rsA == rsB)
+        return true;
+    std::error_code oErrorA, oErrorB;
+    const std::filesystem::path oA = std::filesystem::weakly_canonical(rsA, oErrorA);
+    const std::filesystem::path oB = std::filesystem::weakly_canonical(rsB, oErrorB);
+    if (!oErrorA && !oErrorB)
+        return oA == oB;
+    return std::filesystem::path(rsA).lexically_normal() == std::filesystem::path(rsB).lexically_normal();
+}
 
 // The first report that no expected report allows, as a sentence; empty when there is none.
 inline std::string UnexpectedReport(const CReportLog& roLog, const std::vector<ExpectedReport>& rvExpected)
@@ -520,6 +535,16 @@ public:
     {
         for (const std::string& rsLine : CommentLines(rsComment))
             vComments.push_back(rsLine);
+    }
+    // The labels the writer itself reported missing (102) for the file at rsPath, in roWriterLog,
+    // the log the host set as the writer facade's listener: the host was told, so the read-back may
+    // report them missing too, and nothing more.
+    void ExpectReportedMissing(const CReportLog& roWriterLog, const std::string& rsPath)
+    {
+        for (const CReportLog::Report& roReport : roWriterLog.vReports)
+            if (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING && roReport.uLabel != 0 &&
+                SamePath(roReport.sName, rsPath))
+                ExpectReport(roReport.uCode, roReport.uLabel, "the writer reported it missing");
     }
 
     std::vector<ExpectedReport> vReports;

@@ -481,13 +481,20 @@ inline Result CompareNav(const std::string& rsPath, const CExpectedNav& roExpect
             return Differs(w.Name() + " missing (" + std::to_string(oRead.vMessages.size()) + " messages read of " +
                            std::to_string(roExpected.vMessages.size()) + " written)");
         const NavMessage& b = oRead.vMessages[u];
-        // A time of clock given without a time system is in the message system's time.
+        // A time of clock given without a time system is in the message system's time; GPS, Galileo,
+        // QZSS and IRNSS times count the same seconds.
+        const auto Scale = [](RNX_DATETIME o) {
+            if (o.uTimeSystem == eRNX_TIME_GAL || o.uTimeSystem == eRNX_TIME_QZS || o.uTimeSystem == eRNX_TIME_IRN)
+                o.uTimeSystem = eRNX_TIME_GPS;
+            return o;
+        };
         const bool bWithSystem = w.Toc().uTimeSystem != eRNX_TIME_NONE;
         if (bWithSystem && b.uSystem == w.uSystem && b.Satellite() == w.Satellite() &&
-            SameTime(w.Toc(), b.Toc(), 0, false) && w.Toc().uTimeSystem != b.Toc().uTimeSystem)
+            SameTime(w.Toc(), b.Toc(), 0, false) && Scale(w.Toc()).uTimeSystem != Scale(b.Toc()).uTimeSystem)
             return Differs(w.Name() + ": time system of the time of clock written " +
                            std::to_string(w.Toc().uTimeSystem) + " read " + std::to_string(b.Toc().uTimeSystem));
-        if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() || !SameTime(w.Toc(), b.Toc(), 0, bWithSystem))
+        if (b.uSystem != w.uSystem || b.Satellite() != w.Satellite() ||
+            !SameTime(Scale(w.Toc()), Scale(b.Toc()), 0, bWithSystem))
             return Differs(w.Name() + " missing (read " + b.Name() + " in its place)");
         if (!(s = navdetail::CompareMessage(w, b, uCode)).empty())
             return Differs(s);

@@ -329,7 +329,7 @@ TEST_P(AuxLines, RecordLayout)
 INSTANTIATE_TEST_SUITE_P(Cases, AuxLines, ::testing::ValuesIn(kAuxLines),
                          [](const ::testing::TestParamInfo<AuxLineCase>& roInfo) { return roInfo.param.pName; });
 
-TEST(AuxWriter, Version211WritesTheHeaderButNoRecords)
+TEST(AuxWriter, Version211WritesNoRecordsAndNoHeader)
 {
     AuxFixture oFixture("auxwriter");
     RNX_RINEXVERSIONTYPE oVersion;
@@ -340,9 +340,9 @@ TEST(AuxWriter, Version211WritesTheHeaderButNoRecords)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(oFixture.pInput->WriteRecord(Record(Epoch(2020, 1, 2, 12, 0, i), {{1, 1.0}})),
                   eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
-    const std::string sText = oFixture.Finish();
-    EXPECT_EQ(sText.substr(0, 9), "     2.11");
-    EXPECT_TRUE(BodyOf(sText).empty());
+    oFixture.pInput->Release();
+    oFixture.pInput = nullptr;
+    EXPECT_TRUE(FilesIn(oFixture.sDir).empty());
 }
 
 TEST(MetWriter, InvalidEpochIsRefusedBeforeAnyFile)
@@ -364,7 +364,10 @@ TEST(MetWriter, RecordWithoutTypesIs5)
               eRNX_E_HEADER_DATA_MISSING);
     EXPECT_EQ(oFixture.oListener.vMessages.back().uCode, eRNX_E_HEADER_DATA_MISSING);
     EXPECT_EQ(oFixture.oListener.vMessages.back().uLabel, uint32_t(eLABEL_NR_TYPES_OF_OBSERV));
-    EXPECT_TRUE(BodyOf(oFixture.Finish()).empty());
+    // Nothing is written for it, not even a header.
+    oFixture.pInput->Release();
+    oFixture.pInput = nullptr;
+    EXPECT_TRUE(FilesIn(oFixture.sDir).empty());
 }
 
 // ---- header setters ----

@@ -450,10 +450,15 @@ void CheckVersion(THost& roHost, const VersionCase& roCase, uint32_t uFileType, 
     oHeader.vObsTypes = {uType};
     EXPECT_EQ(roHost.pIn->SetHeader(oHeader), roCase.eResult);
     roHost.Header({uType});
-    // Auxiliary records below 2.20 are not written; the header still is.
+    // Auxiliary records below 2.20 are refused, and nothing is written for them, not even a header.
     const bool bRecord = !(roCase.bAux && roCase.eResult == eRNX_S_OK && roCase.fVersion < 2.2f);
     EXPECT_EQ(roHost.pIn->WriteRecord(Record(Epoch(2020, 1, 2, 3, 4, 5), {{uType, 1.0}})),
               bRecord ? eRNX_S_OK : eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    if (!bRecord) {
+        roHost.Close();
+        EXPECT_TRUE(FilesOf(roHost.sDir).empty());
+        return;
+    }
     roHost.ReadBack();
     EXPECT_TRUE(roHost.oReadListener.vMessages.empty());
     ASSERT_EQ(roHost.oRead.vVersions.size(), 1u);

@@ -74,7 +74,9 @@ TEST(NavWriterFiles, HeaderItemsInOrderThenTheRecord)
 {
     GpsFiles oHost(NavScratchDir("navfiles"));
     IRnxWriterInputNav* pInput = oHost.pInput;
-    EXPECT_EQ(pInput->AddComment("  first\tcomment  ", 0), eRNX_S_OK);
+    // A control character would come back a blank: refused.
+    EXPECT_EQ(pInput->AddComment("  first\tcomment  ", 0), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(pInput->AddComment("  first comment  ", 0), eRNX_S_OK);
     RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
     oLeap.uTimeSystem = eRNX_TIME_GPS;
     oLeap.iCurrent = 18;

@@ -64,11 +64,12 @@ TEST(NavWriterInput, FacadeRefusesAnOutPointerThatIsSet)
     ReleaseRnxWriter(pWriter);
 }
 
-TEST(NavWriterInput, MaskZeroHasNoWriterAndWritesNothing)
+TEST(NavWriterInput, MaskZeroHasNoWriterAndRefusesMessages)
 {
+    // No file takes them: refused, not accepted into nowhere.
     InputHost oHost(0);
-    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    EXPECT_EQ(oHost.pInput->WriteSbasEphemeris(nullptr), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_E_NONIMPL);
+    EXPECT_EQ(oHost.pInput->WriteSbasEphemeris(nullptr), eRNX_E_NONIMPL);
     uint32_t uOptions = 7;
     oHost.pInput->GetOptions(uOptions);
     EXPECT_EQ(uOptions, 0u);
