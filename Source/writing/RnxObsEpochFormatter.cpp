@@ -210,6 +210,8 @@ void UpdateColumns(RNX_OBSRECORDINDEX& roIndex, const std::vector<RNX_SYSOBSTYPE
         return;
     roIndex.vTypes = rvObsTypes;
     roIndex.ClearShifts();
+    // An entry stands for the key of its satellite and column, which other types would change.
+    roIndex.ClearEntries();
     roIndex.vColumnOf.assign(9 * RNX_OBSRECORDINDEX::kCodeSlots, RNX_OBSRECORDINDEX::kNoColumn);
     bool abSeen[9] = {};
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
@@ -402,14 +404,15 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
                 if (pRecordIndex->vShiftKnown[uSlot] == 0) {
                     const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
-                    pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
+                    // A shift of 0 changes nothing: the value is left as it is.
+                    pRecordIndex->vShifts[uSlot] = pShift != nullptr && *pShift != 0.0 ? *pShift : std::nan("");
                     pRecordIndex->vShiftKnown[uSlot] = 1;
                 }
                 if (!std::isnan(pRecordIndex->vShifts[uSlot]))
                     roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
             } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
                 const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
-                if (pShift != nullptr && !std::isnan(*pShift))
+                if (pShift != nullptr && !std::isnan(*pShift) && *pShift != 0.0)
                     roValue.dValue += dPhaseSign * *pShift;
             }
             if (dClockSign != 0.0) {
@@ -440,7 +443,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             }
             if (!bCellUsed && pRecordIndex != nullptr) {
                 auto*& rpEntry = pRecordIndex->vpEntries[size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn];
-                if (rpEntry == nullptr || !(rpEntry->first == oKey))
+                if (rpEntry == nullptr)
                     rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
                 ++rpEntry->second;
             } else if (!bCellUsed) {

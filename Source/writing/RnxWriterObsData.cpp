@@ -417,7 +417,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     return eResult;
 }
 
-bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch) const
+bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
 {
     // No header to assemble and no file to change: what the values need is settled already.
     if (!IsHeaderWritten() || IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
@@ -427,10 +427,21 @@ bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch) const
         !mResolvedScaleFactors.empty() || roEpoch.dRcvClockOffset != 0.0 ||
         !(roEpoch.oEpoch.dSeconds + 0.5 / 1e7 <= 60.0))
         return false;
-    // No phase shift to apply: the same test as the record formatter's.
+    // No phase shift to apply: the same test as the record formatter's, or only shifts of 0 (which
+    // the formatter does not add).
     const uint32_t uBits = roEpoch.uBits;
-    return (uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() ||
-           ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) == (uPhaseShiftsApplied != 0);
+    if ((uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() ||
+        ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) == (uPhaseShiftsApplied != 0))
+        return true;
+    if (oRecordIndex.iShiftsApply < 0)
+        oRecordIndex.iShiftsApply =
+            std::any_of(mPhaseShifts.begin(), mPhaseShifts.end(),
+                        [](const std::pair<const RNX_OBSKEY, double>& roShift) {
+                            return roShift.second != 0.0 && !std::isnan(roShift.second);
+                        })
+                ? 1
+                : 0;
+    return oRecordIndex.iShiftsApply == 0;
 }
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
