@@ -1,6 +1,7 @@
 #ifndef KVORINEX_RNXKEYWORDWRITER_H
 #define KVORINEX_RNXKEYWORDWRITER_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -36,6 +37,17 @@ struct RNX_OBSRECORDINDEX {
     {
         vpEntries.clear();
         uColumns = 0;
+    }
+    // Whether the phase-shift table holds a shift that changes a value (not 0, not NaN).
+    bool DoShiftsApply(const std::map<RNX_OBSKEY, double>& rmShifts)
+    {
+        if (iShiftsApply < 0) {
+            iShiftsApply = 0;
+            for (const auto& roShift : rmShifts)
+                if (roShift.second != 0.0 && !std::isnan(roShift.second))
+                    iShiftsApply = 1;
+        }
+        return iShiftsApply != 0;
     }
     void ClearShifts()
     {

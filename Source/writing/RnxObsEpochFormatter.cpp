@@ -326,9 +326,11 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
 
     // Phase shifts are applied when the values and the written header disagree about them.
     const uint32_t uBits = roEpoch.uBits;
+    // Shifts of 0 change nothing and are not looked up.
     const bool bPhaseMode = (uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 &&
                             ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) != (uPhaseShiftsApplied != 0) &&
-                            !rmPhaseShifts.empty();
+                            !rmPhaseShifts.empty() &&
+                            (pRecordIndex == nullptr || pRecordIndex->DoShiftsApply(rmPhaseShifts));
     const double dPhaseSign = uPhaseShiftsApplied != 0 ? 1.0 : -1.0;
     // Likewise the receiver clock offset; a non-finite offset counts as not given.
     const double dOffset = roEpoch.dRcvClockOffset;

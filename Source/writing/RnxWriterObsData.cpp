@@ -433,15 +433,7 @@ bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
     if ((uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() ||
         ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) == (uPhaseShiftsApplied != 0))
         return true;
-    if (oRecordIndex.iShiftsApply < 0)
-        oRecordIndex.iShiftsApply =
-            std::any_of(mPhaseShifts.begin(), mPhaseShifts.end(),
-                        [](const std::pair<const RNX_OBSKEY, double>& roShift) {
-                            return roShift.second != 0.0 && !std::isnan(roShift.second);
-                        })
-                ? 1
-                : 0;
-    return oRecordIndex.iShiftsApply == 0;
+    return !oRecordIndex.DoShiftsApply(mPhaseShifts);
 }
 
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
