@@ -194,14 +194,18 @@ bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimi
     // tight pass shows it, and only an epoch where it does not is looked at value by value.
     if (mScaleFactors.empty()) {
         // Below this, a value fits with the margin of a phase correction whatever its sign; NaN
-        // (blank) compares false and fits too.
+        // (blank, which fits) never becomes the largest.
         const double dPlainLimit = 1e9 - kPhaseCorrectionMargin - 1.0;
-        bool bSuspect = false;
+        double dLargest = 0.0;
+        uint32_t uIndicators = 0;
         for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
-            for (const RNX_OBSVALUE& roValue : roSatellite.vValues)
-                bSuspect |= (roValue.uLLI > 9) | (roValue.uSSI > 9) | (std::fabs(roValue.dValue) >= dPlainLimit);
+            for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+                const double dMagnitude = std::fabs(roValue.dValue);
+                dLargest = dLargest < dMagnitude ? dMagnitude : dLargest;
+                uIndicators = std::max(uIndicators, std::max<uint32_t>(roValue.uLLI, roValue.uSSI));
+            }
         }
-        if (!bSuspect)
+        if (dLargest < dPlainLimit && uIndicators <= 9)
             return true;
     }
     const bool bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
