@@ -430,7 +430,10 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             if (bScale)
                 roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, fnCache(), iSystem, roValue.oCode);
 
-            if (!RnxFitsObsCell(roValue.dValue))
+            // Kept apart from the record's bytes, which could alias it, so that its magnitude is
+            // rounded once for the test and the digits.
+            const double dValue = roValue.dValue;
+            if (!RnxFitsObsCell(dValue))
                 continue;
             char* const pCell = pLine + 3 + kCellWidth * uColumn;
             // A code given twice: the later value replaces the earlier one, which stays counted once.
@@ -438,7 +441,7 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             const bool bCellUsed = pCell[kValueWidth - 1] != ' ';
             if (bCellUsed)
                 std::memset(pCell, ' ', kCellWidth);
-            obsrec::WriteObsValue(pCell, roValue.dValue);
+            obsrec::WriteObsValue(pCell, dValue);
             if (uType == eRNX_OBSTYPE_L || bIndicatorsForAll) {
                 obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
                 obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
