@@ -373,6 +373,11 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
         oKey.uSatellite = roSatellite.uSatellite;
         size_t uLastCells = 1;    // cells up to the highest one written; cell 0 at least
         size_t uNextColumn = 0;   // values mostly come in the order of the declared codes
+        // Taken once per satellite: the record's bytes, stored between, could alias the index.
+        std::pair<const RNX_OBSKEY, uint32_t>** const ppEntries =
+            pRecordIndex != nullptr
+                ? pRecordIndex->vpEntries.data() + size_t(roSatellite.uSatellite) * uColumns + uColumnBase
+                : nullptr;
         const uint16_t* const pColumnOf =
             pRecordIndex != nullptr && pRecordIndex->abColumns[roSatellite.uSystem]
                 ? pRecordIndex->vColumnOf.data() + roSatellite.uSystem * RNX_OBSRECORDINDEX::kCodeSlots
@@ -446,8 +451,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
                 obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
             }
-            if (!bCellUsed && pRecordIndex != nullptr) {
-                auto*& rpEntry = pRecordIndex->vpEntries[size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn];
+            if (!bCellUsed && ppEntries != nullptr) {
+                auto*& rpEntry = ppEntries[uColumn];
                 if (rpEntry == nullptr)
                     rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
                 ++rpEntry->second;
