@@ -1,6 +1,7 @@
 #ifndef KVORINEX_RNXKEYWORDWRITER_H
 #define KVORINEX_RNXKEYWORDWRITER_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,9 +17,9 @@
 // What an observation writer keeps from record to record so that a value costs no search: the
 // column of each declared code, and by satellite and column the entry of its table {system,
 // satellite, code} -> count and the phase shift. The columns are rebuilt (and the shifts dropped)
-// whenever the types differ from those they were built for; an entry is checked against its key
-// before use. The writer clears the entries whenever one leaves the count table, and the shifts
-// whenever its phase-shift table may change.
+// whenever the types differ from those they were built for, and the entries with them, so that an
+// entry set is that of its key. The writer clears the entries whenever one leaves the count table,
+// and the shifts whenever its phase-shift table may change.
 struct RNX_OBSRECORDINDEX {
     static constexpr size_t kCodeSlots = 8 * 16 * 32;   // type, band, attribute
     static constexpr uint16_t kNoColumn = 0xFFFF;
@@ -30,16 +31,29 @@ struct RNX_OBSRECORDINDEX {
     bool abColumns[9] = {};                  // the system's columns are known (no code declared twice)
     std::vector<double> vShifts;             // [satellite * uColumns + column], NaN = none
     std::vector<uint8_t> vShiftKnown;        // 1 once the shift was looked up
+    int8_t iShiftsApply = -1;                // whether a shift other than 0 is in the table; -1 = not known
 
     void ClearEntries()
     {
         vpEntries.clear();
         uColumns = 0;
     }
+    // Whether the phase-shift table holds a shift that changes a value (not 0, not NaN).
+    bool DoShiftsApply(const std::map<RNX_OBSKEY, double>& rmShifts)
+    {
+        if (iShiftsApply < 0) {
+            iShiftsApply = 0;
+            for (const auto& roShift : rmShifts)
+                if (roShift.second != 0.0 && !std::isnan(roShift.second))
+                    iShiftsApply = 1;
+        }
+        return iShiftsApply != 0;
+    }
     void ClearShifts()
     {
         vShifts.clear();
         vShiftKnown.clear();
+        iShiftsApply = -1;
     }
     // Slot of a code, or kCodeSlots for a code outside the table.
     static size_t CodeSlot(const RNX_OBSCODE& roCode)

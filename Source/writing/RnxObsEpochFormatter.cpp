@@ -210,6 +210,8 @@ void UpdateColumns(RNX_OBSRECORDINDEX& roIndex, const std::vector<RNX_SYSOBSTYPE
         return;
     roIndex.vTypes = rvObsTypes;
     roIndex.ClearShifts();
+    // An entry stands for the key of its satellite and column, which other types would change.
+    roIndex.ClearEntries();
     roIndex.vColumnOf.assign(9 * RNX_OBSRECORDINDEX::kCodeSlots, RNX_OBSRECORDINDEX::kNoColumn);
     bool abSeen[9] = {};
     for (const RNX_SYSOBSTYPES& roTypes : rvObsTypes) {
@@ -324,9 +326,11 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
 
     // Phase shifts are applied when the values and the written header disagree about them.
     const uint32_t uBits = roEpoch.uBits;
+    // Shifts of 0 change nothing and are not looked up.
     const bool bPhaseMode = (uBits & eRNX_EPOCH_PHASE_SHIFTS) != 0 &&
                             ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) != (uPhaseShiftsApplied != 0) &&
-                            !rmPhaseShifts.empty();
+                            !rmPhaseShifts.empty() &&
+                            (pRecordIndex == nullptr || pRecordIndex->DoShiftsApply(rmPhaseShifts));
     const double dPhaseSign = uPhaseShiftsApplied != 0 ? 1.0 : -1.0;
     // Likewise the receiver clock offset; a non-finite offset counts as not given.
     const double dOffset = roEpoch.dRcvClockOffset;
@@ -369,6 +373,11 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
         oKey.uSatellite = roSatellite.uSatellite;
         size_t uLastCells = 1;    // cells up to the highest one written; cell 0 at least
         size_t uNextColumn = 0;   // values mostly come in the order of the declared codes
+        // Taken once per satellite: the record's bytes, stored between, could alias the index.
+        std::pair<const RNX_OBSKEY, uint32_t>** const ppEntries =
+            pRecordIndex != nullptr
+                ? pRecordIndex->vpEntries.data() + size_t(roSatellite.uSatellite) * uColumns + uColumnBase
+                : nullptr;
         const uint16_t* const pColumnOf =
             pRecordIndex != nullptr && pRecordIndex->abColumns[roSatellite.uSystem]
                 ? pRecordIndex->vColumnOf.data() + roSatellite.uSystem * RNX_OBSRECORDINDEX::kCodeSlots
@@ -402,14 +411,15 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
                 const size_t uSlot = size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn;
                 if (pRecordIndex->vShiftKnown[uSlot] == 0) {
                     const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
-                    pRecordIndex->vShifts[uSlot] = pShift != nullptr ? *pShift : std::nan("");
+                    // A shift of 0 changes nothing: the value is left as it is.
+                    pRecordIndex->vShifts[uSlot] = pShift != nullptr && *pShift != 0.0 ? *pShift : std::nan("");
                     pRecordIndex->vShiftKnown[uSlot] = 1;
                 }
                 if (!std::isnan(pRecordIndex->vShifts[uSlot]))
                     roValue.dValue += dPhaseSign * pRecordIndex->vShifts[uSlot];
             } else if (bPhaseMode && uType == eRNX_OBSTYPE_L) {
                 const double* pShift = obsrec::FindPhaseShift(rmPhaseShifts, fnCache(), oKey);
-                if (pShift != nullptr && !std::isnan(*pShift))
+                if (pShift != nullptr && !std::isnan(*pShift) && *pShift != 0.0)
                     roValue.dValue += dPhaseSign * *pShift;
             }
             if (dClockSign != 0.0) {
@@ -425,7 +435,10 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             if (bScale)
                 roValue.dValue *= obsrec::FindScaleFactor(rmScaleFactors, fnCache(), iSystem, roValue.oCode);
 
-            if (!RnxFitsObsCell(roValue.dValue))
+            // Kept apart from the record's bytes, which could alias it, so that its magnitude is
+            // rounded once for the test and the digits.
+            const double dValue = roValue.dValue;
+            if (!RnxFitsObsCell(dValue))
                 continue;
             char* const pCell = pLine + 3 + kCellWidth * uColumn;
             // A code given twice: the later value replaces the earlier one, which stays counted once.
@@ -433,14 +446,14 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsEpochRecord(RNX_OBSRECORDCONTEXT& roConte
             const bool bCellUsed = pCell[kValueWidth - 1] != ' ';
             if (bCellUsed)
                 std::memset(pCell, ' ', kCellWidth);
-            obsrec::WriteObsValue(pCell, roValue.dValue);
+            obsrec::WriteObsValue(pCell, dValue);
             if (uType == eRNX_OBSTYPE_L || bIndicatorsForAll) {
                 obsrec::WriteIndicator(pCell + 14, roValue.uLLI);
                 obsrec::WriteIndicator(pCell + 15, roValue.uSSI);
             }
-            if (!bCellUsed && pRecordIndex != nullptr) {
-                auto*& rpEntry = pRecordIndex->vpEntries[size_t(roSatellite.uSatellite) * uColumns + uColumnBase + uColumn];
-                if (rpEntry == nullptr || !(rpEntry->first == oKey))
+            if (!bCellUsed && ppEntries != nullptr) {
+                auto*& rpEntry = ppEntries[uColumn];
+                if (rpEntry == nullptr)
                     rpEntry = &*rmObsCounts.emplace(oKey, 0u).first;
                 ++rpEntry->second;
             } else if (!bCellUsed) {

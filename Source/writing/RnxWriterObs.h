@@ -174,6 +174,8 @@ private:
     // with it in its single column; rbNearTheLimit tells that one lies so near the limit that a
     // phase correction could take it out.
     bool DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const;
+    // Whether WriteEpoch leaves the epoch exactly as it is (so WriteEpochCopy need not copy it).
+    bool IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch);
     // Takes back the counts of an epoch whose record did not reach the file.
     void UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecord, size_t uLength);
     // Writes the line of an event into the open file and opens an in-body record with it; returns

@@ -23,6 +23,14 @@ bool AreTimesEqual(const RNX_DATETIME& a, const RNX_DATETIME& b)
            a.uHour == b.uHour && a.uMinute == b.uMinute && a.dSeconds == b.dSeconds;
 }
 
+// Field for field and bit for bit: a time left as it was is not stored again.
+bool IsSameTime(const RNX_DATETIME& a, const RNX_DATETIME& b)
+{
+    return a.uTimeSystem == b.uTimeSystem && a.uYear == b.uYear && a.uMonth == b.uMonth && a.uDay == b.uDay &&
+           a.uHour == b.uHour && a.uMinute == b.uMinute &&
+           std::memcmp(&a.dSeconds, &b.dSeconds, sizeof(a.dSeconds)) == 0;
+}
+
 // Seconds rounded to 0.1 us; 59.99999996 s becomes 0 s of the next minute.
 void CarrySixtySeconds(RNX_DATETIME& roTime)
 {
@@ -182,6 +190,24 @@ bool CRnxWriterObs::IsValueRecorded(const RNX_SATOBS& roSatellite, const RNX_OBS
 bool CRnxWriterObs::DoValuesFit(const RNX_OBSEPOCH& roEpoch, bool& rbNearTheLimit) const
 {
     rbNearTheLimit = false;
+    // Nearly every epoch holds only values far inside their cells and one-digit indicators: one
+    // tight pass shows it, and only an epoch where it does not is looked at value by value.
+    if (mScaleFactors.empty()) {
+        // Below this, a value fits with the margin of a phase correction whatever its sign; NaN
+        // (blank, which fits) never becomes the largest.
+        const double dPlainLimit = 1e9 - kPhaseCorrectionMargin - 1.0;
+        double dLargest = 0.0;
+        uint32_t uIndicators = 0;
+        for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+            for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
+                const double dMagnitude = std::fabs(roValue.dValue);
+                dLargest = dLargest < dMagnitude ? dMagnitude : dLargest;
+                uIndicators = std::max(uIndicators, std::max<uint32_t>(roValue.uLLI, roValue.uSSI));
+            }
+        }
+        if (dLargest < dPlainLimit && uIndicators <= 9)
+            return true;
+    }
     const bool bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
     for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
         for (const RNX_OBSVALUE& roValue : roSatellite.vValues) {
@@ -268,7 +294,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     // A clock offset can move the epoch out of the valid range: refused like any invalid epoch.
     if (!oShifted.IsValid())
         return eRNX_W_DATA_INVALID;
-    roEpoch.oEpoch = oShifted;
+    if (!IsSameTime(roEpoch.oEpoch, oShifted))
+        roEpoch.oEpoch = oShifted;
 
     UpdateEpochFlagState(roEpoch.uFlag);
 
@@ -394,8 +421,30 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     return eResult;
 }
 
+bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
+{
+    // No header to assemble and no file to change: what the values need is settled already.
+    if (!IsHeaderWritten() || IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
+        return false;
+    // Nothing to take out, no time to move or carry, no value to convert or scale.
+    if (!setExclusions.empty() || (uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 || !mScaleFactors.empty() ||
+        !mResolvedScaleFactors.empty() || roEpoch.dRcvClockOffset != 0.0 ||
+        !(roEpoch.oEpoch.dSeconds + 0.5 / 1e7 <= 60.0))
+        return false;
+    // No phase shift to apply: the same test as the record formatter's, or only shifts of 0 (which
+    // the formatter does not add).
+    const uint32_t uBits = roEpoch.uBits;
+    if ((uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() ||
+        ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) == (uPhaseShiftsApplied != 0))
+        return true;
+    return !oRecordIndex.DoShiftsApply(mPhaseShifts);
+}
+
 eRNX_ERROR CRnxWriterObs::WriteEpochCopy(const RNX_OBSEPOCH& roEpoch)
 {
+    // An epoch that writing leaves as it is needs no copy: WriteEpoch then only reads it.
+    if (IsEpochWrittenUnchanged(roEpoch))
+        return WriteEpoch(const_cast<RNX_OBSEPOCH&>(roEpoch));
     // The copy goes into buffers kept from the last epoch, so that a copy allocates nothing once they
     // have grown; a call made while one is under way (from a listener) copies on its own.
     if (bEpochCopyInUse) {

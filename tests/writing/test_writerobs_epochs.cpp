@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -512,6 +514,113 @@ TEST(WriterObsEpochs, WriteEpochCopyLeavesTheHostRecordAlone)
     oWriter.Release();
     const std::string sFile = ReadFile(oWriter.Path("TEST0360.20O"));
     EXPECT_EQ(sFile.find("G02"), std::string::npos);
+}
+
+// Field for field and bit for bit, values included.
+bool SameEpoch(const RNX_OBSEPOCH& roA, const RNX_OBSEPOCH& roB)
+{
+    if (roA.oEpoch.uTimeSystem != roB.oEpoch.uTimeSystem || roA.oEpoch.uYear != roB.oEpoch.uYear ||
+        roA.oEpoch.uMonth != roB.oEpoch.uMonth || roA.oEpoch.uDay != roB.oEpoch.uDay ||
+        roA.oEpoch.uHour != roB.oEpoch.uHour || roA.oEpoch.uMinute != roB.oEpoch.uMinute ||
+        std::memcmp(&roA.oEpoch.dSeconds, &roB.oEpoch.dSeconds, sizeof(double)) != 0 || roA.uFlag != roB.uFlag ||
+        roA.uBits != roB.uBits || std::memcmp(&roA.dRcvClockOffset, &roB.dRcvClockOffset, sizeof(double)) != 0 ||
+        roA.vSatellites.size() != roB.vSatellites.size())
+        return false;
+    for (size_t u = 0; u < roA.vSatellites.size(); ++u) {
+        const RNX_SATOBS& roSatA = roA.vSatellites[u];
+        const RNX_SATOBS& roSatB = roB.vSatellites[u];
+        if (roSatA.uSystem != roSatB.uSystem || roSatA.uSatellite != roSatB.uSatellite ||
+            roSatA.vValues.size() != roSatB.vValues.size())
+            return false;
+        for (size_t v = 0; v < roSatA.vValues.size(); ++v) {
+            const RNX_OBSVALUE& roValueA = roSatA.vValues[v];
+            const RNX_OBSVALUE& roValueB = roSatB.vValues[v];
+            if (!(roValueA.oCode == roValueB.oCode) ||
+                std::memcmp(&roValueA.dValue, &roValueB.dValue, sizeof(double)) != 0 ||
+                roValueA.uLLI != roValueB.uLLI || roValueA.uSSI != roValueB.uSSI)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(WriterObsEpochs, WriteEpochCopyAfterTheHeaderLeavesTheHostRecordAloneWhateverTheWriterChanges)
+{
+    // Each case changes the second epoch on its way into the file; the host's record stays as given.
+    struct Case {
+        const char* pName;
+        std::function<void(CRnxWriterObs&)> fnBeforeHeader;
+        std::function<void(CRnxWriterObs&)> fnAfterHeader;
+        std::function<void(RNX_OBSEPOCH&)> fnEpoch;
+        const char* pWritten;   // text of the second epoch's record in the file
+    };
+    const auto Nothing = [](CRnxWriterObs&) {};
+    const auto AsGiven = [](RNX_OBSEPOCH&) {};
+    const std::vector<Case> vCases = {
+        {"nothing changes", Nothing, Nothing, AsGiven,
+         "> 2020 02 05 01 00 30.0000000  0  2\r\nG01  20000001.000   100000001.25000"},
+        {"phase shift", Nothing,
+         [](CRnxWriterObs& roWriter) {
+             RNX_PHASESHIFT oShift;
+             oShift.uSystem = eRNX_SYS_GPS;
+             oShift.oCode = MakeCode("L1C");
+             roWriter.SetPhaseShift(oShift, 0.25);
+         },
+         AsGiven, "G01  20000001.000   100000001.50000"},
+        {"excluded satellite",
+         Nothing,
+         [](CRnxWriterObs& roWriter) {
+             RNX_OBSKEY oExcluded;
+             oExcluded.iSystem = eRNX_SYS_GPS;
+             oExcluded.uSatellite = 2;
+             roWriter.AddExclusion(oExcluded);
+         },
+         AsGiven, "> 2020 02 05 01 00 30.0000000  0  1\r\nG01 "},
+        {"scale factor", Nothing,
+         [](CRnxWriterObs& roWriter) {
+             RNX_SCALEFACTOR oFactor;
+             oFactor.uSystem = eRNX_SYS_GPS;
+             roWriter.SetScaleFactor(oFactor, 10);
+         },
+         AsGiven, "G01 200000010.000  1000000012.50000"},
+        {"sixty-second carry", Nothing, Nothing,
+         [](RNX_OBSEPOCH& roEpoch) { roEpoch.oEpoch.dSeconds = 59.99999996; },
+         "> 2020 02 05 01 01  0.0000000  0  2\r\n"},
+        {"clock offset",
+         [](CRnxWriterObs& roWriter) {
+             RNX_GLOSLOTFRQ oPair;
+             oPair.uSlot = 1;
+             oPair.iFrequencyNumber = 1;
+             roWriter.SetGlonassSlotFrq({oPair});
+             roWriter.SetRcvClockOffsApplied(true);
+         },
+         Nothing,
+         [](RNX_OBSEPOCH& roEpoch) {
+             roEpoch.dRcvClockOffset = 1e-6;
+             roEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+         },
+         "> 2020 02 05 01 00 29.9999990  0  2       0.000001000000\r\nG01  19999701.208    99998425.83000"},
+    };
+    for (const Case& roCase : vCases) {
+        SCOPED_TRACE(roCase.pName);
+        const std::string sDir = FreshDir();
+        ObsWriter oWriter(sDir);
+        oWriter.pWriter->SetMarkerName("TEST");
+        roCase.fnBeforeHeader(*oWriter.pWriter);
+        RNX_OBSEPOCH oFirst = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 0.0));
+        ASSERT_EQ(oWriter.pWriter->WriteEpoch(oFirst), eRNX_S_OK);
+        roCase.fnAfterHeader(*oWriter.pWriter);
+        RNX_OBSEPOCH oSecond = Epoch(GpsEpoch(2020, 2, 5, 1, 0, 30.0));
+        roCase.fnEpoch(oSecond);
+        const RNX_OBSEPOCH oGiven = oSecond;
+        EXPECT_EQ(oWriter.pWriter->WriteEpochCopy(oSecond), eRNX_S_OK);
+        EXPECT_TRUE(SameEpoch(oSecond, oGiven));
+        oWriter.Release();
+        const std::string sFile = ReadFile(oWriter.Path("TEST0360.20O"));
+        const size_t uSecond = sFile.find("> 2020 02 05 01 0", sFile.find("> 2020 02 05 01 00  0.0000000") + 1);
+        ASSERT_NE(uSecond, std::string::npos);
+        EXPECT_NE(sFile.find(roCase.pWritten, uSecond > 40 ? uSecond - 40 : 0), std::string::npos) << sFile.substr(uSecond);
+    }
 }
 
 TEST(WriterObsEpochs, NoObservationTypes)
