@@ -388,6 +388,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
     if (dInterval > 0.0) {
+        oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
         RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
@@ -451,6 +452,9 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
 bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
 {
     if (!(dInterval > 0.0) || roTime.IsUnset() || oNextDueEpoch.IsUnset())
+        return true;
+    // Decimation thins a run going forward; an epoch going back in time is not one it skips.
+    if (RnxCompareCalendar(roTime, oLastDueEpoch) < 0)
         return true;
     return RnxCompareCalendar(roTime, oNextDueEpoch) >= 0;
 }
@@ -521,10 +525,20 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     oEvent.oEpoch = roEvent.oEpoch;
     oEvent.uFlag = roEvent.uFlag;
     eRNX_ERROR eResult = eRNX_S_OK;
-    const bool bTimed = oEvent.oEpoch.uTimeSystem != 0 && oEvent.oEpoch.IsValid();
+    const bool bTimed = RnxIsCompleteEpoch(oEvent.oEpoch);
+    // A time without its system, or not a date, would be written blank: the event would come back
+    // without it.
+    if (!bTimed && !oEvent.oEpoch.IsUnset())
+        return eRNX_W_DATA_INVALID;
     // Without a time an event cannot start a file; until the header of the file is written it is
-    // held and follows that header (written now, it would end up under the header).
+    // held and follows that header (written now, it would end up under the header). Held, it must
+    // be able to reach a file: one that the host opened, since without a time none can be named,
+    // and whose header can declare types.
     if (!bTimed && !IsHeaderWritten()) {
+        if (!IsFileUsable())
+            return eRNX_W_DATA_EPOCH_MISSING;
+        if (!CanDeclareTypes())
+            return ReportTypesMissing();
         vHeldEvents.push_back(oEvent);
         return eRNX_S_OK;
     }
@@ -664,6 +678,12 @@ void CRnxWriterObs::StoreStationItems(const RNX_OBSHEADER& roHeader)
 // ---------------------------------------------------------------------------------------------
 // Header assembly
 
+bool CRnxWriterObs::IsFileUsable() const
+{
+    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+           feof(pLineWriter->pFile) == 0;
+}
+
 bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied)
 {
     if ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || roEpoch.dRcvClockOffset == 0.0 ||
@@ -724,9 +744,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         SetApproxPosition(oEquator);
     }
 
-    const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
-                             ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
-    if (!bFileUsable) {
+    if (!IsFileUsable()) {
         std::string sName;
         BuildFileName(sName, oHeader.sMarkerName, oHeader.oFirstEpoch);
         CRnxLineWriter::Release(pLineWriter);
@@ -840,8 +858,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
 {
     // Events without a time given to a file that the host opened wait for its header; when no
     // epoch came to bring one, the header is written now, so that they are not lost.
-    if (!IsHeaderWritten() && !vHeldEvents.empty() && pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
-        ferror(pLineWriter->pFile) == 0)
+    if (!IsHeaderWritten() && !vHeldEvents.empty() && IsFileUsable())
         WriteFileHeader(RNX_DATETIME());
     UpdateIntervalAndLastObs();
     eRNX_ERROR eResult = eRNX_S_OK;
