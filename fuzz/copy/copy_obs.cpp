@@ -120,7 +120,7 @@ public:
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 32)
             oCalls.File(pInput->OpenFile("copy.rnx"));
-        pRecording.reset(new readback::CRecordingInputObs(*pInput, oAccepted));
+        pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         oCopier.pWriter = pRecording.get();
         oCopier.pCalls = &oCalls;
         return true;
@@ -148,8 +148,8 @@ public:
 
 private:
     IRnxWriterInputObs* pInput = nullptr;
-    readback::CExpectedObs oAccepted;
-    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+    fuzzobs::CExpected oAccepted;
+    std::unique_ptr<fuzzobs::CRecordingInput> pRecording;
     CObsCopier oCopier;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_obs_filter.h"
 #include "fuzz_oracle.h"
 
 namespace fuzzoracle {
@@ -19,9 +20,10 @@ inline std::string TimeKey(const RNX_DATETIME& roTime, int iDecimals)
 } // namespace fuzzoracle
 
 // Observation files: epochs (list 0) and events (list 1); the writer's own in-body header records
-// carry no time and are passed over, as the comparison does.
+// carry no time and are passed over, as the comparison does. What the host's window and interval
+// leave out is replayed by fuzz_obs_filter.h: a record dropped there must not be in a file.
 struct FuzzObsKind {
-    using Expected = readback::CExpectedObs;
+    using Expected = fuzzobs::CExpected;
     using ReadBack = readback::CObsReadBack;
     static constexpr uint32_t kFileType = eRNX_FILETYPE_OBS;
     static constexpr size_t kLists = 2;
@@ -58,13 +60,15 @@ struct FuzzObsKind {
     static std::vector<FuzzItem> Accepted(const Expected& e, const CFuzzCalls& c)
     {
         const Expected oFilter = WithExclusions(e, c);
+        const fuzzobs::CFilter oFates(e);
         std::vector<FuzzItem> v;
         for (size_t u = 0; u < e.vEpochs.size(); ++u)
-            v.push_back({0, u, EpochKey(e.vEpochs[u]),
-                         c.Outside(e.vEpochs[u].oEpoch) || NothingToDeliver(oFilter, e.vEpochs[u])});
+            if (oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
+                v.push_back({0, u, EpochKey(e.vEpochs[u]),
+                             oFates.vEpochs[u] == fuzzobs::Fate::eEither || NothingToDeliver(oFilter, e.vEpochs[u])});
         for (size_t u = 0; u < e.vEvents.size(); ++u)
-            if (!Passed(e.vEvents[u]))
-                v.push_back({1, u, EventKey(e.vEvents[u]), !e.vEvents[u].oEpoch.IsUnset() && c.Outside(e.vEvents[u].oEpoch)});
+            if (!Passed(e.vEvents[u]) && oFates.vEvents[u] != fuzzobs::Fate::eDropped)
+                v.push_back({1, u, EventKey(e.vEvents[u]), oFates.vEvents[u] == fuzzobs::Fate::eEither});
         return v;
     }
     static std::vector<FuzzItem> Read(const ReadBack& r)
@@ -84,6 +88,7 @@ struct FuzzObsKind {
         o.vEpochs.clear();
         o.vIndicatorsForAll.clear();
         o.vEvents.clear();
+        o.vSteps.clear();
         // Types collected from the data are the data's.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
             o.vObsTypes.clear();
