@@ -1090,3 +1090,17 @@ TEST(FuzzRegressions, EventWithoutTimeAndWithoutFileIsRefused)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A copy of a MARKER TYPE whose text the reader does not know ("GEODETIC     E36") hands on type 0,
+// and SetMarkerType with type 0 and no text wrote a blank MARKER TYPE line, which the reader
+// reports with 101. With nothing to write it is refused (106) and the type given before stays.
+// Fuzz input: tests/data/fuzz/copy_obs-blank-marker-type.bin
+TEST(FuzzRegressions, MarkerTypeWithoutTypeOrTextIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NONE, "  "), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

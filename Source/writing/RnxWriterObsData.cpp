@@ -12,6 +12,7 @@
 #include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
 
 namespace {
 
@@ -606,8 +607,15 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
             Keep(SetMarkerName(roHeader.sMarkerName));
         if (oHeader.sMarkerNumber != roHeader.sMarkerNumber)
             Keep(SetMarkerNumber(roHeader.sMarkerNumber));
-        if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText)
-            Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
+        if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText) {
+            // A station without a marker type has no line for it: the next header goes without.
+            if (roHeader.uMarkerType == eRNX_MARKER_NONE && RnxTrimmed(roHeader.sMarkerTypeText).empty()) {
+                uMarkerType = eRNX_MARKER_NONE;
+                DropHeaderText(eLABEL_MARKER_TYPE);
+            } else {
+                Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
+            }
+        }
         if (!bPositionEqual)
             Keep(SetApproxPosition(roHeader.oApproxPosition));
         if (!AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch))
