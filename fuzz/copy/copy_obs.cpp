@@ -144,7 +144,11 @@ public:
         pInput = nullptr;
     }
 
-    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "copy"); }
+    void Check(const std::string& rsFolder) override
+    {
+        FuzzObsKind::Prepare(oAccepted);
+        FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "copy");
+    }
 
 private:
     IRnxWriterInputObs* pInput = nullptr;

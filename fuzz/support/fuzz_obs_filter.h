@@ -40,6 +40,9 @@ struct Step {
 class CExpected : public readback::CExpectedObs {
 public:
     std::vector<Step> vSteps;
+    // A station header or a flag 3 or 4 was given: the writer may add start-moving and new-site
+    // lines without a time of its own.
+    bool bOwnEvents = false;
 };
 
 inline bool IsComplete(const RNX_DATETIME& r) { return r.uTimeSystem != 0 && r.IsValid(); }
@@ -304,16 +307,19 @@ public:
     }
     eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& r) override
     {
+        Flag(r.uFlag);
         const size_t uBefore = Record();
         return Accepted(readback::CRecordingInputObs::WriteEpoch(r), uBefore, Step::eEpoch);
     }
     eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& r) override
     {
+        Flag(r.uFlag);
         const size_t uBefore = Record();
         return Accepted(readback::CRecordingInputObs::WriteEpochCopy(r), uBefore, Step::eEpoch);
     }
     eRNX_ERROR WriteEvent(const RNX_OBSEVENT& r) override
     {
+        Flag(r.uFlag);
         oExpected.vSteps.emplace_back();
         const size_t uBefore = oExpected.vEvents.size();
         const eRNX_ERROR e = readback::CRecordingInputObs::WriteEvent(r);
@@ -322,10 +328,22 @@ public:
         return e;
     }
 
+    // Refused or not, a station header may have written its events.
+    eRNX_ERROR SetStationHeader(const RNX_OBSHEADER& r) override
+    {
+        oExpected.bOwnEvents = true;
+        return readback::CRecordingInputObs::SetStationHeader(r);
+    }
+
     // Whether a window end call stores this end.
     static bool Stored(const RNX_DATETIME& r) { return !r.IsUnset() && IsComplete(r); }
 
 private:
+    void Flag(uint32_t uFlag)
+    {
+        if (uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE)
+            oExpected.bOwnEvents = true;
+    }
     void End(Step::Kind eKind, const RNX_DATETIME& r)
     {
         if (!Stored(r))

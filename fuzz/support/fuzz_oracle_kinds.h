@@ -31,7 +31,17 @@ struct FuzzObsKind {
 
     static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputObs(&o); }
     static std::string EpochKey(const RNX_OBSEPOCH& r) { return "epoch " + fuzzoracle::TimeKey(r.oEpoch, 7); }
-    static bool Passed(const RNX_OBSEVENT& r) { return r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && r.oEpoch.IsUnset(); }
+    // Set by the driver before the check: start-moving and new-site lines without a time that the
+    // writer may have added are passed over too, on both sides.
+    static inline bool bOwnEvents = false;
+    static void Prepare(const Expected& e) { bOwnEvents = e.bOwnEvents; }
+    static bool Passed(const RNX_OBSEVENT& r)
+    {
+        if (!r.oEpoch.IsUnset())
+            return false;
+        return r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ||
+               (bOwnEvents && (r.uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || r.uFlag == eRNX_EPOCHFLAG_NEW_SITE));
+    }
     static std::string EventKey(const RNX_OBSEVENT& r)
     {
         return "event of flag " + std::to_string(static_cast<int>(r.uFlag) - 1) + " at " + fuzzoracle::TimeKey(r.oEpoch, 7);

@@ -30,7 +30,11 @@ public:
         pInput = nullptr;
     }
 
-    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "writer"); }
+    void Check(const std::string& rsFolder) override
+    {
+        FuzzObsKind::Prepare(oAccepted);
+        FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "writer");
+    }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
