@@ -73,12 +73,22 @@ struct FuzzObsKind {
         const fuzzobs::CFilter oFates(e);
         std::vector<FuzzItem> v;
         for (size_t u = 0; u < e.vEpochs.size(); ++u)
-            if (oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
+            if (fuzzobs::IsDataFlag(e.vEpochs[u].uFlag) && oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
                 v.push_back({0, u, EpochKey(e.vEpochs[u]),
                              oFates.vEpochs[u] == fuzzobs::Fate::eEither || NothingToDeliver(oFilter, e.vEpochs[u])});
-        for (size_t u = 0; u < e.vEvents.size(); ++u)
-            if (!Passed(e.vEvents[u]) && oFates.vEvents[u] != fuzzobs::Fate::eDropped)
-                v.push_back({1, u, EventKey(e.vEvents[u]), oFates.vEvents[u] == fuzzobs::Fate::eEither});
+        // Events in the order given: the host's, and epochs given with an event flag, which the
+        // writer writes as event lines.
+        for (const fuzzobs::Step& r : e.vSteps) {
+            if (r.eKind == fuzzobs::Step::eEpoch && !fuzzobs::IsDataFlag(e.vEpochs[r.uIndex].uFlag)) {
+                const RNX_OBSEVENT oEvent = EventOf(e.vEpochs[r.uIndex]);
+                if (!Passed(oEvent))
+                    v.push_back({1, kEventEpoch + r.uIndex, EventKey(oEvent), false});
+            } else if (r.eKind == fuzzobs::Step::eEvent) {
+                const size_t u = r.uIndex;
+                if (!Passed(e.vEvents[u]) && oFates.vEvents[u] != fuzzobs::Fate::eDropped)
+                    v.push_back({1, u, EventKey(e.vEvents[u]), oFates.vEvents[u] == fuzzobs::Fate::eEither});
+            }
+        }
         return v;
     }
     static std::vector<FuzzItem> Read(const ReadBack& r)
@@ -108,8 +118,19 @@ struct FuzzObsKind {
     {
         if (i.iList == 0)
             o.AddEpoch(e.vEpochs[i.uIndex]);
+        else if (i.uIndex >= kEventEpoch)
+            o.AddEvent(EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
         else
             o.AddEvent(e.vEvents[i.uIndex]);
+    }
+    // Items of list 1 from this index on are epochs given with an event flag.
+    static constexpr size_t kEventEpoch = size_t(1) << 40;
+    static RNX_OBSEVENT EventOf(const RNX_OBSEPOCH& r)
+    {
+        RNX_OBSEVENT o;
+        o.oEpoch = fuzzobs::Carried(r.oEpoch);
+        o.uFlag = r.uFlag;
+        return o;
     }
     // Sorted types, and a station header that flag 3 and 4 events change, are not followed item by item.
     static bool HeaderKnown(const Expected& e, const CFuzzCalls& c)
@@ -117,6 +138,9 @@ struct FuzzObsKind {
         if (c.uOptionsEver & (eRNX_WO_SORT_OBSTYPES | eRNX_WO_STATION_HEADER))
             return false;
         for (const RNX_OBSEVENT& r : e.vEvents)
+            if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
+                return false;
+        for (const RNX_OBSEPOCH& r : e.vEpochs)
             if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
                 return false;
         return true;
