@@ -293,8 +293,8 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0)), eRNX_S_OK);
-    // The satellites of an event cannot be written (refused with 106); those of a cycle-slip
-    // record are observations.
+    // The satellites of an event cannot be written: refused with 106, and nothing of it is in the
+    // file; those of a cycle-slip record are observations.
     for (uint32_t uFlag : {eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO, eRNX_EPOCHFLAG_CYCLE_SLIPS}) {
         RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GPS, 2, 1);
         oEpoch.uFlag = uFlag;
@@ -307,8 +307,7 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
     ExpectReadsCleanly(oRead);
     EXPECT_EQ(oRead.uEpochs, 1u);
     // The last record holds the statistics of the file.
-    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO,
-                                                       eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
+    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
 // A phase shift for satellites R03 and R66 puts R66 into SYS / PHASE SHIFTS, whose line a reader
@@ -1101,6 +1100,22 @@ TEST(FuzzRegressions, MarkerTypeWithoutTypeOrTextIsRefused)
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NONE, "  "), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// An epoch given with an event flag and satellites was written as its event line and then refused
+// (106) for the satellites the line cannot carry: a refused call left a record in the file. It is
+// refused before anything of it is written. Fuzz input: tests/data/fuzz/write_obs-refused-event-epoch-written.bin
+TEST(FuzzRegressions, RefusedEpochWithAnEventFlagLeavesNothing)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    RNX_OBSEPOCH oEvent = GpsEpochAt(30.0);
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEvent), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }

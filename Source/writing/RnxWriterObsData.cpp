@@ -216,6 +216,14 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
+    // An event flag makes the record an event line, which cannot carry the satellites: refused
+    // before anything of it is written.
+    if (!RnxIsDataEpochFlag(roEpoch.uFlag) && !roEpoch.vSatellites.empty()) {
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = eLABEL_DATA_RECORD;
+        ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+        return eRNX_W_DATA_INVALID;
+    }
     // A value that its cell cannot hold would be written blank, as not observed; an indicator of two
     // digits would not come back.
     bool bNearTheLimit = false;
@@ -281,7 +289,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         CloseFile();
 
     // In a file, what follows the line of an event flag are header lines or nothing, never
-    // observations: the epoch is written as an event line, and its satellites cannot be.
+    // observations: the epoch is written as an event line (one with satellites was refused).
     if (!RnxIsDataEpochFlag(roEpoch.uFlag)) {
         RNX_OBSEVENT oEvent;
         oEvent.oEpoch = roEpoch.oEpoch;
@@ -294,13 +302,6 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         const eRNX_ERROR eLine = WriteEventLine(oEvent);
         if (eResult == eRNX_S_OK)
             eResult = eLine;
-        if (!roEpoch.vSatellites.empty()) {
-            RNX_ERRORINFO oInfo = oErrorInfo;
-            oInfo.uLabel = eLABEL_DATA_RECORD;
-            ReportMessage(oInfo, eRNX_W_DATA_INVALID);
-            if (eResult == eRNX_S_OK)
-                eResult = eRNX_W_DATA_INVALID;
-        }
         return eResult;
     }
 
