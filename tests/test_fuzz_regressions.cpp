@@ -1119,3 +1119,20 @@ TEST(FuzzRegressions, RefusedEpochWithAnEventFlagLeavesNothing)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// Epochs whose values are all of codes the header does not declare are written without
+// satellites and count no observation; the end of the file then left INTERVAL at -1.000 and TIME
+// OF LAST OBS at the first epoch. Fuzz input: tests/data/fuzz/write_obs-interval-of-epochs-without-values.bin
+TEST(FuzzRegressions, EpochsWithoutWrittenValuesKeepIntervalAndLastTime)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    for (double dSeconds : {0.0, 30.0, 60.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        for (RNX_OBSVALUE& roValue : oEpoch.vSatellites[0].vValues)
+            roValue.oCode = MakeCode("C2W");
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

@@ -144,6 +144,7 @@ public:
     RNX_OBSHEADER oHeader;                                       // 22, the values last set
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
+    uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the
     // tables above are pointed to once, the flags are set per epoch.

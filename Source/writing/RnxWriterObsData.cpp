@@ -389,6 +389,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oHeader.dInterval = dSpacing;
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
+    ++uEpochsInFile;
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
@@ -722,6 +723,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     // opened and nothing is written, not even into a file the host opened.
     if (!CanDeclareTypes())
         return ReportTypesMissing();
+    uEpochsInFile = 0;
     SetInterval(dInterval, 0.0005);
     // Without a time (a file that holds only events without one) the times of an earlier file
     // must not stand in the header.
@@ -894,8 +896,11 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         }
         oRecordIndex.ClearEntries();
         mObsCounts.clear();
+    }
+    if (uEpochsInFile != 0) {
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
+        uEpochsInFile = 0;
     }
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
@@ -903,7 +908,8 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
 
 eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
 {
-    if (mObsCounts.empty())
+    // Epochs whose values all went unwritten count no observation, but are in the file.
+    if (mObsCounts.empty() && uEpochsInFile == 0)
         return eRNX_S_OK;
     std::string sLine;
     const bool bFits = AppendFixedFitted(sLine, oHeader.dInterval, 10, 3);
