@@ -1136,3 +1136,17 @@ TEST(FuzzRegressions, EpochsWithoutWrittenValuesKeepIntervalAndLastTime)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A file begun by an event with a time has that time as TIME OF FIRST OBS, so the header named an
+// observation earlier than the first epoch. The end of the file rewrites it with the first epoch
+// written, as it does TIME OF LAST OBS. Fuzz input: tests/data/fuzz/copy_obs-event-before-first-epoch.bin
+TEST(FuzzRegressions, FileBegunByAnEventGetsTheFirstEpochAsFirstObservation)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(90.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

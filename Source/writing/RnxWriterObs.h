@@ -145,6 +145,8 @@ public:
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
     uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
+    RNX_DATETIME oFirstEpochInFile;                              // the first of them
+    RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the
     // tables above are pointed to once, the flags are set per epoch.

@@ -389,7 +389,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oHeader.dInterval = dSpacing;
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
-    ++uEpochsInFile;
+    if (uEpochsInFile++ == 0)
+        oFirstEpochInFile = roTime;
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
@@ -729,6 +730,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     // must not stand in the header.
     if (SetTimeOfFirstObs(roFirstTime) != eRNX_S_OK)
         DropHeaderText(eLABEL_TIME_OF_FIRST_OBS);
+    oFirstObsWritten = roFirstTime;
     if (SetTimeOfLastObs(roFirstTime) != eRNX_S_OK)
         DropHeaderText(eLABEL_TIME_OF_LAST_OBS);
 
@@ -927,6 +929,15 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
         if (eResult == eRNX_S_OK)
             eResult = eRewrite;
         oLastObsWritten = oHeader.oLastEpoch;
+    }
+    // A file begun by an event says its time first; the first observation is the first epoch.
+    if (uEpochsInFile != 0 && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
+        FormatObsTime(sLine, oFirstEpochInFile) == eRNX_S_OK) {
+        AppendLabel(sLine, eLABEL_TIME_OF_FIRST_OBS);
+        const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_FIRST_OBS, pLineWriter);
+        if (eResult == eRNX_S_OK)
+            eResult = eRewrite;
+        oFirstObsWritten = oFirstEpochInFile;
     }
     return eResult;
 }
