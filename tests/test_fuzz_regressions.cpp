@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <functional>
@@ -294,8 +295,8 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
     const std::string sDir = FreshDir();
     CObsHost oHost(sDir);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0)), eRNX_S_OK);
-    // The satellites of an event cannot be written (refused with 106); those of a cycle-slip
-    // record are observations.
+    // The satellites of an event cannot be written: refused with 106, and nothing of it is in the
+    // file; those of a cycle-slip record are observations.
     for (uint32_t uFlag : {eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO, eRNX_EPOCHFLAG_CYCLE_SLIPS}) {
         RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GPS, 2, 1);
         oEpoch.uFlag = uFlag;
@@ -308,8 +309,7 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
     ExpectReadsCleanly(oRead);
     EXPECT_EQ(oRead.uEpochs, 1u);
     // The last record holds the statistics of the file.
-    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_NEW_SITE, eRNX_EPOCHFLAG_HEADER_INFO,
-                                                       eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
+    EXPECT_EQ(oRead.vEventFlags, (std::vector<uint32_t>{eRNX_EPOCHFLAG_CYCLE_SLIPS, eRNX_EPOCHFLAG_HEADER_INFO}));
 }
 
 // A phase shift for satellites R03 and R66 puts R66 into SYS / PHASE SHIFTS, whose line a reader
@@ -1491,4 +1491,260 @@ TEST(FuzzRegressions, NavTimeOfClockOfAnotherTimeScaleIsRefused)
     oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
     const readback::Result oResult = readback::CompareNav(sPath, oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Observation writer: the epochs and events a host's calls promise a file, read back with the
+// shared comparison
+
+namespace {
+
+// An observation writer input called through the comparison's recording input, with a GPS station
+// whose header has every item the reader asks for.
+class CRecordedObsHost {
+public:
+    explicit CRecordedObsHost(const std::string& rsDir) : sDir(rsDir)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        pWriter->CreateInputObs(pInput, 0);
+        pInput->SetOutputDirectory(rsDir);
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
+    }
+    ~CRecordedObsHost() { Release(); }
+    CRecordedObsHost(const CRecordedObsHost&) = delete;
+    CRecordedObsHost& operator=(const CRecordedObsHost&) = delete;
+
+    IRnxWriterInputObs& In() { return *pRecording; }
+    void SetStation()
+    {
+        RNX_SYSOBSTYPES oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.vCodes = MakeCodes({"C1C", "L1C"});
+        EXPECT_EQ(In().SetSysObsTypes(oGps), eRNX_S_OK);
+        EXPECT_EQ(In().SetMarkerName("FUZZ"), eRNX_S_OK);
+        EXPECT_EQ(In().SetMarkerNumber("10001M001"), eRNX_S_OK);
+        EXPECT_EQ(In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+        EXPECT_EQ(In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+        EXPECT_EQ(In().SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
+        EXPECT_EQ(In().SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        EXPECT_EQ(In().SetAntennaDelta(oDelta), eRNX_S_OK);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC1 = 4027881.8;
+        oPosition.dC2 = 306998.2;
+        oPosition.dC3 = 4919498.1;
+        EXPECT_EQ(In().SetApproxPosition(oPosition), eRNX_S_OK);
+    }
+    void Release()
+    {
+        if (pInput != nullptr)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+
+    std::string sDir;
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputObs* pInput = nullptr;
+    readback::CExpectedObs oExpected;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+};
+
+// G05 with C1C and L1C at the given seconds after 2024-03-28 00:00:00 GPS.
+RNX_OBSEPOCH GpsEpochAt(double dSeconds)
+{
+    RNX_OBSEPOCH o;
+    o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, static_cast<uint8_t>(dSeconds / 60.0),
+                         dSeconds - 60.0 * static_cast<int>(dSeconds / 60.0));
+    o.uFlag = eRNX_EPOCHFLAG_OK;
+    RNX_SATOBS oSat;
+    oSat.uSystem = eRNX_SYS_GPS;
+    oSat.uSatellite = 5;
+    for (const char* pCode : {"C1C", "L1C"}) {
+        RNX_OBSVALUE oValue;
+        oValue.oCode = MakeCode(pCode);
+        oValue.dValue = 21000000.125 + dSeconds;
+        oSat.vValues.push_back(oValue);
+    }
+    o.vSatellites.push_back(oSat);
+    return o;
+}
+
+// What the host's settings leave out: the expected object without the epoch accepted as uIndex.
+readback::CExpectedObs WithoutEpoch(readback::CExpectedObs o, size_t uIndex)
+{
+    o.vEpochs.erase(o.vEpochs.begin() + static_cast<std::ptrdiff_t>(uIndex));
+    if (uIndex < o.vIndicatorsForAll.size())
+        o.vIndicatorsForAll.erase(o.vIndicatorsForAll.begin() + static_cast<std::ptrdiff_t>(uIndex));
+    return o;
+}
+
+void ExpectReadBackEqual(const std::string& rsPath, const readback::CExpectedObs& roExpected)
+{
+    ASSERT_FALSE(rsPath.empty());
+    const readback::Result oResult = readback::CompareObs(rsPath, roExpected);
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}
+
+RNX_OBSEVENT EventAt(uint32_t uFlag, const RNX_DATETIME& roTime = RNX_DATETIME())
+{
+    RNX_OBSEVENT o;
+    o.uFlag = uFlag;
+    o.oEpoch = roTime;
+    return o;
+}
+
+} // namespace
+
+// With an interval of 30 s, an epoch earlier than the one written before it was dropped as not due
+// and 0 returned: a copy of a file whose epochs begin again lost them. Decimation thins a run going
+// forward; an epoch going back in time is written, and the epochs after it are thinned from it.
+// Fuzz input: tests/data/fuzz/copy_obs-epoch-back-in-time.bin
+TEST(FuzzRegressions, EpochBackInTimeIsNotDecimated)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
+    for (double dSeconds : {30.0, 300.0, 0.0, 15.0, 30.0})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK) << dSeconds;
+    oHost.Release();
+    // 00:00:15 is within the interval after 00:00:00: the host's interval leaves it out.
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 3));
+}
+
+// A copy of a mixed file without TIME OF FIRST OBS hands on events whose time has no time system;
+// they were held for a header that never came (every epoch was refused for the same reason) and
+// lost with 0 returned. An event time that an event line cannot show (no time system, or not a
+// date) is refused as an epoch time is, and nothing of it is written.
+// Fuzz input: tests/data/fuzz/copy_obs-held-events-lost.bin
+TEST(FuzzRegressions, EventTimeWithoutTimeSystemIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, MakeEpoch(0, 2024, 3, 28, 0, 1, 30.0))),
+              eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, MakeEpoch(eRNX_TIME_GPS, 2024, 13, 28))),
+              eRNX_W_DATA_INVALID);
+    EXPECT_TRUE(ReadFolder(oHost.sDir).vFiles.empty());
+    // With its time system the event is written.
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(90.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(120.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// SetEpochRange with a valid first end and an invalid last one returns 106 and keeps the valid end,
+// as the writer's rule says; the oracle took the refused range for no window and the epochs before
+// that end for lost. Fuzz input: tests/data/fuzz/write_obs-epochs-lost.bin
+TEST(FuzzRegressions, RefusedEpochRangeKeepsItsValidEnd)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetEpochRange(GpsEpochAt(60.0).oEpoch, MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 25)),
+              eRNX_W_DATA_INVALID);
+    for (double dSeconds : {0.0, 60.0, 120.0})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK) << dSeconds;
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 0));
+}
+
+// An event without a time given to a file the host opened, before any observation type was
+// declared, returned 0 and was held for a header that cannot be written without SYS / # / OBS
+// TYPES. It is refused with 5 (reported with that label); with types it follows the header.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shift-satellite-range.bin
+TEST(FuzzRegressions, EventWithoutTimeBeforeAnyTypeIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_E_HEADER_DATA_MISSING);
+    ASSERT_FALSE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(oHost.oListener.vMessages.back().uCode, uint32_t(eRNX_E_HEADER_DATA_MISSING));
+    EXPECT_EQ(oHost.oListener.vMessages.back().uLabel, uint32_t(eLABEL_SYS_NR_OBS_TYPES));
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(oHost.sDir + "/named.rnx", oHost.oExpected);
+}
+
+// An event without a time as the only record: no file was open and none can be named without a
+// time, so it was held and lost with 0 returned. It is refused with 104; once a file is open, such
+// an event goes into it. Fuzz input: tests/data/fuzz/write_obs-untimed-event-lost.bin
+TEST(FuzzRegressions, EventWithoutTimeAndWithoutFileIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_W_DATA_EPOCH_MISSING);
+    EXPECT_TRUE(ReadFolder(oHost.sDir).vFiles.empty());
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A copy of a MARKER TYPE whose text the reader does not know ("GEODETIC     E36") hands on type 0,
+// and SetMarkerType with type 0 and no text wrote a blank MARKER TYPE line, which the reader
+// reports with 101. With nothing to write it is refused (106) and the type given before stays.
+// Fuzz input: tests/data/fuzz/copy_obs-blank-marker-type.bin
+TEST(FuzzRegressions, MarkerTypeWithoutTypeOrTextIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NONE, "  "), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// An epoch given with an event flag and satellites was written as its event line and then refused
+// (106) for the satellites the line cannot carry: a refused call left a record in the file. It is
+// refused before anything of it is written. Fuzz input: tests/data/fuzz/write_obs-refused-event-epoch-written.bin
+TEST(FuzzRegressions, RefusedEpochWithAnEventFlagLeavesNothing)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    RNX_OBSEPOCH oEvent = GpsEpochAt(30.0);
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEvent), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// Epochs whose values are all of codes the header does not declare are written without
+// satellites and count no observation; the end of the file then left INTERVAL at -1.000 and TIME
+// OF LAST OBS at the first epoch. Fuzz input: tests/data/fuzz/write_obs-interval-of-epochs-without-values.bin
+TEST(FuzzRegressions, EpochsWithoutWrittenValuesKeepIntervalAndLastTime)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    for (double dSeconds : {0.0, 30.0, 60.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        for (RNX_OBSVALUE& roValue : oEpoch.vSatellites[0].vValues)
+            roValue.oCode = MakeCode("C2W");
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A file begun by an event with a time has that time as TIME OF FIRST OBS, so the header named an
+// observation earlier than the first epoch. The end of the file rewrites it with the first epoch
+// written, as it does TIME OF LAST OBS. Fuzz input: tests/data/fuzz/copy_obs-event-before-first-epoch.bin
+TEST(FuzzRegressions, FileBegunByAnEventGetsTheFirstEpochAsFirstObservation)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(90.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }

@@ -359,10 +359,13 @@ eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std:
     // A type outside the table is kept (it decides whether APPROX POSITION XYZ is mandatory), but
     // gives no line.
     const std::string sText = RnxTrimmed(rsText);
+    const char* pTypeText = RnxTableEntry(RnxMarkerTypeTexts, ruMarkerType);
+    // No type and no text would be a blank line, which the reader refuses.
+    if (pTypeText != nullptr && sText.empty() && *pTypeText == '\0')
+        return eRNX_W_DATA_INVALID;
     uMarkerType = ruMarkerType;
     oHeader.uMarkerType = ruMarkerType;
     oHeader.sMarkerTypeText = sText;
-    const char* pTypeText = RnxTableEntry(RnxMarkerTypeTexts, ruMarkerType);
     if (pTypeText == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     std::string sLine;

@@ -106,6 +106,8 @@ public:
     static bool NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied);
     eRNX_ERROR FinishFile();
     eRNX_ERROR UpdateIntervalAndLastObs();
+    // The decimation test: an epoch is dropped only between the last one written and the next
+    // due time; one earlier than the last written goes back in time and is due.
     bool IsEpochDue(const RNX_DATETIME& roTime) const;
     void UpdateEpochFlagState(const uint32_t& ruFlag);
     void ResolveScaleFactors();
@@ -125,6 +127,7 @@ public:
     double dInterval = -1.0;                                     // 9, seconds
     double dIntervalTolerance = 0.0;                             // 10, seconds
     RNX_DATETIME oNextDueEpoch;                                  // 11, all zero = none
+    RNX_DATETIME oLastDueEpoch;                                  // the epoch written that set it
     uint8_t uRcvClockOffsApplied = 0;                            // 12
     uint8_t uPhaseShiftsApplied = 0;                             // 13
     std::vector<RNX_SYSOBSTYPES> vObsTypes;                      // 14, systems in the order first given
@@ -141,6 +144,9 @@ public:
     RNX_OBSHEADER oHeader;                                       // 22, the values last set
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
+    uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
+    RNX_DATETIME oFirstEpochInFile;                              // the first of them
+    RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the
     // tables above are pointed to once, the flags are set per epoch.
@@ -159,6 +165,8 @@ private:
     // The phase-shift label of the current version; the other one is dropped, so that a header
     // never holds both.
     eRNX_LABEL PhaseShiftLabel();
+    // Whether the open file can take the header: the host's or one opened before.
+    bool IsFileUsable() const;
     // Whether the header can declare observation types (excluded ones taken out first).
     bool CanDeclareTypes();
     // Reports the types missing (label SYS / # / OBS TYPES) and returns eRNX_E_HEADER_DATA_MISSING.

@@ -12,6 +12,7 @@
 #include "RnxObsCodes.h"
 #include "RnxPlatform.h"
 #include "RnxTables.h"
+#include "RnxTextFields.h"
 
 namespace {
 
@@ -241,6 +242,14 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         !roEpoch.oEpoch.IsValid() || roEpoch.uFlag == eRNX_EPOCHFLAG_NONE ||
         roEpoch.uFlag >= std::size(RnxEpochFlagTexts))
         return eRNX_W_DATA_INVALID;
+    // An event flag makes the record an event line, which cannot carry the satellites: refused
+    // before anything of it is written.
+    if (!RnxIsDataEpochFlag(roEpoch.uFlag) && !roEpoch.vSatellites.empty()) {
+        RNX_ERRORINFO oInfo = oErrorInfo;
+        oInfo.uLabel = eLABEL_DATA_RECORD;
+        ReportMessage(oInfo, eRNX_W_DATA_INVALID);
+        return eRNX_W_DATA_INVALID;
+    }
     // A value that its cell cannot hold would be written blank, as not observed; an indicator of two
     // digits would not come back.
     bool bNearTheLimit = false;
@@ -307,7 +316,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         CloseFile();
 
     // In a file, what follows the line of an event flag are header lines or nothing, never
-    // observations: the epoch is written as an event line, and its satellites cannot be.
+    // observations: the epoch is written as an event line (one with satellites was refused).
     if (!RnxIsDataEpochFlag(roEpoch.uFlag)) {
         RNX_OBSEVENT oEvent;
         oEvent.oEpoch = roEpoch.oEpoch;
@@ -320,13 +329,6 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         const eRNX_ERROR eLine = WriteEventLine(oEvent);
         if (eResult == eRNX_S_OK)
             eResult = eLine;
-        if (!roEpoch.vSatellites.empty()) {
-            RNX_ERRORINFO oInfo = oErrorInfo;
-            oInfo.uLabel = eLABEL_DATA_RECORD;
-            ReportMessage(oInfo, eRNX_W_DATA_INVALID);
-            if (eResult == eRNX_S_OK)
-                eResult = eRNX_W_DATA_INVALID;
-        }
         return eResult;
     }
 
@@ -414,7 +416,10 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         oHeader.dInterval = dSpacing;
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
+    if (uEpochsInFile++ == 0)
+        oFirstEpochInFile = roTime;
     if (dInterval > 0.0) {
+        oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
         RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
@@ -501,6 +506,9 @@ bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
 {
     if (!(dInterval > 0.0) || roTime.IsUnset() || oNextDueEpoch.IsUnset())
         return true;
+    // Decimation thins a run going forward; an epoch going back in time is not one it skips.
+    if (RnxCompareCalendar(roTime, oLastDueEpoch) < 0)
+        return true;
     return RnxCompareCalendar(roTime, oNextDueEpoch) >= 0;
 }
 
@@ -570,10 +578,20 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     oEvent.oEpoch = roEvent.oEpoch;
     oEvent.uFlag = roEvent.uFlag;
     eRNX_ERROR eResult = eRNX_S_OK;
-    const bool bTimed = oEvent.oEpoch.uTimeSystem != 0 && oEvent.oEpoch.IsValid();
+    const bool bTimed = RnxIsCompleteEpoch(oEvent.oEpoch);
+    // A time without its system, or not a date, would be written blank: the event would come back
+    // without it.
+    if (!bTimed && !oEvent.oEpoch.IsUnset())
+        return eRNX_W_DATA_INVALID;
     // Without a time an event cannot start a file; until the header of the file is written it is
-    // held and follows that header (written now, it would end up under the header).
+    // held and follows that header (written now, it would end up under the header). Held, it must
+    // be able to reach a file: one that the host opened, since without a time none can be named,
+    // and whose header can declare types.
     if (!bTimed && !IsHeaderWritten()) {
+        if (!IsFileUsable())
+            return eRNX_W_DATA_EPOCH_MISSING;
+        if (!CanDeclareTypes())
+            return ReportTypesMissing();
         vHeldEvents.push_back(oEvent);
         return eRNX_S_OK;
     }
@@ -641,8 +659,15 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
             Keep(SetMarkerName(roHeader.sMarkerName));
         if (oHeader.sMarkerNumber != roHeader.sMarkerNumber)
             Keep(SetMarkerNumber(roHeader.sMarkerNumber));
-        if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText)
-            Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
+        if (oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText) {
+            // A station without a marker type has no line for it: the next header goes without.
+            if (roHeader.uMarkerType == eRNX_MARKER_NONE && RnxTrimmed(roHeader.sMarkerTypeText).empty()) {
+                uMarkerType = eRNX_MARKER_NONE;
+                DropHeaderText(eLABEL_MARKER_TYPE);
+            } else {
+                Keep(SetMarkerType(roHeader.uMarkerType, roHeader.sMarkerTypeText));
+            }
+        }
         if (!bPositionEqual)
             Keep(SetApproxPosition(roHeader.oApproxPosition));
         if (!AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch))
@@ -713,6 +738,12 @@ void CRnxWriterObs::StoreStationItems(const RNX_OBSHEADER& roHeader)
 // ---------------------------------------------------------------------------------------------
 // Header assembly
 
+bool CRnxWriterObs::IsFileUsable() const
+{
+    return pLineWriter != nullptr && pLineWriter->pFile != nullptr && ferror(pLineWriter->pFile) == 0 &&
+           feof(pLineWriter->pFile) == 0;
+}
+
 bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied)
 {
     if ((roEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || roEpoch.dRcvClockOffset == 0.0 ||
@@ -742,6 +773,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     // opened and nothing is written, not even into a file the host opened.
     if (!CanDeclareTypes())
         return ReportTypesMissing();
+    uEpochsInFile = 0;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -749,6 +781,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     // must not stand in the header.
     if (SetTimeOfFirstObs(roFirstTime) != eRNX_S_OK)
         DropHeaderText(eLABEL_TIME_OF_FIRST_OBS);
+    oFirstObsWritten = roFirstTime;
     if (SetTimeOfLastObs(roFirstTime) != eRNX_S_OK)
         DropHeaderText(eLABEL_TIME_OF_LAST_OBS);
 
@@ -775,9 +808,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         SetApproxPosition(oEquator);
     }
 
-    const bool bFileUsable = pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
-                             ferror(pLineWriter->pFile) == 0 && feof(pLineWriter->pFile) == 0;
-    if (!bFileUsable) {
+    if (!IsFileUsable()) {
         std::string sName;
         BuildFileName(sName, oHeader.sMarkerName, oHeader.oFirstEpoch);
         CRnxLineWriter::Release(pLineWriter);
@@ -891,8 +922,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
 {
     // Events without a time given to a file that the host opened wait for its header; when no
     // epoch came to bring one, the header is written now, so that they are not lost.
-    if (!IsHeaderWritten() && !vHeldEvents.empty() && pLineWriter != nullptr && pLineWriter->pFile != nullptr &&
-        ferror(pLineWriter->pFile) == 0)
+    if (!IsHeaderWritten() && !vHeldEvents.empty() && IsFileUsable())
         WriteFileHeader(RNX_DATETIME());
     UpdateIntervalAndLastObs();
     eRNX_ERROR eResult = eRNX_S_OK;
@@ -919,8 +949,11 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         }
         oRecordIndex.ClearEntries();
         mObsCounts.clear();
+    }
+    if (uEpochsInFile != 0) {
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
+        uEpochsInFile = 0;
     }
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
@@ -928,9 +961,8 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
 
 eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
 {
-    // Epochs without satellites count no observation but are epochs of the file all the same:
-    // they have moved the last epoch or given a spacing.
-    if (mObsCounts.empty() && AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten) && !(oHeader.dInterval > 0.0))
+    // Epochs whose values all went unwritten count no observation, but are in the file.
+    if (mObsCounts.empty() && uEpochsInFile == 0)
         return eRNX_S_OK;
     std::string sLine;
     const bool bFits = AppendFixedFitted(sLine, oHeader.dInterval, 10, 3);
@@ -949,6 +981,15 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
         if (eResult == eRNX_S_OK)
             eResult = eRewrite;
         oLastObsWritten = oHeader.oLastEpoch;
+    }
+    // A file begun by an event says its time first; the first observation is the first epoch.
+    if (uEpochsInFile != 0 && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
+        FormatObsTime(sLine, oFirstEpochInFile) == eRNX_S_OK) {
+        AppendLabel(sLine, eLABEL_TIME_OF_FIRST_OBS);
+        const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_FIRST_OBS, pLineWriter);
+        if (eResult == eRNX_S_OK)
+            eResult = eRewrite;
+        oFirstObsWritten = oFirstEpochInFile;
     }
     return eResult;
 }

@@ -120,7 +120,7 @@ public:
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 32)
             oCalls.File(pInput->OpenFile("copy.rnx"));
-        pRecording.reset(new readback::CRecordingInputObs(*pInput, oAccepted));
+        pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         oCopier.pWriter = pRecording.get();
         oCopier.pCalls = &oCalls;
         return true;
@@ -144,12 +144,16 @@ public:
         pInput = nullptr;
     }
 
-    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "copy"); }
+    void Check(const std::string& rsFolder) override
+    {
+        FuzzObsKind::Prepare(oAccepted);
+        FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "copy");
+    }
 
 private:
     IRnxWriterInputObs* pInput = nullptr;
-    readback::CExpectedObs oAccepted;
-    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+    fuzzobs::CExpected oAccepted;
+    std::unique_ptr<fuzzobs::CRecordingInput> pRecording;
     CObsCopier oCopier;
 };
 

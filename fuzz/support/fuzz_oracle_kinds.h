@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_obs_filter.h"
 #include "fuzz_oracle.h"
 
 namespace fuzzoracle {
@@ -20,9 +21,10 @@ inline std::string TimeKey(const RNX_DATETIME& roTime, int iDecimals)
 } // namespace fuzzoracle
 
 // Observation files: epochs (list 0) and events (list 1); the writer's own in-body header records
-// carry no time and are passed over, as the comparison does.
+// carry no time and are passed over, as the comparison does. What the host's window and interval
+// leave out is replayed by fuzz_obs_filter.h: a record dropped there must not be in a file.
 struct FuzzObsKind {
-    using Expected = readback::CExpectedObs;
+    using Expected = fuzzobs::CExpected;
     using ReadBack = readback::CObsReadBack;
     static constexpr uint32_t kFileType = eRNX_FILETYPE_OBS;
     static constexpr size_t kLists = 2;
@@ -30,7 +32,17 @@ struct FuzzObsKind {
 
     static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputObs(&o); }
     static std::string EpochKey(const RNX_OBSEPOCH& r) { return "epoch " + fuzzoracle::TimeKey(r.oEpoch, 7); }
-    static bool Passed(const RNX_OBSEVENT& r) { return r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && r.oEpoch.IsUnset(); }
+    // Set by the driver before the check: start-moving and new-site lines without a time that the
+    // writer may have added are passed over too, on both sides.
+    static inline bool bOwnEvents = false;
+    static void Prepare(const Expected& e) { bOwnEvents = e.bOwnEvents; }
+    static bool Passed(const RNX_OBSEVENT& r)
+    {
+        if (!r.oEpoch.IsUnset())
+            return false;
+        return r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ||
+               (bOwnEvents && (r.uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || r.uFlag == eRNX_EPOCHFLAG_NEW_SITE));
+    }
     static std::string EventKey(const RNX_OBSEVENT& r)
     {
         return "event of flag " + std::to_string(static_cast<int>(r.uFlag) - 1) + " at " + fuzzoracle::TimeKey(r.oEpoch, 7);
@@ -60,13 +72,25 @@ struct FuzzObsKind {
     {
         Expected oFilter = WithExclusions(e, c);
         oFilter.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
+        const fuzzobs::CFilter oFates(e);
         std::vector<FuzzItem> v;
         for (size_t u = 0; u < e.vEpochs.size(); ++u)
-            v.push_back({0, u, EpochKey(e.vEpochs[u]),
-                         c.Outside(e.vEpochs[u].oEpoch) || NothingToDeliver(oFilter, e.vEpochs[u])});
-        for (size_t u = 0; u < e.vEvents.size(); ++u)
-            if (!Passed(e.vEvents[u]))
-                v.push_back({1, u, EventKey(e.vEvents[u]), !e.vEvents[u].oEpoch.IsUnset() && c.Outside(e.vEvents[u].oEpoch)});
+            if (fuzzobs::IsDataFlag(e.vEpochs[u].uFlag) && oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
+                v.push_back({0, u, EpochKey(e.vEpochs[u]),
+                             oFates.vEpochs[u] == fuzzobs::Fate::eEither || NothingToDeliver(oFilter, e.vEpochs[u])});
+        // Events in the order given: the host's, and epochs given with an event flag, which the
+        // writer writes as event lines.
+        for (const fuzzobs::Step& r : e.vSteps) {
+            if (r.eKind == fuzzobs::Step::eEpoch && !fuzzobs::IsDataFlag(e.vEpochs[r.uIndex].uFlag)) {
+                const RNX_OBSEVENT oEvent = EventOf(e.vEpochs[r.uIndex]);
+                if (!Passed(oEvent))
+                    v.push_back({1, kEventEpoch + r.uIndex, EventKey(oEvent), false});
+            } else if (r.eKind == fuzzobs::Step::eEvent) {
+                const size_t u = r.uIndex;
+                if (!Passed(e.vEvents[u]) && oFates.vEvents[u] != fuzzobs::Fate::eDropped)
+                    v.push_back({1, u, EventKey(e.vEvents[u]), oFates.vEvents[u] == fuzzobs::Fate::eEither});
+            }
+        }
         return v;
     }
     static std::vector<FuzzItem> Read(const ReadBack& r)
@@ -86,6 +110,7 @@ struct FuzzObsKind {
         o.vEpochs.clear();
         o.vIndicatorsForAll.clear();
         o.vEvents.clear();
+        o.vSteps.clear();
         // Types collected from the data are the data's.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
             o.vObsTypes.clear();
@@ -95,8 +120,19 @@ struct FuzzObsKind {
     {
         if (i.iList == 0)
             o.AddEpoch(e.vEpochs[i.uIndex]);
+        else if (i.uIndex >= kEventEpoch)
+            o.AddEvent(EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
         else
             o.AddEvent(e.vEvents[i.uIndex]);
+    }
+    // Items of list 1 from this index on are epochs given with an event flag.
+    static constexpr size_t kEventEpoch = size_t(1) << 40;
+    static RNX_OBSEVENT EventOf(const RNX_OBSEPOCH& r)
+    {
+        RNX_OBSEVENT o;
+        o.oEpoch = fuzzobs::Carried(r.oEpoch);
+        o.uFlag = r.uFlag;
+        return o;
     }
     // Sorted types, and a station header that flag 3 and 4 events change, are not followed item by item.
     static bool HeaderKnown(const Expected& e, const CFuzzCalls& c)
@@ -104,6 +140,9 @@ struct FuzzObsKind {
         if (c.uOptionsEver & (eRNX_WO_SORT_OBSTYPES | eRNX_WO_STATION_HEADER))
             return false;
         for (const RNX_OBSEVENT& r : e.vEvents)
+            if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
+                return false;
+        for (const RNX_OBSEPOCH& r : e.vEpochs)
             if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
                 return false;
         return true;

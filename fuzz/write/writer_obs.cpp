@@ -19,7 +19,7 @@ public:
         if (!roWriter.CreateInputObs(pInput, uBuffer) || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder);
-        pRecording.reset(new readback::CRecordingInputObs(*pInput, oAccepted));
+        pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         return true;
     }
 
@@ -30,7 +30,11 @@ public:
         pInput = nullptr;
     }
 
-    void Check(const std::string& rsFolder) override { FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "writer"); }
+    void Check(const std::string& rsFolder) override
+    {
+        FuzzObsKind::Prepare(oAccepted);
+        FuzzCheckFiles<FuzzObsKind>(rsFolder, oAccepted, oCalls, "writer");
+    }
 
     void Step(CFuzzInput& roIn, const std::string& rsFolder) override;
 
@@ -200,6 +204,13 @@ private:
         o.oLastEpoch = roIn.Epoch();
         return o;
     }
+    // A refused range may still have stored its valid end (the filter replays which).
+    void Window(eRNX_ERROR eResult, const RNX_DATETIME& a, const RNX_DATETIME& b)
+    {
+        oCalls.Window(eResult, a, b);
+        if (fuzzobs::CRecordingInput::Stored(a) || fuzzobs::CRecordingInput::Stored(b))
+            oCalls.bHeaderMoved = true;
+    }
     RNX_CORRAPPLIED Correction(CFuzzInput& roIn)
     {
         RNX_CORRAPPLIED o;
@@ -210,8 +221,8 @@ private:
     }
 
     IRnxWriterInputObs* pInput = nullptr;
-    readback::CExpectedObs oAccepted;
-    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+    fuzzobs::CExpected oAccepted;
+    std::unique_ptr<fuzzobs::CRecordingInput> pRecording;
     std::map<uint32_t, std::vector<RNX_OBSCODE>> mTypes;   // what the host declared per system
     RNX_DATETIME oClock = [] {
         RNX_DATETIME o;
@@ -264,9 +275,9 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         ro.SetFileNameInfo(sBase, sExtension, u);
         break;
     }
-    case 10: { const RNX_DATETIME a = roIn.Epoch(); oCalls.Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
-    case 11: { const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
-    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); oCalls.Window(ro.SetEpochRange(a, b), a, b); break; }
+    case 10: { const RNX_DATETIME a = roIn.Epoch(); Window(ro.SetFirstEpoch(a), a, RNX_DATETIME()); break; }
+    case 11: { const RNX_DATETIME b = roIn.Epoch(); Window(ro.SetLastEpoch(b), RNX_DATETIME(), b); break; }
+    case 12: { const RNX_DATETIME a = roIn.Epoch(); const RNX_DATETIME b = roIn.Epoch(); Window(ro.SetEpochRange(a, b), a, b); break; }
     case 13: oCalls.File(ro.Flush(roIn.Bit())); break;
     case 14: oCalls.File(ro.FlushAll()); break;
     case 15: {

@@ -343,7 +343,8 @@ TEST(WriterObsFaults, EventWithoutTimeBeforeTheHeaderFollowsTheHeader)
         }
         RNX_OBSEVENT oEvent;
         oEvent.uFlag = eRNX_EPOCHFLAG_NEW_SITE;
-        EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
+        // Without a time no file can be named for it: with none open, nothing may promise it one.
+        EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), bOpened ? eRNX_S_OK : eRNX_W_DATA_EPOCH_MISSING);
         EXPECT_EQ(oHost.pInput->AddComment("AFTER EVENT"), eRNX_S_OK);
         RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
         ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
@@ -353,13 +354,18 @@ TEST(WriterObsFaults, EventWithoutTimeBeforeTheHeaderFollowsTheHeader)
         EXPECT_EQ(LabelOf(vLines[0]), "RINEX VERSION / TYPE");
         const size_t uEnd = EndOfHeader(vLines);
         ASSERT_LT(uEnd + 2, vLines.size());
-        EXPECT_EQ(vLines[uEnd + 1], RecordLine("3", 0));
-        EXPECT_EQ(vLines[uEnd + 2].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+        if (bOpened) {
+            EXPECT_EQ(vLines[uEnd + 1], RecordLine("3", 0));
+            EXPECT_EQ(vLines[uEnd + 2].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+        } else {
+            EXPECT_EQ(vLines[uEnd + 1].substr(0, 35), "> 2020 02 05 01 00  0.0000000  0  2");
+        }
 
         const ReadBack oRead(oHost.Path(sName));
         EXPECT_TRUE(oRead.oListener.vMessages.empty());
         ASSERT_FALSE(oRead.oOutput.vEvents.empty());   // then the statistics at the end
-        EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_NEW_SITE));
+        EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag,
+                  uint32_t(bOpened ? eRNX_EPOCHFLAG_NEW_SITE : eRNX_EPOCHFLAG_HEADER_INFO));
         EXPECT_EQ(oRead.oOutput.vEpochs.size(), 1u);
     }
 }
@@ -420,13 +426,38 @@ TEST(WriterObsFaults, FileOfEventsWithoutTimeGetsAHeaderWithoutTimes)
 TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
 {
     HostObsWriter oHost(Dir());
+    SetStation(oHost.pInput);
+    ASSERT_EQ(oHost.pInput->OpenFile("host.rnx"), eRNX_S_OK);
     RNX_OBSEVENT oEvent;
     oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    // Without types no header can be written for it.
+    RNX_SYSOBSTYPES oNone;
+    oNone.uSystem = eRNX_SYS_GPS;
+    ASSERT_EQ(oHost.pInput->SetSysObsTypes(oNone), eRNX_S_OK);
     oHost.Release();
-    ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
-    EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
+    ASSERT_FALSE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(oHost.oListener.vMessages.back().uCode, uint32_t(eRNX_W_DATA_INVALID));
+}
+
+TEST(WriterObsFaults, EventWithoutTimeIsRefusedWhereNoFileCanTakeIt)
+{
+    HostObsWriter oHost(Dir());
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
+    // Neither types nor a file: no file can be named without a time.
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_W_DATA_EPOCH_MISSING);
+    // A file the host opened, but no types: no header can be written for it.
+    ASSERT_EQ(oHost.pInput->OpenFile("host.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_E_HEADER_DATA_MISSING);
+    // A time without its time system cannot be written on the event line.
+    SetStation(oHost.pInput);
+    oEvent.oEpoch = Gps(2020, 2, 5, 1, 0, 0.0);
+    oEvent.oEpoch.uTimeSystem = 0;
+    EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    EXPECT_TRUE(oHost.FileLines("host.rnx").empty());
 }
 
 // ---- 15: a setter called from a report about the header ----
