@@ -173,8 +173,24 @@ struct FuzzItem {
 
 namespace fuzzoracle {
 
+// With KVORINEX_FUZZ_REPORT_DIFFERENCES set, a difference of the read-back comparison is printed
+// ("fuzz: open difference: ...") and ends only the input (FuzzOpenDifference), not the run: the
+// exploring CI run then fails on crashes and sanitizer reports while writer faults are open. A
+// campaign, and the replay of past findings, run without it: every difference is a finding.
+struct FuzzOpenDifference {};
+
+inline bool ReportOnly()
+{
+    static const bool bReport = std::getenv("KVORINEX_FUZZ_REPORT_DIFFERENCES") != nullptr;
+    return bReport;
+}
+
 [[noreturn]] inline void Fail(const char* pWhat, const std::string& rsPath, const std::string& rsDifference)
 {
+    if (ReportOnly()) {
+        std::fprintf(stderr, "fuzz: open difference: %s: %s\n", pWhat, rsDifference.c_str());
+        throw FuzzOpenDifference{};
+    }
     std::fprintf(stderr, "fuzz: %s: written file %s: %s\n", pWhat, rsPath.c_str(), rsDifference.c_str());
     if (FILE* pFile = std::fopen(rsPath.c_str(), "rb")) {
         char ac[2048];
@@ -321,6 +337,10 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 if (pFile->vItems[u].iList == static_cast<int>(uList))
                     fuzzoracle::Fail(pWhat, pFile->sPath, pFile->vItems[u].sKey + " read, not written (or not in the order written)");
     if (!sMissing.empty()) {
+        if (fuzzoracle::ReportOnly()) {
+            std::fprintf(stderr, "fuzz: open difference: %s: %s\n", pWhat, sMissing.c_str());
+            throw fuzzoracle::FuzzOpenDifference{};
+        }
         std::fprintf(stderr, "fuzz: %s: %s\n", pWhat, sMissing.c_str());
         if (!vFiles.empty())
             fuzzoracle::Fail(pWhat, vFiles.front()->sPath, "a record accepted is missing");
