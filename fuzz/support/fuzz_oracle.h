@@ -299,8 +299,11 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             ++roFile.vCursor[roItem.iList];
         }
     }
+    // A message refused with a write error (9) may be in the one of its two files that could be
+    // written: the host was told.
+    const bool bMayHoldRefused = TKind::kShared && roCalls.bWriteFailed;
     for (const auto& pFile : vFiles)
-        for (size_t uList = 0; uList < TKind::kLists; ++uList)
+        for (size_t uList = 0; uList < TKind::kLists && !bMayHoldRefused; ++uList)
             for (size_t u = pFile->vCursor[uList]; u < pFile->vItems.size(); ++u)
                 if (pFile->vItems[u].iList == static_cast<int>(uList))
                     fuzzoracle::Fail(pWhat, pFile->sPath, pFile->vItems[u].sKey + " read, not written (or not in the order written)");
