@@ -1748,3 +1748,35 @@ TEST(FuzzRegressions, FileBegunByAnEventGetsTheFirstEpochAsFirstObservation)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A GPS message the mixed file's 3.02 cannot hold (fit interval 0) was refused (106) and still
+// written into the GPS file of 3.04. A message refused by one of its files is in neither now.
+// Fuzz input: tests/data/fuzz/write_nav-refused-by-the-mixed-file.bin
+TEST(FuzzRegressions, NavMessageRefusedByTheMixedFileIsInNoFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_MIXED));
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oRefused = GpsMessage(15);
+    oRefused.uFitInterval = 0;
+    RNX_GPSEPHEMERIS oTaken = GpsMessage(16);
+    oTaken.uFitInterval = 4;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oRefused), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oTaken), eRNX_S_OK);
+    oHost.Release();
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sPath = roEntry.path().string();
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK) << sPath;
+        readback::CExpectedNav oExpected;
+        oExpected.SetVersionType(VersionType(oType.uSatSystem == eRNX_SYS_GPS ? 3.04f : 3.02f, eRNX_FILETYPE_NAV,
+                                             oType.uSatSystem));
+        oExpected.AddGpsMessage(oTaken);
+        const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+        ++uFiles;
+    }
+    EXPECT_EQ(uFiles, 2u);
+}

@@ -162,6 +162,26 @@ eRNX_ERROR CRnxWriterInputNav::ForSystemAndMixed(uint32_t uSystem, TOperation&& 
     return eSystem != eRNX_S_OK ? eSystem : eMixed;
 }
 
+template <class TOperation>
+eRNX_ERROR CRnxWriterInputNav::ForMessage(uint32_t uSystem, TOperation&& rOperation)
+{
+    GetNavWriter(uSystem);
+    CRnxWriterNav* pSystem = apWriters[uSystem];
+    CRnxWriterNav* pMixed = uSystem != MixedIndex ? apWriters[MixedIndex] : nullptr;
+    // A message one of its two files refuses for its values goes in neither: a refused call
+    // writes nothing.
+    if (pSystem != nullptr && pMixed != nullptr) {
+        pSystem->bCheckOnly = pMixed->bCheckOnly = true;
+        const eRNX_ERROR eSystem = rOperation(*pSystem, uSystem);
+        const eRNX_ERROR eMixed = rOperation(*pMixed, MixedIndex);
+        pSystem->bCheckOnly = pMixed->bCheckOnly = false;
+        for (const eRNX_ERROR e : {eSystem, eMixed})
+            if (e != eRNX_S_OK && e != eRNX_E_NOT_SUPPORTED_BY_VERSION)
+                return e;
+    }
+    return ForSystemAndMixed(uSystem, rOperation);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Common settings
 
@@ -390,42 +410,42 @@ eRNX_ERROR CRnxWriterInputNav::SetLeapSecondsValue(const uint32_t& ruLeapSeconds
 
 eRNX_ERROR CRnxWriterInputNav::WriteGpsEphemeris(const RNX_GPSEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_GPS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_GPS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteGpsEphemeris(roRecord, uSystem);
     });
 }
 
 eRNX_ERROR CRnxWriterInputNav::WriteGlonassEphemeris(const RNX_GLOEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_GLONASS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_GLONASS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteGlonassEphemeris(roRecord, uSystem);
     });
 }
 
 eRNX_ERROR CRnxWriterInputNav::WriteGalileoEphemeris(const RNX_GALEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_GALILEO, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_GALILEO, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteGalileoEphemeris(roRecord, uSystem);
     });
 }
 
 eRNX_ERROR CRnxWriterInputNav::WriteBeidouEphemeris(const RNX_BDSEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_BEIDOU, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_BEIDOU, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteBeidouEphemeris(roRecord, uSystem);
     });
 }
 
 eRNX_ERROR CRnxWriterInputNav::WriteQzssEphemeris(const RNX_GPSEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_QZSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_QZSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteQzssEphemeris(roRecord, uSystem);
     });
 }
 
 eRNX_ERROR CRnxWriterInputNav::WriteIrnssEphemeris(const RNX_IRNEPHEMERIS& roRecord)
 {
-    return ForSystemAndMixed(eRNX_SYS_IRNSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
+    return ForMessage(eRNX_SYS_IRNSS, [&](CRnxWriterNav& roWriter, uint32_t uSystem) {
         return roWriter.WriteIrnssEphemeris(roRecord, uSystem);
     });
 }

@@ -76,6 +76,9 @@ private:
     // A message or a header correction: the system's writer, then the mixed writer.
     template <class TOperation>
     eRNX_ERROR ForSystemAndMixed(uint32_t uSystem, TOperation&& rOperation);
+    // A message: formatted by both writers first, then written by both or refused.
+    template <class TOperation>
+    eRNX_ERROR ForMessage(uint32_t uSystem, TOperation&& rOperation);
 };
 
 #endif

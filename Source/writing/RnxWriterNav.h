@@ -79,6 +79,7 @@ public:
     std::map<int32_t, RNX_LEAPSECONDS> mLeapSeconds; // by time system of the values, 0 = every system
     bool bAppending = false;                         // the current file was reopened for appending
     bool bOpenFailed = false;                        // the current file could not be opened
+    bool bCheckOnly = false;                         // messages are formatted, not written
     bool bNamingShared = false;                      // counted-name settings came from the template
 
 private:
@@ -98,7 +99,7 @@ private:
         std::string sText;
         const uint32_t uFormatVersion = uVersionCode;
         eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
-        if (eFormat != eRNX_S_OK)
+        if (eFormat != eRNX_S_OK || bCheckOnly)
             return eFormat;
         bool bSkip = false;
         const eRNX_ERROR eResult = PrepareMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, bSkip);

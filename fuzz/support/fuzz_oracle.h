@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -216,6 +217,26 @@ inline std::vector<std::string> WrittenFiles(const std::string& rsFolder)
     return vFiles;
 }
 
+// A kind with a Same(expected, accepted item, read back, index read) compares an accepted record
+// with one read by its values; the others are paired by their keys alone.
+template <class TKind, class = void>
+struct HasSame : std::false_type {};
+template <class TKind>
+struct HasSame<TKind, std::void_t<decltype(TKind::Same(std::declval<const typename TKind::Expected&>(),
+                                                       std::declval<const FuzzItem&>(),
+                                                       std::declval<const typename TKind::ReadBack&>(), size_t()))>>
+    : std::true_type {};
+
+template <class TKind>
+bool SameValues(const typename TKind::Expected& roAccepted, const FuzzItem& roItem,
+                const typename TKind::ReadBack& roRead, size_t uRead)
+{
+    if constexpr (HasSame<TKind>::value)
+        return TKind::Same(roAccepted, roItem, roRead, uRead);
+    else
+        return true;
+}
+
 } // namespace fuzzoracle
 
 // Checks every file written below rsFolder against what the recording input accepted (roAccepted);
@@ -269,15 +290,24 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
         const FuzzItem& roItem = vAccepted[uItem];
         std::vector<size_t> vCandidates;
+        std::vector<size_t> vSameValues;
         for (size_t f = 0; f < vFiles.size(); ++f) {
             File& roFile = *vFiles[f];
             size_t uAt = roFile.vCursor[roItem.iList];
             while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                 ++uAt;
             roFile.vCursor[roItem.iList] = uAt;
-            if (uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey)
+            if (uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey) {
                 vCandidates.push_back(f);
+                if (fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex))
+                    vSameValues.push_back(f);
+            }
         }
+        // Where every file takes the record, two of one key (a satellite's messages of one time)
+        // are told apart by their values, else a file would be paired with the wrong one of them.
+        // Left by their keys alone where no file holds it unchanged, so that the difference is named.
+        if (TKind::kShared && !vSameValues.empty())
+            vCandidates.swap(vSameValues);
         if (vCandidates.empty()) {
             if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())
                 continue;
@@ -331,8 +361,11 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             ++roFile.vCursor[roItem.iList];
         }
     }
+    // A message refused with a write error (9) may be in the one of its two files that could be
+    // written: the host was told.
+    const bool bMayHoldRefused = TKind::kShared && roCalls.bWriteFailed;
     for (const auto& pFile : vFiles)
-        for (size_t uList = 0; uList < TKind::kLists; ++uList)
+        for (size_t uList = 0; uList < TKind::kLists && !bMayHoldRefused; ++uList)
             for (size_t u = pFile->vCursor[uList]; u < pFile->vItems.size(); ++u)
                 if (pFile->vItems[u].iList == static_cast<int>(uList))
                     fuzzoracle::Fail(pWhat, pFile->sPath, pFile->vItems[u].sKey + " read, not written (or not in the order written)");

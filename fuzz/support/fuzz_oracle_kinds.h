@@ -218,6 +218,12 @@ struct FuzzNavKind {
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }
+    static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
+    {
+        return readback::navdetail::CompareMessage(e.vMessages[i.uIndex], r.vMessages[uRead],
+                                                   readback::VersionCodeOf(r.oVersion.fVersion))
+            .empty();
+    }
     static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
     static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareNav(s, o); }
 };
