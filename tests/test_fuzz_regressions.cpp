@@ -1174,3 +1174,36 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
         EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
     }
 }
+
+// A marker type the reader gives without a text (0) was written as a blank MARKER TYPE field, and
+// a signal strength unit of the host's own text as a text the reader refuses: both read back
+// with 101. The writer refuses them (106) and keeps what it had.
+// Fuzz inputs: tests/data/fuzz/copy_obs-blank-marker-type.bin, write_obs-unit-text-not-read.bin
+TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
+{
+    CComparedObsHost oHost(FreshDir());
+    IRnxWriterInputObs& r = oHost.Input();
+    ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "S1C"})), eRNX_S_OK);
+    EXPECT_EQ(r.SetMarkerType(0, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetMarkerType(0, "   "), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetSignalStrengthUnit(2, "WATT"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetSignalStrengthUnit(2, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906), ValueOf("S1C", 46.2)}})), eRNX_S_OK);
+    EXPECT_EQ(r.SetMarkerType(0, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(30.0, {{ValueOf("C1C", 21995805.906)}})), eRNX_S_OK);
+    oHost.Release();
+    const readback::Result oResult = oHost.Compare();
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    EXPECT_EQ(oHost.HeaderLine("MARKER TYPE").substr(0, 20), "GEODETIC            ");
+    EXPECT_EQ(oHost.HeaderLine("SIGNAL STRENGTH UNIT"), "");
+    // A text the reader takes is written as given.
+    CComparedObsHost oOther(FreshDir());
+    IRnxWriterInputObs& o = oOther.Input();
+    ASSERT_EQ(o.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C"})), eRNX_S_OK);
+    EXPECT_EQ(o.SetSignalStrengthUnit(2, " DB "), eRNX_S_OK);
+    EXPECT_EQ(o.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906)}})), eRNX_S_OK);
+    oOther.Release();
+    const readback::Result oBack = oOther.Compare();
+    EXPECT_TRUE(oBack.bOk) << oBack.sDifference;
+    EXPECT_EQ(oOther.HeaderLine("SIGNAL STRENGTH UNIT").substr(0, 20), "DB                  ");
+}

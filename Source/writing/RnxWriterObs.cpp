@@ -359,6 +359,9 @@ eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std:
     // A type outside the table is kept (it decides whether APPROX POSITION XYZ is mandatory), but
     // gives no line.
     const std::string sText = RnxTrimmed(rsText);
+    // Type 0 without a text would be a blank field, which no reader takes.
+    if (ruMarkerType == 0 && sText.empty())
+        return eRNX_W_DATA_INVALID;
     uMarkerType = ruMarkerType;
     oHeader.uMarkerType = ruMarkerType;
     oHeader.sMarkerTypeText = sText;
@@ -584,12 +587,16 @@ eRNX_ERROR CRnxWriterObs::SetSignalStrengthUnit(const uint32_t& ruUnit, const st
 {
     if (ruUnit >= std::size(RnxSignalStrengthUnitTexts))
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    const std::string sText =
+        ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : RnxTrimmed(rsText);
+    // The reader takes no unit but DBHZ: another text would come back refused.
+    if (ruUnit != eRNX_SSU_NONE && RnxGetSignalStrengthUnitFromText(RnxTrimmed(sText.substr(0, 20))) == 0)
+        return eRNX_W_DATA_INVALID;
     uSignalStrengthUnit = ruUnit;
     if (ruUnit == eRNX_SSU_NONE)
         return eRNX_S_OK;
     std::string sLine;
-    AppendLeft(sLine, ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : RnxTrimmed(rsText),
-               60, 20);
+    AppendLeft(sLine, sText, 60, 20);
     AppendLabel(sLine, eLABEL_SIGNAL_STRENGTH_UNIT);
     return SetHeaderLine(sLine, eLABEL_SIGNAL_STRENGTH_UNIT, pLineWriter, 1);
 }
