@@ -1207,3 +1207,39 @@ TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
     EXPECT_TRUE(oBack.bOk) << oBack.sDifference;
     EXPECT_EQ(oOther.HeaderLine("SIGNAL STRENGTH UNIT").substr(0, 20), "DB                  ");
 }
+
+// Comments of SetHeader were left out when the output mode without comments was set later, though
+// SetHeader had returned 0 for them; AddComment applies the mode when the comment is given. Both
+// roads now apply it then.
+// Fuzz input: tests/data/fuzz/write_sbas-header-comment-mode.bin
+TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
+{
+    for (const bool bModeFirst : {false, true}) {
+        SCOPED_TRACE(bModeFirst ? "mode before SetHeader" : "mode after SetHeader");
+        const std::string sDir = FreshDir();
+        readback::CReportLog oListener;
+        IRnxWriter* pWriter = nullptr;
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        IRnxWriterInputSbas* pInput = nullptr;
+        pWriter->CreateInputSbas(pInput);
+        pInput->SetOutputDirectory(sDir);
+        readback::CExpectedSbas oExpected;
+        readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+        IRnxWriterInputSbas& r = oRecording;
+        if (bModeFirst)
+            r.SetOutputMode(eRNX_OM_NO_COMMENTS);
+        RNX_SBASHEADER oHeader;
+        oHeader.vComments.push_back("HOST COMMENT");
+        EXPECT_EQ(r.SetHeader(oHeader), eRNX_S_OK);
+        r.SetOutputMode(eRNX_OM_NO_COMMENTS);
+        EXPECT_EQ(r.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+                  eRNX_S_OK);
+        pInput->Release();
+        ReleaseRnxWriter(pWriter);
+        const std::string sPath = OnlyFileIn(sDir);
+        const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        EXPECT_EQ(sbastest::ReadText(sPath).find("HOST COMMENT") != std::string::npos, !bModeFirst);
+    }
+}
