@@ -1243,3 +1243,36 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
         EXPECT_EQ(sbastest::ReadText(sPath).find("HOST COMMENT") != std::string::npos, !bModeFirst);
     }
 }
+
+// A SYS / PHASE SHIFT entry with a blank correction covers every satellite of its system and code
+// for the reader, which refuses (101) a later line naming one of them; the writer took that line.
+// It refuses it now, as it does after an entry with a correction. An entry given again replaces
+// the first in the header.
+// Fuzz input: tests/data/fuzz/copy_obs-phase-shift-of-shifted-satellite.bin
+TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
+{
+    CComparedObsHost oHost(FreshDir());
+    IRnxWriterInputObs& r = oHost.Input();
+    ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2X"})), eRNX_S_OK);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    EXPECT_EQ(r.SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
+    RNX_PHASESHIFT oTwice = oShift;
+    oTwice.oCode = MakeCode("L2X");
+    EXPECT_EQ(r.SetPhaseShift(oTwice, -0.25), eRNX_S_OK);
+    EXPECT_EQ(r.SetPhaseShift(oTwice, 0.0), eRNX_S_OK);
+    // Epochs of a source whose header has phase shifts: the writer writes the host's.
+    RNX_OBSEPOCH oFirst = GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906), ValueOf("L1C", 115588790.948)}});
+    oFirst.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(r.WriteEpochCopy(oFirst), eRNX_S_OK);
+    RNX_PHASESHIFT oOne = oShift;
+    oOne.vSatellites = {7, 9};
+    EXPECT_EQ(r.SetPhaseShift(oOne, 0.0), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_OBSEPOCH oSecond = GpsEpochOf(30.0, {{ValueOf("C1C", 21995805.906)}});
+    oSecond.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(r.WriteEpochCopy(oSecond), eRNX_S_OK);
+    oHost.Release();
+    const readback::Result oResult = oHost.Compare();
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}

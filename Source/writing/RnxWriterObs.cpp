@@ -735,7 +735,9 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     oKey.oCode = roPhaseShift.oCode;
     if (roPhaseShift.vSatellites.empty()) {
         mPhaseShifts[oKey] = rdCorrection;
-        if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0 && !RnxIsNaN(rdCorrection)) {
+        // A blank correction too covers every satellite for the reader, which then refuses the
+        // line of one of them.
+        if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0) {
             const RnxSatelliteRange oRange = RnxGetSatelliteRange(uSystem);
             for (int32_t iSatellite = oRange.iFirst; iSatellite <= oRange.iLast; ++iSatellite) {
                 oKey.uSatellite = static_cast<uint8_t>(iSatellite);
