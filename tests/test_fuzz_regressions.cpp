@@ -1780,3 +1780,105 @@ TEST(FuzzRegressions, NavMessageRefusedByTheMixedFileIsInNoFile)
     }
     EXPECT_EQ(uFiles, 2u);
 }
+
+// A marker type the reader gives without a text (0) was written as a blank MARKER TYPE field, and
+// a signal strength unit of the host's own text as a text the reader refuses: both read back
+// with 101. The writer refuses them (106) and keeps what it had.
+// Fuzz inputs: tests/data/fuzz/copy_obs-blank-marker-type.bin, write_obs-unit-text-not-read.bin
+TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
+{
+    CComparedObsHost oHost(FreshDir());
+    IRnxWriterInputObs& r = oHost.Input();
+    ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "S1C"})), eRNX_S_OK);
+    EXPECT_EQ(r.SetMarkerType(0, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetMarkerType(0, "   "), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetSignalStrengthUnit(2, "WATT"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.SetSignalStrengthUnit(2, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906), ValueOf("S1C", 46.2)}})), eRNX_S_OK);
+    EXPECT_EQ(r.SetMarkerType(0, ""), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(30.0, {{ValueOf("C1C", 21995805.906)}})), eRNX_S_OK);
+    oHost.Release();
+    const readback::Result oResult = oHost.Compare();
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+    EXPECT_EQ(oHost.HeaderLine("MARKER TYPE").substr(0, 20), "GEODETIC            ");
+    EXPECT_EQ(oHost.HeaderLine("SIGNAL STRENGTH UNIT"), "");
+    // A text the reader takes is written as given.
+    CComparedObsHost oOther(FreshDir());
+    IRnxWriterInputObs& o = oOther.Input();
+    ASSERT_EQ(o.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C"})), eRNX_S_OK);
+    EXPECT_EQ(o.SetSignalStrengthUnit(2, " DB "), eRNX_S_OK);
+    EXPECT_EQ(o.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906)}})), eRNX_S_OK);
+    oOther.Release();
+    const readback::Result oBack = oOther.Compare();
+    EXPECT_TRUE(oBack.bOk) << oBack.sDifference;
+    EXPECT_EQ(oOther.HeaderLine("SIGNAL STRENGTH UNIT").substr(0, 20), "DB                  ");
+}
+
+// Comments of SetHeader were left out when the output mode without comments was set later, though
+// SetHeader had returned 0 for them; AddComment applies the mode when the comment is given. Both
+// roads now apply it then.
+// Fuzz input: tests/data/fuzz/write_sbas-header-comment-mode.bin
+TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
+{
+    for (const bool bModeFirst : {false, true}) {
+        SCOPED_TRACE(bModeFirst ? "mode before SetHeader" : "mode after SetHeader");
+        const std::string sDir = FreshDir();
+        readback::CReportLog oListener;
+        IRnxWriter* pWriter = nullptr;
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        IRnxWriterInputSbas* pInput = nullptr;
+        pWriter->CreateInputSbas(pInput);
+        pInput->SetOutputDirectory(sDir);
+        readback::CExpectedSbas oExpected;
+        readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+        IRnxWriterInputSbas& r = oRecording;
+        if (bModeFirst)
+            r.SetOutputMode(eRNX_OM_NO_COMMENTS);
+        RNX_SBASHEADER oHeader;
+        oHeader.vComments.push_back("HOST COMMENT");
+        EXPECT_EQ(r.SetHeader(oHeader), eRNX_S_OK);
+        r.SetOutputMode(eRNX_OM_NO_COMMENTS);
+        EXPECT_EQ(r.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+                  eRNX_S_OK);
+        pInput->Release();
+        ReleaseRnxWriter(pWriter);
+        const std::string sPath = OnlyFileIn(sDir);
+        const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        EXPECT_EQ(sbastest::ReadText(sPath).find("HOST COMMENT") != std::string::npos, !bModeFirst);
+    }
+}
+
+// A SYS / PHASE SHIFT entry with a blank correction covers every satellite of its system and code
+// for the reader, which refuses (101) a later line naming one of them; the writer took that line.
+// It refuses it now, as it does after an entry with a correction. An entry given again replaces
+// the first in the header.
+// Fuzz input: tests/data/fuzz/copy_obs-phase-shift-of-shifted-satellite.bin
+TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
+{
+    CComparedObsHost oHost(FreshDir());
+    IRnxWriterInputObs& r = oHost.Input();
+    ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2X"})), eRNX_S_OK);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    EXPECT_EQ(r.SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
+    RNX_PHASESHIFT oTwice = oShift;
+    oTwice.oCode = MakeCode("L2X");
+    EXPECT_EQ(r.SetPhaseShift(oTwice, -0.25), eRNX_S_OK);
+    EXPECT_EQ(r.SetPhaseShift(oTwice, 0.0), eRNX_S_OK);
+    // Epochs of a source whose header has phase shifts: the writer writes the host's.
+    RNX_OBSEPOCH oFirst = GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906), ValueOf("L1C", 115588790.948)}});
+    oFirst.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(r.WriteEpochCopy(oFirst), eRNX_S_OK);
+    RNX_PHASESHIFT oOne = oShift;
+    oOne.vSatellites = {7, 9};
+    EXPECT_EQ(r.SetPhaseShift(oOne, 0.0), eRNX_W_HEADER_DATA_UNKNOWN);
+    RNX_OBSEPOCH oSecond = GpsEpochOf(30.0, {{ValueOf("C1C", 21995805.906)}});
+    oSecond.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(r.WriteEpochCopy(oSecond), eRNX_S_OK);
+    oHost.Release();
+    const readback::Result oResult = oHost.Compare();
+    EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+}

@@ -587,12 +587,16 @@ eRNX_ERROR CRnxWriterObs::SetSignalStrengthUnit(const uint32_t& ruUnit, const st
 {
     if (ruUnit >= std::size(RnxSignalStrengthUnitTexts))
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    const std::string sText =
+        ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : RnxTrimmed(rsText);
+    // The reader takes no unit but DBHZ: another text would come back refused.
+    if (ruUnit != eRNX_SSU_NONE && RnxGetSignalStrengthUnitFromText(RnxTrimmed(sText.substr(0, 20))) == 0)
+        return eRNX_W_DATA_INVALID;
     uSignalStrengthUnit = ruUnit;
     if (ruUnit == eRNX_SSU_NONE)
         return eRNX_S_OK;
     std::string sLine;
-    AppendLeft(sLine, ruUnit == eRNX_SSU_DBHZ ? std::string(RnxSignalStrengthUnitTexts[eRNX_SSU_DBHZ]) : RnxTrimmed(rsText),
-               60, 20);
+    AppendLeft(sLine, sText, 60, 20);
     AppendLabel(sLine, eLABEL_SIGNAL_STRENGTH_UNIT);
     return SetHeaderLine(sLine, eLABEL_SIGNAL_STRENGTH_UNIT, pLineWriter, 1);
 }
@@ -731,7 +735,9 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     oKey.oCode = roPhaseShift.oCode;
     if (roPhaseShift.vSatellites.empty()) {
         mPhaseShifts[oKey] = rdCorrection;
-        if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0 && !RnxIsNaN(rdCorrection)) {
+        // A blank correction too covers every satellite for the reader, which then refuses the
+        // line of one of them.
+        if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0) {
             const RnxSatelliteRange oRange = RnxGetSatelliteRange(uSystem);
             for (int32_t iSatellite = oRange.iFirst; iSatellite <= oRange.iLast; ++iSatellite) {
                 oKey.uSatellite = static_cast<uint8_t>(iSatellite);

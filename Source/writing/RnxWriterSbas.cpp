@@ -262,7 +262,11 @@ eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
     for (const std::string& rsComment : roHeader.vComments)
         if (!RnxIsPlainText(rsComment, true))
             return eRNX_W_DATA_INVALID;
+    // The output mode leaves out comments when they are given, as AddComment does.
+    std::vector<std::string> vComments = oHeader.vComments;
     oHeader = roHeader;
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        oHeader.vComments.swap(vComments);
     return eRNX_S_OK;
 }
 
@@ -290,7 +294,7 @@ eRNX_ERROR CRnxWriterSbas::WriteFileHeader(const RNX_DATETIME& roEpoch)
 
     // The header's comments and receivers, from the setters or from SetHeader alone.
     std::string sText;
-    const bool bHostComments = !oHeader.vComments.empty() && (uOutputMode & eRNX_OM_NO_COMMENTS) == 0;
+    const bool bHostComments = !oHeader.vComments.empty();
     if (setLabelsPresent.count(eLABEL_COMMENT) != 0 || bHostComments) {
         WriteComments(sText, oHeader.vComments);
         StoreHeaderText(sText, eLABEL_COMMENT);

@@ -253,12 +253,12 @@ inline std::string FieldText(const std::string& rsText, size_t uWidth)
     return uLast == std::string::npos ? std::string() : sText.substr(0, uLast + 1);
 }
 
-// A name field (program, marker, receiver, ...): readers give it without the blanks around it.
+// A name field (program, marker, receiver, ...): the writers trim the blanks around it before they
+// write control characters as blanks, so those before the first letter come back as leading blanks.
 inline std::string NameText(const std::string& rsText, size_t uWidth)
 {
-    const std::string sText = FieldText(rsText, uWidth);
-    const size_t uFirst = sText.find_first_not_of(' ');
-    return uFirst == std::string::npos ? std::string() : sText.substr(uFirst);
+    const size_t uFirst = rsText.find_first_not_of(' ');
+    return uFirst == std::string::npos ? std::string() : FieldText(rsText.substr(uFirst), uWidth);
 }
 
 // COMMENT lines of a comment: cut at line breaks and every 60 columns.

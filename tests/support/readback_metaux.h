@@ -19,6 +19,7 @@
 // The value fields are a library table that no exported header gives, so it is restated here:
 // meteorological values F7.1; auxiliary values F12.6 from 3.02, F11.6 from 2.20 (TT: F7.3), F7.3 before.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -240,6 +241,9 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
         return "# / TYPES OF OBSERV written" + sWritten + " read" + sRead;
     }
     for (const RNX_SENSOR& w : e.vSensors) {
+        // The header holds sensors of the types it declares only (the types compared equal above).
+        if (std::find(r.vObsTypes.begin(), r.vObsTypes.end(), w.uObsType) == r.vObsTypes.end())
+            continue;
         const std::string sWhat = "SENSOR MOD/TYPE/ACC of " + MetAuxTypeText(uFile, w.uObsType);
         const RNX_SENSOR* pRead = nullptr;
         for (const RNX_SENSOR& b : r.vSensors)

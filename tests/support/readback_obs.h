@@ -110,11 +110,37 @@ public:
     }
     void SetInterval(double d) { bInterval = true; dInterval = d; }
     void SetRcvClockOffsApplied(bool b) { bRcvClockOffsAppl = true; bRcvClockOffsApplied = b; }
-    void AddDcbsApplied(const RNX_CORRAPPLIED& r) { vDcbs.push_back(r); }
-    void AddPcvsApplied(const RNX_CORRAPPLIED& r) { vPcvs.push_back(r); }
+    // One entry a system: a later one replaces it in its place.
+    void AddDcbsApplied(const RNX_CORRAPPLIED& r) { PutCorrection(vDcbs, r); }
+    void AddPcvsApplied(const RNX_CORRAPPLIED& r) { PutCorrection(vPcvs, r); }
+    static void PutCorrection(std::vector<RNX_CORRAPPLIED>& rv, const RNX_CORRAPPLIED& r)
+    {
+        for (RNX_CORRAPPLIED& o : rv)
+            if (o.uSystem == r.uSystem) {
+                o = r;
+                return;
+            }
+        rv.push_back(r);
+    }
     // Values of the codes (all of the system when the list is empty) are written times the factor.
     void SetScaleFactor(const RNX_SCALEFACTOR& r, uint16_t uFactor) { vScaleFactors.emplace_back(r, uFactor); }
-    void AddPhaseShift(const RNX_PHASESHIFT& r, double d) { vPhaseShifts.emplace_back(r, d); }
+    // An entry of the same system, code and satellites given again replaces the first; one of all
+    // satellites replaces every entry of its system and code.
+    void AddPhaseShift(const RNX_PHASESHIFT& r, double d)
+    {
+        if (r.vSatellites.empty())
+            vPhaseShifts.erase(std::remove_if(vPhaseShifts.begin(), vPhaseShifts.end(),
+                                              [&](const std::pair<RNX_PHASESHIFT, double>& o) {
+                                                  return o.first.uSystem == r.uSystem && o.first.oCode == r.oCode;
+                                              }),
+                               vPhaseShifts.end());
+        for (auto& o : vPhaseShifts)
+            if (o.first.uSystem == r.uSystem && o.first.oCode == r.oCode && o.first.vSatellites == r.vSatellites) {
+                o.second = d;
+                return;
+            }
+        vPhaseShifts.emplace_back(r, d);
+    }
     void SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) { vSlots = r; }
     void SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) { bBiases = true; oBiases = r; }
     void SetLeapSeconds(const RNX_LEAPSECONDS& r)

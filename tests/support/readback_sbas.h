@@ -225,7 +225,12 @@ public:
     eRNX_ERROR Reserved20() override { return oIn.Reserved20(); }
     eRNX_ERROR SetHeader(const RNX_SBASHEADER& r) override
     {
-        return Noted(oIn.SetHeader(r), [&] { oExpected.SetHeader(r); });
+        return Noted(oIn.SetHeader(r), [&] {
+            RNX_SBASHEADER o = r;
+            if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+                o.vComments.clear();
+            oExpected.SetHeader(o);
+        });
     }
 
 private:
