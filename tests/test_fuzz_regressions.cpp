@@ -1054,7 +1054,7 @@ public:
         return std::string();
     }
 
-    readback::CReportLog oListener;
+    CRecordingListener oListener;
     readback::CExpectedObs oExpected;
     IRnxWriter* pWriter = nullptr;
     IRnxWriterInputObs* pInput = nullptr;
@@ -1194,7 +1194,7 @@ public:
             return r.bMessage && r.uCode == uCode && r.uLabel == uLabel;
         }));
     }
-    readback::CReportLog oReports;
+    CRecordingListener oReports;
     IRnxWriter* pWriter = nullptr;
 };
 
@@ -1823,7 +1823,7 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
     for (const bool bModeFirst : {false, true}) {
         SCOPED_TRACE(bModeFirst ? "mode before SetHeader" : "mode after SetHeader");
         const std::string sDir = FreshDir();
-        readback::CReportLog oListener;
+        CRecordingListener oListener;
         IRnxWriter* pWriter = nullptr;
         GetNewRnxWriter(pWriter);
         pWriter->SetErrorListener(&oListener);

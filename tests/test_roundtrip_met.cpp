@@ -47,7 +47,7 @@ readback::Result CopyAndCompare(const std::string& rsPath, const std::string& rs
     const std::string sDir = FreshDir(rsCase);
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
-    readback::CReportLog oWriterReports;
+    CRecordingListener oWriterReports;
     pWriter->SetErrorListener(&oWriterReports);
     TInput* pInput = nullptr;
     if constexpr (std::is_same<TInput, IRnxWriterInputMet>::value)
@@ -59,7 +59,7 @@ readback::Result CopyAndCompare(const std::string& rsPath, const std::string& rs
     pInput->SetOutputDirectory(sDir);
     pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     readback::CExpectedMetAux oExpected(bAux ? eRNX_FILETYPE_AUX : eRNX_FILETYPE_MET);
-    readback::CReportLog oInputReports;
+    CRecordingListener oInputReports;
     std::vector<CopyRefusal> vRefusals;
     {
         TRecording oRecording(*pInput, oExpected);
@@ -76,9 +76,9 @@ readback::Result CopyAndCompare(const std::string& rsPath, const std::string& rs
     ReleaseRnxWriter(pWriter);
     for (const CopyRefusal& roRefusal : vRefusals)
         ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
-    for (const readback::CReportLog::Report& roReport : oWriterReports.vReports)
+    for (const ListenerCall& roReport : oWriterReports.vReports)
         EXPECT_EQ(roReport.uCode, eRNX_W_HEADER_DATA_MISSING) << "writer report at label " << roReport.uLabel;
-    for (const readback::CReportLog::Report& roReport : oInputReports.vReports)
+    for (const ListenerCall& roReport : oInputReports.vReports)
         if (roReport.uCode == eRNX_W_HEADER_DATA_MISSING)
             oExpected.ExpectReport(roReport.uCode, roReport.uLabel, "the input lacks the label too");
     ruRecords = oExpected.vRecords.size();

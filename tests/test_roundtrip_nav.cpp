@@ -76,10 +76,10 @@ struct RoundTrip {
     std::string sOriginal;
     std::string sCopy;
     readback::CNavReadBack oFirst;        // what the first read delivered
-    readback::CReportLog oFirstReports;
+    CRecordingListener oFirstReports;
     readback::CExpectedNav oExpected;     // what the writer accepted
     std::vector<CopyRefusal> vRefusals;   // what it refused, system not in the version aside
-    readback::CReportLog oWriterReports;
+    CRecordingListener oWriterReports;
 };
 
 void RunRoundTrip(const std::string& rsName, const std::string& rsScratch, RoundTrip& roTrip)
@@ -105,7 +105,7 @@ void RunRoundTrip(const std::string& rsName, const std::string& rsScratch, Round
     {
         readback::CRecordingInputNav oRecording(*pInput, roTrip.oExpected);
         CNavCopier oCopier(oRecording, 0.0f);
-        readback::CReportLog oReports;
+        CRecordingListener oReports;
         readback::ReadFile(roTrip.sOriginal, readback::kDefaultReaderOptions, 0, oReports,
                            [&](IRnxReader& r) { r.SetOutputNav(&oCopier); });
         // A message below its system's minimum version (BeiDou and QZSS before 3.02, NavIC/IRNSS
@@ -233,7 +233,7 @@ TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
         // Not a dead reader: the file is refused or its messages are reported, as named.
         EXPECT_TRUE(oTrip.oFirst.vMessages.empty()) << roCase.pWhy;
         bool bReported = false;
-        for (const readback::CReportLog::Report& roReport : oTrip.oFirstReports.vReports)
+        for (const ListenerCall& roReport : oTrip.oFirstReports.vReports)
             bReported = bReported || roReport.uCode == static_cast<uint32_t>(roCase.eReport);
         EXPECT_TRUE(bReported) << roCase.pWhy << ": no report " << roCase.eReport;
         return;
@@ -243,7 +243,7 @@ TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
     // A message the first read delivered with a value it could not read (reported with 103, the value
     // not given) is refused (106) where the layout needs that value; any other refusal is a fault.
     size_t uUnreadValues = 0;
-    for (const readback::CReportLog::Report& roReport : oTrip.oFirstReports.vReports)
+    for (const ListenerCall& roReport : oTrip.oFirstReports.vReports)
         uUnreadValues += roReport.bMessage && roReport.uCode == static_cast<uint32_t>(eRNX_W_DATA_READ_ERROR);
     size_t uValueRefusals = 0;
     for (const CopyRefusal& roRefusal : oTrip.vRefusals) {
@@ -252,7 +252,7 @@ TEST_P(RoundTripNav, TheCopyReadsBackAsWritten)
         else
             ADD_FAILURE() << roRefusal.sCall << " refused " << roRefusal.sWhat << ": " << roRefusal.eCode;
     }
-    for (const readback::CReportLog::Report& roReport : oTrip.oWriterReports.vReports)
+    for (const ListenerCall& roReport : oTrip.oWriterReports.vReports)
         if (!roReport.bMessage)
             ADD_FAILURE() << "the writer failed with " << roReport.uCode << " on " << roReport.sName;
     const readback::Result oResult = readback::CompareNav(oTrip.sCopy, oTrip.oExpected);
@@ -309,7 +309,7 @@ TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
         GTEST_SKIP() << sReason;
     ASSERT_FALSE(sRtklib.empty()) << sReason;
     const std::string sFolder = ScratchFolder("host-messages");
-    readback::CReportLog oListener;
+    CRecordingListener oListener;
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     pWriter->SetErrorListener(&oListener);
@@ -393,7 +393,7 @@ TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
     }
     pInput->Release();
     ReleaseRnxWriter(pWriter);
-    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+    for (const ListenerCall& roReport : oListener.vReports)
         EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
     EXPECT_EQ(oExpected.vMessages.size(), 36u);
     const readback::Result oResult = readback::CompareNav(sFolder + "/host.rnx", oExpected);
@@ -407,7 +407,7 @@ TEST(RoundTripNavRtklib, RtklibKeepsEveryMessageAHostWrote)
 TEST(RoundTripNavHost, HeaderItemsAndMessagesReadBackEqual)
 {
     const std::string sFolder = ScratchFolder("host-header");
-    readback::CReportLog oListener;
+    CRecordingListener oListener;
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     pWriter->SetErrorListener(&oListener);
@@ -512,7 +512,7 @@ TEST(RoundTripNavHost, HeaderItemsAndMessagesReadBackEqual)
     ASSERT_EQ(pInput->Flush(), eRNX_S_OK);
     pInput->Release();
     ReleaseRnxWriter(pWriter);
-    for (const readback::CReportLog::Report& roReport : oListener.vReports)
+    for (const ListenerCall& roReport : oListener.vReports)
         EXPECT_TRUE(roReport.bMessage) << "the writer failed with " << roReport.uCode;
     ASSERT_EQ(oExpected.vMessages.size(), 3u);
     const std::string sFile = sFolder + "/host.rnx";

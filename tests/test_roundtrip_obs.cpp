@@ -68,7 +68,7 @@ public:
     // Nominal frequency for every signal: with it the writer may say RCV CLOCK OFFS APPL 1 as an
     // original does. No value is corrected.
     CFixedFrequency oFrequencies;
-    readback::CReportLog oListener;
+    CRecordingListener oListener;
     IRnxWriter* pFacade = nullptr;
     IRnxWriterInputObs* pInput = nullptr;
     std::string sPath;
@@ -96,13 +96,13 @@ readback::Result CopyAndCompare(const std::string& rsSource, const std::string& 
     CObsWriter oWriter(rsFolder);
     readback::CRecordingInputObs oRecording(*oWriter.pInput, oExpected);
     CObsCopier oCopier(oRecording);
-    readback::CReportLog oInputReports;
+    CRecordingListener oInputReports;
     const eRNX_ERROR eRead = readback::ReadFile(rsSource, readback::kDefaultReaderOptions, 0, oInputReports,
                                                 [&](IRnxReader& r) { r.SetOutputObs(&oCopier); });
     oWriter.Close();
     if (eRead != eRNX_S_OK)
         return readback::Differs("the input was not read: " + std::to_string(eRead));
-    for (const readback::CReportLog::Report& roReport : oInputReports.vReports)
+    for (const ListenerCall& roReport : oInputReports.vReports)
         if (roReport.uCode == eRNX_W_HEADER_DATA_MISSING)
             oExpected.ExpectReport(roReport.uCode, roReport.uLabel, "the input lacks the label too");
     // A system that the file's version does not have (BeiDou or QZSS before 3.02) is refused.
@@ -222,7 +222,7 @@ TEST(RoundTripObsHost, WhatTheWriterAcceptedReadsBackEqual)
     WriteHostEpochs(oRecording);
     oWriter.Close();
     // The writer may warn about labels it writes without (GLONASS SLOT / FRQ #), never fail.
-    for (const readback::CReportLog::Report& roReport : oWriter.oListener.vReports)
+    for (const ListenerCall& roReport : oWriter.oListener.vReports)
         EXPECT_EQ(roReport.uCode, eRNX_W_HEADER_DATA_MISSING) << "writer report at label " << roReport.uLabel;
     ASSERT_EQ(oExpected.vEpochs.size(), 3u);
     const readback::Result oResult = readback::CompareObs(oWriter.sPath, oExpected);

@@ -60,7 +60,7 @@ TEST(RoundTripSbas, EveryFixture)
         size_t uReadReports = 0;
         const std::string sCopy = WriteFile(pFixture, oExpected, [&](IRnxWriterInputSbas& roInput) {
             CSbasCopier oCopier(roInput);
-            readback::CReportLog oReports;
+            CRecordingListener oReports;
             readback::ReadFile(kData + "/" + pFixture, readback::kDefaultReaderOptions, 0, oReports,
                                [&](IRnxReader& r) { r.SetOutputSbas(&oCopier); });
             vRefusals = oCopier.vRefusals;

@@ -112,7 +112,7 @@ public:
 
     // What the writer told the host (the facade's listener): a label it reported missing while
     // writing a file's header may be reported missing when that file is read back.
-    readback::CReportLog oWriterReports;
+    CRecordingListener oWriterReports;
 
     bool bFileTouched = false;    // a file may have begun
     bool bHeaderMoved = false;    // a header item was accepted after that, or a window was set

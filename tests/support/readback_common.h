@@ -22,6 +22,7 @@
 #include "RnxInterfaces.h"
 #include "RnxKeywords.h"
 #include "RnxRecords.h"
+#include "recording_listener.h"
 
 namespace readback {
 
@@ -97,32 +98,6 @@ inline const char* LabelText(uint32_t uLabel)
     return uLabel < sizeof(apTexts) / sizeof(apTexts[0]) ? apTexts[uLabel] : "unknown";
 }
 
-// Keeps every report of a read and the reader's result.
-class CReportLog : public IRnxErrorListener {
-public:
-    struct Report {
-        bool bMessage = false;
-        uint32_t uCode = 0;
-        uint32_t uLine = 0;
-        uint32_t uLabel = 0;
-        std::string sName;
-    };
-
-    eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
-    {
-        vReports.push_back({false, static_cast<uint32_t>(reCode), 0, 0, rsName});
-        return eRNX_S_OK;
-    }
-    eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
-    {
-        vReports.push_back({true, roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel, roInfo.sFileName});
-        return eRNX_S_OK;
-    }
-    virtual ~CReportLog() = default;
-
-    std::vector<Report> vReports;
-};
-
 // Two spellings of one path (a writer joins its folder and the name in its own way).
 inline bool SamePath(const std::string& rsA, const std::string& rsB)
 {
@@ -137,9 +112,9 @@ inline bool SamePath(const std::string& rsA, const std::string& rsB)
 }
 
 // The first report that no expected report allows, as a sentence; empty when there is none.
-inline std::string UnexpectedReport(const CReportLog& roLog, const std::vector<ExpectedReport>& rvExpected)
+inline std::string UnexpectedReport(const CRecordingListener& roLog, const std::vector<ExpectedReport>& rvExpected)
 {
-    for (const CReportLog::Report& roReport : roLog.vReports) {
+    for (const ListenerCall& roReport : roLog.vReports) {
         bool bAllowed = false;
         for (const ExpectedReport& roAllowed : rvExpected)
             bAllowed = bAllowed || (roAllowed.uCode == roReport.uCode &&
@@ -158,7 +133,7 @@ inline std::string UnexpectedReport(const CReportLog& roLog, const std::vector<E
 // Reads one file with the reader of its type into rpOutput (attached by attach()); the reader's
 // result and reports go to the log.
 template <class TAttach>
-eRNX_ERROR ReadFile(const std::string& rsPath, uint32_t uOptions, uint32_t uOptions2, CReportLog& roLog,
+eRNX_ERROR ReadFile(const std::string& rsPath, uint32_t uOptions, uint32_t uOptions2, CRecordingListener& roLog,
                     TAttach&& attach)
 {
     IRnxReader* pReader = nullptr;
@@ -539,9 +514,9 @@ public:
     // The labels the writer itself reported missing (102) for the file at rsPath, in roWriterLog,
     // the log the host set as the writer facade's listener: the host was told, so the read-back may
     // report them missing too, and nothing more.
-    void ExpectReportedMissing(const CReportLog& roWriterLog, const std::string& rsPath)
+    void ExpectReportedMissing(const CRecordingListener& roWriterLog, const std::string& rsPath)
     {
-        for (const CReportLog::Report& roReport : roWriterLog.vReports)
+        for (const ListenerCall& roReport : roWriterLog.vReports)
             if (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING && roReport.uLabel != 0 &&
                 SamePath(roReport.sName, rsPath))
                 ExpectReport(roReport.uCode, roReport.uLabel, "the writer reported it missing");
@@ -572,7 +547,7 @@ inline bool NothingToRead(const std::string& rsPath, bool bRecords)
 template <class TAttach>
 std::string ReadAndCheckReports(const std::string& rsPath, const CExpectedFile& roExpected, TAttach&& attach)
 {
-    CReportLog oLog;
+    CRecordingListener oLog;
     const eRNX_ERROR eRead = ReadFile(rsPath, roExpected.uReaderOptions, roExpected.uReaderOptions2, oLog, attach);
     const std::string sReport = UnexpectedReport(oLog, roExpected.vReports);
     if (!sReport.empty())

@@ -44,15 +44,17 @@ public:
     eRNX_ERROR OnError(const eRNX_ERROR& reCode, const std::string& rsName) override
     {
         vErrors.emplace_back(reCode, rsName);
+        vReports.push_back({iListener, false, static_cast<uint32_t>(reCode), rsName, 0, 0});
         if (pvLog != nullptr)
-            pvLog->push_back({iListener, false, static_cast<uint32_t>(reCode), rsName, 0, 0});
+            pvLog->push_back(vReports.back());
         return eAnswer;
     }
     eRNX_ERROR OnMessage(const RNX_ERRORINFO& roInfo) override
     {
         vMessages.push_back(roInfo);
+        vReports.push_back({iListener, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
         if (pvLog != nullptr)
-            pvLog->push_back({iListener, true, roInfo.uCode, roInfo.sFileName, roInfo.uLineNumber, roInfo.uLabel});
+            pvLog->push_back(vReports.back());
         return eAnswer;
     }
 
@@ -80,6 +82,9 @@ public:
         return vNames;
     }
 
+    // Every call, errors and messages together, in the order given.
+    using Report = ListenerCall;
+    std::vector<Report> vReports;
     std::vector<std::pair<eRNX_ERROR, std::string>> vErrors;
     std::vector<RNX_ERRORINFO> vMessages;
     eRNX_ERROR eAnswer = eRNX_S_OK;   // what every call returns (the library ignores it)
