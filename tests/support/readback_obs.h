@@ -470,7 +470,10 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                std::to_string(roRead.oEpoch.uTimeSystem) + " in its place)";
     if (roWritten.uFlag != roRead.uFlag)
         return sEpoch + ": flag written " + std::to_string(roWritten.uFlag) + " read " + std::to_string(roRead.uFlag);
-    if (!SameFixed(roWritten.dRcvClockOffset, roRead.dRcvClockOffset, 12))
+    // A NaN (or infinite) offset is "none given", as a NaN value is an empty cell: the field stays blank
+    // and the reader delivers 0.0 with no offset bit.
+    const double dOffset = std::isfinite(roWritten.dRcvClockOffset) ? roWritten.dRcvClockOffset : 0.0;
+    if (!SameFixed(dOffset, roRead.dRcvClockOffset, 12))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
     for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
