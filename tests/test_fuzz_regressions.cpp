@@ -1823,3 +1823,21 @@ TEST(FuzzRegressions, PhasesGivenAsNotCorrectedComeBackCorrectedByTheHeaderShift
     EXPECT_NE(sText.find("16000000.500"), std::string::npos);
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A cycle-slip event without a time returned 0 and was written as a record without a time, which
+// the reader passes over (a cycle-slip record is data of its epoch); held for a file the host
+// named, it was then in no file read back. It is refused with 104 whether held or not.
+// Fuzz input: tests/data/fuzz/write_obs-held-event-in-other-file.bin
+TEST(FuzzRegressions, CycleSlipEventWithoutTimeIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().OpenFile("NAMED.24O"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(15.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
