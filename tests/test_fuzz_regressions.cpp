@@ -1882,3 +1882,64 @@ TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
     const readback::Result oResult = oHost.Compare();
     EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
 }
+
+// The comparison expected a NaN receiver clock offset back; the writer leaves it blank as none
+// given, and the reader delivers 0.0. Phases given as not corrected are written as given under the
+// default SYS / PHASE SHIFT lines, and a reader that applies the shifts delivers them corrected;
+// the comparison expected the host's value. Both are what the comparison now expects.
+// Fuzz inputs: tests/data/fuzz/write_obs-clock-offset-changed.bin, write_obs-phase-corrected-value.bin
+TEST(FuzzRegressions, NaNClockOffsetComesBackAsNoneGiven)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+    oEpoch.dRcvClockOffset = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+TEST(FuzzRegressions, PhasesGivenAsNotCorrectedComeBackCorrectedByTheHeaderShift)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C", "L1C", "L2X"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+    for (double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED;
+        RNX_OBSVALUE oValue;
+        oValue.oCode = MakeCode("L2X");
+        oValue.dValue = 16000000.5 + dSeconds;
+        oEpoch.vSatellites[0].vValues.push_back(oValue);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    std::ifstream oFile(OnlyFileIn(oHost.sDir), std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(sText.find("G L2X -0.25000"), std::string::npos);
+    EXPECT_NE(sText.find("16000000.500"), std::string::npos);
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A cycle-slip event without a time returned 0 and was written as a record without a time, which
+// the reader passes over (a cycle-slip record is data of its epoch); held for a file the host
+// named, it was then in no file read back. It is refused with 104 whether held or not.
+// Fuzz input: tests/data/fuzz/write_obs-held-event-in-other-file.bin
+TEST(FuzzRegressions, CycleSlipEventWithoutTimeIsRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().OpenFile("NAMED.24O"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(15.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

@@ -583,6 +583,9 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     // without it.
     if (!bTimed && !oEvent.oEpoch.IsUnset())
         return eRNX_W_DATA_INVALID;
+    // A cycle-slip record is read as data of its epoch: without a time the reader passes it over.
+    if (!bTimed && oEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS)
+        return eRNX_W_DATA_EPOCH_MISSING;
     // Without a time an event cannot start a file; until the header of the file is written it is
     // held and follows that header (written now, it would end up under the header). Held, it must
     // be able to reach a file: one that the host opened, since without a time none can be named,

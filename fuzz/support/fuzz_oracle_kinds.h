@@ -75,13 +75,18 @@ struct FuzzObsKind {
         const fuzzobs::CFilter oFates(e);
         std::vector<FuzzItem> v;
         for (size_t u = 0; u < e.vEpochs.size(); ++u)
-            if (fuzzobs::IsDataFlag(e.vEpochs[u].uFlag) && oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
+            if (fuzzobs::IsDataFlag(e.vEpochs[u].uFlag) && !IsSlipRecord(e.vEpochs[u]) &&
+                oFates.vEpochs[u] != fuzzobs::Fate::eDropped)
                 v.push_back({0, u, EpochKey(e.vEpochs[u]),
                              oFates.vEpochs[u] == fuzzobs::Fate::eEither || NothingToDeliver(oFilter, e.vEpochs[u])});
         // Events in the order given: the host's, and epochs given with an event flag, which the
         // writer writes as event lines.
         for (const fuzzobs::Step& r : e.vSteps) {
-            if (r.eKind == fuzzobs::Step::eEpoch && !fuzzobs::IsDataFlag(e.vEpochs[r.uIndex].uFlag)) {
+            if (r.eKind == fuzzobs::Step::eEpoch && IsSlipRecord(e.vEpochs[r.uIndex])) {
+                if (oFates.vEpochs[r.uIndex] != fuzzobs::Fate::eDropped)
+                    v.push_back({1, kEventEpoch + r.uIndex, EventKey(EventOf(e.vEpochs[r.uIndex])),
+                                 oFates.vEpochs[r.uIndex] == fuzzobs::Fate::eEither});
+            } else if (r.eKind == fuzzobs::Step::eEpoch && !fuzzobs::IsDataFlag(e.vEpochs[r.uIndex].uFlag)) {
                 const RNX_OBSEVENT oEvent = EventOf(e.vEpochs[r.uIndex]);
                 if (!Passed(oEvent))
                     v.push_back({1, kEventEpoch + r.uIndex, EventKey(oEvent), false});
@@ -125,6 +130,9 @@ struct FuzzObsKind {
         else
             o.AddEvent(e.vEvents[i.uIndex]);
     }
+    // An epoch of flag 7 is filtered as data but written as a cycle-slip record, which the reader
+    // delivers as an event.
+    static bool IsSlipRecord(const RNX_OBSEPOCH& r) { return r.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS; }
     // Items of list 1 from this index on are epochs given with an event flag.
     static constexpr size_t kEventEpoch = size_t(1) << 40;
     static RNX_OBSEVENT EventOf(const RNX_OBSEPOCH& r)

@@ -427,13 +427,40 @@ inline int ValueDecimals(const CExpectedObs& roExpected, uint32_t uSystem, const
 }
 
 
+using PhaseShiftList = std::vector<std::pair<RNX_PHASESHIFT, double>>;
+
+// The shift the reader takes off a phase of the satellite: the entry naming the satellite, else the
+// one for all satellites of the system; 0.0 for none or a blank one.
+inline double ReaderPhaseShift(const PhaseShiftList& rvShifts, uint32_t uSystem, uint32_t uSatellite,
+                               const RNX_OBSCODE& roCode)
+{
+    const double* pAll = nullptr;
+    for (const auto& roShift : rvShifts) {
+        if (roShift.first.uSystem != uSystem || roShift.first.oCode != roCode || std::isnan(roShift.second))
+            continue;
+        if (roShift.first.vSatellites.empty()) {
+            pAll = pAll == nullptr ? &roShift.second : pAll;
+            continue;
+        }
+        for (uint8_t u : roShift.first.vSatellites)
+            if (u == uSatellite % 100 || u == uSatellite)
+                return roShift.second;
+    }
+    return pAll != nullptr ? *pAll : 0.0;
+}
+
+// pReaderShifts: the read header's phase shifts when the reader corrects phases that the host gave
+// as not corrected (the file keeps them as given).
 inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
                                     const RNX_SATOBS& roGiven, const RNX_SATOBS* pRead, uint32_t uOptions,
-                                    bool bIndicatorsForAll)
+                                    bool bIndicatorsForAll, const PhaseShiftList* pReaderShifts = nullptr)
 {
     RNX_SATOBS oWritten = roGiven;
-    for (RNX_OBSVALUE& roValue : oWritten.vValues)
+    for (RNX_OBSVALUE& roValue : oWritten.vValues) {
         roValue = AsWritten(roValue, bIndicatorsForAll);
+        if (pReaderShifts != nullptr && roValue.oCode.uType == eRNX_OBSTYPE_L && !std::isnan(roValue.dValue))
+            roValue.dValue -= ReaderPhaseShift(*pReaderShifts, oWritten.uSystem, oWritten.uSatellite, roValue.oCode);
+    }
     const std::string sWhere = rsEpoch + " " + SatelliteText(oWritten.uSystem, oWritten.uSatellite);
     // Values come back in the order of the declared columns, whatever order the host gave them
     // in: a code given twice pairs with its occurrences read, in order.
@@ -488,15 +515,25 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
 }
 
 inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
-                                const RNX_OBSEPOCH& roRead, bool bIndicatorsForAll)
+                                const RNX_OBSEPOCH& roRead, bool bIndicatorsForAll,
+                                const PhaseShiftList* pReadShifts = nullptr)
 {
+    const uint32_t uNotCorrected = eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED;
+    const PhaseShiftList* pReaderShifts =
+        pReadShifts != nullptr && (roWritten.uBits & uNotCorrected) == uNotCorrected &&
+                (roExpected.uReaderOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0
+            ? pReadShifts
+            : nullptr;
     const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
     if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
         return sEpoch + " missing (read " + TimeText(roRead.oEpoch, 7) + ", time system " +
                std::to_string(roRead.oEpoch.uTimeSystem) + " in its place)";
     if (roWritten.uFlag != roRead.uFlag)
         return sEpoch + ": flag written " + std::to_string(roWritten.uFlag) + " read " + std::to_string(roRead.uFlag);
-    if (!SameFixed(roWritten.dRcvClockOffset, roRead.dRcvClockOffset, 12))
+    // A NaN (or infinite) offset is "none given", as a NaN value is an empty cell: the field stays blank
+    // and the reader delivers 0.0 with no offset bit.
+    const double dOffset = std::isfinite(roWritten.dRcvClockOffset) ? roWritten.dRcvClockOffset : 0.0;
+    if (!SameFixed(dOffset, roRead.dRcvClockOffset, 12))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
     for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
@@ -514,7 +551,8 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                 pRead == nullptr && uOccurrence-- == 0)
                 pRead = &roBack;
         const std::string sSatellite =
-            CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll);
+            CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll,
+                             pReaderShifts);
         if (!sSatellite.empty())
             return sSatellite;
     }
@@ -782,7 +820,8 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
                            std::to_string(oRead.vEpochs.size()) + " epochs read of " +
                            std::to_string(roExpected.vEpochs.size()) + " written)");
         const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
-        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll)).empty())
+        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
+                                                  &oRead.vPhaseShifts)).empty())
             return Differs(s);
     }
     if (uRead < oRead.vEpochs.size())
