@@ -1780,3 +1780,35 @@ TEST(FuzzRegressions, NavMessageRefusedByTheMixedFileIsInNoFile)
     }
     EXPECT_EQ(uFiles, 2u);
 }
+
+// SYS / PHASE SHIFT(S) lines the reader refuses were accepted: a code without its type letter, and a
+// satellite list for a code whose whole-system line was given before. Both are refused (106) and
+// the file reads back with the shifts that were taken. Fuzz inputs:
+// tests/data/fuzz/write_obs-phase-shifts-line-refused.bin, copy_obs-phase-shift-line-refused.bin
+TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oNoType;
+    oNoType.uSystem = eRNX_SYS_GPS;
+    oNoType.oCode = MakeCode("L1C");
+    oNoType.oCode.uType = 0;
+    EXPECT_EQ(oHost.In().SetPhaseShift(oNoType, 0.25), eRNX_W_DATA_INVALID);
+    RNX_PHASESHIFT oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    oWhole.oCode = MakeCode("L1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oWhole, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
+    RNX_PHASESHIFT oListed = oWhole;
+    oListed.vSatellites = {1, 2};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oListed, -0.25), eRNX_W_DATA_INVALID);
+    RNX_PHASESHIFT oTwice;
+    oTwice.uSystem = eRNX_SYS_GPS;
+    oTwice.oCode = MakeCode("L1X");
+    oTwice.vSatellites = {3, 3};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oTwice, 0.5), eRNX_W_DATA_INVALID);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

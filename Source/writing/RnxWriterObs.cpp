@@ -721,6 +721,12 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
         if (!RnxIsSatelliteInRange(uSystem, uSatellite))
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
+    // A reader takes a code only with its type and band (and attribute from 3.02 on), or none at all.
+    const RNX_OBSCODE& roCode = roPhaseShift.oCode;
+    const bool bAllCodes = roCode.uType == 0 && roCode.uBand == 0 && roCode.uAttribute == 0;
+    if (!bAllCodes && (roCode.uType == 0 || roCode.uBand == 0 ||
+                       (roCode.uAttribute == 0 && uVersionCode >= eRNX_VERSION_302)))
+        return eRNX_W_DATA_INVALID;
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;
     const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);
@@ -729,6 +735,19 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     RNX_OBSKEY oKey;
     oKey.iSystem = static_cast<int32_t>(uSystem);
     oKey.oCode = roPhaseShift.oCode;
+    // A reader refuses a satellite that a line of the same code already gave a shift, the whole system
+    // included: refuse it before anything is stored.
+    if (!roPhaseShift.vSatellites.empty() && mPhaseShifts.count(oKey) != 0)
+        return eRNX_W_DATA_INVALID;
+    const std::vector<uint8_t>& rvSatellites = roPhaseShift.vSatellites;
+    for (size_t uIndex = 0; uIndex < rvSatellites.size(); ++uIndex) {
+        RNX_OBSKEY oSatelliteKey = oKey;
+        oSatelliteKey.uSatellite = rvSatellites[uIndex];
+        if (mPhaseShifts.count(oSatelliteKey) != 0 ||
+            std::find(rvSatellites.begin(), rvSatellites.begin() + static_cast<std::ptrdiff_t>(uIndex),
+                      rvSatellites[uIndex]) != rvSatellites.begin() + static_cast<std::ptrdiff_t>(uIndex))
+            return eRNX_W_DATA_INVALID;
+    }
     if (roPhaseShift.vSatellites.empty()) {
         mPhaseShifts[oKey] = rdCorrection;
         if (roPhaseShift.oCode.uType != 0 && roPhaseShift.oCode.uBand != 0 && !RnxIsNaN(rdCorrection)) {

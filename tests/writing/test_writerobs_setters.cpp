@@ -452,7 +452,9 @@ TEST(WriterObsSetters, PhaseShiftSpreadAndRepeats)
     EXPECT_EQ(pInput->SetPhaseShift(oShift, kNaN), eRNX_S_OK);
     oShift.oCode = Code("L1C");
     oShift.vSatellites = {2, 4, 2};
-    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_HEADER_DATA_UNKNOWN);   // 2 and 4 stay
+    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_DATA_INVALID);   // a repeat: nothing is kept
+    oShift.vSatellites = {2, 4};
+    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_S_OK);
     oShift.uSystem = eRNX_SYS_MIXED;
     oShift.vSatellites.clear();
     EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_HEADER_DATA_UNKNOWN);
