@@ -1812,3 +1812,31 @@ TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A SYS / SCALE FACTOR given after the header rewrote every factor of its system, so a code got a
+// second factor and the reader refused the line (101). Now the line holds the new factor alone, and
+// a factor for a code that has one, or that the system did not declare, is refused (106).
+// Fuzz input: tests/data/fuzz/write_obs-scale-factor-line-refused.bin
+TEST(FuzzRegressions, ScaleFactorAfterTheHeaderIsWrittenOnceForEachCode)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    RNX_SCALEFACTOR oPhase;
+    oPhase.uSystem = eRNX_SYS_GPS;
+    oPhase.vCodes = MakeCodes({"L1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetScaleFactor(oWhole, 100), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oUndeclared = oPhase;
+    oUndeclared.vCodes = MakeCodes({"L2W"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oUndeclared, 10), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oCode = oPhase;
+    oCode.vCodes = MakeCodes({"C1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oCode, 100), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
