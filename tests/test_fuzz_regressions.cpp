@@ -1840,3 +1840,19 @@ TEST(FuzzRegressions, ScaleFactorAfterTheHeaderIsWrittenOnceForEachCode)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// A marker type outside the table gives no MARKER TYPE line but made APPROX POSITION XYZ optional, so
+// its suppression was taken and the reader refused the file (5). The position stays in the header
+// unless a MARKER TYPE line names a moving marker.
+// Fuzz input: tests/data/fuzz/write_obs-approx-position-missing.bin
+TEST(FuzzRegressions, ApproxPositionStaysWithoutAMovingMarkerLine)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerType(200, ""), eRNX_W_HEADER_DATA_UNKNOWN);
+    oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}

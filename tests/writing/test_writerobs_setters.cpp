@@ -341,13 +341,13 @@ TEST(WriterObsSetters, SuppressionWhileTheMarkerTypeIsOutsideTheTable)
 {
     HostObsWriter oHost(Dir());
     SetStation(oHost.pInput);
-    // A type outside the table gives no line but still decides that the position may be left out.
+    // A type outside the table gives no line, so a reader asks for the position: it stays.
     EXPECT_EQ(oHost.pInput->SetMarkerType(14, ""), eRNX_W_HEADER_DATA_UNKNOWN);
     oHost.pInput->SetSuppressedLabels(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
     const std::vector<std::string> vLines = Written(oHost);
     EXPECT_TRUE(WithLabel(vLines, "MARKER TYPE").empty());
-    EXPECT_TRUE(WithLabel(vLines, "APPROX POSITION XYZ").empty());
+    EXPECT_EQ(WithLabel(vLines, "APPROX POSITION XYZ").size(), 1u);
 }
 
 struct ShiftCase {
