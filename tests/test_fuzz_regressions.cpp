@@ -1852,7 +1852,7 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
 
 // A SYS / PHASE SHIFT entry with a blank correction covers every satellite of its system and code
 // for the reader, which refuses (101) a later line naming one of them; the writer took that line.
-// It refuses it now, as it does after an entry with a correction. An entry given again replaces
+// It refuses it now (106), as it does after an entry with a correction. An entry given again replaces
 // the first in the header.
 // Fuzz input: tests/data/fuzz/copy_obs-phase-shift-of-shifted-satellite.bin
 TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
@@ -1874,7 +1874,7 @@ TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
     EXPECT_EQ(r.WriteEpochCopy(oFirst), eRNX_S_OK);
     RNX_PHASESHIFT oOne = oShift;
     oOne.vSatellites = {7, 9};
-    EXPECT_EQ(r.SetPhaseShift(oOne, 0.0), eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(r.SetPhaseShift(oOne, 0.0), eRNX_W_DATA_INVALID);
     RNX_OBSEPOCH oSecond = GpsEpochOf(30.0, {{ValueOf("C1C", 21995805.906)}});
     oSecond.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
     EXPECT_EQ(r.WriteEpochCopy(oSecond), eRNX_S_OK);
@@ -1939,6 +1939,82 @@ TEST(FuzzRegressions, CycleSlipEventWithoutTimeIsRefused)
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(15.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// SYS / PHASE SHIFT(S) lines the reader refuses were accepted: a code without its type letter, and a
+// satellite list for a code whose whole-system line was given before. Both are refused (106) and
+// the file reads back with the shifts that were taken. Fuzz inputs:
+// tests/data/fuzz/write_obs-phase-shifts-line-refused.bin, copy_obs-phase-shift-line-refused.bin
+TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oNoType;
+    oNoType.uSystem = eRNX_SYS_GPS;
+    oNoType.oCode = MakeCode("L1C");
+    oNoType.oCode.uType = 0;
+    EXPECT_EQ(oHost.In().SetPhaseShift(oNoType, 0.25), eRNX_W_DATA_INVALID);
+    RNX_PHASESHIFT oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    oWhole.oCode = MakeCode("L1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oWhole, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
+    RNX_PHASESHIFT oListed = oWhole;
+    oListed.vSatellites = {1, 2};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oListed, -0.25), eRNX_W_DATA_INVALID);
+    RNX_PHASESHIFT oTwice;
+    oTwice.uSystem = eRNX_SYS_GPS;
+    oTwice.oCode = MakeCode("L1X");
+    oTwice.vSatellites = {3, 3};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oTwice, 0.5), eRNX_W_DATA_INVALID);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A SYS / SCALE FACTOR given after the header rewrote every factor of its system, so a code got a
+// second factor and the reader refused the line (101). Now the line holds the new factor alone, and
+// a factor for a code that has one, or that the system did not declare, is refused (106).
+// Fuzz input: tests/data/fuzz/write_obs-scale-factor-line-refused.bin
+TEST(FuzzRegressions, ScaleFactorAfterTheHeaderIsWrittenOnceForEachCode)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    RNX_SCALEFACTOR oPhase;
+    oPhase.uSystem = eRNX_SYS_GPS;
+    oPhase.vCodes = MakeCodes({"L1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetScaleFactor(oWhole, 100), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oUndeclared = oPhase;
+    oUndeclared.vCodes = MakeCodes({"L2W"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oUndeclared, 10), eRNX_W_DATA_INVALID);
+    RNX_SCALEFACTOR oCode = oPhase;
+    oCode.vCodes = MakeCodes({"C1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oCode, 100), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A marker type outside the table gives no MARKER TYPE line but made APPROX POSITION XYZ optional, so
+// its suppression was taken and the reader refused the file (5). The position stays in the header
+// unless a MARKER TYPE line names a moving marker.
+// Fuzz input: tests/data/fuzz/write_obs-approx-position-missing.bin
+TEST(FuzzRegressions, ApproxPositionStaysWithoutAMovingMarkerLine)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerType(200, ""), eRNX_W_HEADER_DATA_UNKNOWN);
+    oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);

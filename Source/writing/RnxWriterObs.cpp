@@ -691,6 +691,8 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
         if (!RnxIsObsCodeKnown(roCode))
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
+    if (IsScaleFactorRefused(roScaleFactor))
+        return eRNX_W_DATA_INVALID;
     RNX_OBSKEY oKey;
     oKey.iSystem = static_cast<int32_t>(uSystem);
     if (roScaleFactor.vCodes.empty()) {
@@ -705,11 +707,41 @@ eRNX_ERROR CRnxWriterObs::SetScaleFactor(const RNX_SCALEFACTOR& roScaleFactor, c
     if (!IsHeaderWritten())
         return eRNX_S_OK;
     ResolveScaleFactors();
+    // Only this factor's line: a reader refuses a code given a factor twice in a file.
     std::string sText;
-    uint16_t uLines = 0;
-    if (WriteSysScaleFactors(sText, uLines, mResolvedScaleFactors, uSystem) == eRNX_S_OK && !sText.empty())
-        return SetHeaderLine(sText, eLABEL_SYS_SCALE_FACTOR, pLineWriter, uLines);
+    if (WriteSysScaleFactor(sText, roScaleFactor, ruFactor) == eRNX_S_OK && !sText.empty())
+        return SetHeaderLine(sText, eLABEL_SYS_SCALE_FACTOR, pLineWriter,
+                             static_cast<uint16_t>(RnxCountLineFeeds(sText)));
     return eRNX_S_OK;
+}
+
+// Once the header is written a factor is a line of its own: a reader takes it for each code of a
+// system once in a file, and only for codes the system declared.
+bool CRnxWriterObs::IsScaleFactorRefused(const RNX_SCALEFACTOR& roScaleFactor) const
+{
+    if (!IsHeaderWritten())
+        return false;
+    if (roScaleFactor.uSystem == eRNX_SYS_NONE)
+        return true;
+    const std::vector<RNX_OBSCODE>& rvCodes = roScaleFactor.vCodes;
+    const RNX_SYSOBSTYPES* pDeclared = nullptr;
+    for (const RNX_SYSOBSTYPES& roEntry : vObsTypes)
+        if (roEntry.uSystem == roScaleFactor.uSystem)
+            pDeclared = &roEntry;
+    for (size_t uIndex = 0; uIndex < rvCodes.size(); ++uIndex) {
+        const auto itCode = rvCodes.begin() + static_cast<std::ptrdiff_t>(uIndex);
+        if (std::find(rvCodes.begin(), itCode, *itCode) != itCode || pDeclared == nullptr ||
+            std::find(pDeclared->vCodes.begin(), pDeclared->vCodes.end(), *itCode) == pDeclared->vCodes.end())
+            return true;
+    }
+    for (const auto& roEntry : mResolvedScaleFactors) {
+        if (static_cast<uint32_t>(roEntry.first.iSystem) != roScaleFactor.uSystem)
+            continue;
+        if (rvCodes.empty() || roEntry.first.oCode == RNX_OBSCODE() ||
+            std::find(rvCodes.begin(), rvCodes.end(), roEntry.first.oCode) != rvCodes.end())
+            return true;
+    }
+    return false;
 }
 
 eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, const double& rdCorrection)
@@ -725,6 +757,12 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
         if (!RnxIsSatelliteInRange(uSystem, uSatellite))
             return eRNX_W_HEADER_DATA_UNKNOWN;
     }
+    // A reader takes a code only with its type and band (and attribute from 3.02 on), or none at all.
+    const RNX_OBSCODE& roCode = roPhaseShift.oCode;
+    const bool bAllCodes = roCode.uType == 0 && roCode.uBand == 0 && roCode.uAttribute == 0;
+    if (!bAllCodes && (roCode.uType == 0 || roCode.uBand == 0 ||
+                       (roCode.uAttribute == 0 && uVersionCode >= eRNX_VERSION_302)))
+        return eRNX_W_DATA_INVALID;
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;
     const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);
@@ -733,6 +771,19 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     RNX_OBSKEY oKey;
     oKey.iSystem = static_cast<int32_t>(uSystem);
     oKey.oCode = roPhaseShift.oCode;
+    // A reader refuses a satellite that a line of the same code already gave a shift, the whole system
+    // included: refuse it before anything is stored.
+    if (!roPhaseShift.vSatellites.empty() && mPhaseShifts.count(oKey) != 0)
+        return eRNX_W_DATA_INVALID;
+    const std::vector<uint8_t>& rvSatellites = roPhaseShift.vSatellites;
+    for (size_t uIndex = 0; uIndex < rvSatellites.size(); ++uIndex) {
+        RNX_OBSKEY oSatelliteKey = oKey;
+        oSatelliteKey.uSatellite = rvSatellites[uIndex];
+        if (mPhaseShifts.count(oSatelliteKey) != 0 ||
+            std::find(rvSatellites.begin(), rvSatellites.begin() + static_cast<std::ptrdiff_t>(uIndex),
+                      rvSatellites[uIndex]) != rvSatellites.begin() + static_cast<std::ptrdiff_t>(uIndex))
+            return eRNX_W_DATA_INVALID;
+    }
     if (roPhaseShift.vSatellites.empty()) {
         mPhaseShifts[oKey] = rdCorrection;
         // A blank correction too covers every satellite for the reader, which then refuses the

@@ -110,6 +110,7 @@ public:
     // due time; one earlier than the last written goes back in time and is due.
     bool IsEpochDue(const RNX_DATETIME& roTime) const;
     void UpdateEpochFlagState(const uint32_t& ruFlag);
+    bool IsScaleFactorRefused(const RNX_SCALEFACTOR& roScaleFactor) const;
     void ResolveScaleFactors();
     void InitDefaultPhaseShifts();
     void PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts);

@@ -810,6 +810,15 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         oEquator.dC1 = 6378000.0;
         SetApproxPosition(oEquator);
     }
+    // A reader asks for APPROX POSITION XYZ unless a MARKER TYPE line names a marker that moves: a
+    // type that gives no line, or a line left out, keeps the position in, whatever was suppressed.
+    const char* pMarkerText = RnxTableEntry(RnxMarkerTypeTexts, uMarkerType);
+    const bool bMovingMarkerLine = uMarkerType >= eRNX_MARKER_SPACEBORNE && pMarkerText != nullptr &&
+                                   setLabelsPresent.count(eLABEL_MARKER_TYPE) != 0 &&
+                                   !IsLabelSuppressed(eLABEL_MARKER_TYPE) &&
+                                   (oHeader.sMarkerTypeText.empty() || oHeader.sMarkerTypeText == pMarkerText);
+    if (!bMovingMarkerLine)
+        uSuppressedLabels &= ~(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
 
     if (!IsFileUsable()) {
         std::string sName;

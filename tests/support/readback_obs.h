@@ -85,7 +85,19 @@ public:
         asAntenna[1] = t;
     }
     void SetApproxPosition(const RNX_APPROXPOSITION& r) { bPosition = true; oPosition = r; }
-    void SetAntennaDelta(const RNX_ANTENNADELTA& r) { bDelta = true; oDelta = r; }
+    // Kinds 1, 2 and 5 give the X/Y/Z line, any other the H/E/N line: a header may carry both.
+    void SetAntennaDelta(const RNX_ANTENNADELTA& r)
+    {
+        bDelta = true;
+        oDelta = r;
+        if (r.uKind == 1 || r.uKind == 2 || r.uKind == 5) {
+            bDeltaXyz = true;
+            oDeltaXyz = r;
+        } else {
+            bDeltaHen = true;
+            oDeltaHen = r;
+        }
+    }
     void AddAntennaPhaseCenter(const RNX_ANTPHASECENTER& r)
     {
         for (RNX_ANTPHASECENTER& roOld : vPhaseCenters)
@@ -189,7 +201,9 @@ public:
     bool bPosition = false, bDelta = false, bBoresight = false, bZeroAzimuth = false, bZeroXyz = false,
          bCenterOfMass = false;
     RNX_APPROXPOSITION oPosition;
-    RNX_ANTENNADELTA oDelta;
+    RNX_ANTENNADELTA oDelta;   // the last one given, of either kind
+    bool bDeltaXyz = false, bDeltaHen = false;
+    RNX_ANTENNADELTA oDeltaXyz, oDeltaHen;
     std::vector<RNX_ANTPHASECENTER> vPhaseCenters;
     RNX_ANTENNAXYZ oBoresight, oZeroXyz, oCenterOfMass;
     double dZeroAzimuth = 0.0;
@@ -244,7 +258,14 @@ public:
         return Keep(bAntenna, asAntenna[0], n);
     }
     eRNX_READSTATUS OnApproxPosition(const RNX_APPROXPOSITION& r) override { return Keep(bPosition, oPosition, r); }
-    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override { return Keep(bDelta, oDelta, r); }
+    eRNX_READSTATUS OnAntennaDelta(const RNX_ANTENNADELTA& r) override
+    {
+        if (r.uKind == eRNX_COORD_DELTA_XYZ)
+            Keep(bDeltaXyz, oDeltaXyz, r);
+        else
+            Keep(bDeltaHen, oDeltaHen, r);
+        return Keep(bDelta, oDelta, r);
+    }
     eRNX_READSTATUS OnAntennaPhaseCenter(const RNX_ANTPHASECENTER& r) override
     {
         vPhaseCenters.push_back(r);
@@ -300,7 +321,9 @@ public:
     std::string sMarkerName, sMarkerNumber, sObserver, sAgency, asReceiver[3], asAntenna[2];
     uint32_t uMarkerType = 0;
     RNX_APPROXPOSITION oPosition;
-    RNX_ANTENNADELTA oDelta;
+    RNX_ANTENNADELTA oDelta;   // the last one read, of either kind
+    bool bDeltaXyz = false, bDeltaHen = false;
+    RNX_ANTENNADELTA oDeltaXyz, oDeltaHen;
     std::vector<RNX_ANTPHASECENTER> vPhaseCenters;
     RNX_ANTENNAXYZ oBoresight, oZeroXyz, oCenterOfMass;
     double dZeroAzimuth = 0.0, dInterval = 0.0;
@@ -647,15 +670,19 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                  .empty())
             return s;
     }
-    if (e.bDelta) {
+    // Each kind given is its own line.
+    for (const bool bXyz : {true, false}) {
+        if (!(bXyz ? e.bDeltaXyz : e.bDeltaHen))
+            continue;
+        const RNX_ANTENNADELTA& roWritten = bXyz ? e.oDeltaXyz : e.oDeltaHen;
+        const char* pWhat = bXyz ? "ANTENNA: DELTA X/Y/Z" : "ANTENNA: DELTA H/E/N";
         if (!r.bDelta)
             return "ANTENNA: DELTA missing";
-        const bool bXyz = e.oDelta.uKind == 1 || e.oDelta.uKind == 2 || e.oDelta.uKind == 5;
-        if ((r.oDelta.uKind == eRNX_COORD_DELTA_XYZ) != bXyz)
+        if (!(bXyz ? r.bDeltaXyz : r.bDeltaHen))
             return std::string("ANTENNA: DELTA written as ") + (bXyz ? "X/Y/Z" : "H/E/N") + " read kind " +
                    std::to_string(r.oDelta.uKind);
-        if (!(s = Three("ANTENNA: DELTA", 4, e.oDelta.dC1, e.oDelta.dC2, e.oDelta.dC3, r.oDelta.dC1, r.oDelta.dC2,
-                        r.oDelta.dC3))
+        const RNX_ANTENNADELTA& roRead = bXyz ? r.oDeltaXyz : r.oDeltaHen;
+        if (!(s = Three(pWhat, 4, roWritten.dC1, roWritten.dC2, roWritten.dC3, roRead.dC1, roRead.dC2, roRead.dC3))
                  .empty())
             return s;
     }

@@ -341,13 +341,13 @@ TEST(WriterObsSetters, SuppressionWhileTheMarkerTypeIsOutsideTheTable)
 {
     HostObsWriter oHost(Dir());
     SetStation(oHost.pInput);
-    // A type outside the table gives no line but still decides that the position may be left out.
+    // A type outside the table gives no line, so a reader asks for the position: it stays.
     EXPECT_EQ(oHost.pInput->SetMarkerType(14, ""), eRNX_W_HEADER_DATA_UNKNOWN);
     oHost.pInput->SetSuppressedLabels(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
     const std::vector<std::string> vLines = Written(oHost);
     EXPECT_TRUE(WithLabel(vLines, "MARKER TYPE").empty());
-    EXPECT_TRUE(WithLabel(vLines, "APPROX POSITION XYZ").empty());
+    EXPECT_EQ(WithLabel(vLines, "APPROX POSITION XYZ").size(), 1u);
 }
 
 struct ShiftCase {
@@ -452,7 +452,9 @@ TEST(WriterObsSetters, PhaseShiftSpreadAndRepeats)
     EXPECT_EQ(pInput->SetPhaseShift(oShift, kNaN), eRNX_S_OK);
     oShift.oCode = Code("L1C");
     oShift.vSatellites = {2, 4, 2};
-    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_HEADER_DATA_UNKNOWN);   // 2 and 4 stay
+    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_DATA_INVALID);   // a repeat: nothing is kept
+    oShift.vSatellites = {2, 4};
+    EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_S_OK);
     oShift.uSystem = eRNX_SYS_MIXED;
     oShift.vSatellites.clear();
     EXPECT_EQ(pInput->SetPhaseShift(oShift, 0.5), eRNX_W_HEADER_DATA_UNKNOWN);
