@@ -202,6 +202,7 @@ struct FuzzNavKind {
     {
         Expected o = e;
         o.vMessages.clear();
+        o.SelectLeapSeconds(uFileSystem);
         if (!c.bSystemPerFile)
             return o;
         // A version given for one system is that system's file's (and the mixed one's); the others
@@ -220,12 +221,11 @@ struct FuzzNavKind {
         o.vTime.erase(std::remove_if(o.vTime.begin(), o.vTime.end(),
                                      [&](const RNX_TIMESYSCORR& r) { return TimeSystem(r.uType) != uFileSystem; }),
                       o.vTime.end());
-        // Which line such a file holds then depends on the order of the calls, which is not kept.
-        if (o.bLeapRecord && o.oLeap.uTimeSystem != 0 && o.oLeap.uTimeSystem != uFileSystem)
-            o.bLeap = false;
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.vMessages.push_back(e.vMessages[i.uIndex]); }
+    // A message goes to one file of its system's writer and one of the mixed writer.
+    static int Group(const ReadBack& r) { return r.oVersion.uSatSystem == eRNX_SYS_MIXED ? 1 : 0; }
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         return readback::navdetail::CompareMessage(e.vMessages[i.uIndex], r.vMessages[uRead],

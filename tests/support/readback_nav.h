@@ -24,6 +24,7 @@
 //   0 and not given: not given), the QZSS L2 P flag reads as set below 3.03.
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,16 +94,41 @@ public:
     }
     void SetLeapSeconds(const RNX_LEAPSECONDS& r)
     {
-        bLeap = bLeapRecord = true;
-        bLeapValueLast = false;
+        bLeap = true;
         oLeap = r;
+        mLeapBySystem[r.uTimeSystem] = r;
     }
-    // Replaces the line (before the header; after it, a rewrite in place).
-    void SetLeapSecondsValue(uint32_t u)
+    // Replaces the line (before the header; after it, a rewrite in place). The count is given for
+    // the files of one system (0: every file), as a record with nothing else.
+    void SetLeapSecondsValue(uint32_t u, uint32_t uSystem = 0)
     {
-        bLeap = bLeapValueLast = true;
-        bLeapRecord = false;
-        iLeapValue = static_cast<int32_t>(u);
+        RNX_LEAPSECONDS oValue = RnxLeapSecondsNotGiven();
+        oValue.uTimeSystem = uSystem;
+        oValue.uLineTimeSystem = 0;
+        oValue.iCurrent = static_cast<int32_t>(u);
+        SetLeapSeconds(oValue);
+    }
+    // The line a file of the system holds when the host gave leap seconds for several systems: its
+    // own system's, in a mixed file the first of GPS, GLONASS, Galileo, QZSS, IRNSS, BeiDou, else the
+    // one given for every file; none of them, no line.
+    void SelectLeapSeconds(uint32_t uFileSystem)
+    {
+        if (mLeapBySystem.empty())
+            return;
+        std::vector<uint32_t> vOrder{uFileSystem};
+        if (uFileSystem == eRNX_SYS_MIXED)
+            vOrder.insert(vOrder.end(), {eRNX_TIME_GPS, eRNX_TIME_GLO, eRNX_TIME_GAL, eRNX_TIME_QZS, eRNX_TIME_IRN,
+                                         eRNX_TIME_BDT});
+        vOrder.push_back(0);
+        bLeap = false;
+        for (uint32_t uSystem : vOrder) {
+            const auto it = mLeapBySystem.find(uSystem);
+            if (it == mLeapBySystem.end())
+                continue;
+            bLeap = true;
+            oLeap = it->second;
+            return;
+        }
     }
     void AddGpsMessage(const RNX_GPSEPHEMERIS& r) { Add(eRNX_SYS_GPS).oGps = r; }
     void AddQzssMessage(const RNX_GPSEPHEMERIS& r) { Add(eRNX_SYS_QZSS).oGps = r; }
@@ -113,9 +139,9 @@ public:
 
     std::vector<RNX_IONOCORR> vIono;
     std::vector<RNX_TIMESYSCORR> vTime;
-    bool bLeap = false, bLeapRecord = false, bLeapValueLast = false;
+    bool bLeap = false;
     RNX_LEAPSECONDS oLeap;
-    int32_t iLeapValue = 0;
+    std::map<uint32_t, RNX_LEAPSECONDS> mLeapBySystem;   // by the system given for, 0 = every file
     std::vector<NavMessage> vMessages;
 
 private:
@@ -454,8 +480,28 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
                    std::to_string(pRead->uSbasProvider) + " " + std::to_string(pRead->uSbasSatellite) + " " +
                    std::to_string(pRead->iUtcId);
     }
-    if (e.bLeap)
-        s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, e.bLeapValueLast, e.iLeapValue, r.vLeapCurrent, r.vLeap);
+    if (e.bLeap) {
+        // Values prepared for BeiDou stand on its base also where the line names no system, as the
+        // values of a BeiDou file before 3.03 do; before 3.03 a line names no system, GPS is its blank.
+        const auto OnGpsBase = [bMarks](RNX_LEAPSECONDS o) {
+            if (o.uLineTimeSystem == 0 && o.uTimeSystem == eRNX_TIME_BDT)
+                o.uLineTimeSystem = eRNX_TIME_BDT;
+            if (!bMarks && o.uLineTimeSystem == eRNX_TIME_GPS)
+                o.uLineTimeSystem = 0;
+            return LeapSecondsOnGpsBase(o);
+        };
+        std::vector<RNX_LEAPSECONDS> vRead;
+        for (const RNX_LEAPSECONDS& b : r.vLeap)
+            vRead.push_back(OnGpsBase(b));
+        // The count of a BeiDou file counts from BeiDou time.
+        const bool bBeidouBase = r.oVersion.uSatSystem == eRNX_SYS_BEIDOU &&
+                                 (r.vLeap.empty() || OnGpsBase(r.vLeap.back()).iCurrent != r.vLeap.back().iCurrent);
+        std::vector<int32_t> vCurrent = r.vLeapCurrent;
+        if (bBeidouBase)
+            for (int32_t& i : vCurrent)
+                i += 14;
+        s = CompareLeapSeconds(OnGpsBase(e.oLeap), true, false, 0, vCurrent, vRead);
+    }
     if (!s.empty())
         return s;
     return std::string();
@@ -569,7 +615,7 @@ public:
     }
     eRNX_ERROR SetLeapSecondsValue(const uint32_t& u, const uint32_t& s) override
     {
-        return Noted(oIn.SetLeapSecondsValue(u, s), [&] { oExpected.SetLeapSecondsValue(u); });
+        return Noted(oIn.SetLeapSecondsValue(u, s), [&] { oExpected.SetLeapSecondsValue(u, s); });
     }
     eRNX_ERROR WriteGpsEphemeris(const RNX_GPSEPHEMERIS& r) override
     {
