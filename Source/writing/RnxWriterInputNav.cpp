@@ -322,15 +322,23 @@ eRNX_ERROR CRnxWriterInputNav::Flush()
 
 eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
 {
-    // One path, one writer: the mixed writer, else the first system writer, else the template.
-    CRnxWriterNav* pOwner = apWriters[MixedIndex];
-    for (uint32_t b = 1; pOwner == nullptr && b < MixedIndex; ++b)
-        pOwner = apWriters[b];
-    if (pOwner == nullptr)
-        pOwner = apWriters[0];
-    eRNX_ERROR eResult = ForAll([&](CRnxWriterNav& roWriter) {
-        return &roWriter == pOwner ? eRNX_S_OK : roWriter.CloseFile();
-    });
+    // Every file is closed first, so that what its stream held is on disk before a path is chosen.
+    eRNX_ERROR eResult = ForAll([](CRnxWriterNav& roWriter) { return roWriter.CloseFile(); });
+    // One path, one writer: the mixed writer, else the first system writer, else the template. A
+    // path that one of them has written goes on with that one; another would begin it again.
+    const uint32_t auOrder[] = {MixedIndex, 1, 2, 3, 4, 5, 6, 7, 0};
+    CRnxWriterNav* pOwner = nullptr;
+    const std::string sName = RnxTrimmed(rsFileName);
+    for (uint32_t b : auOrder) {
+        CRnxWriterNav* pWriter = apWriters[b];
+        if (pWriter != nullptr && !sName.empty() && pWriter->HasWrittenTo(pWriter->BuildOutputPath(sName))) {
+            pOwner = pWriter;
+            break;
+        }
+    }
+    for (uint32_t b : auOrder)
+        if (pOwner == nullptr)
+            pOwner = apWriters[b];
     if (pOwner != nullptr)
         KeepFirstError(eResult, pOwner->OpenFile(rsFileName));
     return eResult;

@@ -200,6 +200,9 @@ void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
             mRegisteredFiles.erase(itRegistered);
         }
     }
+    // The path goes with the file: the writer that takes it over appends to it when it comes again.
+    if (setPathsCreated.count(oErrorInfo.sFileName) != 0)
+        roOther.setPathsCreated.insert(oErrorInfo.sFileName);
     roOther.bWriteErrorReported = bWriteErrorReported;
     roOther.pFile = pFile;
     roOther.pLineWriter = pLineWriter;
