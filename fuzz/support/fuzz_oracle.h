@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -285,6 +286,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     // record is written to several (a navigation message to its system's file and the mixed one).
     const std::vector<FuzzItem> vAccepted = TKind::Accepted(roAccepted, roCalls);
     std::vector<size_t> vLastFile(TKind::kLists, 0);
+    std::map<int, size_t> mLastOfGroup;
     const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
     std::string sMissing;
     for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
@@ -322,28 +324,28 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             sMissing += ")";
             continue;
         }
-        if (!TKind::kShared) {
-            // Files that begin alike (a period coming back, a named file and a default one): the one
-            // that goes on with the records accepted next, then the one the last record went to.
-            const auto Run = [&](size_t f) {
-                const File& roFile = *vFiles[f];
-                size_t uAt = roFile.vCursor[roItem.iList] + 1, uRun = 0;
-                for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
-                    if (vAccepted[uNext].iList != roItem.iList)
-                        continue;
-                    while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
-                        ++uAt;
-                    if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
-                        break;
-                    ++uRun;
+        // Files that begin alike (a period coming back, a named file and a default one): the one
+        // that goes on with the records accepted next, then the one the last record went to.
+        const auto Run = [&](size_t f) {
+            const File& roFile = *vFiles[f];
+            size_t uAt = roFile.vCursor[roItem.iList] + 1, uRun = 0;
+            for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
+                if (vAccepted[uNext].iList != roItem.iList)
+                    continue;
+                while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                     ++uAt;
-                }
-                return uRun;
-            };
+                if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
+                    break;
+                ++uRun;
+                ++uAt;
+            }
+            return uRun;
+        };
+        const auto Choose = [&](const std::vector<size_t>& vOf) {
             const size_t uLast = vLastFile[roItem.iList];
-            size_t uChosen = vCandidates[0], uBest = vCandidates.size() > 1 ? Run(vCandidates[0]) : 0;
-            for (size_t f : vCandidates) {
-                if (vCandidates.size() == 1)
+            size_t uChosen = vOf[0], uBest = vOf.size() > 1 ? Run(vOf[0]) : 0;
+            for (size_t f : vOf) {
+                if (vOf.size() == 1)
                     break;
                 const size_t uRun = Run(f);
                 if (uRun > uBest || (uRun == uBest && f == uLast)) {
@@ -351,7 +353,45 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     uBest = uRun;
                 }
             }
-            vCandidates.assign(1, uChosen);
+            return uChosen;
+        };
+        if constexpr (!TKind::kShared) {
+            vCandidates.assign(1, Choose(vCandidates));
+        } else {
+            // A record written to several files goes to one file of each group (its system's file
+            // and the mixed one), never to two files of one group. A writer goes on with its file;
+            // a new one is the next file that the records to come fill to its end (of several that
+            // records of one key fill alike, the shortest: the others follow it).
+            std::vector<size_t> vChosen;
+            std::vector<int> vGroups;
+            for (size_t f : vCandidates) {
+                const int iGroup = TKind::Group(vFiles[f]->oRead);
+                if (std::find(vGroups.begin(), vGroups.end(), iGroup) != vGroups.end())
+                    continue;
+                vGroups.push_back(iGroup);
+                std::vector<size_t> vOf, vFilled;
+                for (size_t g : vCandidates)
+                    if (TKind::Group(vFiles[g]->oRead) == iGroup) {
+                        vOf.push_back(g);
+                        const File& roFile = *vFiles[g];
+                        if (roFile.vCursor[roItem.iList] + 1 + Run(g) >= roFile.vItems.size())
+                            vFilled.push_back(g);
+                    }
+                const auto itLast = mLastOfGroup.find(iGroup);
+                size_t uChosen = 0;
+                if (itLast != mLastOfGroup.end() && std::find(vOf.begin(), vOf.end(), itLast->second) != vOf.end())
+                    uChosen = itLast->second;
+                else if (!vFilled.empty())
+                    uChosen = *std::min_element(vFilled.begin(), vFilled.end(), [&](size_t a, size_t b) {
+                        return vFiles[a]->vItems.size() - vFiles[a]->vCursor[roItem.iList] <
+                               vFiles[b]->vItems.size() - vFiles[b]->vCursor[roItem.iList];
+                    });
+                else
+                    uChosen = Choose(vOf);
+                mLastOfGroup[iGroup] = uChosen;
+                vChosen.push_back(uChosen);
+            }
+            vCandidates.swap(vChosen);
         }
         if (!TKind::kShared)
             vLastFile[roItem.iList] = vCandidates[0];
