@@ -97,6 +97,21 @@ CRnxWriterNav* CRnxWriterInputNav::GetNavWriter(const uint32_t& ruSystem)
         CRnxWriterNav* pClone = new CRnxWriterNav(*pTemplate, ruSystem, uVersionCode);
         pClone->SetListener(pErrorListener);
         apWriters[ruSystem] = pClone;
+        // The corrections and leap seconds of one system went to its own writer only: a mixed file
+        // begun later holds them too.
+        if (ruSystem == MixedIndex)
+            for (uint32_t b = 1; b < MixedIndex; ++b) {
+                const CRnxWriterNav* pSystem = apWriters[b];
+                if (pSystem == nullptr)
+                    continue;
+                for (const RNX_IONOCORR& roCorrection : pSystem->oNavFile.vIonoCorr)
+                    pClone->SetIonosphericCorr(roCorrection);
+                for (const RNX_TIMESYSCORR& roCorrection : pSystem->oNavFile.vTimeSysCorr)
+                    pClone->SetTimeSystemCorr(roCorrection);
+                for (const auto& roLeap : pSystem->mLeapSeconds)
+                    if (roLeap.first != 0)
+                        pClone->SetLeapSeconds(roLeap.second);
+            }
         // A file the host opened before any system writer existed belongs to the first one.
         if (ruSystem != 0 && pTemplate->HasOpenFile()) {
             bool bFirst = true;
