@@ -498,6 +498,18 @@ eRNX_ERROR CRnxWriterNav::PrepareMessage(uint32_t uSystem, uint32_t uRecordSyste
     return eResult;
 }
 
+bool CRnxWriterNav::BeginsFile(const RNX_DATETIME& roToc) const
+{
+    return !IsHeaderWritten() || (!oLastEpoch.IsUnset() && IsNewFilePeriod(roToc, oLastEpoch));
+}
+
+uint32_t CRnxWriterNav::HeaderVersionCode() const
+{
+    const RNX_RINEXVERSIONTYPE oVersion = AssembledVersionType(oNavFile.oVersionType, uFileSystem);
+    uint32_t uCode = uVersionCode;
+    return SelectVersionCode(oVersion.fVersion, eRNX_FILETYPE_NAV, uCode) ? uCode : uVersionCode;
+}
+
 eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult)
 {
     uBodyState = BodyDataRecord;

@@ -99,8 +99,20 @@ private:
         std::string sText;
         const uint32_t uFormatVersion = uVersionCode;
         eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
-        if (eFormat != eRNX_S_OK || bCheckOnly)
+        if (eFormat != eRNX_S_OK)
             return eFormat;
+        if (bCheckOnly) {
+            // A message that begins a file is written in the version of that file's header.
+            const uint32_t uHeaderVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode() : uVersionCode;
+            if (uHeaderVersion == uVersionCode)
+                return eRNX_S_OK;
+            if (uHeaderVersion < MinimumVersionCode(uMessageSystem))
+                return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+            uVersionCode = uHeaderVersion;
+            eFormat = (this->*pfnFormat)(sText, roRecord);
+            uVersionCode = uFormatVersion;
+            return eFormat;
+        }
         bool bSkip = false;
         const eRNX_ERROR eResult = PrepareMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, bSkip);
         if (bSkip)
@@ -119,6 +131,10 @@ private:
     // period and its header.
     eRNX_ERROR PrepareMessage(uint32_t uSystem, uint32_t uRecordSystem, uint8_t uSatellite, const RNX_DATETIME& roToc,
                               bool& rbSkip);
+    // The message opens a file or begins its header: no header is written yet, or a new period.
+    bool BeginsFile(const RNX_DATETIME& roToc) const;
+    // The version code the next header names.
+    uint32_t HeaderVersionCode() const;
     // Writes the formatted message into the file.
     eRNX_ERROR FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult);
     // Stores a header text before the header; afterwards the label joins the next header and the
