@@ -2019,3 +2019,224 @@ TEST(FuzzRegressions, ApproxPositionStaysWithoutAMovingMarkerLine)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+namespace {
+
+RNX_GLOEPHEMERIS GlonassMessage(uint8_t uSatellite, uint32_t uDay = 1)
+{
+    RNX_GLOEPHEMERIS o;
+    o.uSystem = eRNX_SYS_GLONASS;
+    o.uSatellite = uSatellite;
+    o.oToc = MakeEpoch(eRNX_TIME_UTC, 2022, 1, uDay, 0, 15, 0.0);
+    o.dClockBias = 1.5e-5;
+    o.dX = 12345.678;
+    o.iFrequencyNumber = -3;
+    return o;
+}
+
+RNX_GALEPHEMERIS GalileoMessage(uint8_t uSatellite)
+{
+    RNX_GALEPHEMERIS o;
+    o.uSystem = eRNX_SYS_GALILEO;
+    o.uSatellite = uSatellite;
+    o.oToc = MakeEpoch(eRNX_TIME_GAL, 2022, 1, 1, 0, 10, 0.0);
+    o.dClockBias = -2.5e-4;
+    o.dSqrtA = 5440.6;
+    o.uWeek = 2190;
+    return o;
+}
+
+// Every navigation file in the folder against what the recording input took, as the file of its
+// system holds it: that system's messages (a mixed file all) and the leap seconds picked for it.
+void ExpectNavFilesEqual(const std::string& rsDir, const readback::CExpectedNav& roTaken, size_t uFiles)
+{
+    size_t uSeen = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(rsDir)) {
+        if (roEntry.file_size() == 0)
+            continue;
+        const std::string sPath = roEntry.path().string();
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK) << sPath;
+        readback::CExpectedNav oExpected = roTaken;
+        oExpected.vMessages.clear();
+        for (const readback::NavMessage& roMessage : roTaken.vMessages)
+            if (oType.uSatSystem == eRNX_SYS_MIXED || roMessage.uSystem == oType.uSatSystem)
+                oExpected.vMessages.push_back(roMessage);
+        oExpected.SelectLeapSeconds(oType.uSatSystem);
+        const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+        ++uSeen;
+    }
+    EXPECT_EQ(uSeen, uFiles);
+}
+
+// The LEAP SECONDS line of the one file of the system in the folder; empty when it has none.
+std::string NavLeapLine(const std::string& rsDir, uint32_t uSystem)
+{
+    std::string sLine;
+    for (const auto& roEntry : std::filesystem::directory_iterator(rsDir)) {
+        RNX_RINEXVERSIONTYPE2 oType;
+        if (IdentifyFile(roEntry.path().string(), oType) != eRNX_S_OK || oType.uSatSystem != uSystem)
+            continue;
+        const std::string sText = ReadFile(roEntry.path().string());
+        const size_t uLabel = sText.find("LEAP SECONDS");
+        if (uLabel != std::string::npos && uLabel >= 60)
+            sLine = sText.substr(uLabel - 60, 60);
+    }
+    return sLine;
+}
+
+} // namespace
+
+// Leap seconds given for one system are in that system's file (and a mixed one), those given for
+// every file in the others: the read-back expected the last ones given in every file.
+// Fuzz input: tests/data/fuzz/write_nav-leap-of-one-system.bin
+TEST(FuzzRegressions, NavLeapSecondsGivenForOneSystemAreInItsFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    EXPECT_EQ(oIn.SetLeapSecondsValue(18, eRNX_TIME_GLO), eRNX_S_OK);
+    EXPECT_EQ(oIn.SetLeapSecondsValue(17, 0), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GLONASS).substr(0, 6), "    18");
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "    17");
+    ExpectNavFilesEqual(sDir, oTaken, 2);
+}
+
+// A count given for every file stands on the BeiDou base in a BeiDou file (18 on the GPS base is 4
+// there); before 3.03 the line does not say so, and the read-back compared the 4 with the 18.
+// Fuzz input: tests/data/fuzz/copy_nav-leap-beidou-base.bin
+TEST(FuzzRegressions, NavLeapSecondsOfABeidouFileStandOnItsBase)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_BEIDOU);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+    RNX_BDSEPHEMERIS oMessage;
+    oMessage.uSystem = eRNX_SYS_BEIDOU;
+    oMessage.uSatellite = 5;
+    oMessage.oToc = MakeEpoch(eRNX_TIME_BDT, 2021, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oIn.WriteBeidouEphemeris(oMessage), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     4");
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}
+
+// Before 3.03 the LEAP SECONDS line names no time system: a record whose line named GPS (read
+// from a file that had it) comes back blank, which is GPS there.
+// Fuzz input: tests/data/fuzz/copy_nav-leap-time-system-before-303.bin
+TEST(FuzzRegressions, NavLeapSecondsTimeSystemBefore303IsItsBlank)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap;
+    oLeap.uTimeSystem = eRNX_TIME_GPS;
+    oLeap.uLineTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 18;
+    oLeap.iFuture = 18;
+    oLeap.uWeek = 2185;
+    oLeap.uDay = 7;
+    EXPECT_EQ(oIn.SetLeapSeconds(oLeap), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oMessage = GpsMessage(1);
+    oMessage.uFitInterval = 4;
+    EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GPS), "    18    18  2185     7" + std::string(36, ' '));
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}
+
+// OpenFile gave a name to the first writer of the input; when that was another writer than the one
+// that had written the file, it began the file again and the messages in it were lost.
+// Fuzz input: tests/data/fuzz/write_nav-open-file-of-other-writer.bin
+TEST(FuzzRegressions, NavFileNamedAgainGoesOnWithTheWriterThatWroteIt)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
+    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(2)), eRNX_S_OK);
+    oIn.SetStationId("GPSS", eRNX_SYS_GPS);   // a GPS writer comes first from now on
+    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(3, 2)), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 3u);
+    const std::string sNamed = ReadFile(sDir + "/named.nav");
+    EXPECT_NE(sNamed.find("R02 2022 01 01"), std::string::npos);
+    EXPECT_NE(sNamed.find("R03 2022 01 02"), std::string::npos);
+}
+
+// A correction of one system went to that system's writer; a mixed writer the template made later
+// left it out of its header. Fuzz input: tests/data/fuzz/write_nav-mixed-writer-made-later.bin
+TEST(FuzzRegressions, NavMixedWriterMadeLaterHoldsTheCorrectionsGivenBefore)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GAL;
+    oIono.vCoefficients = {32.9, 0.0, 0.125};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oIn.SetLeapSecondsValue(18, eRNX_TIME_GAL), eRNX_S_OK);
+    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(4)), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFilesEqual(sDir, oTaken, 2);
+}
+
+// A GPS message that began a new mixed file was formatted for the check in the old file's 3.04 but
+// written in the 3.02 the host had set since, which refused it after the GPS file had taken it.
+// Fuzz input: tests/data/fuzz/write_nav-message-version-of-new-file.bin
+TEST(FuzzRegressions, NavMessageIsCheckedInTheVersionOfTheFileItBegins)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_MIXED));
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(1)), eRNX_S_OK);
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oRefused = GpsMessage(2);
+    oRefused.oToc = MakeEpoch(eRNX_TIME_GPS, 2022, 1, 2, 0, 0, 0.0);
+    oRefused.uFitInterval = 0;   // 3.02 cannot hold it
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oRefused), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oTaken = oRefused;
+    oTaken.uSatellite = 3;
+    oTaken.uFitInterval = 4;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oTaken), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 4u);   // each message taken in the GPS and the mixed file
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
+        EXPECT_EQ(ReadFile(roEntry.path().string()).find("G02 2022 01 02"), std::string::npos) << roEntry.path();
+}
+
+// Blanks at the end of a comment are not written; the read-back expected a COMMENT line of them
+// when they ran past the last 60 columns. Fuzz input: tests/data/fuzz/write_nav-comment-trailing-blanks.bin
+TEST(FuzzRegressions, NavCommentEndingInBlanksHasNoBlankLine)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GALILEO);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    EXPECT_EQ(oIn.AddComment(std::string(135, 'Z') + std::string(88, ' '), 0), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(1)), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+    const std::string sText = ReadFile(OnlyFileIn(sDir));
+    size_t uComments = 0;
+    for (size_t u = sText.find("COMMENT"); u != std::string::npos; u = sText.find("COMMENT", u + 1))
+        ++uComments;
+    EXPECT_EQ(uComments, 3u);
+}

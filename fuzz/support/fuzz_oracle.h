@@ -336,6 +336,10 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     ++uAt;
                 if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
                     break;
+                // Records of one key written to several files are told apart by their values.
+                if (TKind::kShared && !fuzzoracle::SameValues<TKind>(roAccepted, vAccepted[uNext], roFile.oRead,
+                                                                     roFile.vItems[uAt].uIndex))
+                    break;
                 ++uRun;
                 ++uAt;
             }
