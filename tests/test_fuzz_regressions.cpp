@@ -2240,3 +2240,40 @@ TEST(FuzzRegressions, NavCommentEndingInBlanksHasNoBlankLine)
         ++uComments;
     EXPECT_EQ(uComments, 3u);
 }
+
+// A writer cloned from the template counted the paths the template had opened as its own: a mixed
+// writer made later took a Galileo file named again, and the Galileo writer went on in a file of
+// its own. The path goes with the file the template hands over, to that writer alone.
+// Fuzz input: tests/data/fuzz/write_nav-template-path-in-a-clone.bin
+TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(6)), eRNX_S_OK);
+    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
+    RNX_GALEPHEMERIS oSecond = GalileoMessage(7);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(oSecond), eRNX_S_OK);
+    oHost.Release();
+    std::map<uint32_t, size_t> mFiles;   // by the system of the file
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(roEntry.path().string(), oType), eRNX_S_OK);
+        ++mFiles[oType.uSatSystem];
+    }
+    EXPECT_EQ(mFiles[eRNX_SYS_GALILEO], 1u);
+    EXPECT_EQ(mFiles[eRNX_SYS_MIXED], 1u);
+    const std::string sNamed = ReadFile(sDir + "/named.nav");
+    EXPECT_NE(sNamed.find("E06 2022 01 01"), std::string::npos);
+    EXPECT_NE(sNamed.find("E07 2022 01 01"), std::string::npos);
+    readback::CExpectedNav oMixed;
+    oMixed.AddGalileoMessage(oSecond);
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir))
+        if (roEntry.path().filename() != "named.nav") {
+            const readback::Result oResult = readback::CompareNav(roEntry.path().string(), oMixed);
+            EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
+        }
+}

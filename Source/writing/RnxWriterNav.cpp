@@ -55,8 +55,10 @@ CRnxWriterNav::CRnxWriterNav(const CRnxWriterNav& roTemplate, uint32_t uSystem, 
     if (!(oNavFile.oVersionType.fVersion > 0.0f))
         this->uVersionCode = uVersionCode;
     uFileType = eRNX_FILETYPE_NAV;
-    // The template's file is not this writer's.
+    // The template's file is not this writer's, nor are the paths it opened: the one the template
+    // hands over comes with its file.
     setLabelsPresent.erase(eLABEL_END_OF_HEADER);
+    setPathsCreated.clear();
     uBodyState = BodyEmpty;
 }
 
