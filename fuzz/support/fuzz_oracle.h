@@ -363,9 +363,8 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             vCandidates.assign(1, Choose(vCandidates));
         } else {
             // A record written to several files goes to one file of each group (its system's file
-            // and the mixed one), never to two files of one group. A writer goes on with its file;
-            // a new one is the next file that the records to come fill to its end (of several that
-            // records of one key fill alike, the shortest: the others follow it).
+            // and the mixed one), never to two files of one group: the file its writer went on
+            // with, else the one that goes on with the records accepted next.
             std::vector<size_t> vChosen;
             std::vector<int> vGroups;
             for (size_t f : vCandidates) {
@@ -373,25 +372,14 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 if (std::find(vGroups.begin(), vGroups.end(), iGroup) != vGroups.end())
                     continue;
                 vGroups.push_back(iGroup);
-                std::vector<size_t> vOf, vFilled;
+                std::vector<size_t> vOf;
                 for (size_t g : vCandidates)
-                    if (TKind::Group(vFiles[g]->oRead) == iGroup) {
+                    if (TKind::Group(vFiles[g]->oRead) == iGroup)
                         vOf.push_back(g);
-                        const File& roFile = *vFiles[g];
-                        if (roFile.vCursor[roItem.iList] + 1 + Run(g) >= roFile.vItems.size())
-                            vFilled.push_back(g);
-                    }
                 const auto itLast = mLastOfGroup.find(iGroup);
-                size_t uChosen = 0;
-                if (itLast != mLastOfGroup.end() && std::find(vOf.begin(), vOf.end(), itLast->second) != vOf.end())
-                    uChosen = itLast->second;
-                else if (!vFilled.empty())
-                    uChosen = *std::min_element(vFilled.begin(), vFilled.end(), [&](size_t a, size_t b) {
-                        return vFiles[a]->vItems.size() - vFiles[a]->vCursor[roItem.iList] <
-                               vFiles[b]->vItems.size() - vFiles[b]->vCursor[roItem.iList];
-                    });
-                else
-                    uChosen = Choose(vOf);
+                const bool bGoesOn =
+                    itLast != mLastOfGroup.end() && std::find(vOf.begin(), vOf.end(), itLast->second) != vOf.end();
+                const size_t uChosen = bGoesOn ? itLast->second : Choose(vOf);
                 mLastOfGroup[iGroup] = uChosen;
                 vChosen.push_back(uChosen);
             }
