@@ -15,8 +15,9 @@
 //   three coefficients from 3.03 on, so a fourth must be 0;
 // - TIME SYSTEM CORR: one line per type; a0 to 10 and a1 to 9 mantissa decimals, T and W, SBAS provider,
 //   satellite and UTC identifier exact;
-// - LEAP SECONDS: every field given, compared on the GPS base (a writer may move a record to the
-//   other base), a GPS time-system field kept; a count given alone as the latest line's count;
+// - LEAP SECONDS: the record given for the file's system, else for every file (SelectLeapSeconds);
+//   every field given, compared on the GPS base (a writer may move a record to the other base; a
+//   BeiDou file counts from BeiDou time), a GPS time-system field kept from 3.03 on;
 // - messages: every message in order, none more; time of clock to the whole second (carried);
 //   reals to 12 significant digits with NaN and 0.0 distinct, integers exact, accuracies as floats;
 //   the fields whose file form is narrower than the record: the GPS fit interval of 0 cannot be
