@@ -2181,3 +2181,37 @@ TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// From 3.04 the header names the phase shifts of the declared phase codes; with none declared it
+// held an empty SYS / PHASE SHIFT entry that wrote no line, so the writer said nothing while the
+// reader reported the label missing (102). The label now counts as missing for the writer too.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shift-without-phase-codes.bin
+TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_SYSOBSTYPES oCodeOnly;
+    oCodeOnly.uSystem = eRNX_SYS_GPS;
+    oCodeOnly.vCodes = MakeCodes({"C1C"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oCodeOnly), eRNX_S_OK);
+    for (const double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
+    bool bReported = false;
+    for (const ListenerCall& roReport : oHost.oListener.vReports)
+        bReported = bReported || (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING &&
+                                  roReport.uLabel == eLABEL_SYS_PHASE_SHIFT);
+    EXPECT_TRUE(bReported);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

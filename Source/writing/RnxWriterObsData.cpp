@@ -910,8 +910,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
     std::map<RNX_OBSKEY, double> mShifts;
     PreparePhaseShifts(mShifts);
-    if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK)
+    // No shifts to declare (no phase codes from 3.04): no line, and the label counts as missing.
+    if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK && !sText.empty())
         StoreHeaderText(sText, PhaseShiftLabel());
+    else
+        DropHeaderText(PhaseShiftLabel());
 
     // END OF HEADER is set just before the write, and the host hears of missing labels only
     // once the header is in the file, so that a setter called from a report lands behind it.
