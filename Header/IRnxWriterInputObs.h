@@ -77,7 +77,8 @@ public:
         (void)rsMarkerNumber;
         return RnxReturnNotImplemented();
     }
-    // ruMarkerType: eRNX_MARKERTYPE; rsText replaces the type's own text when not empty.
+    // ruMarkerType: eRNX_MARKERTYPE; rsText replaces the type's own text when not empty (it must name
+    // the type as a reader reads it back).
     virtual eRNX_ERROR SetMarkerType(const uint32_t& ruMarkerType, const std::string& rsText)     // 22
     {
         (void)ruMarkerType;
@@ -232,6 +233,7 @@ public:
     }
     virtual eRNX_ERROR Reserved48() { return RnxReturnNotImplemented(); }                          // 48
     // Takes over a whole station header; marker changes after the header go into an event record.
+    // A marker type or position the writer would refuse refuses the whole station, nothing written.
     virtual eRNX_ERROR SetStationHeader(const RNX_OBSHEADER& roHeader)                            // 49
     {
         (void)roHeader;

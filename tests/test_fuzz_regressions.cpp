@@ -2276,4 +2276,198 @@ TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
             const readback::Result oResult = readback::CompareNav(roEntry.path().string(), oMixed);
             EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
         }
+// A station header with an item the writer refused (a marker type its text does not name, one
+// outside the table, a position the line cannot hold) returned that code, yet its event and marker
+// lines were written, and before the header its marker name named the file. It is refused whole.
+// Fuzz inputs: tests/data/fuzz/write_obs-station-header-refused-whole.bin,
+// write_obs-station-header-unknown-marker-type.bin
+TEST(FuzzRegressions, StationHeaderWithARefusedItemIsRefusedWhole)
+{
+    RNX_OBSHEADER oNext;
+    oNext.sMarkerName = "NEXT";
+    oNext.uMarkerType = eRNX_MARKER_BALLISTIC;
+    oNext.sMarkerTypeText = "L#o";
+    RNX_OBSHEADER oUnknownType = oNext;
+    oUnknownType.uMarkerType = 200;
+    oUnknownType.sMarkerTypeText.clear();
+    RNX_OBSHEADER oNoPosition = oNext;
+    oNoPosition.uMarkerType = eRNX_MARKER_NONE;
+    oNoPosition.sMarkerTypeText.clear();
+    oNoPosition.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oNoPosition.oApproxPosition.dC1 = std::numeric_limits<double>::quiet_NaN();
+    for (const bool bAfterData : {false, true}) {
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        if (bAfterData) {
+            EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        }
+        EXPECT_EQ(oHost.In().SetStationHeader(oNext), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().SetStationHeader(oUnknownType), eRNX_W_HEADER_DATA_UNKNOWN);
+        EXPECT_EQ(oHost.In().SetStationHeader(oNoPosition), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        EXPECT_EQ(std::filesystem::path(sPath).filename().string(), "FUZZ0880.24O");
+        EXPECT_EQ(ReadFile(sPath).find("NEXT"), std::string::npos);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+    }
+}
+
+// MARKER TYPE was written with the host's text, which the reader takes as the type it names: a
+// text naming another type (or none) came back as that type, and a text of control characters as
+// a blank field (101). Such a type and text are refused (106).
+// Fuzz inputs: tests/data/fuzz/write_obs-marker-type-text.bin, write_obs-marker-type-blank.bin
+TEST(FuzzRegressions, MarkerTypeTextMustNameItsType)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_BALLISTIC, "DATAB"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NON_PHYSICAL, "NON"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_AIRBORNE, "airb"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NONE, "\x01\x02"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_GEODETIC, "SPACEBORNE"), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_WATER_CRAFT, ""), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// GLONASS SLOT / FRQ # with a pair outside the reader's ranges (R07 84) returned 0 with that pair
+// left out. A list with such a pair is refused whole (101) and the list taken later is the file's.
+// Fuzz input: tests/data/fuzz/write_obs-glonass-pair-refused.bin
+TEST(FuzzRegressions, GlonassListWithAPairOutOfRangeIsRefusedWhole)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    const auto Pair = [](uint8_t uSlot, int8_t iNumber) {
+        RNX_GLOSLOTFRQ o;
+        o.uSlot = uSlot;
+        o.iFrequencyNumber = iNumber;
+        return o;
+    };
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq({Pair(8, 0), Pair(7, 84)}), eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq({Pair(12, -65)}), eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq({Pair(1, 1), Pair(2, -4)}), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq({Pair(3, 5), Pair(25, 1)}), eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(ReadFile(OnlyFileIn(oHost.sDir)).find("R03"), std::string::npos);
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A phase-shift correction too wide for five decimals in its eight columns was written with fewer
+// (1330.630), which the reader refuses (101). It is refused (106), before and after the header.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shift-correction-width.bin
+TEST(FuzzRegressions, PhaseShiftCorrectionNeedsItsFiveDecimals)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    oShift.vSatellites = {2, 7};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 1330.63), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -12.5), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -0.25), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    RNX_PHASESHIFT oLater = oShift;
+    oLater.oCode = MakeCode("L2W");
+    oLater.vSatellites = {9};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oLater, -367.284), eRNX_W_DATA_INVALID);
+    oEpoch = GpsEpochAt(30.0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(ReadFile(OnlyFileIn(oHost.sDir)).find("367"), std::string::npos);
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// A first epoch without eRNX_EPOCH_PHASE_SHIFTS makes the writer declare corrections of 0 in place
+// of the host's shifts, and say so in its options (eRNX_WO_NO_PHASE_SHIFTS); the read-back
+// comparison expected the host's shifts all the same. It now follows the writer's options.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shifts-written-as-zero.bin
+TEST(FuzzRegressions, PhaseShiftsWrittenAsZeroFollowTheWriterOptions)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    uint32_t uOptions = 0;
+    oHost.In().GetOptions(uOptions);
+    EXPECT_NE(uOptions & eRNX_WO_NO_PHASE_SHIFTS, 0u);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = ReadFile(OnlyFileIn(oHost.sDir));
+    EXPECT_EQ(sText.find("0.25000"), std::string::npos);
+    EXPECT_NE(sText.find("G" + std::string(59, ' ') + "SYS / PHASE SHIFTS"), std::string::npos);
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// SYS / PHASE SHIFT suppressed while the version did not ask for it (3.01), then the version set to
+// 3.03: the header left it out without a word, and the reader reported it missing (102). The
+// writer now reports it missing too, so the host hears of it.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shift-label-suppressed.bin
+TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_SYS_PHASE_SHIFT);
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.03f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
+    bool bReported = false;
+    for (const ListenerCall& roReport : oHost.oListener.vReports)
+        bReported = bReported || (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING &&
+                                  roReport.uLabel == eLABEL_SYS_PHASE_SHIFT);
+    EXPECT_TRUE(bReported);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
+// From 3.04 the header names the phase shifts of the declared phase codes; with none declared it
+// held an empty SYS / PHASE SHIFT entry that wrote no line, so the writer said nothing while the
+// reader reported the label missing (102). The label now counts as missing for the writer too.
+// Fuzz input: tests/data/fuzz/write_obs-phase-shift-without-phase-codes.bin
+TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_SYSOBSTYPES oCodeOnly;
+    oCodeOnly.uSystem = eRNX_SYS_GPS;
+    oCodeOnly.vCodes = MakeCodes({"C1C"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oCodeOnly), eRNX_S_OK);
+    for (const double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
+    bool bReported = false;
+    for (const ListenerCall& roReport : oHost.oListener.vReports)
+        bReported = bReported || (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING &&
+                                  roReport.uLabel == eLABEL_SYS_PHASE_SHIFT);
+    EXPECT_TRUE(bReported);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
 }

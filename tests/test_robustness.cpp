@@ -983,7 +983,10 @@ std::vector<WriterCase> WriterCases()
              oHeader.vObsCounts.assign(10, oCount);
              p->SetStationHeader(oHeader);
              HostileEpochs(p);
+             // A marker type outside the table refuses the station whole; without one it is taken.
              oHeader.sMarkerName = "ROB3";
+             oHeader.uMarkerType = 0;
+             oHeader.sMarkerTypeText.clear();
              p->SetStationHeader(oHeader);
              HostileEpochs(p);
          }, true},

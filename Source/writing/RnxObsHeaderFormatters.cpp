@@ -319,10 +319,18 @@ eRNX_ERROR CRnxKeywordWriter::WriteSysPhaseShift(std::string& rsOut, double dCor
     sText.push_back(' ');
     obshdr::AppendCode(sText, roPhaseShift.oCode);
     sText.push_back(' ');
-    if (std::isnan(dCorrection))
+    // The reader takes the correction with its point in column 9 only: fewer decimals would not
+    // read back.
+    if (std::isnan(dCorrection)) {
         sText.append(8, ' ');
-    else if (!CRnxKeywordWriter::AppendFixedFitted(sText, dCorrection, 8, 5))
-        return eRNX_W_DATA_INVALID;
+    } else {
+        const size_t uStart = sText.size();
+        if (!std::isfinite(dCorrection))
+            return eRNX_W_DATA_INVALID;
+        CRnxKeywordWriter::AppendFixed(sText, dCorrection, 8, 5);
+        if (sText.size() - uStart != 8)
+            return eRNX_W_DATA_INVALID;
+    }
     if (rvSatellites.empty()) {
         sText.append(4, ' ');
     } else {

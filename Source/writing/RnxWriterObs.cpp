@@ -354,15 +354,38 @@ eRNX_ERROR CRnxWriterObs::SetMarkerNumber(const std::string& rsMarkerNumber)
     return SetHeaderLine(sLine, eLABEL_MARKER_NUMBER, pLineWriter, 1);
 }
 
+eRNX_ERROR CRnxWriterObs::MarkerTypeRefusal(uint32_t uMarkerType, const std::string& rsText)
+{
+    const char* pTypeText = RnxTableEntry(RnxMarkerTypeTexts, uMarkerType);
+    if (pTypeText == nullptr)
+        return eRNX_S_OK;
+    const std::string sText = RnxTrimmed(rsText);
+    // The field as the reader takes it back: no type and no text would be a blank line, which it
+    // refuses, and a text that names another type (or none) gives that type.
+    std::string sField;
+    AppendLeft(sField, sText.empty() ? std::string(pTypeText) : sText, 20, 20);
+    sField = RnxTrimmed(sField);
+    if (sField.empty() || RnxGetMarkerTypeFromText(sField) != uMarkerType)
+        return eRNX_W_DATA_INVALID;
+    return eRNX_S_OK;
+}
+
+bool CRnxWriterObs::IsPositionWritable(const RNX_APPROXPOSITION& roPosition)
+{
+    std::string sLine;
+    return IsCoordKindKnown(roPosition.uKind) &&
+           FormatThreeComponents(sLine, roPosition.dC1, roPosition.dC2, roPosition.dC3, eLABEL_APPROX_POSITION_XYZ);
+}
+
 eRNX_ERROR CRnxWriterObs::SetMarkerType(const uint32_t& ruMarkerType, const std::string& rsText)
 {
     // A type outside the table is kept (it decides whether APPROX POSITION XYZ is mandatory), but
     // gives no line.
     const std::string sText = RnxTrimmed(rsText);
     const char* pTypeText = RnxTableEntry(RnxMarkerTypeTexts, ruMarkerType);
-    // No type and no text would be a blank line, which the reader refuses.
-    if (pTypeText != nullptr && sText.empty() && *pTypeText == '\0')
-        return eRNX_W_DATA_INVALID;
+    const eRNX_ERROR eRefusal = MarkerTypeRefusal(ruMarkerType, sText);
+    if (eRefusal != eRNX_S_OK)
+        return eRefusal;
     uMarkerType = ruMarkerType;
     oHeader.uMarkerType = ruMarkerType;
     oHeader.sMarkerTypeText = sText;
@@ -809,21 +832,13 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
 
 eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& rvSlots)
 {
-    // Only pairs that a reader accepts are written; the others are reported one by one.
-    std::vector<RNX_GLOSLOTFRQ> vKept;
-    vKept.reserve(rvSlots.size());
+    // A pair that a reader refuses would not come back: the list is refused whole, nothing of it
+    // stored. An empty list is a table without entries.
     for (const RNX_GLOSLOTFRQ& roSlot : rvSlots) {
-        if (roSlot.uSlot >= 1 && roSlot.uSlot <= 24 && roSlot.iFrequencyNumber >= -7 && roSlot.iFrequencyNumber <= 13) {
-            vKept.push_back(roSlot);
-        } else {
-            RNX_ERRORINFO oInfo = oErrorInfo;
-            oInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
-            ReportMessage(oInfo, eRNX_W_HEADER_DATA_UNKNOWN);
-        }
+        if (roSlot.uSlot < 1 || roSlot.uSlot > 24 || roSlot.iFrequencyNumber < -7 || roSlot.iFrequencyNumber > 13)
+            return eRNX_W_HEADER_DATA_UNKNOWN;
     }
-    // A list of refused pairs only stores nothing; an empty list is a table without entries.
-    if (vKept.empty() && !rvSlots.empty())
-        return eRNX_W_HEADER_DATA_UNKNOWN;
+    const std::vector<RNX_GLOSLOTFRQ>& vKept = rvSlots;
     std::string sText;
     const eRNX_ERROR eFormat = WriteGlonassSlotFrq(sText, vKept);
     if (eFormat != eRNX_S_OK)

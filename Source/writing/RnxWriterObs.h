@@ -163,6 +163,10 @@ private:
     void DropHeaderText(eRNX_LABEL eLabel);
     // Stores the lines of the station items that differ in roHeader for the next header.
     void StoreStationItems(const RNX_OBSHEADER& roHeader);
+    // What SetMarkerType would refuse the type and text with (0 for none), nothing changed.
+    static eRNX_ERROR MarkerTypeRefusal(uint32_t uMarkerType, const std::string& rsText);
+    // Whether SetApproxPosition takes the position.
+    static bool IsPositionWritable(const RNX_APPROXPOSITION& roPosition);
     // The phase-shift label of the current version; the other one is dropped, so that a header
     // never holds both.
     eRNX_LABEL PhaseShiftLabel();

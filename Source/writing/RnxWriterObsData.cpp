@@ -635,11 +635,6 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (eResult == eRNX_S_OK)
             eResult = eItem;
     };
-    if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
-        RNX_OBSEVENT oMoving;
-        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
-        Keep(WriteEvent(oMoving));
-    }
     const RNX_APPROXPOSITION& roMine = oHeader.oApproxPosition;
     const RNX_APPROXPOSITION& roTheirs = roHeader.oApproxPosition;
     const bool bPositionEqual = roMine.uKind == roTheirs.uKind && roMine.dC1 == roTheirs.dC1 &&
@@ -650,6 +645,28 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
                         oHeader.sMarkerTypeText == roHeader.sMarkerTypeText && bPositionEqual &&
                         AreTimesEqual(oHeader.oFirstEpoch, roHeader.oFirstEpoch) &&
                         AreTimesEqual(oHeader.oLastEpoch, roHeader.oLastEpoch);
+    if (!bEqual) {
+        // A station whose marker type or position the lines cannot say is refused whole, before
+        // any event or line of it is written.
+        const bool bTypeDiffers =
+            oHeader.uMarkerType != roHeader.uMarkerType || oHeader.sMarkerTypeText != roHeader.sMarkerTypeText;
+        const bool bTypeDropped =
+            roHeader.uMarkerType == eRNX_MARKER_NONE && RnxTrimmed(roHeader.sMarkerTypeText).empty();
+        if (bTypeDiffers && !bTypeDropped) {
+            if (RnxTableEntry(RnxMarkerTypeTexts, roHeader.uMarkerType) == nullptr)
+                return eRNX_W_HEADER_DATA_UNKNOWN;
+            const eRNX_ERROR eType = MarkerTypeRefusal(roHeader.uMarkerType, roHeader.sMarkerTypeText);
+            if (eType != eRNX_S_OK)
+                return eType;
+        }
+        if (!bPositionEqual && !IsPositionWritable(roTheirs))
+            return eRNX_W_DATA_INVALID;
+    }
+    if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
+        RNX_OBSEVENT oMoving;
+        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+        Keep(WriteEvent(oMoving));
+    }
     if (!bEqual) {
         bool bNewSite = false;
         if (bInFile && roHeader.uKinematic == 0 && uLastEpochFlag != eRNX_EPOCHFLAG_NEW_SITE) {
@@ -893,8 +910,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
     std::map<RNX_OBSKEY, double> mShifts;
     PreparePhaseShifts(mShifts);
-    if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK)
+    // No shifts to declare (no phase codes from 3.04): no line, and the label counts as missing.
+    if (WriteSysPhaseShifts(sText, mShifts) == eRNX_S_OK && !sText.empty())
         StoreHeaderText(sText, PhaseShiftLabel());
+    else
+        DropHeaderText(PhaseShiftLabel());
 
     // END OF HEADER is set just before the write, and the host hears of missing labels only
     // once the header is in the file, so that a setter called from a report lands behind it.
@@ -905,8 +925,9 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
     const uint32_t uLabelBefore = oErrorInfo.uLabel;
     for (uint32_t uLabel = 1; uLabel <= 34; ++uLabel) {
+        // A label suppressed while the version (or marker type) did not ask for it is missing too.
         const uint32_t uCode = RnxObsLabelRefusalCode(uLabel, uMarkerType, uVersionCode);
-        if (uCode == 0 || setLabelsPresent.count(static_cast<eRNX_LABEL>(uLabel)) != 0)
+        if (uCode == 0 || (setLabelsPresent.count(static_cast<eRNX_LABEL>(uLabel)) != 0 && !IsLabelSuppressed(uLabel)))
             continue;
         oErrorInfo.uLabel = uLabel;
         ReportMessage(oErrorInfo, static_cast<eRNX_ERROR>(uCode));

@@ -17,7 +17,8 @@
 // - SYS / # / OBS TYPES: each system's codes in order; DCBS and PCVS applied; GLONASS slots (by slot)
 //   and COD/PHS/BIS biases (3 decimals, blank kept blank); LEAP SECONDS as for navigation files;
 // - SYS / PHASE SHIFT: every entry with a code (from 3.04 of a declared code), its satellites below
-//   3.04, its correction to 5 decimals;
+//   3.04, its correction to 5 decimals; none once the writer writes corrections of 0 in their place
+//   (eRNX_WO_NO_PHASE_SHIFTS);
 // - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
 //   TIME OF FIRST OBS and TIME OF LAST OBS: the first and last epoch written;
 // - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
@@ -227,6 +228,9 @@ public:
     bool bWriterOptions = false;
     uint32_t uWriterOptions = 0;
     std::vector<bool> vIndicatorsForAll;   // per epoch of vEpochs
+    // The writer set eRNX_WO_NO_PHASE_SHIFTS (an epoch without eRNX_EPOCH_PHASE_SHIFTS began a file):
+    // its headers declare corrections of 0 in place of the host's phase shifts.
+    bool bShiftsWrittenAsZero = false;
 };
 
 // Everything an observation read delivers.
@@ -591,6 +595,8 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
 
 inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObsReadBack& roRead)
 {
+    if (roExpected.bShiftsWrittenAsZero)
+        return std::string();
     const bool b304 = VersionCodeOf(roRead.oVersion.fVersion) >= eRNX_VERSION_304;
     for (const auto& roShift : roExpected.vPhaseShifts) {
         if (roShift.first.oCode == RNX_OBSCODE())
@@ -1044,11 +1050,11 @@ public:
     eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& r) override
     {
         const RNX_OBSEPOCH oGiven = r;
-        return Noted(oIn.WriteEpoch(r), [&] { AddEpoch(oGiven); });
+        return NoteShiftsAsZero(Noted(oIn.WriteEpoch(r), [&] { AddEpoch(oGiven); }));
     }
     eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& r) override
     {
-        return Noted(oIn.WriteEpochCopy(r), [&] { AddEpoch(r); });
+        return NoteShiftsAsZero(Noted(oIn.WriteEpochCopy(r), [&] { AddEpoch(r); }));
     }
     eRNX_ERROR WriteEvent(const RNX_OBSEVENT& r) override
     {
@@ -1080,6 +1086,15 @@ private:
     {
         if ((uOutputMode & eRNX_OM_NO_DATA) == 0)
             oExpected.AddEpoch(r);
+    }
+    // An epoch may begin a file (its header) even when it is refused.
+    eRNX_ERROR NoteShiftsAsZero(eRNX_ERROR eResult)
+    {
+        uint32_t uOptions = 0;
+        oIn.GetOptions(uOptions);
+        if ((uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0)
+            oExpected.bShiftsWrittenAsZero = true;
+        return eResult;
     }
     template <class TNote>
     static eRNX_ERROR Noted(eRNX_ERROR eResult, TNote&& note)

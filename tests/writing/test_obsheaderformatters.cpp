@@ -314,6 +314,13 @@ TEST(ObsHeaderFormatters, SysPhaseShiftLines)
     EXPECT_EQ(sOut, HeaderLine("S L1C  0.50000   2 S20 S58", "SYS / PHASE SHIFT"));
 
     sOut = "old";
+    // A correction needs its five decimals in eight columns, or the reader would refuse the line.
+    ASSERT_EQ(oWriter.WriteSysPhaseShift(sOut, 99.99999, oSbas), eRNX_S_OK);
+    EXPECT_EQ(sOut, HeaderLine("S L1C 99.99999   2 S20 S58", "SYS / PHASE SHIFT"));
+    sOut = "old";
+    for (const double dWide : {-10.0, 100.0, 1330.63, -367.284, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(oWriter.WriteSysPhaseShift(sOut, dWide, oSbas), eRNX_W_DATA_INVALID) << dWide;
+    EXPECT_EQ(sOut, "old");
     oShift.uSystem = 9;
     EXPECT_EQ(oWriter.WriteSysPhaseShift(sOut, 0.0, oShift), eRNX_W_HEADER_DATA_UNKNOWN);
     oShift.uSystem = eRNX_SYS_GPS;

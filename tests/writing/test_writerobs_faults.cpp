@@ -277,7 +277,7 @@ TEST(WriterObsFaults, HeaderValuesThatDoNotFitAreRefusedAndNothingIsStored)
 
 // ---- 23: GLONASS slots that the reader refuses are left out ----
 
-TEST(WriterObsFaults, GlonassPairsOutsideTheReaderRangesAreLeftOutAndReported)
+TEST(WriterObsFaults, GlonassPairsOutsideTheReaderRangesRefuseTheList)
 {
     HostObsWriter oHost(Dir());
     SetStation(oHost.pInput);
@@ -287,16 +287,11 @@ TEST(WriterObsFaults, GlonassPairsOutsideTheReaderRangesAreLeftOutAndReported)
         oPair.iFrequencyNumber = iNumber;
         return oPair;
     };
-    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(1, -4), Pair(25, 5), Pair(2, 14), Pair(0, 1), Pair(3, 13),
-                                               Pair(4, -8)}),
-              eRNX_S_OK);
-    ASSERT_EQ(oHost.oListener.vMessages.size(), 4u);
-    for (const RNX_ERRORINFO& roInfo : oHost.oListener.vMessages) {
-        EXPECT_EQ(roInfo.uCode, uint32_t(eRNX_W_HEADER_DATA_UNKNOWN));
-        EXPECT_EQ(roInfo.uLabel, uint32_t(eLABEL_GLONASS_SLOT_FRQ_NR));
-    }
-    oHost.oListener.vMessages.clear();
+    for (const RNX_GLOSLOTFRQ& roBad : {Pair(25, 5), Pair(2, 14), Pair(0, 1), Pair(4, -8)})
+        EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(1, -4), roBad, Pair(3, 13)}), eRNX_W_HEADER_DATA_UNKNOWN);
     EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(30, 0)}), eRNX_W_HEADER_DATA_UNKNOWN);
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq({Pair(1, -4), Pair(3, 13)}), eRNX_S_OK);
     RNX_OBSEPOCH oEpoch = GpsEpoch(Gps(2020, 2, 5, 1, 0, 0.0));
     ASSERT_EQ(oHost.pInput->WriteEpoch(oEpoch), eRNX_S_OK);
     oHost.Release();
@@ -850,7 +845,11 @@ TEST(WriterObsFaults, StationHeaderWithAPositionTheLineCannotHoldSaysSo)
     oStation.oApproxPosition.dC1 = kNaN;
     EXPECT_EQ(oHost.pInput->SetStationHeader(oStation), eRNX_W_DATA_INVALID);
     oHost.Release();
+    // Refused whole: neither the station's event nor its marker name is in the file.
     const std::string sFile = ReadFile(oHost.Path("TEST0360.20O"));
     EXPECT_EQ(sFile.find("nan"), std::string::npos);
-    EXPECT_EQ(WithLabel(Lines(sFile), "MARKER NAME").back(), Line("NEXT", "MARKER NAME"));
+    EXPECT_EQ(sFile.find("NEXT"), std::string::npos);
+    const ReadBack oRead(oHost.Path("TEST0360.20O"));
+    EXPECT_TRUE(oRead.oListener.vMessages.empty());
+    EXPECT_EQ(oRead.oOutput.vMarkerNames, std::vector<std::string>{"TEST"});
 }

@@ -559,8 +559,12 @@ TEST(WriterObsSetters, HeaderLines)
          "MARKER NUMBER", Line(std::string(20, '7'), "MARKER NUMBER")},
         {"marker type text of the table", [](W& w) { return w.SetMarkerType(1, ""); }, eRNX_S_OK, "MARKER TYPE",
          Line("GEODETIC", "MARKER TYPE")},
-        {"marker type own text", [](W& w) { return w.SetMarkerType(1, " MINE "); }, eRNX_S_OK, "MARKER TYPE",
-         Line("MINE", "MARKER TYPE")},
+        {"marker type own text", [](W& w) { return w.SetMarkerType(1, " geodetic "); }, eRNX_S_OK, "MARKER TYPE",
+         Line("geodetic", "MARKER TYPE")},
+        {"marker type own text naming no type", [](W& w) { return w.SetMarkerType(1, " MINE "); },
+         eRNX_W_DATA_INVALID, "MARKER TYPE", ""},
+        {"marker type own text naming another type", [](W& w) { return w.SetMarkerType(1, "AIRBORNE"); },
+         eRNX_W_DATA_INVALID, "MARKER TYPE", ""},
         {"marker type outside the table", [](W& w) { return w.SetMarkerType(14, "X"); },
          eRNX_W_HEADER_DATA_UNKNOWN, "MARKER TYPE", ""},
         {"observer and agency", [](W& w) { return w.SetObserverAgency(" OBS ", " AGENCY "); }, eRNX_S_OK,
@@ -702,13 +706,11 @@ TEST(WriterObsSetters, GlonassSlotsGiveTheWriterItsFrequencies)
         SetStation(oHost.pInput);
         oHost.pInput->SetOptions(eRNX_WO_RCV_CLOCK_OFFS_APPL);
         if (bSlots) {
-            std::vector<RNX_GLOSLOTFRQ> vSlots(3);
+            std::vector<RNX_GLOSLOTFRQ> vSlots(2);
             vSlots[0].uSlot = 1;
             vSlots[0].iFrequencyNumber = -4;
             vSlots[1].uSlot = 24;
             vSlots[1].iFrequencyNumber = 2;
-            vSlots[2].uSlot = 25;   // left out and reported
-            vSlots[2].iFrequencyNumber = 5;
             EXPECT_EQ(oHost.pInput->SetGlonassSlotFrq(vSlots), eRNX_S_OK);
         }
         // The offset is given and not applied to the values.
