@@ -237,13 +237,16 @@ inline std::string NameText(const std::string& rsText, size_t uWidth)
 }
 
 // COMMENT lines of a comment: cut at line breaks and every 60 columns.
-inline std::vector<std::string> CommentLines(const std::string& rsComment)
+inline std::vector<std::string> CommentLines(const std::string& rsText)
 {
+    // Blanks that end the comment are dropped before it is cut: they give no line of their own.
+    const size_t uLast = rsText.find_last_not_of(' ');
+    const std::string sComment = uLast == std::string::npos ? std::string() : rsText.substr(0, uLast + 1);
     std::vector<std::string> vLines;
     size_t uStart = 0;
     while (true) {
-        size_t uEnd = rsComment.find('\n', uStart);
-        std::string sPart = rsComment.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
+        size_t uEnd = sComment.find('\n', uStart);
+        std::string sPart = sComment.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
         if (!sPart.empty() && sPart.back() == '\r')
             sPart.pop_back();
         if (sPart.empty())
