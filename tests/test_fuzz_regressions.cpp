@@ -2219,3 +2219,67 @@ TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
     EXPECT_EQ(pSbas->SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     pSbas->Release();
 }
+
+// A header set whole takes the place of the marker number set before: an empty one is none, and the
+// writer writes it so. The comparison kept the earlier number.
+// Fuzz input: tests/data/fuzz/write_aux-header-marker-number-replaced.bin
+TEST(FuzzRegressions, AuxHeaderWithoutMarkerNumberReplacesTheOneSetBefore)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputAux* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedAux oExpected;
+    readback::CRecordingInputAux oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.SetMarkerNumber("12345M001"), eRNX_S_OK);
+    RNX_METAUXHEADER oHeader;
+    oHeader.sMarkerName = "ABVI";
+    oHeader.vObsTypes = {eRNX_AUX_TN};
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, 15.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(sbastest::ReadText(sPath).find("12345M001"), std::string::npos);
+}
+
+// Two messages of one satellite and tenth of a second, the first in the default file and the second
+// in a file the host named after it: each file holds its own, as the fuzz oracle now pairs them (it
+// took the first for the named file, whose name sorts first).
+// Fuzz input: tests/data/fuzz/write_sbas-same-record-key-two-files.bin
+TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    const RNX_DATETIME oEpoch = sbastest::Epoch(2025, 3, 5, 15, 27, 51.5);
+    readback::CExpectedSbas oDefault;
+    readback::CRecordingInputSbas oToDefault(*pInput, oDefault);
+    EXPECT_EQ(oToDefault.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 0)),
+              eRNX_S_OK);
+    readback::CExpectedSbas oNamed;
+    readback::CRecordingInputSbas oToNamed(*pInput, oNamed);
+    EXPECT_EQ(oToNamed.OpenFile("22wUeO"), eRNX_S_OK);
+    EXPECT_EQ(oToNamed.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 126)),
+              eRNX_S_OK);
+    pInput->Release();
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sPath = roEntry.path().string();
+        readback::CExpectedSbas& roExpected = roEntry.path().filename() == "22wUeO" ? oNamed : oDefault;
+        roExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        const readback::Result oResult = readback::CompareSbas(sPath, roExpected);
+        EXPECT_TRUE(oResult) << sPath << ": " << oResult.sDifference;
+        ++uFiles;
+    }
+    EXPECT_EQ(uFiles, 2u);
+}
