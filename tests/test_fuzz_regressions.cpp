@@ -2470,4 +2470,266 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
     EXPECT_TRUE(bReported);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
+// A program or run-by text with blanks before it and more than 20 columns was cut with its blanks,
+// so its end was lost or, after 20 blanks, all of it. The blanks are dropped before the text is fitted.
+// Fuzz input: tests/data/fuzz/write_sbas-program-leading-blanks.bin
+TEST(FuzzRegressions, ProgramTextsAfterLeadingBlanksKeepTheirColumns)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = std::string(19, ' ') + "aaaaaaaaaaaa";
+    oProgram.sRunBy = std::string(20, ' ') + "*  **************";
+    EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+              eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 40),
+              "aaaaaaaaaaaa        *  **************   ");
+}
+
+// SetHeader returned 0 for a program date the line cannot carry (no month, a year the two-digit
+// field does not give back); the header then kept the line stored before, with an unset date the
+// reader refused (101). SetHeader refuses such a date (106) and keeps the header it had.
+// Fuzz input: tests/data/fuzz/write_sbas-header-program-date.bin
+TEST(FuzzRegressions, SbasHeaderProgramDateTheLineCannotCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "HOST";
+    EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
+    RNX_SBASHEADER oHeader;
+    oHeader.oProgram.sProgram = "OTHER";
+    oHeader.oProgram.oDate = sbastest::Epoch(2024, 1, 20, 0, 0, 0.0);
+    oHeader.oProgram.oDate.uMonth = 0;
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    oHeader.oProgram.oDate = sbastest::Epoch(2093, 1, 20, 0, 0, 0.0);
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+              eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 5), "HOST ");
+}
+
+// SetHeader gives the whole header: its receivers and comments take the place of those set before,
+// as the writer writes them. The comparison added them to the earlier ones and missed receiver 1.
+// A comment that ends in blanks past column 60 gives no empty COMMENT line; the comparison expected
+// one. Fuzz inputs: tests/data/fuzz/write_sbas-header-receivers-replaced.bin,
+// tests/data/fuzz/write_sbas-comment-trailing-blanks.bin
+TEST(FuzzRegressions, SbasHeaderReceiversAndCommentsReplaceThoseSetBefore)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    RNX_RECINDEXTYPEVERS oFirst;
+    oFirst.uReceiverIndex = 1;
+    oFirst.sReceiverType = "FIRST RECEIVER";
+    oFirst.sReceiverVersion = "1.0";
+    EXPECT_EQ(oRecording.SetRecIndexTypeVers(oFirst), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("FIRST COMMENT"), eRNX_S_OK);
+    RNX_SBASHEADER oHeader;
+    RNX_RECINDEXTYPEVERS oOther = oFirst;
+    oOther.uReceiverIndex = 3;
+    oOther.sReceiverType = "OTHER RECEIVER";
+    oHeader.vReceivers.push_back(oOther);
+    oHeader.vComments.push_back(std::string(60, 'c') + "      ");
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+              eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sText = sbastest::ReadText(sPath);
+    EXPECT_EQ(sText.find("FIRST"), std::string::npos);
+    EXPECT_NE(sText.find("OTHER RECEIVER"), std::string::npos);
+    size_t uComments = 0;
+    for (const std::string& rsLine : sbastest::Lines(sText))
+        uComments += rsLine.find("COMMENT") == 60 ? 1 : 0;
+    EXPECT_EQ(uComments, 1u);
+}
+
+// Record seconds half a unit off the field were written as the C runtime rounds their binary value
+// (15.005 as 15.00), while a host and the comparison round half up (15.01). The writer rounds half
+// up to the field's unit before writing, and carries 60 into the minute.
+// Fuzz input: tests/data/fuzz/write_aux-seconds-rounded-half-up.bin
+TEST(FuzzRegressions, MetAuxRecordSecondsRoundHalfUpToTheirField)
+{
+    const struct {
+        uint32_t uFileType;
+        double dSeconds;
+        const char* pText;   // the epoch's time of day as the record writes it
+    } aCases[] = {
+        {eRNX_FILETYPE_AUX, 15.005, " 23 58 15.01"},
+        {eRNX_FILETYPE_AUX, 48.745, " 23 58 48.75"},
+        {eRNX_FILETYPE_AUX, 59.995, " 23 59  0.00"},
+        {eRNX_FILETYPE_MET, 30.5, " 23 58 31"},
+        {eRNX_FILETYPE_MET, 59.5, " 23 59  0"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pText);
+        const std::string sDir = FreshDir();
+        CReportingWriter oWriter;
+        readback::CExpectedMetAux oExpected(c.uFileType);
+        RNX_METAUXDATA oRecord;
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, c.dSeconds);
+        if (c.uFileType == eRNX_FILETYPE_AUX) {
+            IRnxWriterInputAux* pInput = nullptr;
+            ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
+            pInput->SetOutputDirectory(sDir);
+            readback::CRecordingInputAux oRecording(*pInput, oExpected);
+            EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+            oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
+            EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+            pInput->Release();
+        } else {
+            IRnxWriterInputMet* pInput = nullptr;
+            ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+            pInput->SetOutputDirectory(sDir);
+            readback::CRecordingInputMet oRecording(*pInput, oExpected);
+            EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+            oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+            EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+            pInput->Release();
+        }
+        const std::string sPath = OnlyFileIn(sDir);
+        oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        const readback::Result oResult = c.uFileType == eRNX_FILETYPE_AUX ? readback::CompareAux(sPath, oExpected)
+                                                                          : readback::CompareMet(sPath, oExpected);
+        EXPECT_TRUE(oResult) << oResult.sDifference;
+        const std::string sText = sbastest::ReadText(sPath);
+        EXPECT_NE(sText.find(std::string(c.pText) + (c.uFileType == eRNX_FILETYPE_AUX ? "2147.1" : "")),
+                  std::string::npos)
+            << sText.substr(sText.find("END OF HEADER"));
+    }
+}
+
+// A version number of minus infinity, as a reader gives it for a version field "-inf11", passed the
+// writer's check as 2.00 and was written as a blank field: the file was not identified (5). Versions
+// that are no number are refused (3) and the writer keeps its own.
+// Fuzz input: tests/data/fuzz/copy_met-infinite-version.bin
+TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputMet* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedMet oExpected;
+    readback::CRecordingInputMet oRecording(*pInput, oExpected);
+    for (const float fVersion : {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()}) {
+        RNX_RINEXVERSIONTYPE oVersion;
+        oVersion.fVersion = fVersion;
+        oVersion.uFileType = eRNX_FILETYPE_MET;
+        EXPECT_EQ(oRecording.SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    }
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2015, 1, 1, 0, 0, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1018.6);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    RNX_RINEXVERSIONTYPE2 oType;
+    EXPECT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK);
+    EXPECT_EQ(oType.uFileType, uint32_t(eRNX_FILETYPE_MET));
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+
+    IRnxWriterInputSbas* pSbas = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pSbas));
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(pSbas->SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+    pSbas->Release();
+}
+
+// A header set whole takes the place of the marker number set before: an empty one is none, and the
+// writer writes it so. The comparison kept the earlier number.
+// Fuzz input: tests/data/fuzz/write_aux-header-marker-number-replaced.bin
+TEST(FuzzRegressions, AuxHeaderWithoutMarkerNumberReplacesTheOneSetBefore)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputAux* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedAux oExpected;
+    readback::CRecordingInputAux oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.SetMarkerNumber("12345M001"), eRNX_S_OK);
+    RNX_METAUXHEADER oHeader;
+    oHeader.sMarkerName = "ABVI";
+    oHeader.vObsTypes = {eRNX_AUX_TN};
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, 15.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(sbastest::ReadText(sPath).find("12345M001"), std::string::npos);
+}
+
+// Two messages of one satellite and tenth of a second, the first in the default file and the second
+// in a file the host named after it: each file holds its own, as the fuzz oracle now pairs them (it
+// took the first for the named file, whose name sorts first).
+// Fuzz input: tests/data/fuzz/write_sbas-same-record-key-two-files.bin
+TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    const RNX_DATETIME oEpoch = sbastest::Epoch(2025, 3, 5, 15, 27, 51.5);
+    readback::CExpectedSbas oDefault;
+    readback::CRecordingInputSbas oToDefault(*pInput, oDefault);
+    EXPECT_EQ(oToDefault.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 0)),
+              eRNX_S_OK);
+    readback::CExpectedSbas oNamed;
+    readback::CRecordingInputSbas oToNamed(*pInput, oNamed);
+    EXPECT_EQ(oToNamed.OpenFile("22wUeO"), eRNX_S_OK);
+    EXPECT_EQ(oToNamed.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 126)),
+              eRNX_S_OK);
+    pInput->Release();
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sPath = roEntry.path().string();
+        readback::CExpectedSbas& roExpected = roEntry.path().filename() == "22wUeO" ? oNamed : oDefault;
+        roExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        const readback::Result oResult = readback::CompareSbas(sPath, roExpected);
+        EXPECT_TRUE(oResult) << sPath << ": " << oResult.sDifference;
+        ++uFiles;
+    }
+    EXPECT_EQ(uFiles, 2u);
 }

@@ -234,9 +234,10 @@ eRNX_ERROR CRnxKeywordWriter::WritePgmRunByDate(std::string& rsOut, const RNX_PG
     // A date field wider than its 20 columns would move the label.
     if (sDate.size() > 20)
         return eRNX_W_DATA_INVALID;
+    // The reader trims the fields: blanks before a long name would push its end out of the field.
     std::string sLine;
-    AppendText(sLine, roPgm.sProgram, 20, false, true);
-    AppendText(sLine, roPgm.sRunBy, 20, false, true);
+    AppendText(sLine, RnxTrimmed(roPgm.sProgram), 20, false, true);
+    AppendText(sLine, RnxTrimmed(roPgm.sRunBy), 20, false, true);
     AppendText(sLine, sDate, 20);
     AppendLabel(sLine, eLABEL_PGM_RUN_BY_DATE);
     rsOut.swap(sLine);

@@ -204,6 +204,9 @@ eRNX_ERROR RNX_WRITER::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     else if (roVersionType.uFileType != TTraits::FileType)
         return eRNX_E_FILE_TYPE_NOT_SUPPORTED;
+    // An infinity would pass for a version number and be written as a blank field.
+    if (!std::isfinite(roVersionType.fVersion))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     RNX_RINEXVERSIONTYPE2 oRead;
     oRead.uVersionCode = RnxGetVersionCode(roVersionType);
     oRead.uFileType = TTraits::FileType;
@@ -543,10 +546,13 @@ eRNX_ERROR RNX_WRITER::WriteRecord(const RNX_METAUXDATA& roRecord)
         return eRNX_W_DATA_INVALID;
     RNX_METAUXDATA oRecord(roRecord);
     RNX_DATETIME& roEpoch = oRecord.oEpoch;
-    // Seconds that round up to 60 carry into the minute.
-    const double dUnit = TTraits::SecondsUnit;
-    if (roEpoch.dSeconds + dUnit / 2.0 >= 60.0) {
-        roEpoch.dSeconds = std::floor((roEpoch.dSeconds - 60.0) / dUnit + 0.5) * dUnit;
+    // The seconds are rounded half up to the field's unit once, here: the text of the field then
+    // holds that value whatever its binary neighbours, and seconds that round to 60 carry into the
+    // minute.
+    const double dPerSecond = 1.0 / TTraits::SecondsUnit;
+    roEpoch.dSeconds = std::floor(roEpoch.dSeconds * dPerSecond + 0.5) / dPerSecond;
+    if (roEpoch.dSeconds >= 60.0) {
+        roEpoch.dSeconds = std::floor((roEpoch.dSeconds - 60.0) * dPerSecond + 0.5) / dPerSecond;
         if (roEpoch.dSeconds < 0.0)
             roEpoch.dSeconds = 0.0;
         RnxEpochAddSeconds(roEpoch, 60.0);

@@ -2,6 +2,8 @@
 
 #include "RnxWriterSbas.h"
 
+#include <cmath>
+
 #include "RnxEpoch.h"
 #include "RnxPlatform.h"
 #include "RnxTextFields.h"
@@ -126,6 +128,9 @@ eRNX_ERROR CRnxWriterSbas::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
         roVersionType.uSatSystem = eRNX_SYS_SBAS;
     else if (roVersionType.uSatSystem != eRNX_SYS_SBAS)
         return eRNX_W_DATA_INVALID;
+    // An infinity would pass for a version number and be written as a blank field.
+    if (!std::isfinite(roVersionType.fVersion))
+        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     RNX_RINEXVERSIONTYPE2 oRead;
     oRead.uVersionCode = RnxGetVersionCode(roVersionType);
     oRead.uFileType = eRNX_FILETYPE_SBAS;
@@ -259,6 +264,11 @@ eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
     }
     if (!RnxIsPlainText(roHeader.oProgram.sProgram) || !RnxIsPlainText(roHeader.oProgram.sRunBy))
         return eRNX_W_DATA_INVALID;
+    // A program line the header could not carry would leave the one stored before in its place.
+    std::string sProgramLine;
+    const eRNX_ERROR eProgram = WritePgmRunByDate(sProgramLine, roHeader.oProgram);
+    if (eProgram != eRNX_S_OK)
+        return eProgram;
     for (const std::string& rsComment : roHeader.vComments)
         if (!RnxIsPlainText(rsComment, true))
             return eRNX_W_DATA_INVALID;

@@ -306,9 +306,10 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             }
         }
         // Where every file takes the record, two of one key (a satellite's messages of one time)
-        // are told apart by their values, else a file would be paired with the wrong one of them.
-        // Left by their keys alone where no file holds it unchanged, so that the difference is named.
-        if (TKind::kShared && !vSameValues.empty())
+        // are told apart by their values, else a file would be paired with the wrong one of them;
+        // so are files of one record each that hold two of one key. Left by their keys alone where
+        // no file holds it unchanged, so that the difference is named.
+        if (!vSameValues.empty() && (TKind::kShared || vSameValues.size() < vCandidates.size()))
             vCandidates.swap(vSameValues);
         if (vCandidates.empty()) {
             if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())

@@ -316,6 +316,14 @@ struct FuzzSbasKind {
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.AddRecord(e.vRecords[i.uIndex]); }
+    // Two messages of one satellite and tenth of a second, in two files, are told apart by their values.
+    static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
+    {
+        const RNX_SBASRECORD& w = e.vRecords[i.uIndex];
+        const RNX_SBASRECORD& b = r.vRecords[uRead];
+        return w.uBand == b.uBand && w.uReceiverChannel == b.uReceiverChannel && w.uSource == b.uSource &&
+               w.uMessageType == b.uMessageType && w.vMessage == b.vMessage;
+    }
     static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
     static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareSbas(s, o); }
 };

@@ -90,8 +90,9 @@ public:
             }
         vPositions.push_back(r);
     }
-    // A whole header: every field of it (version, program line, marker name and number only when
-    // given: a version of 0 or an empty program line leaves the writer's own).
+    // A whole header: every field of it (version and program line only when given: a version of 0
+    // or an empty program line leaves the writer's own). Its marker name and number take the place
+    // of those set before, an empty name being none (the writer's default).
     void SetHeader(const RNX_METAUXHEADER& r)
     {
         if (r.oVersionType.fVersion != 0.0f)
@@ -104,10 +105,8 @@ public:
         SetObsTypes(r.vObsTypes);
         vSensors = r.vSensors;
         vPositions = r.vSensorPositions;
-        if (!r.sMarkerName.empty())
-            SetMarkerName(r.sMarkerName);
-        if (!r.sMarkerNumber.empty())
-            SetMarkerNumber(r.sMarkerNumber);
+        SetMarkerName(r.sMarkerName);
+        SetMarkerNumber(r.sMarkerNumber);
     }
     void AddRecord(const RNX_METAUXDATA& r) { vRecords.push_back(r); }
 

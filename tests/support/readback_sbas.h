@@ -34,11 +34,17 @@ public:
             }
         vReceivers.push_back(r);
     }
-    void SetHeader(const RNX_SBASHEADER& r)
+    // The header given whole: its comments and receivers take the place of those set before
+    // (bComments false: the output mode left the comments as they were).
+    void SetHeader(const RNX_SBASHEADER& r, bool bComments = true)
     {
         SetProgram(r.oProgram);
-        for (const std::string& c : r.vComments)
-            AddComment(c);
+        if (bComments) {
+            vComments.clear();
+            for (const std::string& c : r.vComments)
+                AddComment(c);
+        }
+        vReceivers.clear();
         for (const RNX_RECINDEXTYPEVERS& v : r.vReceivers)
             SetRecIndexTypeVers(v);
     }
@@ -225,12 +231,7 @@ public:
     eRNX_ERROR Reserved20() override { return oIn.Reserved20(); }
     eRNX_ERROR SetHeader(const RNX_SBASHEADER& r) override
     {
-        return Noted(oIn.SetHeader(r), [&] {
-            RNX_SBASHEADER o = r;
-            if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
-                o.vComments.clear();
-            oExpected.SetHeader(o);
-        });
+        return Noted(oIn.SetHeader(r), [&] { oExpected.SetHeader(r, (uOutputMode & eRNX_OM_NO_COMMENTS) == 0); });
     }
 
 private:
