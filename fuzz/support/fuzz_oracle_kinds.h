@@ -129,6 +129,7 @@ struct FuzzObsKind {
         o.vIndicatorsForAll.clear();
         o.vEvents.clear();
         o.vSteps.clear();
+        o.bPassUntimedStationEvents = e.bOwnEvents;
         // Types collected from the data are the data's.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
             o.vObsTypes.clear();

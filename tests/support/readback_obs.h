@@ -232,6 +232,9 @@ public:
     // offset bits say otherwise than the file's RCV CLOCK OFFS APPL comes back in the file's terms:
     // its time and its code and phase values moved by the offset.
     IRnxReaderFreqManager* pWriterFreqManager = nullptr;
+    // Start-moving and new-site lines without a time may be the writer's own (after station headers
+    // and flag 3 and 4 events): passed over on both sides, as the in-body header records are.
+    bool bPassUntimedStationEvents = false;
 };
 
 // Everything an observation read delivers.
@@ -862,15 +865,21 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
     if (!e.vEpochs.empty()) {
-        // Epochs out of time order: the header may give the earliest and the latest instead.
+        // Epochs out of time order: the header may give the earliest and the latest instead. A
+        // cycle-slip record (read as an event) is a data record too, and may be the first or last.
         const RNX_DATETIME* pEarliest = &e.vEpochs.front().oEpoch;
         const RNX_DATETIME* pLatest = &e.vEpochs.back().oEpoch;
-        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs) {
-            if (SecondsBetween(roEpoch.oEpoch, *pEarliest) > 0.0)
-                pEarliest = &roEpoch.oEpoch;
-            if (SecondsBetween(*pLatest, roEpoch.oEpoch) > 0.0)
-                pLatest = &roEpoch.oEpoch;
-        }
+        const auto Take = [&](const RNX_DATETIME& roTime) {
+            if (SecondsBetween(roTime, *pEarliest) > 0.0)
+                pEarliest = &roTime;
+            if (SecondsBetween(*pLatest, roTime) > 0.0)
+                pLatest = &roTime;
+        };
+        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
+            Take(roEpoch.oEpoch);
+        for (const RNX_OBSEVENT& roEvent : e.vEvents)
+            if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && !roEvent.oEpoch.IsUnset())
+                Take(roEvent.oEpoch);
         if (r.bFirst && SameTime(*pEarliest, r.oFirst, 7) && r.bLast && SameTime(*pLatest, r.oLast, 7))
             return std::string();
         if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
@@ -929,13 +938,19 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
     if (!(s = obsdetail::CompareEpochTimes(roExpected, oRead)).empty())
         return Differs(s);
     // The writer's own in-body header records carry no time.
+    const auto Passed = [&roExpected](const RNX_OBSEVENT& r) {
+        return r.oEpoch.IsUnset() &&
+               (r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ||
+                (roExpected.bPassUntimedStationEvents &&
+                 (r.uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || r.uFlag == eRNX_EPOCHFLAG_NEW_SITE)));
+    };
     std::vector<RNX_OBSEVENT> vEvents;
     for (const RNX_OBSEVENT& roEvent : oRead.vEvents)
-        if (!(roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset()))
+        if (!Passed(roEvent))
             vEvents.push_back(roEvent);
     size_t uEvent = 0;
     for (const RNX_OBSEVENT& roEvent : roExpected.vEvents) {
-        if (roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset())
+        if (Passed(roEvent))
             continue;
         const std::string sWhat = "event of flag " + std::to_string(static_cast<int>(roEvent.uFlag) - 1) + " at " +
                                   TimeText(RoundedTime(roEvent.oEpoch, 7), 7);
