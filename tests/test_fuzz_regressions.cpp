@@ -2150,9 +2150,10 @@ TEST(FuzzRegressions, EpochMovedToTheFileClockTermsComesBackInThem)
     ExpectReadBackEqual(sPath, oExpected);
 }
 
-// A cycle-slip record before the first data epoch gave TIME OF FIRST OBS its time, and the
-// comparison expected that of the first data epoch: a cycle-slip record is a data record too.
-// Fuzz input: tests/data/fuzz/write_obs-first-record-cycle-slips.bin
+// A cycle-slip record before the first data epoch gave TIME OF FIRST OBS its time, and one after
+// the last gave TIME OF LAST OBS its time, and the comparison expected those of the data epochs: a
+// cycle-slip record is a data record too. Fuzz inputs:
+// tests/data/fuzz/write_obs-first-record-cycle-slips.bin, write_obs-last-record-cycle-slips.bin
 TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
 {
     CRecordedObsHost oHost(FreshDir());
@@ -2170,4 +2171,45 @@ TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
     readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 0);
     oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oExpected);
+
+    CRecordedObsHost oLast(FreshDir());
+    oLast.SetStation();
+    EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.5)), eRNX_S_OK);
+    oSlips = GpsEpochAt(0.25);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oLast.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    oLast.Release();
+    EXPECT_NE(TextOf(OnlyFileIn(oLast.sDir))
+                  .find("  2024    03    28    00    00    0.2500000     GPS         TIME OF LAST OBS"),
+              std::string::npos)
+        << TextOf(OnlyFileIn(oLast.sDir));
+    oExpected = WithoutEpoch(oLast.oExpected, 2);
+    oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(OnlyFileIn(oLast.sDir), oExpected);
+}
+
+// A satellite given twice in one epoch whose first entry had no value left once the exclusions
+// were taken out: the writer leaves that entry out, and the comparison paired the second entry's
+// values with it. An entry the writer leaves out is not one of those read.
+// Fuzz input: tests/data/fuzz/write_obs-satellite-left-empty.bin
+TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSKEY oPhase;
+    oPhase.iSystem = eRNX_SYS_GPS;
+    oPhase.uSatellite = 5;
+    oPhase.oCode = MakeCode("L1C");
+    oHost.In().AddExclusion(oPhase);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    RNX_SATOBS oOnlyPhase = oEpoch.vSatellites[0];
+    oOnlyPhase.vValues.erase(oOnlyPhase.vValues.begin());
+    oEpoch.vSatellites.insert(oEpoch.vSatellites.begin(), oOnlyPhase);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1\r\nG05  21000000.125"), std::string::npos) << sText;
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }

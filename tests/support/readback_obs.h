@@ -618,15 +618,29 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     if (!SameFixed(dOffset, roRead.dRcvClockOffset, ClockOffsetDecimals(dOffset)))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
+    // Where the writer filters (exclusions given, or types collected from the data), it leaves out a
+    // satellite with no value left: no entry of it is read.
+    const bool bDropsEmpty = roExpected.uExcludedSystems != 0 || !roExpected.vExclusions.empty() ||
+                             roExpected.vObsTypes.empty() ||
+                             (roExpected.bWriterOptions && (roExpected.uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0);
+    const auto Dropped = [&](const RNX_SATOBS& r) {
+        if (!bDropsEmpty)
+            return false;
+        for (const RNX_OBSVALUE& roValue : r.vValues)
+            if (!Excluded(roExpected, r.uSystem, r.uSatellite, &roValue.oCode))
+                return false;
+        return true;
+    };
     for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
         const RNX_SATOBS& roSatellite = roWritten.vSatellites[uSatellite];
-        if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr))
+        if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr) || Dropped(roSatellite))
             continue;
-        // A satellite given twice in one epoch: the n-th entry comes back as the n-th.
+        // A satellite given twice in one epoch: the n-th entry written comes back as the n-th.
         size_t uOccurrence = 0;
         for (size_t u = 0; u < uSatellite; ++u)
             uOccurrence += roWritten.vSatellites[u].uSystem == roSatellite.uSystem &&
-                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite;
+                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite &&
+                           !Dropped(roWritten.vSatellites[u]);
         const RNX_SATOBS* pRead = nullptr;
         for (const RNX_SATOBS& roBack : roRead.vSatellites)
             if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite &&
@@ -877,15 +891,24 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
         };
         for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
             Take(roEpoch.oEpoch);
-        for (const RNX_OBSEVENT& roEvent : e.vEvents)
-            if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && !roEvent.oEpoch.IsUnset())
+        // Its place among the epochs is not kept: the first or last record may be either kind.
+        const RNX_DATETIME* pFirstSlips = nullptr;
+        const RNX_DATETIME* pLastSlips = nullptr;
+        for (const RNX_OBSEVENT& roEvent : e.vEvents) {
+            if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && !roEvent.oEpoch.IsUnset()) {
                 Take(roEvent.oEpoch);
+                pFirstSlips = pFirstSlips == nullptr ? &roEvent.oEpoch : pFirstSlips;
+                pLastSlips = &roEvent.oEpoch;
+            }
+        }
         if (r.bFirst && SameTime(*pEarliest, r.oFirst, 7) && r.bLast && SameTime(*pLatest, r.oLast, 7))
             return std::string();
-        if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
+        const bool bFirstSlips = pFirstSlips != nullptr && r.bFirst && SameTime(*pFirstSlips, r.oFirst, 7);
+        const bool bLastSlips = pLastSlips != nullptr && r.bLast && SameTime(*pLastSlips, r.oLast, 7);
+        if (!bFirstSlips && (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7)))
             return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
-        if (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7))
+        if (!bLastSlips && (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7)))
             return "TIME OF LAST OBS: last epoch written " + TimeText(RoundedTime(e.vEpochs.back().oEpoch, 7), 7) +
                    " read " + (r.bLast ? TimeText(r.oLast, 7) : std::string("nothing"));
     }
