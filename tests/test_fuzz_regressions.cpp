@@ -27,6 +27,7 @@
 #include "IRnxWriterInputObs.h"
 #include "IRnxWriterInputSbas.h"
 #include "RnxInterfaces.h"
+#include "fixed_frequency.h"
 #include "obs_test_output.h"
 #include "met_test_support.h"
 #include "nav_test_output.h"
@@ -2732,4 +2733,195 @@ TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
         ++uFiles;
     }
     EXPECT_EQ(uFiles, 2u);
+// ---------------------------------------------------------------------------------------------
+// Observation epochs: values near zero, receiver clock offsets, cycle-slip records
+
+namespace {
+
+std::string TextOf(const std::string& rsPath)
+{
+    std::ifstream oFile(rsPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+}
+
+RNX_OBSEPOCH WithClockOffset(RNX_OBSEPOCH o, double dOffset, uint32_t uBits)
+{
+    o.uBits |= uBits;
+    o.dRcvClockOffset = dOffset;
+    return o;
+}
+
+} // namespace
+
+// A value nearer 0 than its last decimal is written as 0.000 (or -0.000), which the reader takes as
+// not observed, as it does a 0; the comparison expected the value back. It now expects what the
+// cell holds. Fuzz input: tests/data/fuzz/write_obs-value-rounds-to-zero.bin
+TEST(FuzzRegressions, ValueThatRoundsToZeroComesBackAsNotObserved)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.vSatellites[0].vValues[0].dValue = 0.0004;
+    oEpoch.vSatellites[0].vValues[1].dValue = -0.0003;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_NE(TextOf(sPath).find("G05         0.000          -0.00000"), std::string::npos) << TextOf(sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
+// An epoch with a clock offset was written into a file whose RCV CLOCK OFFS APPL line the host had
+// suppressed, and the reader reported the line missing (102). Such an epoch is refused with 102 and
+// reported with that label; one without an offset is written. An offset too wide for its 15 columns
+// was written blank and came back as none: refused (106); a wide one that fits with fewer decimals
+// comes back to those. Fuzz inputs: tests/data/fuzz/write_obs-clock-offset-without-its-label.bin,
+// write_obs-clock-offset-too-wide.bin
+TEST(FuzzRegressions, ClockOffsetsTheFileCannotCarryAreRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_RCV_CLOCK_OFFS_APPL);
+    const RNX_OBSEPOCH oOffset = WithClockOffset(GpsEpochAt(0.0), 0.000123, eRNX_EPOCH_CLOCK_OFFSET_GIVEN);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oOffset), eRNX_W_HEADER_DATA_MISSING);
+    EXPECT_EQ(FilesIn(oHost.sDir), 0u);
+    ASSERT_FALSE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(oHost.oListener.vMessages.back().uCode, uint32_t(eRNX_W_HEADER_DATA_MISSING));
+    EXPECT_EQ(oHost.oListener.vMessages.back().uLabel, uint32_t(eLABEL_RCV_CLOCK_OFFS_APPL));
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(60.0), -0.5, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
+              eRNX_W_HEADER_DATA_MISSING);
+    oHost.In().SetSuppressedLabels(0);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(90.0), 0.25, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
+              eRNX_W_HEADER_DATA_MISSING);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+
+    CRecordedObsHost oWide(FreshDir());
+    oWide.SetStation();
+    for (double dOffset : {1e20, -1e15})
+        EXPECT_EQ(oWide.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(0.0), dOffset, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
+                  eRNX_W_DATA_INVALID);
+    EXPECT_EQ(FilesIn(oWide.sDir), 0u);
+    EXPECT_EQ(oWide.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(0.0), 1234.5678901234, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
+              eRNX_S_OK);
+    EXPECT_EQ(oWide.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oWide.Release();
+    EXPECT_NE(TextOf(OnlyFileIn(oWide.sDir)).find(" 1234.5678901234"), std::string::npos);
+    ExpectReadBackEqual(OnlyFileIn(oWide.sDir), oWide.oExpected);
+}
+
+// With a frequency manager, an epoch whose offset bits say "applied" goes into a file that says
+// RCV CLOCK OFFS APPL 0 at its time plus the offset, its code and phase values moved with it; the
+// comparison and the fuzz oracle expected the host's time. They now expect the file's terms.
+// Fuzz input: tests/data/fuzz/write_obs-clock-offset-moves-epoch.bin
+TEST(FuzzRegressions, EpochMovedToTheFileClockTermsComesBackInThem)
+{
+    const std::string sDir = FreshDir();
+    CFixedFrequency oFrequency;
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    pWriter->SetFreqManager(&oFrequency);
+    IRnxWriterInputObs* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedObs oExpected;
+    oExpected.pWriterFreqManager = &oFrequency;
+    {
+        readback::CRecordingInputObs oIn(*pInput, oExpected);
+        RNX_SYSOBSTYPES oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.vCodes = MakeCodes({"C1C", "L1C"});
+        EXPECT_EQ(oIn.SetSysObsTypes(oGps), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetMarkerName("FUZZ"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        EXPECT_EQ(oIn.SetAntennaDelta(oDelta), eRNX_S_OK);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC1 = 4027881.8;
+        EXPECT_EQ(oIn.SetApproxPosition(oPosition), eRNX_S_OK);
+        const uint32_t uApplied = eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(0.0), 0.001, uApplied)), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(30.0), 0.001, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
+                  eRNX_S_OK);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const std::string sPath = OnlyFileIn(sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0010000  0  1"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("G05  21299792.583    22575420.125"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("> 2024 03 28 00 00 30.0000000  0  1"), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// A cycle-slip record before the first data epoch gave TIME OF FIRST OBS its time, and one after
+// the last gave TIME OF LAST OBS its time, and the comparison expected those of the data epochs: a
+// cycle-slip record is a data record too. Fuzz inputs:
+// tests/data/fuzz/write_obs-first-record-cycle-slips.bin, write_obs-last-record-cycle-slips.bin
+TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSEPOCH oSlips = GpsEpochAt(0.0);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.5)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+    EXPECT_NE(sText.find("  2024    03    28    00    00    0.0000000     GPS         TIME OF FIRST OBS"),
+              std::string::npos)
+        << sText;
+    // The reader delivers the cycle-slip record as an event.
+    readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 0);
+    oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oExpected);
+
+    CRecordedObsHost oLast(FreshDir());
+    oLast.SetStation();
+    EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.5)), eRNX_S_OK);
+    oSlips = GpsEpochAt(0.25);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oLast.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    oLast.Release();
+    EXPECT_NE(TextOf(OnlyFileIn(oLast.sDir))
+                  .find("  2024    03    28    00    00    0.2500000     GPS         TIME OF LAST OBS"),
+              std::string::npos)
+        << TextOf(OnlyFileIn(oLast.sDir));
+    oExpected = WithoutEpoch(oLast.oExpected, 2);
+    oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(OnlyFileIn(oLast.sDir), oExpected);
+}
+
+// A satellite given twice in one epoch whose first entry had no value left once the exclusions
+// were taken out: the writer leaves that entry out, and the comparison paired the second entry's
+// values with it. An entry the writer leaves out is not one of those read.
+// Fuzz input: tests/data/fuzz/write_obs-satellite-left-empty.bin
+TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSKEY oPhase;
+    oPhase.iSystem = eRNX_SYS_GPS;
+    oPhase.uSatellite = 5;
+    oPhase.oCode = MakeCode("L1C");
+    oHost.In().AddExclusion(oPhase);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    RNX_SATOBS oOnlyPhase = oEpoch.vSatellites[0];
+    oOnlyPhase.vValues.erase(oOnlyPhase.vValues.begin());
+    oEpoch.vSatellites.insert(oEpoch.vSatellites.begin(), oOnlyPhase);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1\r\nG05  21000000.125"), std::string::npos) << sText;
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }

@@ -133,6 +133,15 @@ bool IsCodeDeclared(const std::vector<RNX_SYSOBSTYPES>& rvTypes, uint32_t uSyste
     return pTypes != nullptr && std::find(pTypes->vCodes.begin(), pTypes->vCodes.end(), roCode) != pTypes->vCodes.end();
 }
 
+// The epoch line's 15 columns hold the offset with 12 decimals, fewer for a large one; an offset
+// too large for them even without decimals would be left blank.
+bool ClockOffsetFits(double dOffset)
+{
+    char aText[400];
+    const auto oResult = std::to_chars(aText, aText + sizeof(aText), dOffset, std::chars_format::fixed, 0);
+    return oResult.ec == std::errc() && oResult.ptr - aText <= 15;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -275,6 +284,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         roEpoch.dRcvClockOffset = 0.0;
         roEpoch.uBits &= ~uint32_t(eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     }
+    if (RnxIsDataEpochFlag(roEpoch.uFlag) && !ClockOffsetFits(roEpoch.dRcvClockOffset))
+        return eRNX_W_DATA_INVALID;
 
     // Before the first header the field does not yet say what that header will: option 0x4 makes it
     // 1 there when a frequency manager exists or the epoch needs no conversion, and the first epoch
@@ -312,6 +323,19 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         (!IsEpochInWindow(roEpoch.oEpoch) || !IsEpochDue(roEpoch.oEpoch) || (uOutputMode & eRNX_OM_NO_DATA) != 0))
         return eRNX_S_OK;
 
+    // An epoch line with a clock offset needs RCV CLOCK OFFS APPL in its file's header: without it
+    // the reader would complain. The line of a header already written, or the mask of the next.
+    if (RnxIsDataEpochFlag(roEpoch.uFlag) && roEpoch.dRcvClockOffset != 0.0) {
+        const bool bHeaderNext = !IsHeaderWritten() || IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch);
+        const bool bLine = bHeaderNext ? !IsLabelSuppressed(eLABEL_RCV_CLOCK_OFFS_APPL)
+                                       : auLineLengths[eLABEL_RCV_CLOCK_OFFS_APPL] != 0;
+        if (!bLine) {
+            RNX_ERRORINFO oInfo = oErrorInfo;
+            oInfo.uLabel = eLABEL_RCV_CLOCK_OFFS_APPL;
+            ReportMessage(oInfo, eRNX_W_HEADER_DATA_MISSING);
+            return eRNX_W_HEADER_DATA_MISSING;
+        }
+    }
     if (IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
         CloseFile();
 

@@ -4,6 +4,7 @@
 #define KVORINEX_FUZZ_ORACLE_KINDS_H
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,18 @@ struct FuzzObsKind {
     static constexpr bool kShared = false;
 
     static void Attach(IRnxReader& r, ReadBack& o) { r.SetOutputObs(&o); }
-    static std::string EpochKey(const RNX_OBSEPOCH& r) { return "epoch " + fuzzoracle::TimeKey(r.oEpoch, 7); }
+    // An epoch with a clock offset (one that its field does not hold as 0) is known by it: the
+    // writer may move its time to the file's RCV CLOCK OFFS APPL, which the comparison follows.
+    static std::string EpochKey(const RNX_OBSEPOCH& r)
+    {
+        if (std::isfinite(r.dRcvClockOffset) && r.dRcvClockOffset != 0.0) {
+            const std::string sOffset =
+                readback::FixedText(r.dRcvClockOffset, readback::obsdetail::ClockOffsetDecimals(r.dRcvClockOffset));
+            if (sOffset.find_first_of("123456789") != std::string::npos)
+                return "epoch with clock offset " + sOffset;
+        }
+        return "epoch " + fuzzoracle::TimeKey(r.oEpoch, 7);
+    }
     // Set by the driver before the check: start-moving and new-site lines without a time that the
     // writer may have added are passed over too, on both sides.
     static inline bool bOwnEvents = false;
@@ -61,7 +73,8 @@ struct FuzzObsKind {
             if (readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, nullptr))
                 continue;
             for (const RNX_OBSVALUE& v : s.vValues)
-                if (readback::obsdetail::Delivered(readback::obsdetail::WrittenIndicators(e, v), e.uReaderOptions) &&
+                if (readback::obsdetail::Delivered(readback::obsdetail::WrittenIndicators(e, v), e.uReaderOptions,
+                                                   readback::obsdetail::ValueDecimals(e, s.uSystem, v.oCode)) &&
                     readback::obsdetail::Declared(e, s.uSystem, v.oCode) &&
                     !readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, &v.oCode))
                     return false;
@@ -116,6 +129,7 @@ struct FuzzObsKind {
         o.vIndicatorsForAll.clear();
         o.vEvents.clear();
         o.vSteps.clear();
+        o.bPassUntimedStationEvents = e.bOwnEvents;
         // Types collected from the data are the data's.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
             o.vObsTypes.clear();

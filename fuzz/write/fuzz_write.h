@@ -28,6 +28,7 @@ public:
     virtual void Check(const std::string& rsFolder) = 0;
 
     CFuzzCalls oCalls;   // what the calls did that the oracle must know
+    IRnxReaderFreqManager* pFreqManager = nullptr;   // the one the writer was given, if any
 };
 
 // With KVORINEX_FUZZ_TRACE set, the drivers print each call's number (their switch case; 100 for

@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize)
     IRnxWriter* pWriter = nullptr;
     GetNewRnxWriter(pWriter);
     pWriter->SetErrorListener(&oWriterReports);
-    if (uSetup & 2)
+    if (uSetup & 2) {
         pWriter->SetFreqManager(&oFreq);
+        pDriver->pFreqManager = &oFreq;
+    }
     if (uSetup & 4)
         pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(oIn.U8() % 14));
     if (pDriver->Create(*pWriter, oIn, sFolder)) {

@@ -19,6 +19,7 @@ public:
         if (!roWriter.CreateInputObs(pInput, uBuffer) || pInput == nullptr)
             return false;
         pInput->SetOutputDirectory(rsFolder);
+        oAccepted.pWriterFreqManager = pFreqManager;
         pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         return true;
     }

@@ -22,8 +22,9 @@
 // - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
 //   TIME OF FIRST OBS and TIME OF LAST OBS: the first and last epoch written;
 // - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
-//   offset to 12 decimals; every value that the reader delivers (by its options: zeros, type I and X)
-//   with LLI and SSI exact and the value to 3 decimals, more under SYS / SCALE FACTOR; values of codes
+//   offset to 12 decimals (fewer where its field holds fewer); every value that the reader delivers
+//   (by its options: zeros, also values that round to zero in their cell, type I and X) with LLI
+//   and SSI exact and the value to 3 decimals, more under SYS / SCALE FACTOR; values of codes
 //   the header does not declare, or of excluded satellites, are left out by the writer; indicators are
 //   written for phase values only unless the writer's options (as an epoch was accepted) hold
 //   eRNX_WO_ALL_INDICATORS, so without it those of other values come back 0;
@@ -231,6 +232,13 @@ public:
     // The writer set eRNX_WO_NO_PHASE_SHIFTS (an epoch without eRNX_EPOCH_PHASE_SHIFTS began a file):
     // its headers declare corrections of 0 in place of the host's phase shifts.
     bool bShiftsWrittenAsZero = false;
+    // The frequency manager the host gave the writer (not owned). With one, an epoch whose clock
+    // offset bits say otherwise than the file's RCV CLOCK OFFS APPL comes back in the file's terms:
+    // its time and its code and phase values moved by the offset.
+    IRnxReaderFreqManager* pWriterFreqManager = nullptr;
+    // Start-moving and new-site lines without a time may be the writer's own (after station headers
+    // and flag 3 and 4 events): passed over on both sides, as the in-body header records are.
+    bool bPassUntimedStationEvents = false;
 };
 
 // Everything an observation read delivers.
@@ -372,21 +380,24 @@ inline std::string Text(const char* pWhat, const std::string& rsWritten, size_t 
                              : std::string(pWhat) + " written " + Quoted(sWanted) + " read " + Quoted(rsRead);
 }
 
-// Whether the reader delivers the value under its options.
-inline bool Delivered(const RNX_OBSVALUE& roValue, uint32_t uOptions)
+// Whether the reader delivers the value under its options. The file keeps a value to iDecimals
+// (3, more under a scale factor): one nearer 0 than half a unit is written as a zero, which the
+// reader takes as not observed (at exactly half a unit it may go either way).
+inline bool Delivered(const RNX_OBSVALUE& roValue, uint32_t uOptions, int iDecimals = 3)
 {
     const bool bKeepZero = (uOptions & eRNX_RO_KEEP_ZERO_VALUES) != 0;
     if (std::isnan(roValue.dValue))
         return false;
     const bool bZeroKept = bKeepZero && roValue.uSSI >= 1 && roValue.uSSI <= 9;
+    const bool bNonZero = std::fabs(roValue.dValue) > 0.5 * std::pow(10.0, -iDecimals) * (1.0 + 1e-9);
     switch (roValue.oCode.uType) {
     case eRNX_OBSTYPE_C:
     case eRNX_OBSTYPE_L:
     case eRNX_OBSTYPE_D:
     case eRNX_OBSTYPE_S:
-        return roValue.dValue != 0.0 || bZeroKept;
+        return bNonZero || bZeroKept;
     case eRNX_OBSTYPE_I:
-        return bKeepZero && (roValue.dValue != 0.0 || bZeroKept);
+        return bKeepZero && (bNonZero || bZeroKept);
     default:
         return false;
     }
@@ -493,7 +504,8 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
     // in: a code given twice pairs with its occurrences read, in order.
     std::vector<RNX_OBSCODE> vCodesPaired;
     for (const RNX_OBSVALUE& roValue : oWritten.vValues) {
-        if (!Delivered(roValue, uOptions) || !Declared(roExpected, oWritten.uSystem, roValue.oCode) ||
+        if (!Delivered(roValue, uOptions, ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode)) ||
+            !Declared(roExpected, oWritten.uSystem, roValue.oCode) ||
             Excluded(roExpected, oWritten.uSystem, oWritten.uSatellite, &roValue.oCode))
             continue;
         if (pRead == nullptr)
@@ -529,7 +541,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
                 pWritten = &roValue;
         if (pWritten == nullptr)
             return sWhere + ": " + CodeText(roBack.oCode) + " read " + FixedText(roBack.dValue, 3) + " not written";
-        if (Delivered(*pWritten, uOptions))
+        if (Delivered(*pWritten, uOptions, ValueDecimals(roExpected, oWritten.uSystem, pWritten->oCode)))
             continue;
         if (!SameFixed(pWritten->dValue, roBack.dValue, 3) || pWritten->uLLI != roBack.uLLI ||
             pWritten->uSSI != roBack.uSSI)
@@ -539,6 +551,53 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
                    std::to_string(roBack.uSSI);
     }
     return std::string();
+}
+
+// Decimals of a clock offset in its 15 columns: 12, fewer for one of 100 s or more.
+inline int ClockOffsetDecimals(double dOffset)
+{
+    int iDecimals = 12;
+    while (iDecimals > 0 && FixedText(dOffset, iDecimals).size() > 15)
+        --iDecimals;
+    return iDecimals;
+}
+
+// The epoch as a file that says RCV CLOCK OFFS APPL bFileApplied holds it: where the host's bits
+// (offset given, applied) say the other, the writer moves it by the offset (minus when the file
+// says applied), the time and the values of types C (by the speed of light) and L (by the
+// frequency of the signal, where the manager knows one).
+inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roEpoch, bool bFileApplied,
+                                     uint32_t uVersionCode)
+{
+    const double dOffset = roEpoch.dRcvClockOffset;
+    const uint32_t uBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    double dSign = 0.0;
+    if (bFileApplied && uBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
+        dSign = -1.0;
+    else if (!bFileApplied && uBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
+        dSign = 1.0;
+    if (roExpected.pWriterFreqManager == nullptr || dSign == 0.0 || !std::isfinite(dOffset) || dOffset == 0.0)
+        return roEpoch;
+    RNX_OBSEPOCH oEpoch = roEpoch;
+    oEpoch.oEpoch.dSeconds += dSign * dOffset;
+    oEpoch.oEpoch = RoundedTime(oEpoch.oEpoch, 7);
+    for (RNX_SATOBS& roSatellite : oEpoch.vSatellites) {
+        for (RNX_OBSVALUE& roValue : roSatellite.vValues) {
+            if (roValue.oCode.uType == eRNX_OBSTYPE_C) {
+                roValue.dValue += dSign * dOffset * 299792458.0;
+            } else if (roValue.oCode.uType == eRNX_OBSTYPE_L) {
+                RNX_OBSKEY oKey;
+                oKey.iSystem = static_cast<int32_t>(roSatellite.uSystem);
+                oKey.uSatellite = roSatellite.uSatellite;
+                oKey.oCode = roValue.oCode;
+                const int8_t iSlot = static_cast<int8_t>(roSatellite.uSatellite);
+                double dFrequency = 0.0;
+                if (roExpected.pWriterFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK)
+                    roValue.dValue += dSign * dOffset * dFrequency;
+            }
+        }
+    }
+    return oEpoch;
 }
 
 inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
@@ -560,18 +619,32 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     // A NaN (or infinite) offset is "none given", as a NaN value is an empty cell: the field stays blank
     // and the reader delivers 0.0 with no offset bit.
     const double dOffset = std::isfinite(roWritten.dRcvClockOffset) ? roWritten.dRcvClockOffset : 0.0;
-    if (!SameFixed(dOffset, roRead.dRcvClockOffset, 12))
+    if (!SameFixed(dOffset, roRead.dRcvClockOffset, ClockOffsetDecimals(dOffset)))
         return sEpoch + ": receiver clock offset written " + FixedText(roWritten.dRcvClockOffset, 12) + " read " +
                FixedText(roRead.dRcvClockOffset, 12);
+    // Where the writer filters (exclusions given, or types collected from the data), it leaves out a
+    // satellite with no value left: no entry of it is read.
+    const bool bDropsEmpty = roExpected.uExcludedSystems != 0 || !roExpected.vExclusions.empty() ||
+                             roExpected.vObsTypes.empty() ||
+                             (roExpected.bWriterOptions && (roExpected.uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0);
+    const auto Dropped = [&](const RNX_SATOBS& r) {
+        if (!bDropsEmpty)
+            return false;
+        for (const RNX_OBSVALUE& roValue : r.vValues)
+            if (!Excluded(roExpected, r.uSystem, r.uSatellite, &roValue.oCode))
+                return false;
+        return true;
+    };
     for (size_t uSatellite = 0; uSatellite < roWritten.vSatellites.size(); ++uSatellite) {
         const RNX_SATOBS& roSatellite = roWritten.vSatellites[uSatellite];
-        if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr))
+        if (Excluded(roExpected, roSatellite.uSystem, roSatellite.uSatellite, nullptr) || Dropped(roSatellite))
             continue;
-        // A satellite given twice in one epoch: the n-th entry comes back as the n-th.
+        // A satellite given twice in one epoch: the n-th entry written comes back as the n-th.
         size_t uOccurrence = 0;
         for (size_t u = 0; u < uSatellite; ++u)
             uOccurrence += roWritten.vSatellites[u].uSystem == roSatellite.uSystem &&
-                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite;
+                           roWritten.vSatellites[u].uSatellite == roSatellite.uSatellite &&
+                           !Dropped(roWritten.vSatellites[u]);
         const RNX_SATOBS* pRead = nullptr;
         for (const RNX_SATOBS& roBack : roRead.vSatellites)
             if (roBack.uSystem == roSatellite.uSystem && roBack.uSatellite == roSatellite.uSatellite &&
@@ -812,21 +885,36 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
     if (!e.vEpochs.empty()) {
-        // Epochs out of time order: the header may give the earliest and the latest instead.
+        // Epochs out of time order: the header may give the earliest and the latest instead. A
+        // cycle-slip record (read as an event) is a data record too, and may be the first or last.
         const RNX_DATETIME* pEarliest = &e.vEpochs.front().oEpoch;
         const RNX_DATETIME* pLatest = &e.vEpochs.back().oEpoch;
-        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs) {
-            if (SecondsBetween(roEpoch.oEpoch, *pEarliest) > 0.0)
-                pEarliest = &roEpoch.oEpoch;
-            if (SecondsBetween(*pLatest, roEpoch.oEpoch) > 0.0)
-                pLatest = &roEpoch.oEpoch;
+        const auto Take = [&](const RNX_DATETIME& roTime) {
+            if (SecondsBetween(roTime, *pEarliest) > 0.0)
+                pEarliest = &roTime;
+            if (SecondsBetween(*pLatest, roTime) > 0.0)
+                pLatest = &roTime;
+        };
+        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
+            Take(roEpoch.oEpoch);
+        // Its place among the epochs is not kept: the first or last record may be either kind.
+        const RNX_DATETIME* pFirstSlips = nullptr;
+        const RNX_DATETIME* pLastSlips = nullptr;
+        for (const RNX_OBSEVENT& roEvent : e.vEvents) {
+            if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && !roEvent.oEpoch.IsUnset()) {
+                Take(roEvent.oEpoch);
+                pFirstSlips = pFirstSlips == nullptr ? &roEvent.oEpoch : pFirstSlips;
+                pLastSlips = &roEvent.oEpoch;
+            }
         }
         if (r.bFirst && SameTime(*pEarliest, r.oFirst, 7) && r.bLast && SameTime(*pLatest, r.oLast, 7))
             return std::string();
-        if (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7))
+        const bool bFirstSlips = pFirstSlips != nullptr && r.bFirst && SameTime(*pFirstSlips, r.oFirst, 7);
+        const bool bLastSlips = pLastSlips != nullptr && r.bLast && SameTime(*pLastSlips, r.oLast, 7);
+        if (!bFirstSlips && (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7)))
             return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
-        if (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7))
+        if (!bLastSlips && (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7)))
             return "TIME OF LAST OBS: last epoch written " + TimeText(RoundedTime(e.vEpochs.back().oEpoch, 7), 7) +
                    " read " + (r.bLast ? TimeText(r.oLast, 7) : std::string("nothing"));
     }
@@ -834,6 +922,8 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
 }
 
 } // namespace obsdetail
+
+inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBack& oRead);
 
 // Reads the observation file and compares it with what was written.
 inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpected)
@@ -846,6 +936,21 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
         return Differs(s);
     if (!(s = obsdetail::CompareHeader(roExpected, oRead)).empty())
         return Differs(s);
+    if (roExpected.pWriterFreqManager == nullptr)
+        return CompareObsRecords(roExpected, oRead);
+    // Epochs, and the header times that follow from them, in the file's clock offset terms.
+    CExpectedObs oInFile = roExpected;
+    for (RNX_OBSEPOCH& roEpoch : oInFile.vEpochs)
+        roEpoch = obsdetail::InFileClockTerms(roExpected, roEpoch,
+                                              oRead.bRcvClockOffsAppl && oRead.uRcvClockOffsAppl != 0,
+                                              VersionCodeOf(oRead.oVersion.fVersion));
+    return CompareObsRecords(oInFile, oRead);
+}
+
+// The epochs and events of a file read (CompareObs).
+inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBack& oRead)
+{
+    std::string s;
     size_t uRead = 0;
     for (const RNX_OBSEPOCH& roEpoch : roExpected.vEpochs) {
         if (uRead == oRead.vEpochs.size())
@@ -862,13 +967,19 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
     if (!(s = obsdetail::CompareEpochTimes(roExpected, oRead)).empty())
         return Differs(s);
     // The writer's own in-body header records carry no time.
+    const auto Passed = [&roExpected](const RNX_OBSEVENT& r) {
+        return r.oEpoch.IsUnset() &&
+               (r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO ||
+                (roExpected.bPassUntimedStationEvents &&
+                 (r.uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || r.uFlag == eRNX_EPOCHFLAG_NEW_SITE)));
+    };
     std::vector<RNX_OBSEVENT> vEvents;
     for (const RNX_OBSEVENT& roEvent : oRead.vEvents)
-        if (!(roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset()))
+        if (!Passed(roEvent))
             vEvents.push_back(roEvent);
     size_t uEvent = 0;
     for (const RNX_OBSEVENT& roEvent : roExpected.vEvents) {
-        if (roEvent.uFlag == eRNX_EPOCHFLAG_HEADER_INFO && roEvent.oEpoch.IsUnset())
+        if (Passed(roEvent))
             continue;
         const std::string sWhat = "event of flag " + std::to_string(static_cast<int>(roEvent.uFlag) - 1) + " at " +
                                   TimeText(RoundedTime(roEvent.oEpoch, 7), 7);
