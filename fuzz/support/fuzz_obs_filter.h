@@ -43,6 +43,9 @@ public:
     // A station header or a flag 3 or 4 was given: the writer may add start-moving and new-site
     // lines without a time of its own.
     bool bOwnEvents = false;
+    // The writer has a frequency manager, with which a receiver clock offset may move an epoch's
+    // time; without one the time stays the host's.
+    bool bClockMovesTimes = true;
 };
 
 inline bool IsComplete(const RNX_DATETIME& r) { return r.uTimeSystem != 0 && r.IsValid(); }
@@ -141,10 +144,10 @@ private:
     }
 
     // The time the writer compares is the host's, moved by a clock offset it may apply.
-    static double Uncertainty(const RNX_OBSEPOCH& r)
+    double Uncertainty(const RNX_OBSEPOCH& r) const
     {
-        const bool bOffset = (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 && std::isfinite(r.dRcvClockOffset) &&
-                             r.dRcvClockOffset != 0.0;
+        const bool bOffset = oExpected.bClockMovesTimes && (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
+                             std::isfinite(r.dRcvClockOffset) && r.dRcvClockOffset != 0.0;
         return bOffset ? std::fabs(r.dRcvClockOffset) : 0.0;
     }
 
