@@ -120,7 +120,8 @@ public:
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 32)
             oCalls.File(pInput->OpenFile("copy.rnx"));
-        // The copy's writer has no frequency manager: no clock offset moves an epoch.
+        // No frequency manager for the copy's writer: until GLONASS slots give it frequencies, no
+        // clock offset moves an epoch.
         oAccepted.bClockMovesTimes = false;
         pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         oCopier.pWriter = pRecording.get();

@@ -43,8 +43,9 @@ public:
     // A station header or a flag 3 or 4 was given: the writer may add start-moving and new-site
     // lines without a time of its own.
     bool bOwnEvents = false;
-    // The writer has a frequency manager, with which a receiver clock offset may move an epoch's
-    // time; without one the time stays the host's.
+    // The writer may have carrier frequencies (the host's manager, or GLONASS slots it was given),
+    // with which a receiver clock offset may move an epoch's time; without them the time stays the
+    // host's.
     bool bClockMovesTimes = true;
 };
 
@@ -293,6 +294,14 @@ public:
         const eRNX_ERROR e = readback::CRecordingInputObs::SetEpochRange(a, b);
         End(Step::eFirst, a);
         End(Step::eLast, b);
+        return e;
+    }
+    // Slots taken give the writer frequencies of its own.
+    eRNX_ERROR SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
+    {
+        const eRNX_ERROR e = readback::CRecordingInputObs::SetGlonassSlotFrq(r);
+        if (e != eRNX_W_DATA_INVALID && !r.empty())
+            oExpected.bClockMovesTimes = true;
         return e;
     }
     // The values are kept also with 101; 106 (not writable) changes nothing.
