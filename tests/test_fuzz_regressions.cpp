@@ -2085,7 +2085,7 @@ TEST(FuzzRegressions, IntervalWiderThanItsFieldKeepsTheDecimalsThatFit)
     oHost.SetStation();
     oHost.In().SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     RNX_OBSEPOCH oFirst = GpsEpochAt(16.4427602);
-    RNX_OBSEPOCH oLater = GpsEpochAt(17.4427602);
+    RNX_OBSEPOCH oLater = GpsEpochAt(17.4437602);
     oLater.oEpoch.uMonth = 6;
     EXPECT_EQ(oHost.In().WriteEpochCopy(oFirst), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(oLater), eRNX_S_OK);
