@@ -2112,3 +2112,23 @@ TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 1));
 }
+
+// Decimation drops an epoch at the time of the last one written; the same time coming back after
+// another day's file is written again, into a file of its own.
+// Fuzz input: tests/data/fuzz/copy_obs-same-time-after-another-day.bin
+TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
+    RNX_OBSEPOCH oNextDay = GpsEpochAt(0.0);
+    oNextDay.oEpoch.uDay = 29;
+    for (const RNX_OBSEPOCH& roEpoch : {GpsEpochAt(60.0), GpsEpochAt(60.0), oNextDay, GpsEpochAt(60.0)})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(roEpoch), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(FilesIn(oHost.sDir), 3u);
+    const readback::CExpectedObs oFirst = WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 2), 1);
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0880.24O", oFirst);
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0890.24O", WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 1), 0));
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0880_1.24O", oFirst);
+}
