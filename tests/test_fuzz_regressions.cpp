@@ -2085,6 +2085,22 @@ std::string NavLeapLine(const std::string& rsDir, uint32_t uSystem)
             sLine = sText.substr(uLabel - 60, 60);
     }
     return sLine;
+// ---------------------------------------------------------------------------------------------
+// Observation INTERVAL and decimation
+
+namespace {
+
+// The INTERVAL value of the first header line with that label, or "" when there is none.
+std::string IntervalField(const std::string& rsPath)
+{
+    const std::string sText = ReadFile(rsPath);
+    const size_t uLabel = sText.find("INTERVAL");
+    if (uLabel == std::string::npos || uLabel < 60)
+        return std::string();
+    const size_t uLine = sText.rfind('\n', uLabel) + 1;
+    std::string sField = sText.substr(uLine, 10);
+    sField.erase(0, sField.find_first_not_of(' '));
+    return sField;
 }
 
 } // namespace
@@ -2924,4 +2940,95 @@ TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
     const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
     EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1\r\nG05  21000000.125"), std::string::npos) << sText;
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+// A file begun by a timed event took the event's time as that of an epoch, so the spacing from the
+// event to the first epoch became INTERVAL. The spacing is that of the epochs alone.
+// Fuzz input: tests/data/fuzz/copy_obs-interval-from-an-event.bin
+TEST(FuzzRegressions, IntervalIsTheSpacingOfTheEpochsNotOfAnEventBeforeThem)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(90.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_EQ(IntervalField(sPath), "60.000");
+}
+
+// An interval the writer refuses (101) after the header went into the file in a header record, and
+// the reader took it as the file's. It is refused and the file keeps the spacing of its epochs.
+// Fuzz input: tests/data/fuzz/write_obs-interval-refused-in-the-body.bin
+TEST(FuzzRegressions, IntervalRefusedAfterTheHeaderIsNotWritten)
+{
+    for (const double dInterval : {-2332.396, -0.0001, 0.0}) {
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetInterval(dInterval, 0.0), eRNX_W_HEADER_DATA_UNKNOWN) << dInterval;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+        EXPECT_EQ(ReadFile(sPath).find("INTERVAL", ReadFile(sPath).find("END OF HEADER")), std::string::npos)
+            << dInterval;
+    }
+}
+
+// Epochs more than a million seconds apart: the 10 columns of INTERVAL hold their spacing with two
+// decimals, and that is what the reader gives back.
+// Fuzz input: tests/data/fuzz/copy_obs-interval-wider-than-its-field.bin
+TEST(FuzzRegressions, IntervalWiderThanItsFieldKeepsTheDecimalsThatFit)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+    RNX_OBSEPOCH oFirst = GpsEpochAt(16.4427602);
+    RNX_OBSEPOCH oLater = GpsEpochAt(17.4437602);
+    oLater.oEpoch.uMonth = 6;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oFirst), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oLater), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_EQ(IntervalField(sPath), "7948801.00");
+}
+
+// Without a frequency manager a receiver clock offset does not move an epoch, so decimation drops
+// one at the time of the last epoch written whatever its offset.
+// Fuzz input: tests/data/fuzz/copy_obs-clock-offset-keeps-the-time.bin
+TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetInterval(29.0, 0.0), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    RNX_OBSEPOCH oOffset = GpsEpochAt(60.0);
+    oOffset.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
+    oOffset.dRcvClockOffset = -5.000000000001;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oOffset), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(120.0)), eRNX_S_OK);
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 1));
+}
+
+// Decimation drops an epoch at the time of the last one written; the same time coming back after
+// another day's file is written again, into a file of its own.
+// Fuzz input: tests/data/fuzz/copy_obs-same-time-after-another-day.bin
+TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
+    RNX_OBSEPOCH oNextDay = GpsEpochAt(0.0);
+    oNextDay.oEpoch.uDay = 29;
+    for (const RNX_OBSEPOCH& roEpoch : {GpsEpochAt(60.0), GpsEpochAt(60.0), oNextDay, GpsEpochAt(60.0)})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(roEpoch), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_EQ(FilesIn(oHost.sDir), 3u);
+    const readback::CExpectedObs oFirst = WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 2), 1);
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0880.24O", oFirst);
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0890.24O", WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 1), 0));
+    ExpectReadBackEqual(oHost.sDir + "/FUZZ0880_1.24O", oFirst);
 }

@@ -632,9 +632,16 @@ eRNX_ERROR CRnxWriterObs::SetInterval(const double& rdInterval, const double& rd
     AppendLabel(sLine, eLABEL_INTERVAL);
     dInterval = rdInterval;
     dIntervalTolerance = rdTolerance;
+    const bool bRefused = !(rdInterval > 0.0) || rdTolerance > rdInterval;
+    // A refused interval stays the writer's, but a written file does not get its line: the call
+    // reports it and puts nothing in the file.
+    if (bRefused && IsHeaderWritten()) {
+        SetHeaderLine(sLine, eLABEL_INTERVAL, nullptr, 1);
+        return eRNX_W_HEADER_DATA_UNKNOWN;
+    }
     const eRNX_ERROR eWrite = SetHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter, 1);
     dIntervalWritten = rdInterval;
-    if (!(rdInterval > 0.0) || rdTolerance > rdInterval)
+    if (bRefused)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     return eWrite;
 }

@@ -436,7 +436,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
                             (roTime.dSeconds - roLast.dSeconds) +
                             static_cast<double>(static_cast<int32_t>(roTime.uMinute) - roLast.uMinute) * 60.0 +
                             static_cast<double>(static_cast<int32_t>(roTime.uHour) - roLast.uHour) * 3600.0;
-    if (dSpacing > 0.0 && (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
+    // The spacing is that of the epochs in this file: an event that began it is not one of them.
+    if (uEpochsInFile != 0 && dSpacing > 0.0 && (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
         oHeader.dInterval = dSpacing;
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;

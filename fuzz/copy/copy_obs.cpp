@@ -120,6 +120,9 @@ public:
         pInput->SetOutputDirectory(rsFolder);
         if (uSettings & 32)
             oCalls.File(pInput->OpenFile("copy.rnx"));
+        // No frequency manager for the copy's writer: until GLONASS slots give it frequencies, no
+        // clock offset moves an epoch.
+        oAccepted.bClockMovesTimes = false;
         pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         oCopier.pWriter = pRecording.get();
         oCopier.pCalls = &oCalls;

@@ -43,6 +43,10 @@ public:
     // A station header or a flag 3 or 4 was given: the writer may add start-moving and new-site
     // lines without a time of its own.
     bool bOwnEvents = false;
+    // The writer may have carrier frequencies (the host's manager, or GLONASS slots it was given),
+    // with which a receiver clock offset may move an epoch's time; without them the time stays the
+    // host's.
+    bool bClockMovesTimes = true;
 };
 
 inline bool IsComplete(const RNX_DATETIME& r) { return r.uTimeSystem != 0 && r.IsValid(); }
@@ -141,10 +145,10 @@ private:
     }
 
     // The time the writer compares is the host's, moved by a clock offset it may apply.
-    static double Uncertainty(const RNX_OBSEPOCH& r)
+    double Uncertainty(const RNX_OBSEPOCH& r) const
     {
-        const bool bOffset = (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 && std::isfinite(r.dRcvClockOffset) &&
-                             r.dRcvClockOffset != 0.0;
+        const bool bOffset = oExpected.bClockMovesTimes && (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) != 0 &&
+                             std::isfinite(r.dRcvClockOffset) && r.dRcvClockOffset != 0.0;
         return bOffset ? std::fabs(r.dRcvClockOffset) : 0.0;
     }
 
@@ -290,6 +294,14 @@ public:
         const eRNX_ERROR e = readback::CRecordingInputObs::SetEpochRange(a, b);
         End(Step::eFirst, a);
         End(Step::eLast, b);
+        return e;
+    }
+    // Slots taken give the writer frequencies of its own.
+    eRNX_ERROR SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) override
+    {
+        const eRNX_ERROR e = readback::CRecordingInputObs::SetGlonassSlotFrq(r);
+        if (e != eRNX_W_DATA_INVALID && !r.empty())
+            oExpected.bClockMovesTimes = true;
         return e;
     }
     // The values are kept also with 101; 106 (not writable) changes nothing.

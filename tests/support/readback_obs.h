@@ -19,7 +19,8 @@
 // - SYS / PHASE SHIFT: every entry with a code (from 3.04 of a declared code), its satellites below
 //   3.04, its correction to 5 decimals; none once the writer writes corrections of 0 in their place
 //   (eRNX_WO_NO_PHASE_SHIFTS);
-// - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two;
+// - INTERVAL: the smallest spacing of the epochs written (the writer rewrites it) once there are two,
+//   or the host's interval, to 3 decimals or as many as its 10 columns hold;
 //   TIME OF FIRST OBS and TIME OF LAST OBS: the first and last epoch written;
 // - epochs: every epoch in order, none more; time (carried, 7 decimals) and time system, flag, clock
 //   offset to 12 decimals (fewer where its field holds fewer); every value that the reader delivers
@@ -878,9 +879,18 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
+        // The line's 10 columns hold an interval of 1e6 s or more with fewer decimals only.
+        const auto Decimals = [](double d) {
+            int i = 3;
+            while (i > 0 && FixedText(d, i).size() > 10)
+                --i;
+            return i;
+        };
         // Epochs all of one time have no spacing to write; an interval the host set may stand.
-        const bool bHostsInterval = e.bInterval && r.bInterval && SameFixed(e.dInterval, r.dInterval, 3);
-        if (dSmallest > 0.0 && !bHostsInterval && (!r.bInterval || !SameFixed(dSmallest, r.dInterval, 3)))
+        const bool bHostsInterval =
+            e.bInterval && r.bInterval && SameFixed(e.dInterval, r.dInterval, Decimals(e.dInterval));
+        if (dSmallest > 0.0 && !bHostsInterval &&
+            (!r.bInterval || !SameFixed(dSmallest, r.dInterval, Decimals(dSmallest))))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
