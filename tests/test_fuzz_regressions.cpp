@@ -2085,22 +2085,6 @@ std::string NavLeapLine(const std::string& rsDir, uint32_t uSystem)
             sLine = sText.substr(uLabel - 60, 60);
     }
     return sLine;
-// ---------------------------------------------------------------------------------------------
-// Observation INTERVAL and decimation
-
-namespace {
-
-// The INTERVAL value of the first header line with that label, or "" when there is none.
-std::string IntervalField(const std::string& rsPath)
-{
-    const std::string sText = ReadFile(rsPath);
-    const size_t uLabel = sText.find("INTERVAL");
-    if (uLabel == std::string::npos || uLabel < 60)
-        return std::string();
-    const size_t uLine = sText.rfind('\n', uLabel) + 1;
-    std::string sField = sText.substr(uLine, 10);
-    sField.erase(0, sField.find_first_not_of(' '));
-    return sField;
 }
 
 } // namespace
@@ -2293,6 +2277,8 @@ TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
             const readback::Result oResult = readback::CompareNav(roEntry.path().string(), oMixed);
             EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
         }
+}
+
 // A station header with an item the writer refused (a marker type its text does not name, one
 // outside the table, a position the line cannot hold) returned that code, yet its event and marker
 // lines were written, and before the header its marker name named the file. It is refused whole.
@@ -2487,6 +2473,8 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
     EXPECT_TRUE(bReported);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
 // A program or run-by text with blanks before it and more than 20 columns was cut with its blanks,
 // so its end was lost or, after 20 blanks, all of it. The blanks are dropped before the text is fitted.
 // Fuzz input: tests/data/fuzz/write_sbas-program-leading-blanks.bin
@@ -2749,6 +2737,8 @@ TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
         ++uFiles;
     }
     EXPECT_EQ(uFiles, 2u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Observation epochs: values near zero, receiver clock offsets, cycle-slip records
 
@@ -2940,6 +2930,28 @@ TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
     const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
     EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1\r\nG05  21000000.125"), std::string::npos) << sText;
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Observation INTERVAL and decimation
+
+namespace {
+
+// The INTERVAL value of the first header line with that label, or "" when there is none.
+std::string IntervalField(const std::string& rsPath)
+{
+    const std::string sText = ReadFile(rsPath);
+    const size_t uLabel = sText.find("INTERVAL");
+    if (uLabel == std::string::npos || uLabel < 60)
+        return std::string();
+    const size_t uLine = sText.rfind('\n', uLabel) + 1;
+    std::string sField = sText.substr(uLine, 10);
+    sField.erase(0, sField.find_first_not_of(' '));
+    return sField;
+}
+
+} // namespace
+
 // A file begun by a timed event took the event's time as that of an epoch, so the spacing from the
 // event to the first epoch became INTERVAL. The spacing is that of the epochs alone.
 // Fuzz input: tests/data/fuzz/copy_obs-interval-from-an-event.bin
