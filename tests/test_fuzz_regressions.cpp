@@ -2277,3 +2277,33 @@ TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
             EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
         }
 }
+
+// A correction value next to the largest double was written rounded past it ("1.7977D+308") and
+// read back infinite; such values are refused, the largest that rounds within stays.
+// Fuzz input: tests/data/fuzz/write_nav-correction-rounds-to-infinity.bin
+TEST(FuzzRegressions, NavCorrectionThatRoundsToInfinityIsRefused)
+{
+    const double dLargest = std::numeric_limits<double>::max();
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GALILEO);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GAL;
+    oIono.vCoefficients = {1.0, 2.0, dLargest};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.vCoefficients[2] = -dLargest;
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.vCoefficients[2] = 1.7976e308;
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_TIMESYSCORR oTime;
+    oTime.uType = eRNX_TSC_GAUT;
+    oTime.dA0 = dLargest;
+    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    oTime.dA0 = 1.0e-9;
+    oTime.dA1 = -dLargest;
+    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(8)), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}
