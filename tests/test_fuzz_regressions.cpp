@@ -2279,6 +2279,36 @@ TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
         }
 }
 
+// A correction value next to the largest double was written rounded past it ("1.7977D+308") and
+// read back infinite; such values are refused, the largest that rounds within stays.
+// Fuzz input: tests/data/fuzz/write_nav-correction-rounds-to-infinity.bin
+TEST(FuzzRegressions, NavCorrectionThatRoundsToInfinityIsRefused)
+{
+    const double dLargest = std::numeric_limits<double>::max();
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GALILEO);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GAL;
+    oIono.vCoefficients = {1.0, 2.0, dLargest};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.vCoefficients[2] = -dLargest;
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.vCoefficients[2] = 1.7976e308;
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_TIMESYSCORR oTime;
+    oTime.uType = eRNX_TSC_GAUT;
+    oTime.dA0 = dLargest;
+    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    oTime.dA0 = 1.0e-9;
+    oTime.dA1 = -dLargest;
+    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(8)), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}
+
 // A station header with an item the writer refused (a marker type its text does not name, one
 // outside the table, a position the line cannot hold) returned that code, yet its event and marker
 // lines were written, and before the header its marker name named the file. It is refused whole.
@@ -2932,6 +2962,41 @@ TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
 
+// With the types collected from the data, the comparison took the values of a satellite of a system
+// without a letter as declared, and expected them back; the writer declares and writes no such
+// system. Fuzz input: tests/data/fuzz/write_obs-collected-types-unlettered-system.bin
+TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
+{
+    CRecordedObsHost oHost(FreshDir());
+    uint32_t uOptions = 0;
+    oHost.In().GetOptions(uOptions);
+    oHost.In().SetOptions(uOptions | eRNX_WO_OBSTYPES_FROM_DATA);
+    EXPECT_EQ(oHost.In().SetMarkerName("FUZZ"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
+    RNX_ANTENNADELTA oDelta;
+    oDelta.uKind = eRNX_COORD_HEN;
+    EXPECT_EQ(oHost.In().SetAntennaDelta(oDelta), eRNX_S_OK);
+    RNX_APPROXPOSITION oPosition;
+    oPosition.uKind = eRNX_COORD_XYZ;
+    oPosition.dC1 = 4027881.8;
+    EXPECT_EQ(oHost.In().SetApproxPosition(oPosition), eRNX_S_OK);
+    for (double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        RNX_SATOBS oUnlettered = oEpoch.vSatellites[0];
+        oUnlettered.uSystem = 12;
+        oUnlettered.uSatellite = 7;
+        oEpoch.vSatellites.push_back(oUnlettered);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+    EXPECT_NE(sText.find("G    2 C1C L1C"), std::string::npos) << sText;
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Observation INTERVAL and decimation
 
@@ -3027,7 +3092,6 @@ TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
 
 // Decimation drops an epoch at the time of the last one written; the same time coming back after
 // another day's file is written again, into a file of its own.
-// Fuzz input: tests/data/fuzz/copy_obs-same-time-after-another-day.bin
 TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
 {
     CRecordedObsHost oHost(FreshDir());

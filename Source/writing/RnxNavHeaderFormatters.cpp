@@ -17,6 +17,20 @@ const char* TextOrBlank(const char* const (&aTable)[N], uint32_t uCode)
     return pText != nullptr ? pText : "";
 }
 
+// A value whose text rounds up past the largest double reads back infinite.
+bool ReadsInfinite(const std::string& rsText)
+{
+    const size_t uExponent = rsText.find_last_of("Dd");
+    if (uExponent == std::string::npos || rsText.compare(uExponent + 1, std::string::npos, "+308") != 0)
+        return false;
+    std::string sDigits;
+    for (size_t u = 0; u < uExponent; ++u)
+        if (rsText[u] >= '0' && rsText[u] <= '9')
+            sDigits += rsText[u];
+    const std::string sLargest = "17976931348623157";
+    return sDigits.size() <= sLargest.size() && sDigits.compare(sLargest.substr(0, sDigits.size())) > 0;
+}
+
 void AppendExponent(std::string& rsOut, double dValue, uint8_t uWidth, uint8_t uPrecision)
 {
     rsOut += RnxFormatExponentD(dValue, uWidth, uPrecision);
@@ -77,9 +91,11 @@ eRNX_ERROR CRnxKeywordWriter::WriteIonosphericCorr(std::string& rsOut, const RNX
         return eRNX_W_DATA_INVALID;
     if (bGalileo ? !(rvValues.size() == 3 || (rvValues.size() == 4 && rvValues[3] == 0.0)) : rvValues.size() != 4)
         return eRNX_W_DATA_INVALID;
-    for (double dValue : rvValues)
-        if (!std::isfinite(dValue) || RnxFormatExponentD(dValue, 12, 4).size() > 12)
+    for (double dValue : rvValues) {
+        const std::string sText = std::isfinite(dValue) ? RnxFormatExponentD(dValue, 12, 4) : std::string();
+        if (sText.empty() || sText.size() > 12 || ReadsInfinite(sText))
             return eRNX_W_DATA_INVALID;
+    }
     if (roCorrection.uTransmittingSatId != RNX_IONOCORR::UnknownSatId && roCorrection.uTransmittingSatId > 99)
         return eRNX_W_DATA_INVALID;
     // Up to 3.02 the line has no time mark and no satellite: a record with them would lose them.
@@ -144,7 +160,8 @@ eRNX_ERROR CRnxKeywordWriter::WriteTimeSystemCorr(std::string& rsOut, const RNX_
     // A blank a0 or a1 reads back as 0.0, and a field wider than its columns moves the later ones.
     const std::string sA0 = RnxFormatExponentD(roCorrection.dA0, 17, 10);
     const std::string sA1 = RnxFormatExponentD(roCorrection.dA1, 16, 9);
-    if (!std::isfinite(roCorrection.dA0) || !std::isfinite(roCorrection.dA1) || sA0.size() > 17 || sA1.size() > 16)
+    if (!std::isfinite(roCorrection.dA0) || !std::isfinite(roCorrection.dA1) || sA0.size() > 17 || sA1.size() > 16 ||
+        ReadsInfinite(sA0) || ReadsInfinite(sA1))
         return eRNX_W_DATA_INVALID;
     if (roCorrection.uRefTime > 9999999)
         return eRNX_W_DATA_INVALID;
