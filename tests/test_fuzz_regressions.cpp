@@ -2115,7 +2115,6 @@ TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
 
 // Decimation drops an epoch at the time of the last one written; the same time coming back after
 // another day's file is written again, into a file of its own.
-// Fuzz input: tests/data/fuzz/copy_obs-same-time-after-another-day.bin
 TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
 {
     CRecordedObsHost oHost(FreshDir());

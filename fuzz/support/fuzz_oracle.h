@@ -341,13 +341,6 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 return uRun;
             };
             const size_t uLast = vLastFile[roItem.iList];
-            // A record that may have been left out is not paired with the start of another file
-            // that nothing accepted next goes on with, when a later record of its key can take it.
-            if (roItem.bMayVanish && std::find(vCandidates.begin(), vCandidates.end(), uLast) == vCandidates.end() &&
-                std::all_of(vCandidates.begin(), vCandidates.end(), [&](size_t f) { return Run(f) == 0; }) &&
-                std::any_of(vAccepted.begin() + static_cast<std::ptrdiff_t>(uItem) + 1, vAccepted.end(),
-                            [&](const FuzzItem& o) { return o.iList == roItem.iList && o.sKey == roItem.sKey; }))
-                continue;
             size_t uChosen = vCandidates[0], uBest = vCandidates.size() > 1 ? Run(vCandidates[0]) : 0;
             for (size_t f : vCandidates) {
                 if (vCandidates.size() == 1)
