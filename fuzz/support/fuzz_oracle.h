@@ -361,14 +361,6 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             return uChosen;
         };
         if constexpr (!TKind::kShared) {
-            // A record that may have been left out is not paired with the start of another file
-            // that nothing accepted next goes on with, when a later record of its key can take it.
-            const size_t uLast = vLastFile[roItem.iList];
-            if (roItem.bMayVanish && std::find(vCandidates.begin(), vCandidates.end(), uLast) == vCandidates.end() &&
-                std::all_of(vCandidates.begin(), vCandidates.end(), [&](size_t f) { return Run(f) == 0; }) &&
-                std::any_of(vAccepted.begin() + static_cast<std::ptrdiff_t>(uItem) + 1, vAccepted.end(),
-                            [&](const FuzzItem& o) { return o.iList == roItem.iList && o.sKey == roItem.sKey; }))
-                continue;
             vCandidates.assign(1, Choose(vCandidates));
         } else {
             // A record written to several files goes to one file of each group (its system's file
