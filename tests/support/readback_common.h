@@ -6,6 +6,7 @@
 // used, so that the examples (built against the shared library) and the fuzz targets include it too.
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -200,16 +201,20 @@ inline bool SameFixed(double dWritten, double dRead, int iDecimals)
 }
 
 // An exponent field with iMantissaDecimals decimals after one leading digit (D19.12: 12): within half
-// a unit of the last mantissa digit. NaN, infinity and 0.0 equal only themselves.
+// a unit of the last mantissa digit, and the spacing of doubles there (next to a tie the text is half
+// a unit away, and the double read from it may lie a spacing further). NaN, infinity and 0.0 equal
+// only themselves.
 inline bool SameDigits(double dWritten, double dRead, int iMantissaDecimals)
 {
     if (std::isnan(dWritten) || std::isnan(dRead))
         return std::isnan(dWritten) && std::isnan(dRead);
     if (dWritten == 0.0 || dRead == 0.0 || std::isinf(dWritten) || std::isinf(dRead))
         return dWritten == dRead;
-    const double dExponent = std::floor(std::log10(std::fabs(dWritten)));
+    const double dMagnitude = std::fabs(dWritten);
+    const double dExponent = std::floor(std::log10(dMagnitude));
     const double dHalfUnit = 0.5 * std::pow(10.0, dExponent - iMantissaDecimals);
-    return std::fabs(dWritten - dRead) <= dHalfUnit * (1.0 + 1e-6);
+    const double dSpacing = std::nextafter(dMagnitude, std::numeric_limits<double>::infinity()) - dMagnitude;
+    return std::fabs(dWritten - dRead) <= dHalfUnit * (1.0 + 1e-6) + 2.0 * dSpacing;
 }
 
 // A navigation real of a message: to 12 significant digits.
