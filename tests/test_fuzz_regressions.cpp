@@ -2213,3 +2213,38 @@ TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
     EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1\r\nG05  21000000.125"), std::string::npos) << sText;
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// With the types collected from the data, the comparison took the values of a satellite of a system
+// without a letter as declared, and expected them back; the writer declares and writes no such
+// system. Fuzz input: tests/data/fuzz/write_obs-collected-types-unlettered-system.bin
+TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
+{
+    CRecordedObsHost oHost(FreshDir());
+    uint32_t uOptions = 0;
+    oHost.In().GetOptions(uOptions);
+    oHost.In().SetOptions(uOptions | eRNX_WO_OBSTYPES_FROM_DATA);
+    EXPECT_EQ(oHost.In().SetMarkerName("FUZZ"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
+    RNX_ANTENNADELTA oDelta;
+    oDelta.uKind = eRNX_COORD_HEN;
+    EXPECT_EQ(oHost.In().SetAntennaDelta(oDelta), eRNX_S_OK);
+    RNX_APPROXPOSITION oPosition;
+    oPosition.uKind = eRNX_COORD_XYZ;
+    oPosition.dC1 = 4027881.8;
+    EXPECT_EQ(oHost.In().SetApproxPosition(oPosition), eRNX_S_OK);
+    for (double dSeconds : {0.0, 30.0}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
+        RNX_SATOBS oUnlettered = oEpoch.vSatellites[0];
+        oUnlettered.uSystem = 12;
+        oUnlettered.uSatellite = 7;
+        oEpoch.vSatellites.push_back(oUnlettered);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+    EXPECT_NE(sText.find("G    2 C1C L1C"), std::string::npos) << sText;
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+}
