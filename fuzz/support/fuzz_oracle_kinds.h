@@ -137,9 +137,11 @@ struct FuzzObsKind {
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i)
     {
-        if (i.iList == 0)
+        if (i.iList == 0) {
+            // With the indicators the writer's options gave it as it was accepted.
             o.AddEpoch(e.vEpochs[i.uIndex]);
-        else if (i.uIndex >= kEventEpoch)
+            o.vIndicatorsForAll.back() = e.IndicatorsForAll(i.uIndex);
+        } else if (i.uIndex >= kEventEpoch)
             o.AddEvent(EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
         else
             o.AddEvent(e.vEvents[i.uIndex]);

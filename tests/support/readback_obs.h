@@ -442,8 +442,9 @@ inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t u
 
 inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
 {
+    // The writer collects them from the data, of the systems it has a letter for.
     if (roExpected.vObsTypes.empty())
-        return true;   // the writer collects them from the data
+        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS;
     for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
         if (roTypes.uSystem == uSystem)
             return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
