@@ -2215,3 +2215,29 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A factor for a code, resolved for one file, stayed beside a factor for all codes of the system
+// given before the next file: its header held both, and the reader refused the code's line (101).
+// Fuzz input: tests/data/fuzz/write_obs-scale-factor-of-an-earlier-file.bin
+TEST(FuzzRegressions, ScaleFactorsAreResolvedAfreshForEachFile)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_SCALEFACTOR oPhase;
+    oPhase.uSystem = eRNX_SYS_GPS;
+    oPhase.vCodes = MakeCodes({"L1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("FIRST.24O"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("SECOND.24O"), eRNX_S_OK);
+    RNX_SCALEFACTOR oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetScaleFactor(oWhole, 100), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = ReadFile(oHost.sDir + "/SECOND.24O");
+    EXPECT_EQ(sText.find("   1 L1C"), std::string::npos);
+    readback::CExpectedObs oSecond = WithoutEpoch(oHost.oExpected, 0);
+    oSecond.vScaleFactors.erase(oSecond.vScaleFactors.begin());
+    ExpectReadBackEqual(oHost.sDir + "/SECOND.24O", oSecond);
+}
