@@ -2505,6 +2505,32 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
 
+// A factor for a code, resolved for one file, stayed beside a factor for all codes of the system
+// given before the next file: its header held both, and the reader refused the code's line (101).
+// Fuzz input: tests/data/fuzz/write_obs-scale-factor-of-an-earlier-file.bin
+TEST(FuzzRegressions, ScaleFactorsAreResolvedAfreshForEachFile)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_SCALEFACTOR oPhase;
+    oPhase.uSystem = eRNX_SYS_GPS;
+    oPhase.vCodes = MakeCodes({"L1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oPhase, 10), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("FIRST.24O"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("SECOND.24O"), eRNX_S_OK);
+    RNX_SCALEFACTOR oWhole;
+    oWhole.uSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetScaleFactor(oWhole, 100), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sText = ReadFile(oHost.sDir + "/SECOND.24O");
+    EXPECT_EQ(sText.find("   1 L1C"), std::string::npos);
+    readback::CExpectedObs oSecond = WithoutEpoch(oHost.oExpected, 0);
+    oSecond.vScaleFactors.erase(oSecond.vScaleFactors.begin());
+    ExpectReadBackEqual(oHost.sDir + "/SECOND.24O", oSecond);
+}
+
 // A program or run-by text with blanks before it and more than 20 columns was cut with its blanks,
 // so its end was lost or, after 20 blanks, all of it. The blanks are dropped before the text is fitted.
 // Fuzz input: tests/data/fuzz/write_sbas-program-leading-blanks.bin

@@ -1057,6 +1057,9 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
 
 void CRnxWriterObs::ResolveScaleFactors()
 {
+    // Resolved afresh: a factor an earlier file resolved for a code must not stand beside a factor
+    // for all codes of its system given since (the reader refuses a code given two factors).
+    mResolvedScaleFactors.clear();
     if (mScaleFactors.empty() || vObsTypes.empty())
         return;
     for (const RNX_SYSOBSTYPES& roEntry : vObsTypes) {
