@@ -263,6 +263,9 @@ bool RnxNearlyEqual(float fA, float fB, float fTolerance)
 {
     if (fA == fB)
         return true;
+    // An infinity would be near every number by the relative rule.
+    if (!std::isfinite(fA) || !std::isfinite(fB))
+        return false;
     const float fLarger = std::fabs(fA) > std::fabs(fB) ? std::fabs(fA) : std::fabs(fB);
     return std::fabs(fA - fB) <= fLarger * fTolerance;
 }

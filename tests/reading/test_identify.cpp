@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{"nav_212_galileo", JoinLines({VersionLine("2.12", "N: GNSS NAV DATA", "E")}), eRNX_S_OK, {5, 2, 3}},
         IdentCase{"glonass_nav_211", JoinLines({VersionLine("2.11", "GLONASS NAV DATA", "")}), eRNX_S_OK, {4, 2, 2}},
         IdentCase{"met_200", JoinLines({VersionLine("2", "METEOROLOGICAL DATA", "")}), eRNX_S_OK, {2, 3, 0}},
-        IdentCase{"aux_220", JoinLines({VersionLine("2.20", "AUXILIARY DATA", "")}), eRNX_S_OK, {6, 5, 0}}),
+        IdentCase{"aux_220", JoinLines({VersionLine("2.20", "AUXILIARY DATA", "")}), eRNX_S_OK, {6, 5, 0}},
+        // An infinite version is no version of any code, not one of 2.00.
+        IdentCase{"met_infinite", JoinLines({VersionLine("-inf", "METEOROLOGICAL DATA", "")}), eRNX_S_OK, {0, 3, 0}}),
     CaseName());
 
 TEST(Identify, NullSource)
