@@ -204,9 +204,6 @@ eRNX_ERROR RNX_WRITER::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     else if (roVersionType.uFileType != TTraits::FileType)
         return eRNX_E_FILE_TYPE_NOT_SUPPORTED;
-    // An infinity would pass for a version number and be written as a blank field.
-    if (!std::isfinite(roVersionType.fVersion))
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     RNX_RINEXVERSIONTYPE2 oRead;
     oRead.uVersionCode = RnxGetVersionCode(roVersionType);
     oRead.uFileType = TTraits::FileType;

@@ -2,8 +2,6 @@
 
 #include "RnxWriterSbas.h"
 
-#include <cmath>
-
 #include "RnxEpoch.h"
 #include "RnxPlatform.h"
 #include "RnxTextFields.h"
@@ -128,9 +126,6 @@ eRNX_ERROR CRnxWriterSbas::CheckVersionType(RNX_RINEXVERSIONTYPE& roVersionType)
         roVersionType.uSatSystem = eRNX_SYS_SBAS;
     else if (roVersionType.uSatSystem != eRNX_SYS_SBAS)
         return eRNX_W_DATA_INVALID;
-    // An infinity would pass for a version number and be written as a blank field.
-    if (!std::isfinite(roVersionType.fVersion))
-        return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
     RNX_RINEXVERSIONTYPE2 oRead;
     oRead.uVersionCode = RnxGetVersionCode(roVersionType);
     oRead.uFileType = eRNX_FILETYPE_SBAS;
