@@ -3134,3 +3134,77 @@ TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
     ExpectReadBackEqual(oHost.sDir + "/FUZZ0890.24O", WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 1), 0));
     ExpectReadBackEqual(oHost.sDir + "/FUZZ0880_1.24O", oFirst);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Equal navigation messages over files that begin alike
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Every file in the folder reads back equal, holding only messages of R10 (GlonassMessage(10, day)),
+// and each message the host wrote is in one GLONASS file and one mixed file: uWritten[day] of each day.
+void ExpectR10InGlonassAndMixedFiles(const std::string& rsDir, const std::map<uint32_t, size_t>& rmWritten)
+{
+    std::map<uint32_t, size_t> mInGlonassFiles, mInMixedFiles;
+    for (const auto& roEntry : std::filesystem::directory_iterator(rsDir)) {
+        if (roEntry.file_size() == 0)
+            continue;
+        const std::string sPath = roEntry.path().string();
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK) << sPath;
+        ASSERT_TRUE(oType.uSatSystem == eRNX_SYS_GLONASS || oType.uSatSystem == eRNX_SYS_MIXED) << sPath;
+        const std::string sText = ReadFile(sPath);
+        readback::CExpectedNav oExpected;
+        for (size_t uAt = sText.find("\nR10 2022 01 "); uAt != std::string::npos;
+             uAt = sText.find("\nR10 2022 01 ", uAt + 1)) {
+            const uint32_t uDay = static_cast<uint32_t>(std::stoul(sText.substr(uAt + 13, 2)));
+            oExpected.AddGlonassMessage(GlonassMessage(10, uDay));
+            ++(oType.uSatSystem == eRNX_SYS_MIXED ? mInMixedFiles : mInGlonassFiles)[uDay];
+        }
+        oExpected.SelectLeapSeconds(oType.uSatSystem);
+        const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+    }
+    EXPECT_EQ(mInGlonassFiles, rmWritten);
+    EXPECT_EQ(mInMixedFiles, rmWritten);
+}
+
+} // namespace
+
+// Equal messages of one satellite and time, some into a file the host named: each file holds the
+// copies written to it, and they read back equal. Fuzz input:
+// tests/data/fuzz/write_nav-equal-messages-named-file.bin
+TEST(FuzzRegressions, NavEqualMessagesIntoANamedFileAndTheDefaultOne)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    oHost.pInput->SetStationId("MIXD", eRNX_SYS_MIXED);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(std::filesystem::exists(sDir + "/named.nav"));
+    ExpectR10InGlonassAndMixedFiles(sDir, {{1u, 3u}});
+}
+
+// A station changed while writing: the files of one day of both stations begin alike, with equal
+// messages, and every message is in one of them. Fuzz input:
+// tests/data/fuzz/write_nav-equal-messages-alike-files.bin
+TEST(FuzzRegressions, NavEqualMessagesOverTheFilesOfTwoStations)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    oHost.pInput->SetStationId("MIXD", eRNX_SYS_MIXED);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 1)), eRNX_S_OK);
+    for (const char* pStation : {"EQCS", "BRDC"}) {
+        oHost.pInput->SetStationId(pStation, eRNX_SYS_GLONASS);
+        oHost.pInput->SetStationId(pStation, eRNX_SYS_MIXED);
+        EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 2)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 1)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 1)), eRNX_S_OK);
+    }
+    oHost.Release();
+    EXPECT_TRUE(std::filesystem::exists(sDir + "/EQCS0010.22G"));
+    ExpectR10InGlonassAndMixedFiles(sDir, {{1u, 5u}, {2u, 2u}});
+}

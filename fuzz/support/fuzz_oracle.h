@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -289,6 +290,130 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     std::map<int, size_t> mLastOfGroup;
     const bool bNothingPromised = roCalls.bWriteFailed || roCalls.bUnchecked;
     std::string sMissing;
+    const bool bMayHoldRefused = TKind::kShared && roCalls.bWriteFailed;
+
+    // Which of several files that begin alike took a record often shows only records later. So
+    // first a search for a pairing that holds: each accepted record in the files whose next record
+    // it is, with equal values, one file of each group, every record read paired and none missing
+    // that was promised. It is bounded; where it finds none, the choice below by the records that
+    // follow names the difference.
+    const size_t uLists = TKind::kLists;
+    using Cursors = std::vector<size_t>;
+    const auto NextAt = [&](const Cursors& c, size_t f, int iList) {
+        const std::vector<FuzzItem>& vItems = vFiles[f]->vItems;
+        size_t uAt = c[f * uLists + static_cast<size_t>(iList)];
+        while (uAt < vItems.size() && vItems[uAt].iList != iList)
+            ++uAt;
+        return uAt;
+    };
+    const auto Holds = [&](const Cursors& c, size_t f, const FuzzItem& roItem) {
+        const File& roFile = *vFiles[f];
+        const size_t uAt = NextAt(c, f, roItem.iList);
+        return uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey &&
+               fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex);
+    };
+    // The files an accepted record could go to, as sets of one file per group, those that go on
+    // longest with the records accepted next first.
+    const auto Options = [&](size_t uItem, const Cursors& c) {
+        const FuzzItem& roItem = vAccepted[uItem];
+        std::vector<std::pair<size_t, size_t>> vHolding;  // run, file
+        for (size_t f = 0; f < vFiles.size(); ++f) {
+            if (!Holds(c, f, roItem))
+                continue;
+            Cursors oAfter = c;
+            oAfter[f * uLists + static_cast<size_t>(roItem.iList)] = NextAt(c, f, roItem.iList) + 1;
+            size_t uRun = 0;
+            for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
+                if (vAccepted[uNext].iList != roItem.iList)
+                    continue;
+                if (!Holds(oAfter, f, vAccepted[uNext]))
+                    break;
+                oAfter[f * uLists + static_cast<size_t>(roItem.iList)] = NextAt(oAfter, f, roItem.iList) + 1;
+                ++uRun;
+            }
+            vHolding.emplace_back(uRun, f);
+        }
+        std::stable_sort(vHolding.begin(), vHolding.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::vector<size_t>> vOptions;
+        if (vHolding.empty()) {
+            if (roItem.bMayVanish || bNothingPromised)
+                vOptions.emplace_back();
+            return vOptions;
+        }
+        if constexpr (!TKind::kShared) {
+            for (const auto& ro : vHolding)
+                vOptions.push_back({ro.second});
+        } else {
+            std::vector<std::vector<size_t>> vByGroup;
+            std::vector<int> vGroups;
+            for (const auto& ro : vHolding) {
+                const int iGroup = TKind::Group(vFiles[ro.second]->oRead);
+                const auto it = std::find(vGroups.begin(), vGroups.end(), iGroup);
+                if (it == vGroups.end()) {
+                    vGroups.push_back(iGroup);
+                    vByGroup.push_back({ro.second});
+                } else {
+                    vByGroup[static_cast<size_t>(it - vGroups.begin())].push_back(ro.second);
+                }
+            }
+            vOptions.emplace_back();
+            for (const std::vector<size_t>& vOf : vByGroup) {
+                std::vector<std::vector<size_t>> vWider;
+                for (const std::vector<size_t>& vSoFar : vOptions)
+                    for (size_t f : vOf) {
+                        vWider.push_back(vSoFar);
+                        vWider.back().push_back(f);
+                    }
+                vOptions.swap(vWider);
+            }
+        }
+        return vOptions;
+    };
+    const auto Complete = [&](const Cursors& c) {
+        for (size_t f = 0; f < vFiles.size() && !bMayHoldRefused; ++f)
+            for (size_t uList = 0; uList < uLists; ++uList)
+                if (NextAt(c, f, static_cast<int>(uList)) < vFiles[f]->vItems.size())
+                    return false;
+        return true;
+    };
+    struct Step {
+        size_t uItem;
+        Cursors oCursors;
+        std::vector<std::vector<size_t>> vOptions;
+        size_t uNext;
+    };
+    std::vector<Step> vPath;
+    std::set<std::pair<size_t, Cursors>> sSeen;
+    const auto Enter = [&](size_t uItem, Cursors c) {
+        if (uItem == vAccepted.size())
+            return Complete(c);
+        if (sSeen.insert({uItem, c}).second) {
+            std::vector<std::vector<size_t>> vOptions = Options(uItem, c);
+            vPath.push_back({uItem, std::move(c), std::move(vOptions), 0});
+        }
+        return false;
+    };
+    bool bPlanned = Enter(0, Cursors(vFiles.size() * uLists, 0));
+    for (size_t uSteps = 0; !bPlanned && !vPath.empty() && uSteps < 50000; ++uSteps) {
+        Step& roStep = vPath.back();
+        if (roStep.uNext == roStep.vOptions.size()) {
+            vPath.pop_back();
+            continue;
+        }
+        const size_t uItem = roStep.uItem;
+        const int iList = vAccepted[uItem].iList;
+        Cursors oAfter = roStep.oCursors;
+        for (size_t f : roStep.vOptions[roStep.uNext])
+            oAfter[f * uLists + static_cast<size_t>(iList)] = NextAt(roStep.oCursors, f, iList) + 1;
+        ++roStep.uNext;
+        bPlanned = Enter(uItem + 1, std::move(oAfter));
+    }
+    std::vector<std::vector<size_t>> vPlan(bPlanned ? vAccepted.size() : 0);
+    if (bPlanned)
+        for (const Step& roStep : vPath)
+            vPlan[roStep.uItem] = roStep.vOptions[roStep.uNext - 1];
+
     for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
         const FuzzItem& roItem = vAccepted[uItem];
         std::vector<size_t> vCandidates;
@@ -311,6 +436,8 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         // no file holds it unchanged, so that the difference is named.
         if (!vSameValues.empty() && (TKind::kShared || vSameValues.size() < vCandidates.size()))
             vCandidates.swap(vSameValues);
+        if (bPlanned)
+            vCandidates = vPlan[uItem];
         if (vCandidates.empty()) {
             if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())
                 continue;
@@ -360,7 +487,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             }
             return uChosen;
         };
-        if constexpr (!TKind::kShared) {
+        if (bPlanned) {
+            // Paired by the search above.
+        } else if constexpr (!TKind::kShared) {
             vCandidates.assign(1, Choose(vCandidates));
         } else {
             // A record written to several files goes to one file of each group (its system's file
@@ -396,7 +525,6 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     }
     // A message refused with a write error (9) may be in the one of its two files that could be
     // written: the host was told.
-    const bool bMayHoldRefused = TKind::kShared && roCalls.bWriteFailed;
     for (const auto& pFile : vFiles)
         for (size_t uList = 0; uList < TKind::kLists && !bMayHoldRefused; ++uList)
             for (size_t u = pFile->vCursor[uList]; u < pFile->vItems.size(); ++u)
