@@ -167,10 +167,17 @@ private:
 // A record as the oracle follows it: its list (observation epochs and events are two), its place
 // in that list, and the key that finds it in a file.
 struct FuzzItem {
+    FuzzItem() = default;
+    FuzzItem(int i, size_t u, std::string s, bool b) : iList(i), uIndex(u), sKey(std::move(s)), bMayVanish(b) {}
     int iList = 0;
     size_t uIndex = 0;
     std::string sKey;
     bool bMayVanish = false;
+    // A second form the record may take in a file (an event whose time the writer may move), and
+    // whether the file holds it so.
+    std::string sOtherKey;
+    bool bAsOther = false;
+    bool KnownBy(const std::string& s) const { return s == sKey || (!sOtherKey.empty() && s == sOtherKey); }
 };
 
 namespace fuzzoracle {
@@ -299,7 +306,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                 ++uAt;
             roFile.vCursor[roItem.iList] = uAt;
-            if (uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey) {
+            if (uAt < roFile.vItems.size() && roItem.KnownBy(roFile.vItems[uAt].sKey)) {
                 vCandidates.push_back(f);
                 if (fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex))
                     vSameValues.push_back(f);
@@ -335,7 +342,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     continue;
                 while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                     ++uAt;
-                if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
+                if (uAt >= roFile.vItems.size() || !vAccepted[uNext].KnownBy(roFile.vItems[uAt].sKey))
                     break;
                 // Records of one key written to several files are told apart by their values.
                 if (TKind::kShared && !fuzzoracle::SameValues<TKind>(roAccepted, vAccepted[uNext], roFile.oRead,
@@ -390,7 +397,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             vLastFile[roItem.iList] = vCandidates[0];
         for (size_t f : vCandidates) {
             File& roFile = *vFiles[f];
-            TKind::Add(roFile.oExpected, roAccepted, roItem);
+            FuzzItem oItem = roItem;
+            oItem.bAsOther = roFile.vItems[roFile.vCursor[roItem.iList]].sKey != roItem.sKey;
+            TKind::Add(roFile.oExpected, roAccepted, oItem);
             ++roFile.vCursor[roItem.iList];
         }
     }

@@ -1204,9 +1204,12 @@ private:
         oIn.GetOptions(uOptions);
         oExpected.SetWriterOptions(uOptions);
     }
+    // Without data output an epoch given with an event flag is still written, as an event line.
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
-        if ((uOutputMode & eRNX_OM_NO_DATA) == 0)
+        const bool bData = r.uFlag == eRNX_EPOCHFLAG_OK || r.uFlag == eRNX_EPOCHFLAG_POWER_FAILURE ||
+                           r.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS;
+        if ((uOutputMode & eRNX_OM_NO_DATA) == 0 || !bData)
             oExpected.AddEpoch(r);
     }
     // An epoch may begin a file (its header) even when it is refused.
