@@ -318,6 +318,23 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         // no file holds it unchanged, so that the difference is named.
         if (!vSameValues.empty() && (TKind::kShared || vSameValues.size() < vCandidates.size()))
             vCandidates.swap(vSameValues);
+        // A record that may be missing leaves the records read of its key to the later ones of that
+        // key that must be there, where these need them all.
+        if constexpr (!TKind::kShared) {
+            if (roItem.bMayVanish && !vCandidates.empty()) {
+                size_t uMust = 0, uHeld = 0;
+                for (size_t uNext = uItem + 1; uNext < vAccepted.size(); ++uNext)
+                    if (vAccepted[uNext].iList == roItem.iList && !vAccepted[uNext].bMayVanish &&
+                        vAccepted[uNext].KnownBy(roItem.sKey))
+                        ++uMust;
+                for (const auto& pFile : vFiles)
+                    for (size_t u = pFile->vCursor[roItem.iList]; u < pFile->vItems.size(); ++u)
+                        if (pFile->vItems[u].iList == roItem.iList && roItem.KnownBy(pFile->vItems[u].sKey))
+                            ++uHeld;
+                if (uHeld <= uMust)
+                    continue;
+            }
+        }
         if (vCandidates.empty()) {
             if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())
                 continue;
