@@ -442,9 +442,11 @@ inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t u
 
 inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
 {
-    // The writer collects them from the data, of the systems it has a letter for.
+    // The writer collects them from the data, of the systems it has a letter for, codes with a
+    // type, a band and an attribute.
     if (roExpected.vObsTypes.empty())
-        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS;
+        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS && roCode.uType != 0 && roCode.uBand != 0 &&
+               roCode.uAttribute != 0;
     for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
         if (roTypes.uSystem == uSystem)
             return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
