@@ -3208,3 +3208,18 @@ TEST(FuzzRegressions, NavEqualMessagesOverTheFilesOfTwoStations)
     EXPECT_TRUE(std::filesystem::exists(sDir + "/EQCS0010.22G"));
     ExpectR10InGlonassAndMixedFiles(sDir, {{1u, 5u}, {2u, 2u}});
 }
+
+// Two epochs that differ by less than the 0.1 us the file shows are one time there: INTERVAL is the
+// spacing of the times as written, not a sliver of a microsecond printed as 0.000.
+// Fuzz input: tests/data/fuzz/write_obs-spacing-below-the-written-time.bin
+TEST(FuzzRegressions, SpacingBelowTheWrittenTimeIsNoInterval)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    for (const double dSeconds : {0.0000001, 0.0000001 + 1e-12, 30.0000001})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_EQ(IntervalField(sPath), "30.000");
+}

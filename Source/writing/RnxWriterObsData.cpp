@@ -432,8 +432,10 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
 
     const RNX_DATETIME& roLast = oHeader.oLastEpoch;
     const RNX_DATETIME& roTime = roEpoch.oEpoch;
+    // Spaced as the file shows the times, to 0.1 us: a difference below that is no spacing.
+    const auto Written = [](double dSeconds) { return std::round(dSeconds * 1e7) / 1e7; };
     const double dSpacing = static_cast<double>(RnxGetDayDifference(roLast, roTime)) * 86400.0 +
-                            (roTime.dSeconds - roLast.dSeconds) +
+                            (Written(roTime.dSeconds) - Written(roLast.dSeconds)) +
                             static_cast<double>(static_cast<int32_t>(roTime.uMinute) - roLast.uMinute) * 60.0 +
                             static_cast<double>(static_cast<int32_t>(roTime.uHour) - roLast.uHour) * 3600.0;
     // The spacing is that of the epochs in this file: an event that began it is not one of them.

@@ -197,6 +197,15 @@ private:
         return eStep == Tri::eYes ? Tri::eYes : Tri::eEither;
     }
 
+    // The next due time less the base: a shift longer than the writer moves a time by (some
+    // hundred thousand years) leaves the base itself as the next due time.
+    double DueStep(double dTolerance) const
+    {
+        const double d = dInterval - dTolerance;
+        return std::isfinite(d) && std::fabs(d) <= kMaxShift ? d : 0.0;
+    }
+    static constexpr double kMaxShift = 4.0e12;
+
     static Fate FateOf(bool bWritten, bool bDropped)
     {
         return bWritten && bDropped ? Fate::eEither : bWritten ? Fate::eWritten : Fate::eDropped;
@@ -220,8 +229,8 @@ private:
                     o.bBase = true;
                     o.oBase = Carried(r.oEpoch);
                     o.dUncertain = dUncertain;
-                    o.dStepLo = dInterval - dTolHi;
-                    o.dStepHi = dInterval - dTolLo;
+                    o.dStepLo = std::min(DueStep(dTolHi), DueStep(dTolLo));
+                    o.dStepHi = std::max(DueStep(dTolHi), DueStep(dTolLo));
                 }
                 Add(vNext, o);
             }

@@ -168,10 +168,17 @@ private:
 // A record as the oracle follows it: its list (observation epochs and events are two), its place
 // in that list, and the key that finds it in a file.
 struct FuzzItem {
+    FuzzItem() = default;
+    FuzzItem(int i, size_t u, std::string s, bool b) : iList(i), uIndex(u), sKey(std::move(s)), bMayVanish(b) {}
     int iList = 0;
     size_t uIndex = 0;
     std::string sKey;
     bool bMayVanish = false;
+    // A second form the record may take in a file (an event whose time the writer may move), and
+    // whether the file holds it so.
+    std::string sOtherKey;
+    bool bAsOther = false;
+    bool KnownBy(const std::string& s) const { return s == sKey || (!sOtherKey.empty() && s == sOtherKey); }
 };
 
 namespace fuzzoracle {
@@ -309,7 +316,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     const auto Holds = [&](const Cursors& c, size_t f, const FuzzItem& roItem) {
         const File& roFile = *vFiles[f];
         const size_t uAt = NextAt(c, f, roItem.iList);
-        return uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey &&
+        return uAt < roFile.vItems.size() && roItem.KnownBy(roFile.vItems[uAt].sKey) &&
                fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex);
     };
     // The files an accepted record could go to, as sets of one file per group, those that go on
@@ -424,7 +431,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                 ++uAt;
             roFile.vCursor[roItem.iList] = uAt;
-            if (uAt < roFile.vItems.size() && roFile.vItems[uAt].sKey == roItem.sKey) {
+            if (uAt < roFile.vItems.size() && roItem.KnownBy(roFile.vItems[uAt].sKey)) {
                 vCandidates.push_back(f);
                 if (fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex))
                     vSameValues.push_back(f);
@@ -438,6 +445,25 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             vCandidates.swap(vSameValues);
         if (bPlanned)
             vCandidates = vPlan[uItem];
+        else {
+            // A record that may be missing leaves the records read of its key to the later ones of that
+            // key that must be there, where these need them all.
+            if constexpr (!TKind::kShared) {
+                if (roItem.bMayVanish && !vCandidates.empty()) {
+                    size_t uMust = 0, uHeld = 0;
+                    for (size_t uNext = uItem + 1; uNext < vAccepted.size(); ++uNext)
+                        if (vAccepted[uNext].iList == roItem.iList && !vAccepted[uNext].bMayVanish &&
+                            vAccepted[uNext].KnownBy(roItem.sKey))
+                            ++uMust;
+                    for (const auto& pFile : vFiles)
+                        for (size_t u = pFile->vCursor[roItem.iList]; u < pFile->vItems.size(); ++u)
+                            if (pFile->vItems[u].iList == roItem.iList && roItem.KnownBy(pFile->vItems[u].sKey))
+                                ++uHeld;
+                    if (uHeld <= uMust)
+                        continue;
+                }
+            }
+        }
         if (vCandidates.empty()) {
             if (roItem.bMayVanish || bNothingPromised || !sMissing.empty())
                 continue;
@@ -462,7 +488,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     continue;
                 while (uAt < roFile.vItems.size() && roFile.vItems[uAt].iList != roItem.iList)
                     ++uAt;
-                if (uAt >= roFile.vItems.size() || roFile.vItems[uAt].sKey != vAccepted[uNext].sKey)
+                if (uAt >= roFile.vItems.size() || !vAccepted[uNext].KnownBy(roFile.vItems[uAt].sKey))
                     break;
                 // Records of one key written to several files are told apart by their values.
                 if (TKind::kShared && !fuzzoracle::SameValues<TKind>(roAccepted, vAccepted[uNext], roFile.oRead,
@@ -519,7 +545,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             vLastFile[roItem.iList] = vCandidates[0];
         for (size_t f : vCandidates) {
             File& roFile = *vFiles[f];
-            TKind::Add(roFile.oExpected, roAccepted, roItem);
+            FuzzItem oItem = roItem;
+            oItem.bAsOther = roFile.vItems[roFile.vCursor[roItem.iList]].sKey != roItem.sKey;
+            TKind::Add(roFile.oExpected, roAccepted, oItem);
             ++roFile.vCursor[roItem.iList];
         }
     }

@@ -97,12 +97,10 @@ struct FuzzObsKind {
         for (const fuzzobs::Step& r : e.vSteps) {
             if (r.eKind == fuzzobs::Step::eEpoch && IsSlipRecord(e.vEpochs[r.uIndex])) {
                 if (oFates.vEpochs[r.uIndex] != fuzzobs::Fate::eDropped)
-                    v.push_back({1, kEventEpoch + r.uIndex, EventKey(EventOf(e.vEpochs[r.uIndex])),
-                                 oFates.vEpochs[r.uIndex] == fuzzobs::Fate::eEither});
+                    v.push_back(EventItem(e, r.uIndex, oFates.vEpochs[r.uIndex] == fuzzobs::Fate::eEither));
             } else if (r.eKind == fuzzobs::Step::eEpoch && !fuzzobs::IsDataFlag(e.vEpochs[r.uIndex].uFlag)) {
-                const RNX_OBSEVENT oEvent = EventOf(e.vEpochs[r.uIndex]);
-                if (!Passed(oEvent))
-                    v.push_back({1, kEventEpoch + r.uIndex, EventKey(oEvent), false});
+                if (!Passed(EventOf(e.vEpochs[r.uIndex])))
+                    v.push_back(EventItem(e, r.uIndex, false));
             } else if (r.eKind == fuzzobs::Step::eEvent) {
                 const size_t u = r.uIndex;
                 if (!Passed(e.vEvents[u]) && oFates.vEvents[u] != fuzzobs::Fate::eDropped)
@@ -142,7 +140,8 @@ struct FuzzObsKind {
             o.AddEpoch(e.vEpochs[i.uIndex]);
             o.vIndicatorsForAll.back() = e.IndicatorsForAll(i.uIndex);
         } else if (i.uIndex >= kEventEpoch)
-            o.AddEvent(EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
+            o.AddEvent(i.bAsOther ? MovedEventOf(e, e.vEpochs[i.uIndex - kEventEpoch])
+                                  : EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
         else
             o.AddEvent(e.vEvents[i.uIndex]);
     }
@@ -156,6 +155,23 @@ struct FuzzObsKind {
         RNX_OBSEVENT o;
         o.oEpoch = fuzzobs::Carried(r.oEpoch);
         o.uFlag = r.uFlag;
+        return o;
+    }
+    // The event line the writer makes of an epoch given with a clock offset: at the host's time, or
+    // moved by the offset where the RCV CLOCK OFFS APPL in force says the other of its bits.
+    static RNX_OBSEVENT MovedEventOf(const Expected& e, const RNX_OBSEPOCH& r)
+    {
+        RNX_OBSEPOCH oEpoch = r;
+        oEpoch.vSatellites.clear();
+        const bool bAppliedMoves = (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) == 0;
+        return EventOf(readback::obsdetail::InFileClockTerms(e, oEpoch, bAppliedMoves, 0));
+    }
+    static FuzzItem EventItem(const Expected& e, size_t uEpoch, bool bMayVanish)
+    {
+        FuzzItem o{1, kEventEpoch + uEpoch, EventKey(EventOf(e.vEpochs[uEpoch])), bMayVanish};
+        const std::string sMoved = EventKey(MovedEventOf(e, e.vEpochs[uEpoch]));
+        if (sMoved != o.sKey)
+            o.sOtherKey = sMoved;
         return o;
     }
     // Sorted types, and a station header that flag 3 and 4 events change, are not followed item by item.

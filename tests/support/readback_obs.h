@@ -442,9 +442,11 @@ inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t u
 
 inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
 {
-    // The writer collects them from the data, of the systems it has a letter for.
+    // The writer collects them from the data, of the systems it has a letter for, codes with a
+    // type, a band and an attribute.
     if (roExpected.vObsTypes.empty())
-        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS;
+        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS && roCode.uType != 0 && roCode.uBand != 0 &&
+               roCode.uAttribute != 0;
     for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
         if (roTypes.uSystem == uSystem)
             return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
@@ -890,7 +892,27 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
         // Epochs all of one time have no spacing to write; an interval the host set may stand.
         const bool bHostsInterval =
             e.bInterval && r.bInterval && SameFixed(e.dInterval, r.dInterval, Decimals(e.dInterval));
-        if (dSmallest > 0.0 && !bHostsInterval &&
+        // Cycle-slip records (read as events) are data records too, spaced with the epochs; their
+        // place among these is not kept, so the spacing of all of them in time order may stand.
+        std::vector<RNX_DATETIME> vRecords;
+        for (const RNX_OBSEVENT& roEvent : e.vEvents)
+            if (roEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && !roEvent.oEpoch.IsUnset())
+                vRecords.push_back(RoundedTime(roEvent.oEpoch, 7));
+        bool bWithSlips = false;
+        if (!vRecords.empty() && r.bInterval) {
+            for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
+                vRecords.push_back(RoundedTime(roEpoch.oEpoch, 7));
+            std::sort(vRecords.begin(), vRecords.end(),
+                      [](const RNX_DATETIME& a, const RNX_DATETIME& b) { return SecondsBetween(a, b) > 0.0; });
+            double dAll = 0.0;
+            for (size_t u = 1; u < vRecords.size(); ++u) {
+                const double d = SecondsBetween(vRecords[u - 1], vRecords[u]);
+                if (d > 0.0 && (dAll <= 0.0 || d < dAll))
+                    dAll = d;
+            }
+            bWithSlips = dAll > 0.0 && SameFixed(dAll, r.dInterval, Decimals(dAll));
+        }
+        if (dSmallest > 0.0 && !bHostsInterval && !bWithSlips &&
             (!r.bInterval || !SameFixed(dSmallest, r.dInterval, Decimals(dSmallest))))
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
@@ -1204,9 +1226,12 @@ private:
         oIn.GetOptions(uOptions);
         oExpected.SetWriterOptions(uOptions);
     }
+    // Without data output an epoch given with an event flag is still written, as an event line.
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
-        if ((uOutputMode & eRNX_OM_NO_DATA) == 0)
+        const bool bData = r.uFlag == eRNX_EPOCHFLAG_OK || r.uFlag == eRNX_EPOCHFLAG_POWER_FAILURE ||
+                           r.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS;
+        if ((uOutputMode & eRNX_OM_NO_DATA) == 0 || !bData)
             oExpected.AddEpoch(r);
     }
     // An epoch may begin a file (its header) even when it is refused.
