@@ -130,9 +130,12 @@ struct FuzzObsKind {
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
-        // Types collected from the data are the data's.
-        if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
+        // Types collected from the data are the data's; collected for part of the run only, they
+        // are what the file declares.
+        if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA) {
             o.vObsTypes.clear();
+            o.bTypesAsRead = !c.AlwaysOption(eRNX_WO_OBSTYPES_FROM_DATA);
+        }
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i)
