@@ -3134,3 +3134,36 @@ TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
     ExpectReadBackEqual(oHost.sDir + "/FUZZ0890.24O", WithoutEpoch(WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 1), 0));
     ExpectReadBackEqual(oHost.sDir + "/FUZZ0880_1.24O", oFirst);
 }
+
+// A cycle-slip record counted in the smallest spacing of the file's epochs, as the last epoch
+// before the next one: INTERVAL came out as the spacing from the record to an epoch. The reader
+// delivers the record as an event; the spacing is that of the epochs of observations.
+// Fuzz input: tests/data/fuzz/write_obs-interval-from-a-slip-record.bin
+TEST(FuzzRegressions, IntervalIsNotTheSpacingToACycleSlipRecord)
+{
+    struct Case {
+        double dSlips;                 // the cycle-slip record's time
+        std::vector<double> vEpochs;   // the epochs' times; the record goes before the first later one
+    };
+    for (const Case& c : {Case{0.0, {0.5, 30.5}}, Case{10.0, {0.0, 30.0}}}) {
+        SCOPED_TRACE(c.dSlips);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        RNX_OBSEPOCH oSlips = GpsEpochAt(c.dSlips);
+        oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+        size_t uSlipsAt = c.vEpochs.size();
+        for (size_t u = 0; u < c.vEpochs.size(); ++u) {
+            if (uSlipsAt == c.vEpochs.size() && c.vEpochs[u] > c.dSlips) {
+                uSlipsAt = u;
+                EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+            }
+            EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(c.vEpochs[u])), eRNX_S_OK);
+        }
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        EXPECT_EQ(IntervalField(sPath), "30.000") << TextOf(sPath);
+        readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, uSlipsAt);
+        oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+        ExpectReadBackEqual(sPath, oExpected);
+    }
+}

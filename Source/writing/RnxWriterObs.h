@@ -147,6 +147,8 @@ public:
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
     uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
     RNX_DATETIME oFirstEpochInFile;                              // the first of them
+    uint32_t uSpacedEpochsInFile = 0;                            // of them, epochs of observations (no slip records)
+    RNX_DATETIME oLastSpacedEpoch;                               // the last of these
     RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the

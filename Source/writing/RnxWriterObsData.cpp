@@ -430,15 +430,22 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         return eRNX_E_FILE_WRITE_ERROR;
     }
 
-    const RNX_DATETIME& roLast = oHeader.oLastEpoch;
+    // The spacing is that of the epochs of observations: a cycle-slip record is read as an event.
+    const bool bSpaced = roEpoch.uFlag != eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    const RNX_DATETIME& roLast = uSpacedEpochsInFile != 0 ? oLastSpacedEpoch : oHeader.oLastEpoch;
     const RNX_DATETIME& roTime = roEpoch.oEpoch;
     const double dSpacing = static_cast<double>(RnxGetDayDifference(roLast, roTime)) * 86400.0 +
                             (roTime.dSeconds - roLast.dSeconds) +
                             static_cast<double>(static_cast<int32_t>(roTime.uMinute) - roLast.uMinute) * 60.0 +
                             static_cast<double>(static_cast<int32_t>(roTime.uHour) - roLast.uHour) * 3600.0;
     // The spacing is that of the epochs in this file: an event that began it is not one of them.
-    if (uEpochsInFile != 0 && dSpacing > 0.0 && (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
+    if (bSpaced && uSpacedEpochsInFile != 0 && dSpacing > 0.0 &&
+        (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
         oHeader.dInterval = dSpacing;
+    if (bSpaced) {
+        oLastSpacedEpoch = roTime;
+        ++uSpacedEpochsInFile;
+    }
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
     if (uEpochsInFile++ == 0)
@@ -819,6 +826,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     if (!CanDeclareTypes())
         return ReportTypesMissing();
     uEpochsInFile = 0;
+    uSpacedEpochsInFile = 0;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -1012,6 +1020,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
         uEpochsInFile = 0;
+        uSpacedEpochsInFile = 0;
     }
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
