@@ -174,6 +174,20 @@ struct FuzzObsKind {
                 return false;
         return true;
     }
+    // Epochs of one time in several files (a file the host opened, a period coming back) are told
+    // apart by their satellites: every one read was given in the epoch.
+    static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
+    {
+        if (i.iList != 0)
+            return true;
+        const std::vector<RNX_SATOBS>& rvGiven = e.vEpochs[i.uIndex].vSatellites;
+        for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites)
+            if (std::none_of(rvGiven.begin(), rvGiven.end(), [&b](const RNX_SATOBS& g) {
+                    return g.uSystem == b.uSystem && g.uSatellite == b.uSatellite;
+                }))
+                return false;
+        return true;
+    }
     static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareObs(s, o); }
 };
 
