@@ -3167,3 +3167,29 @@ TEST(FuzzRegressions, IntervalIsNotTheSpacingToACycleSlipRecord)
         ExpectReadBackEqual(sPath, oExpected);
     }
 }
+
+// A tolerance far below zero made the step to the next due epoch longer than the calendar carry
+// takes, and epochs within the interval came out written. No epoch after the one that set the step
+// is due then; a tolerance above the interval leaves every epoch due.
+// Fuzz input: tests/data/fuzz/write_obs-interval-tolerance-far-below-zero.bin
+TEST(FuzzRegressions, IntervalWithAToleranceFarBelowZeroDecimatesEverythingAfter)
+{
+    for (const double dTolerance : {-8.5e51, -1e12, 31.0, 1e52}) {
+        SCOPED_TRACE(dTolerance);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        const eRNX_ERROR eInterval = oHost.In().SetInterval(30.0, dTolerance);
+        EXPECT_EQ(eInterval, dTolerance > 30.0 ? eRNX_W_HEADER_DATA_UNKNOWN : eRNX_S_OK);
+        for (const double dSeconds : {30.0, 45.0, 59.5})
+            EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+        const bool bAllDue = dTolerance > 30.0;
+        // The first epoch after the interval is due; it sets the step to the next.
+        EXPECT_NE(sText.find("> 2024 03 28 00 00 30.0000000"), std::string::npos) << sText;
+        EXPECT_EQ(sText.find("> 2024 03 28 00 00 45.0000000") != std::string::npos, bAllDue) << sText;
+        ExpectReadBackEqual(OnlyFileIn(oHost.sDir),
+                            bAllDue ? oHost.oExpected : WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 2));
+    }
+}

@@ -109,6 +109,8 @@ public:
     // The decimation test: an epoch is dropped only between the last one written and the next
     // due time; one earlier than the last written goes back in time and is due.
     bool IsEpochDue(const RNX_DATETIME& roTime) const;
+    // Moves the epoch on by the step between due epochs, however long or short.
+    static void AdvanceDueEpoch(RNX_DATETIME& roEpoch, double dStep);
     void UpdateEpochFlagState(const uint32_t& ruFlag);
     bool IsScaleFactorRefused(const RNX_SCALEFACTOR& roScaleFactor) const;
     void ResolveScaleFactors();

@@ -453,7 +453,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
-        RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
+        AdvanceDueEpoch(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
     return eResult;
 }
@@ -532,6 +532,23 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
         }
         pLine = pLineEnd + 1;
     }
+}
+
+void CRnxWriterObs::AdvanceDueEpoch(RNX_DATETIME& roEpoch, double dStep)
+{
+    // A step of no time leaves every later epoch due. A tolerance far below zero can make the step
+    // longer than any file runs: nothing going forward is due then. Other steps go in parts the
+    // calendar carry takes (it moves the date by one month at most).
+    if (!(dStep > 0.0))
+        return;
+    if (!(dStep < 4e9)) {
+        roEpoch.uYear = 9999;
+        return;
+    }
+    const double dPart = 86400.0 * 27;
+    for (; dStep > dPart; dStep -= dPart)
+        RnxEpochAddSeconds(roEpoch, dPart);
+    RnxEpochAddSeconds(roEpoch, dStep);
 }
 
 bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
