@@ -3223,3 +3223,62 @@ TEST(FuzzRegressions, SpacingBelowTheWrittenTimeIsNoInterval)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(IntervalField(sPath), "30.000");
 }
+
+// A cycle-slip record counted in the smallest spacing of the file's epochs, as the last epoch
+// before the next one: INTERVAL came out as the spacing from the record to an epoch. The reader
+// delivers the record as an event; the spacing is that of the epochs of observations.
+// Fuzz input: tests/data/fuzz/write_obs-interval-from-a-slip-record.bin
+TEST(FuzzRegressions, IntervalIsNotTheSpacingToACycleSlipRecord)
+{
+    struct Case {
+        double dSlips;                 // the cycle-slip record's time
+        std::vector<double> vEpochs;   // the epochs' times; the record goes before the first later one
+    };
+    for (const Case& c : {Case{0.0, {0.5, 30.5}}, Case{10.0, {0.0, 30.0}}}) {
+        SCOPED_TRACE(c.dSlips);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        RNX_OBSEPOCH oSlips = GpsEpochAt(c.dSlips);
+        oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+        size_t uSlipsAt = c.vEpochs.size();
+        for (size_t u = 0; u < c.vEpochs.size(); ++u) {
+            if (uSlipsAt == c.vEpochs.size() && c.vEpochs[u] > c.dSlips) {
+                uSlipsAt = u;
+                EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+            }
+            EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(c.vEpochs[u])), eRNX_S_OK);
+        }
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        EXPECT_EQ(IntervalField(sPath), "30.000") << TextOf(sPath);
+        readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, uSlipsAt);
+        oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+        ExpectReadBackEqual(sPath, oExpected);
+    }
+}
+
+// A tolerance far below zero made the step to the next due epoch longer than the calendar carry
+// takes, and epochs within the interval came out written. No epoch after the one that set the step
+// is due then; a tolerance above the interval leaves every epoch due.
+// Fuzz input: tests/data/fuzz/write_obs-interval-tolerance-far-below-zero.bin
+TEST(FuzzRegressions, IntervalWithAToleranceFarBelowZeroDecimatesEverythingAfter)
+{
+    for (const double dTolerance : {-8.5e51, -1e12, 31.0, 1e52}) {
+        SCOPED_TRACE(dTolerance);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        const eRNX_ERROR eInterval = oHost.In().SetInterval(30.0, dTolerance);
+        EXPECT_EQ(eInterval, dTolerance > 30.0 ? eRNX_W_HEADER_DATA_UNKNOWN : eRNX_S_OK);
+        for (const double dSeconds : {30.0, 45.0, 59.5})
+            EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sText = TextOf(OnlyFileIn(oHost.sDir));
+        const bool bAllDue = dTolerance > 30.0;
+        // The first epoch after the interval is due; it sets the step to the next.
+        EXPECT_NE(sText.find("> 2024 03 28 00 00 30.0000000"), std::string::npos) << sText;
+        EXPECT_EQ(sText.find("> 2024 03 28 00 00 45.0000000") != std::string::npos, bAllDue) << sText;
+        ExpectReadBackEqual(OnlyFileIn(oHost.sDir),
+                            bAllDue ? oHost.oExpected : WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 2));
+    }
+}

@@ -109,6 +109,8 @@ public:
     // The decimation test: an epoch is dropped only between the last one written and the next
     // due time; one earlier than the last written goes back in time and is due.
     bool IsEpochDue(const RNX_DATETIME& roTime) const;
+    // Moves the epoch on by the step between due epochs, however long or short.
+    static void AdvanceDueEpoch(RNX_DATETIME& roEpoch, double dStep);
     void UpdateEpochFlagState(const uint32_t& ruFlag);
     bool IsScaleFactorRefused(const RNX_SCALEFACTOR& roScaleFactor) const;
     void ResolveScaleFactors();
@@ -147,6 +149,8 @@ public:
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
     uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
     RNX_DATETIME oFirstEpochInFile;                              // the first of them
+    uint32_t uSpacedEpochsInFile = 0;                            // of them, epochs of observations (no slip records)
+    RNX_DATETIME oLastSpacedEpoch;                               // the last of these
     RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the

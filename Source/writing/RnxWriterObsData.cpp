@@ -430,7 +430,9 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         return eRNX_E_FILE_WRITE_ERROR;
     }
 
-    const RNX_DATETIME& roLast = oHeader.oLastEpoch;
+    // The spacing is that of the epochs of observations: a cycle-slip record is read as an event.
+    const bool bSpaced = roEpoch.uFlag != eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    const RNX_DATETIME& roLast = uSpacedEpochsInFile != 0 ? oLastSpacedEpoch : oHeader.oLastEpoch;
     const RNX_DATETIME& roTime = roEpoch.oEpoch;
     // Spaced as the file shows the times, to 0.1 us: a difference below that is no spacing.
     const auto Written = [](double dSeconds) { return std::round(dSeconds * 1e7) / 1e7; };
@@ -439,8 +441,13 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
                             static_cast<double>(static_cast<int32_t>(roTime.uMinute) - roLast.uMinute) * 60.0 +
                             static_cast<double>(static_cast<int32_t>(roTime.uHour) - roLast.uHour) * 3600.0;
     // The spacing is that of the epochs in this file: an event that began it is not one of them.
-    if (uEpochsInFile != 0 && dSpacing > 0.0 && (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
+    if (bSpaced && uSpacedEpochsInFile != 0 && dSpacing > 0.0 &&
+        (oHeader.dInterval > dSpacing || !(oHeader.dInterval > 0.0)))
         oHeader.dInterval = dSpacing;
+    if (bSpaced) {
+        oLastSpacedEpoch = roTime;
+        ++uSpacedEpochsInFile;
+    }
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
     if (uEpochsInFile++ == 0)
@@ -448,7 +455,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
         oNextDueEpoch = roTime;
-        RnxEpochAddSeconds(oNextDueEpoch, dInterval - dIntervalTolerance);
+        AdvanceDueEpoch(oNextDueEpoch, dInterval - dIntervalTolerance);
     }
     return eResult;
 }
@@ -527,6 +534,23 @@ void CRnxWriterObs::UncountEpoch(const RNX_OBSEPOCH& roEpoch, const char* pRecor
         }
         pLine = pLineEnd + 1;
     }
+}
+
+void CRnxWriterObs::AdvanceDueEpoch(RNX_DATETIME& roEpoch, double dStep)
+{
+    // A step of no time leaves every later epoch due. A tolerance far below zero can make the step
+    // longer than any file runs: nothing going forward is due then. Other steps go in parts the
+    // calendar carry takes (it moves the date by one month at most).
+    if (!(dStep > 0.0))
+        return;
+    if (!(dStep < 4e9)) {
+        roEpoch.uYear = 9999;
+        return;
+    }
+    const double dPart = 86400.0 * 27;
+    for (; dStep > dPart; dStep -= dPart)
+        RnxEpochAddSeconds(roEpoch, dPart);
+    RnxEpochAddSeconds(roEpoch, dStep);
 }
 
 bool CRnxWriterObs::IsEpochDue(const RNX_DATETIME& roTime) const
@@ -821,6 +845,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     if (!CanDeclareTypes())
         return ReportTypesMissing();
     uEpochsInFile = 0;
+    uSpacedEpochsInFile = 0;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -1014,6 +1039,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         oHeader.uNrOfSatellites = 0;
         oHeader.dInterval = 0.0;
         uEpochsInFile = 0;
+        uSpacedEpochsInFile = 0;
     }
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;

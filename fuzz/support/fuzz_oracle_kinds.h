@@ -128,9 +128,12 @@ struct FuzzObsKind {
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
-        // Types collected from the data are the data's.
-        if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA)
+        // Types collected from the data are the data's; collected for part of the run only, they
+        // are what the file declares.
+        if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA) {
             o.vObsTypes.clear();
+            o.bTypesAsRead = !c.AlwaysOption(eRNX_WO_OBSTYPES_FROM_DATA);
+        }
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i)
@@ -184,6 +187,20 @@ struct FuzzObsKind {
                 return false;
         for (const RNX_OBSEPOCH& r : e.vEpochs)
             if (r.uFlag == eRNX_EPOCHFLAG_NEW_SITE || r.uFlag == eRNX_EPOCHFLAG_HEADER_INFO)
+                return false;
+        return true;
+    }
+    // Epochs of one time in several files (a file the host opened, a period coming back) are told
+    // apart by their satellites: every one read was given in the epoch.
+    static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
+    {
+        if (i.iList != 0)
+            return true;
+        const std::vector<RNX_SATOBS>& rvGiven = e.vEpochs[i.uIndex].vSatellites;
+        for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites)
+            if (std::none_of(rvGiven.begin(), rvGiven.end(), [&b](const RNX_SATOBS& g) {
+                    return g.uSystem == b.uSystem && g.uSatellite == b.uSatellite;
+                }))
                 return false;
         return true;
     }

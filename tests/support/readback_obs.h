@@ -240,6 +240,9 @@ public:
     // Start-moving and new-site lines without a time may be the writer's own (after station headers
     // and flag 3 and 4 events): passed over on both sides, as the in-body header records are.
     bool bPassUntimedStationEvents = false;
+    // The types were collected from the data for only part of the writing: the header's are not
+    // known beforehand, and a value comes back where the file declares its code.
+    bool bTypesAsRead = false;
 };
 
 // Everything an observation read delivers.
@@ -969,12 +972,16 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
         return Differs(s);
     if (!(s = obsdetail::CompareHeader(roExpected, oRead)).empty())
         return Differs(s);
-    if (roExpected.pWriterFreqManager == nullptr)
+    if (roExpected.pWriterFreqManager == nullptr && !roExpected.bTypesAsRead)
         return CompareObsRecords(roExpected, oRead);
-    // Epochs, and the header times that follow from them, in the file's clock offset terms.
     CExpectedObs oInFile = roExpected;
+    if (roExpected.bTypesAsRead)
+        oInFile.vObsTypes = oRead.vObsTypes;
+    if (roExpected.pWriterFreqManager == nullptr)
+        return CompareObsRecords(oInFile, oRead);
+    // Epochs, and the header times that follow from them, in the file's clock offset terms.
     for (RNX_OBSEPOCH& roEpoch : oInFile.vEpochs)
-        roEpoch = obsdetail::InFileClockTerms(roExpected, roEpoch,
+        roEpoch = obsdetail::InFileClockTerms(oInFile, roEpoch,
                                               oRead.bRcvClockOffsAppl && oRead.uRcvClockOffsAppl != 0,
                                               VersionCodeOf(oRead.oVersion.fVersion));
     return CompareObsRecords(oInFile, oRead);
