@@ -3139,8 +3139,8 @@ TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
 // program and source fields as blanks, and the reader trims those fields on both sides: a control
 // character before the text came back as nothing. Such texts are refused, as the other writers
 // refuse them in PGM / RUN BY / DATE; blanks around a text are trimmed and read back.
-// Fuzz inputs: tests/data/fuzz/write_obs-control-character-run-by.bin,
-// write_obs-control-character-pcvs-source.bin
+// Fuzz inputs: tests/data/fuzz/write_obs-control-character-program.bin,
+// write_obs-control-character-pcvs-program.bin, write_obs-control-character-pcvs-source.bin
 TEST(FuzzRegressions, ObservationProgramAndCorrectionTextsWithControlCharactersAreRefused)
 {
     CRecordedObsHost oHost(FreshDir());
