@@ -3220,3 +3220,38 @@ TEST(FuzzRegressions, StationHeaderWithoutAntennaKeepsTheOneSet)
     EXPECT_NE(sText.find("4711                RECEIVER"), std::string::npos);
     EXPECT_NE(sText.find("OBSERVER            AGENCY"), std::string::npos);
 }
+
+// A file begun without a header after the next day's file could not be created: a version given then was "rewritten" at the place of the earlier file's
+// version line, over the new file's first records. A file that holds no header has no line to
+// rewrite; its records stay as written.
+// Fuzz input: tests/data/fuzz/write_met-version-over-records.bin
+TEST(FuzzRegressions, MetVersionAfterAFileWithoutHeaderLeavesItsRecords)
+{
+    const std::string sDir = FreshDir();
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
+    pInput->SetObsTypes({eRNX_MET_PR});
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 6, 0, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    // A folder name longer than any file system takes: the next day's file is never created.
+    pInput->SetOutputDirectory(sDir + "/" + std::string(300, 'L'));
+    oRecord.oEpoch.uDay = 29;
+    EXPECT_NE(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    const std::string sOther = sDir + "/other";
+    std::filesystem::create_directories(sOther);
+    EXPECT_EQ(pInput->SetOutputDirectory(sOther), eRNX_S_OK);
+    for (const uint8_t uMinute : {2, 3, 4, 5}) {
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 6, uMinute, 30.0);
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK) << int(uMinute);
+    }
+    pInput->SetRinexVersionType(VersionType(2.11f, eRNX_FILETYPE_MET, 0));
+    oHost.Release();
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(sOther), std::filesystem::directory_iterator()), 1);
+    std::ifstream oFile(std::filesystem::directory_iterator(sOther)->path(), std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sText.find("RINEX VERSION / TYPE"), std::string::npos) << sText;
+    EXPECT_EQ(sText.compare(0, 19, " 24  3 29  6  2 30 "), 0) << sText;
+}
