@@ -3282,3 +3282,124 @@ TEST(FuzzRegressions, IntervalWithAToleranceFarBelowZeroDecimatesEverythingAfter
                             bAllDue ? oHost.oExpected : WithoutEpoch(WithoutEpoch(oHost.oExpected, 3), 2));
     }
 }
+
+// The observation writer wrote control characters in PGM / RUN BY / DATE and in the DCBS and PCVS
+// program and source fields as blanks, and the reader trims those fields on both sides: a control
+// character before the text came back as nothing. Such texts are refused, as the other writers
+// refuse them in PGM / RUN BY / DATE; blanks around a text are trimmed and read back.
+// Fuzz inputs: tests/data/fuzz/write_obs-control-character-program.bin,
+// write_obs-control-character-pcvs-program.bin, write_obs-control-character-pcvs-source.bin
+TEST(FuzzRegressions, ObservationProgramAndCorrectionTextsWithControlCharactersAreRefused)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "PROG";
+    for (const std::string& rsText : {std::string("\x01\x02  OPERATOR"), std::string("RUN\tBY"), std::string("\x7F")}) {
+        oProgram.sRunBy = rsText;
+        EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID) << rsText;
+        RNX_PGMRUNBYDATE oBadProgram;
+        oBadProgram.sProgram = rsText;
+        EXPECT_EQ(oHost.In().SetPgmRunByDate(oBadProgram), eRNX_W_DATA_INVALID) << rsText;
+        RNX_CORRAPPLIED oCorrection;
+        oCorrection.uSystem = eRNX_SYS_GPS;
+        oCorrection.sProgram = "PCV";
+        oCorrection.sSource = rsText;
+        EXPECT_EQ(oHost.In().SetPcvsApplied(oCorrection), eRNX_W_DATA_INVALID) << rsText;
+        oCorrection.sProgram = rsText;
+        oCorrection.sSource = "SOURCE";
+        EXPECT_EQ(oHost.In().SetDcbsApplied(oCorrection), eRNX_W_DATA_INVALID) << rsText;
+    }
+    oProgram.sRunBy = "  OPERATOR  ";
+    EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
+    RNX_CORRAPPLIED oCorrection;
+    oCorrection.uSystem = eRNX_SYS_GPS;
+    oCorrection.sProgram = " PCV";
+    oCorrection.sSource = " SOURCE ";
+    EXPECT_EQ(oHost.In().SetPcvsApplied(oCorrection), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_NE(ReadFile(sPath).find("PROG                OPERATOR"), std::string::npos);
+}
+
+// A marker name of blanks and control characters was written as a blank MARKER NAME line, which
+// reads back as no name; an empty name left the host's blank line in the file too. Either is no
+// name, and the file gets the default one.
+// Fuzz inputs: tests/data/fuzz/write_obs-control-character-marker-name.bin,
+// tests/data/fuzz/copy_obs-blank-marker-name.bin
+TEST(FuzzRegressions, BlankObservationMarkerNameGivesTheDefault)
+{
+    for (const std::string& rsName : {std::string(), std::string("   "), std::string("\x01\x1F \x7F")}) {
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().SetMarkerName(rsName), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+        EXPECT_NE(ReadFile(sPath).find("MARKER" + std::string(54, ' ') + "MARKER NAME"), std::string::npos)
+            << rsName.size();
+    }
+}
+
+// A station header that gives none of the observer, receiver or antenna fields keeps those set
+// before, as the writer documents; the comparison took them as emptied.
+// Fuzz input: tests/data/fuzz/write_obs-station-without-antenna.bin
+TEST(FuzzRegressions, StationHeaderWithoutAntennaKeepsTheOneSet)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "NEXT";
+    oStation.uMarkerType = eRNX_MARKER_GEODETIC;
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    oStation.oApproxPosition.dC2 = 306998.2;
+    oStation.oApproxPosition.dC3 = 4919498.1;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("0815                ANTENNA"), std::string::npos);
+    EXPECT_NE(sText.find("4711                RECEIVER"), std::string::npos);
+    EXPECT_NE(sText.find("OBSERVER            AGENCY"), std::string::npos);
+}
+
+// A file begun without a header after the next day's file could not be created: a version given then was "rewritten" at the place of the earlier file's
+// version line, over the new file's first records. A file that holds no header has no line to
+// rewrite; its records stay as written.
+// Fuzz input: tests/data/fuzz/write_met-version-over-records.bin
+TEST(FuzzRegressions, MetVersionAfterAFileWithoutHeaderLeavesItsRecords)
+{
+    const std::string sDir = FreshDir();
+    CMetHost oHost(sDir);
+    IRnxWriterInputMet* pInput = oHost.pInput;
+    pInput->SetObsTypes({eRNX_MET_PR});
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 6, 0, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    // A folder name longer than any file system takes: the next day's file is never created.
+    pInput->SetOutputDirectory(sDir + "/" + std::string(300, 'L'));
+    oRecord.oEpoch.uDay = 29;
+    EXPECT_NE(pInput->WriteRecord(oRecord), eRNX_S_OK);
+    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    const std::string sOther = sDir + "/other";
+    std::filesystem::create_directories(sOther);
+    EXPECT_EQ(pInput->SetOutputDirectory(sOther), eRNX_S_OK);
+    for (const uint8_t uMinute : {2, 3, 4, 5}) {
+        oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 6, uMinute, 30.0);
+        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK) << int(uMinute);
+    }
+    pInput->SetRinexVersionType(VersionType(2.11f, eRNX_FILETYPE_MET, 0));
+    oHost.Release();
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(sOther), std::filesystem::directory_iterator()), 1);
+    std::ifstream oFile(std::filesystem::directory_iterator(sOther)->path(), std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sText.find("RINEX VERSION / TYPE"), std::string::npos) << sText;
+    EXPECT_EQ(sText.compare(0, 19, " 24  3 29  6  2 30 "), 0) << sText;
+}

@@ -183,6 +183,16 @@ bool RnxIsPlainText(const std::string& rsText, bool bLineBreaks)
     return true;
 }
 
+bool RnxIsBlankText(const std::string& rsText)
+{
+    for (const char c : rsText) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u != 0x7F)
+            return false;
+    }
+    return true;
+}
+
 std::string RnxTrimmed(const std::string& rsText)
 {
     const size_t uFirst = rsText.find_first_not_of(' ');

@@ -24,6 +24,8 @@ std::string RnxTrimmed(const std::string& rsText);
 // False for a text holding a control character (below 0x20, or 0x7F), which no text field gives
 // back; with bLineBreaks a line feed, and a carriage return before one or at the end, are allowed.
 bool RnxIsPlainText(const std::string& rsText, bool bLineBreaks = false);
+// True for a text of blanks and control characters only: written, it is a blank field.
+bool RnxIsBlankText(const std::string& rsText);
 void RnxTrimLeft(std::string& rsText);
 void RnxTrimRight(std::string& rsText);
 // Line feeds of a text (the lines of text built of whole lines).

@@ -223,8 +223,10 @@ eRNX_ERROR CRnxWriterBase::RewriteHeaderLine(const std::string& rsText, const eR
 {
     if (static_cast<uint32_t>(reLabel) >= LabelCount)
         return eRNX_W_DATA_INVALID;
+    // A file begun without a header (or whose header left the line out) has no line to replace:
+    // its records stand where the line would be.
     if (pLineWriter == nullptr || !IsHeaderWritten() || IsLabelSuppressed(reLabel) ||
-        setLabelsPresent.count(reLabel) == 0 || rsText.empty())
+        setLabelsPresent.count(reLabel) == 0 || rsText.empty() || auLineLengths[reLabel] == 0)
         return eRNX_S_OK;
     FILE* pFile = pLineWriter->pFile;
     if (pFile == nullptr)

@@ -291,6 +291,10 @@ eRNX_ERROR CRnxWriterBase::OpenRegisteredFile(const std::string& rsPath, FILE*& 
     oErrorInfo.uLineNumber = 0;
     bWriteErrorReported = false;
     ++uFileSerial;
+    // The header lines written belong to the file before; a new one holds none until its header.
+    if (!bAppend)
+        for (uint64_t& ruLength : auLineLengths)
+            ruLength = 0;
     pPositionChecked = nullptr;
     rpFile = nullptr;
     {

@@ -304,6 +304,9 @@ eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
 
 eRNX_ERROR CRnxWriterObs::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
 {
+    // A control character would come back a blank, and before the text not at all.
+    if (!RnxIsPlainText(roProgram.sProgram) || !RnxIsPlainText(roProgram.sRunBy))
+        return eRNX_W_DATA_INVALID;
     std::string sLine;
     const eRNX_ERROR eFormat = WritePgmRunByDate(sLine, roProgram);
     if (eFormat != eRNX_S_OK)
@@ -334,7 +337,8 @@ eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
 
 eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
 {
-    const std::string sName = RnxTrimmed(rsMarkerName);
+    // A name that writes as a blank field is none: the file gets the default name.
+    const std::string sName = RnxIsBlankText(rsMarkerName) ? std::string() : RnxTrimmed(rsMarkerName);
     oHeader.sMarkerName = sName;
     if (sStationId.empty())
         SetStationId(sName.substr(0, 4));
@@ -675,6 +679,10 @@ eRNX_ERROR CRnxWriterObs::SetCorrApplied(const RNX_CORRAPPLIED& roCorrection, bo
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // A blank system letter names no system to read back.
     if (roCorrection.uSystem == eRNX_SYS_NONE)
+        return eRNX_W_DATA_INVALID;
+    // The reader trims both fields: a control character would come back a blank, and before the
+    // text not at all.
+    if (!RnxIsPlainText(roCorrection.sProgram) || !RnxIsPlainText(roCorrection.sSource))
         return eRNX_W_DATA_INVALID;
     RNX_CORRAPPLIED oEntry = roCorrection;
     oEntry.sProgram = RnxTrimmed(oEntry.sProgram);

@@ -859,12 +859,9 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
     // A file the host named gets the defaults too: without MARKER NAME and APPROX POSITION XYZ the
     // reader would take none of its epochs.
-    if (oHeader.sMarkerName.empty()) {
-        if (setLabelsPresent.count(eLABEL_MARKER_NAME) != 0)
-            oHeader.sMarkerName = "MARKER";
-        else
-            SetMarkerName("MARKER");
-    }
+    // A blank name the host gave would stand as a blank line, which reads back as no name.
+    if (oHeader.sMarkerName.empty())
+        SetMarkerName("MARKER");
     if (oHeader.oApproxPosition.uKind == eRNX_COORD_NONE) {
         // Once in the kept comments is enough: they come back in every later header.
         if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 &&

@@ -1217,9 +1217,13 @@ public:
         return Noted(oIn.SetStationHeader(r), [&] {
             oExpected.SetMarkerName(r.sMarkerName);
             oExpected.SetMarkerNumber(r.sMarkerNumber);
-            oExpected.SetObserverAgency(r.sObserver, r.sAgency);
-            oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
-            oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
+            // A station that gives none of an item's fields keeps the item as set.
+            if (!(r.sObserver.empty() && r.sAgency.empty()))
+                oExpected.SetObserverAgency(r.sObserver, r.sAgency);
+            if (!(r.sReceiverNumber.empty() && r.sReceiverType.empty() && r.sReceiverVersion.empty()))
+                oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
+            if (!(r.sAntennaNumber.empty() && r.sAntennaType.empty()))
+                oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
             for (const RNX_SYSOBSTYPES& t : r.vObsTypes)
                 oExpected.SetSysObsTypes(t);
         });
