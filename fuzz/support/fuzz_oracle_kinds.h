@@ -325,6 +325,13 @@ struct FuzzMetAuxKind {
         return o;
     }
     static void Add(Expected& o, const Expected& e, const FuzzItem& i) { o.AddRecord(e.vRecords[i.uIndex]); }
+    // Two records of one epoch, in two files, are told apart by their values.
+    static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
+    {
+        return readback::metauxdetail::CompareValues(kType, readback::VersionCodeOf(r.oVersion.fVersion),
+                                                     e.vRecords[i.uIndex], r.vRecords[uRead], std::string())
+            .empty();
+    }
     static bool HeaderKnown(const Expected&, const CFuzzCalls&) { return true; }
     static readback::Result Compare(const std::string& s, const Expected& o)
     {

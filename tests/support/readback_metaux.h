@@ -202,6 +202,37 @@ public:
 
 namespace metauxdetail {
 
+// The values of one record written and one read at the same epoch: empty when they are equal.
+inline std::string CompareValues(uint32_t uFile, uint32_t uCode, const RNX_METAUXDATA& w, const RNX_METAUXDATA& b,
+                                 const std::string& sWhat)
+{
+    for (const auto& v : w.vValues) {
+        const std::string sType = MetAuxTypeText(uFile, v.first);
+        const std::pair<uint32_t, double>* pRead = nullptr;
+        for (const auto& k : b.vValues)
+            if (k.first == v.first)
+                pRead = &k;
+        const int iDecimals = MetAuxValueDecimals(uFile, uCode, v.first);
+        if (pRead == nullptr) {
+            if (std::isnan(v.second))
+                continue;   // not given either way
+            return sWhat + ": " + sType + " written " + FixedText(v.second, iDecimals) + " missing";
+        }
+        if (!SameFixed(v.second, pRead->second, iDecimals))
+            return sWhat + ": " + sType + " written " + FixedText(v.second, iDecimals + 2) + " read " +
+                   FixedText(pRead->second, iDecimals + 2);
+    }
+    for (const auto& k : b.vValues) {
+        bool bGiven = false;
+        for (const auto& v : w.vValues)
+            bGiven = bGiven || v.first == k.first;
+        if (!bGiven && !std::isnan(k.second))
+            return sWhat + ": " + MetAuxTypeText(uFile, k.first) + " read " + FixedText(k.second, 3) +
+                   ", not written";
+    }
+    return std::string();
+}
+
 template <class TRead>
 std::string Compare(const CExpectedMetAux& e, const TRead& r)
 {
@@ -281,30 +312,9 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
         const RNX_METAUXDATA& b = r.vRecords[u];
         if (!SameTime(w.oEpoch, b.oEpoch, iSecondDecimals, false))
             return sWhat + " missing (read " + TimeText(b.oEpoch, iSecondDecimals) + " in its place)";
-        for (const auto& v : w.vValues) {
-            const std::string sType = MetAuxTypeText(uFile, v.first);
-            const std::pair<uint32_t, double>* pRead = nullptr;
-            for (const auto& k : b.vValues)
-                if (k.first == v.first)
-                    pRead = &k;
-            const int iDecimals = MetAuxValueDecimals(uFile, uCode, v.first);
-            if (pRead == nullptr) {
-                if (std::isnan(v.second))
-                    continue;   // not given either way
-                return sWhat + ": " + sType + " written " + FixedText(v.second, iDecimals) + " missing";
-            }
-            if (!SameFixed(v.second, pRead->second, iDecimals))
-                return sWhat + ": " + sType + " written " + FixedText(v.second, iDecimals + 2) + " read " +
-                       FixedText(pRead->second, iDecimals + 2);
-        }
-        for (const auto& k : b.vValues) {
-            bool bGiven = false;
-            for (const auto& v : w.vValues)
-                bGiven = bGiven || v.first == k.first;
-            if (!bGiven && !std::isnan(k.second))
-                return sWhat + ": " + MetAuxTypeText(uFile, k.first) + " read " + FixedText(k.second, 3) +
-                       ", not written";
-        }
+        s = CompareValues(uFile, uCode, w, b, sWhat);
+        if (!s.empty())
+            return s;
     }
     if (r.vRecords.size() > e.vRecords.size())
         return "record " + TimeText(r.vRecords[e.vRecords.size()].oEpoch, iSecondDecimals) + " read, not written";
