@@ -3403,3 +3403,72 @@ TEST(FuzzRegressions, MetVersionAfterAFileWithoutHeaderLeavesItsRecords)
     EXPECT_EQ(sText.find("RINEX VERSION / TYPE"), std::string::npos) << sText;
     EXPECT_EQ(sText.compare(0, 19, " 24  3 29  6  2 30 "), 0) << sText;
 }
+
+// A header given whole with two receivers of one index wrote both lines; a receiver of that index
+// set afterwards replaced the first only, and the reader took the second, older one last. The
+// header keeps one entry per index, the later one, as the setter does.
+// Fuzz input: tests/data/fuzz/write_sbas-receiver-index-twice.bin
+TEST(FuzzRegressions, SbasHeaderKeepsOneReceiverPerIndex)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    RNX_SBASHEADER oHeader;
+    RNX_RECINDEXTYPEVERS oReceiver;
+    oReceiver.uReceiverIndex = 0;
+    oReceiver.sReceiverVersion = "OLD 1.0";
+    oHeader.vReceivers.push_back(oReceiver);
+    oReceiver.sReceiverVersion = "OLD 2.0";
+    oHeader.vReceivers.push_back(oReceiver);
+    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
+    oReceiver.sReceiverType = "NEW RECEIVER";
+    oReceiver.sReceiverVersion.clear();
+    EXPECT_EQ(oRecording.SetRecIndexTypeVers(oReceiver), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sText = ReadFile(sPath);
+    EXPECT_EQ(sText.find("OLD"), std::string::npos) << sText;
+}
+
+// A correction with a time mark went to the mixed 3.04 file, and the GPS file in 3.02 refused it:
+// the call returned 106, yet in the mixed header it had taken the place of the one given before
+// without the mark. A correction one of its files refuses is now kept by none.
+// Fuzz input: tests/data/fuzz/write_nav-correction-refused-by-one-file.bin
+TEST(FuzzRegressions, NavCorrectionRefusedByOneFileIsKeptByNone)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_MIXED));
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    oIono.vCoefficients = {1.0e-8, 2.0e-8, -3.0e-8, 4.0e-8};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    oIono.transmissionTime.uWeek = 2190;
+    oIono.transmissionTime.uMilliseconds = 6u * 3600000u;   // the mark G
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    RNX_GPSEPHEMERIS oMessage = GpsMessage(1);
+    oMessage.uFitInterval = 4;   // one 3.02 holds
+    EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+    oHost.Release();
+    // Each file names the version given for its own system.
+    oTaken.bVersionType = false;
+    ExpectNavFilesEqual(sDir, oTaken, 2);
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sText = ReadFile(roEntry.path().string());
+        const size_t uLine = sText.find("GPSA ");
+        ASSERT_NE(uLine, std::string::npos) << roEntry.path();
+        EXPECT_EQ(sText.find("GPSA ", uLine + 1), std::string::npos) << sText;
+        EXPECT_NE(sText.compare(uLine + 54, 1, "G"), 0) << sText;
+    }
+}

@@ -396,6 +396,13 @@ eRNX_ERROR CRnxWriterInputNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrecti
     const uint32_t uSystem = IonoCorrSystem(roCorrection.uType);
     if (uSystem == 0)
         return eRNX_E_NONIMPL;
+    // Checked in every file first: a correction one of them refuses is kept by none.
+    const eRNX_ERROR eCheck = ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
+        std::string sLine;
+        return roWriter.WriteIonosphericCorr(sLine, roCorrection);
+    });
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     return ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
         return roWriter.SetIonosphericCorr(roCorrection);
     });
@@ -407,6 +414,12 @@ eRNX_ERROR CRnxWriterInputNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrec
     if (uSystem == 0)
         return eRNX_E_NONIMPL;
     // GLUT and GLGP keep the host's reference time and week, which the reader takes back.
+    const eRNX_ERROR eCheck = ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
+        std::string sLine;
+        return roWriter.WriteTimeSystemCorr(sLine, roCorrection);
+    });
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     return ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
         return roWriter.SetTimeSystemCorr(roCorrection);
     });

@@ -221,22 +221,25 @@ bool IsReceiverWritable(const RNX_RECINDEXTYPEVERS& roEntry)
            RnxIsPlainText(roEntry.sReceiverType) && RnxIsPlainText(roEntry.sReceiverVersion);
 }
 
+// A later entry of an index takes the place of the earlier one.
+void KeepReceiver(std::vector<RNX_RECINDEXTYPEVERS>& rvReceivers, const RNX_RECINDEXTYPEVERS& roEntry)
+{
+    for (RNX_RECINDEXTYPEVERS& roHeld : rvReceivers) {
+        if (roHeld.uReceiverIndex == roEntry.uReceiverIndex) {
+            roHeld = roEntry;
+            return;
+        }
+    }
+    rvReceivers.push_back(roEntry);
+}
+
 } // namespace
 
 eRNX_ERROR CRnxWriterSbas::SetRecIndexTypeVers(const RNX_RECINDEXTYPEVERS& roEntry)
 {
     if (!IsReceiverWritable(roEntry))
         return eRNX_W_DATA_INVALID;
-    bool bReplaced = false;
-    for (RNX_RECINDEXTYPEVERS& roHeld : oHeader.vReceivers) {
-        if (roHeld.uReceiverIndex == roEntry.uReceiverIndex) {
-            roHeld = roEntry;
-            bReplaced = true;
-            break;
-        }
-    }
-    if (!bReplaced)
-        oHeader.vReceivers.push_back(roEntry);
+    KeepReceiver(oHeader.vReceivers, roEntry);
     std::string sLine;
     FormatSbasRecIndexTypeVers(sLine, {roEntry});
     return StoreBodyHeaderLine(sLine, eLABEL_REC_INDEX_TYPE_VERS);
@@ -270,6 +273,11 @@ eRNX_ERROR CRnxWriterSbas::SetHeader(const RNX_SBASHEADER& roHeader)
     // The output mode leaves out comments when they are given, as AddComment does.
     std::vector<std::string> vComments = oHeader.vComments;
     oHeader = roHeader;
+    // One line per receiver index, as the setter keeps them: a second line of an index would outlive
+    // the setter's replacement.
+    oHeader.vReceivers.clear();
+    for (const RNX_RECINDEXTYPEVERS& roEntry : roHeader.vReceivers)
+        KeepReceiver(oHeader.vReceivers, roEntry);
     if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
         oHeader.vComments.swap(vComments);
     return eRNX_S_OK;
