@@ -61,7 +61,7 @@ inline bool IsDataFlag(uint32_t uFlag)
 // Seconds rounded to 0.1 us only where they would print as 60.
 inline RNX_DATETIME Carried(const RNX_DATETIME& r)
 {
-    if (!(r.dSeconds + 0.5e-7 > 60.0))
+    if (!(r.dSeconds + 0.5e-7 > 60.0) || !(r.dSeconds < 61.0))
         return r;
     RNX_DATETIME o = r;
     o.dSeconds = static_cast<double>(static_cast<int32_t>((r.dSeconds - 60.0) * 1e7 + 0.5)) / 1e7 + 60.0;
