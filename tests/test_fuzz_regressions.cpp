@@ -3472,3 +3472,51 @@ TEST(FuzzRegressions, NavCorrectionRefusedByOneFileIsKeptByNone)
         EXPECT_NE(sText.compare(uLine + 54, 1, "G"), 0) << sText;
     }
 }
+
+// An event without a time given to a file the host opened is held for that file's header. When
+// the host then took away the last observation types (an empty type list, or an exclusion of the
+// system), no header could be written any more and the event, accepted with 0, was lost with the
+// file. The header is written before such a change, with the event after it.
+// Fuzz inputs: tests/data/fuzz/write_obs-held-event-types-removed.bin,
+// tests/data/fuzz/write_obs-held-event-system-excluded.bin
+TEST(FuzzRegressions, HeldEventReachesItsFileWhenTheTypesGo)
+{
+    const std::vector<std::pair<const char*, std::function<void(IRnxWriterInputObs&)>>> vCases = {
+        {"types removed",
+         [](IRnxWriterInputObs& ro) {
+             RNX_SYSOBSTYPES oNone;
+             oNone.uSystem = eRNX_SYS_GPS;
+             EXPECT_EQ(ro.SetSysObsTypes(oNone), eRNX_S_OK);
+         }},
+        {"system excluded", [](IRnxWriterInputObs& ro) { ro.ExcludeSystems(1u << eRNX_SYS_GPS); }},
+        {"code excluded",
+         [](IRnxWriterInputObs& ro) {
+             RNX_OBSKEY oKey;
+             oKey.oCode = MakeCode("C1C");
+             ro.AddExclusion(oKey);
+             oKey.oCode = MakeCode("L1C");
+             ro.AddExclusion(oKey);
+         }},
+    };
+    for (const auto& roCase : vCases) {
+        SCOPED_TRACE(roCase.first);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
+        roCase.second(oHost.In());
+        oHost.Release();
+        const ReadBack oRead = ReadFolder(oHost.sDir);
+        ExpectReadsCleanly(oRead);
+        EXPECT_EQ(oRead.vFiles, std::vector<std::string>{"named.rnx"});
+        // A file of events alone has no first observation time: the writer said so for its header.
+        for (const LineReport& roMessage : oRead.vMessages) {
+            const bool bTold = std::any_of(oHost.oListener.vMessages.begin(), oHost.oListener.vMessages.end(),
+                                           [&](const RNX_ERRORINFO& ro) {
+                                               return ro.uCode == roMessage.uCode && ro.uLabel == roMessage.uLabel;
+                                           });
+            EXPECT_TRUE(roMessage.uCode == eRNX_W_HEADER_DATA_MISSING && bTold) << roMessage;
+        }
+        EXPECT_EQ(oRead.vEventFlags, std::vector<uint32_t>{eRNX_EPOCHFLAG_EXTERNAL_EVENT});
+    }
+}

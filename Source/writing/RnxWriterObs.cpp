@@ -151,19 +151,27 @@ void CRnxWriterObs::SetSuppressedLabels(const uint64_t& ruLabelMask)
 
 void CRnxWriterObs::ExcludeSystems(const uint32_t& ruSystemMask)
 {
+    std::set<RNX_OBSKEY> setAfter = setExclusions;
     for (uint32_t uSystem = 1; uSystem <= 8; ++uSystem) {
         if ((ruSystemMask & (1u << uSystem)) == 0)
             continue;
         RNX_OBSKEY oKey;
         oKey.iSystem = static_cast<int32_t>(uSystem);
-        setExclusions.insert(oKey);
-        bExclusionsChanged = true;
+        setAfter.insert(oKey);
     }
+    if (setAfter.size() == setExclusions.size())
+        return;
+    WriteHeaderBeforeTypesGo(vObsTypes, setAfter);
+    setExclusions.swap(setAfter);
+    bExclusionsChanged = true;
 }
 
 void CRnxWriterObs::AddExclusion(const RNX_OBSKEY& roKey)
 {
-    setExclusions.insert(roKey);
+    std::set<RNX_OBSKEY> setAfter = setExclusions;
+    setAfter.insert(roKey);
+    WriteHeaderBeforeTypesGo(vObsTypes, setAfter);
+    setExclusions.swap(setAfter);
     bExclusionsChanged = true;
 }
 
@@ -594,16 +602,19 @@ eRNX_ERROR CRnxWriterObs::SetSysObsTypes(const RNX_SYSOBSTYPES& roObsTypes)
     uint8_t uLines = 0;
     const eRNX_ERROR eFormat = WriteSysObsTypes(sText, uLines, oEntry);
 
-    auto itOld = std::find_if(vObsTypes.begin(), vObsTypes.end(),
+    std::vector<RNX_SYSOBSTYPES> vAfter = vObsTypes;
+    auto itOld = std::find_if(vAfter.begin(), vAfter.end(),
                               [uSystem](const RNX_SYSOBSTYPES& roOld) { return roOld.uSystem == uSystem; });
-    if (itOld != vObsTypes.end()) {
-        const size_t uIndex = static_cast<size_t>(itOld - vObsTypes.begin());
-        vObsTypes.erase(itOld);
+    if (itOld != vAfter.end()) {
+        const size_t uIndex = static_cast<size_t>(itOld - vAfter.begin());
+        vAfter.erase(itOld);
         if (!oEntry.vCodes.empty())
-            vObsTypes.insert(vObsTypes.begin() + static_cast<std::ptrdiff_t>(uIndex), oEntry);
+            vAfter.insert(vAfter.begin() + static_cast<std::ptrdiff_t>(uIndex), oEntry);
     } else if (!oEntry.vCodes.empty()) {
-        vObsTypes.push_back(oEntry);
+        vAfter.push_back(oEntry);
     }
+    WriteHeaderBeforeTypesGo(vAfter, setExclusions);
+    vObsTypes.swap(vAfter);
 
     if (eFormat == eRNX_S_OK)
         return SetHeaderLine(sText, eLABEL_SYS_NR_OBS_TYPES, pLineWriter, uLines);

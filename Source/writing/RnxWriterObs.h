@@ -159,6 +159,7 @@ public:
     RNX_OBSRECORDCONTEXT oRecordContext;
     // Events without a time given before the header of the current file; written right after it.
     std::vector<RNX_OBSEVENT> vHeldEvents;
+    bool bHeaderForHeldEvents = false;   // that header is being written ahead of a change of types
 
 private:
     // Stores a header line without writing it: it reaches the next header only.
@@ -178,6 +179,9 @@ private:
     bool IsFileUsable() const;
     // Whether the header can declare observation types (excluded ones taken out first).
     bool CanDeclareTypes();
+    // Events held for the header of the open file must reach it: when the types or exclusions given
+    // would leave that header nothing to declare, it is written first, the events after it.
+    void WriteHeaderBeforeTypesGo(const std::vector<RNX_SYSOBSTYPES>& rvTypes, const std::set<RNX_OBSKEY>& rsetExclusions);
     // Reports the types missing (label SYS / # / OBS TYPES) and returns eRNX_E_HEADER_DATA_MISSING.
     eRNX_ERROR ReportTypesMissing();
     // Shared body of SetDcbsApplied / SetPcvsApplied.

@@ -831,6 +831,28 @@ bool CRnxWriterObs::CanDeclareTypes()
     return !vObsTypes.empty() && WriteAllSysObsTypes(sText, vObsTypes) == eRNX_S_OK;
 }
 
+void CRnxWriterObs::WriteHeaderBeforeTypesGo(const std::vector<RNX_SYSOBSTYPES>& rvTypes,
+                                             const std::set<RNX_OBSKEY>& rsetExclusions)
+{
+    if (bHeaderForHeldEvents || vHeldEvents.empty() || IsHeaderWritten() || !IsFileUsable() || !CanDeclareTypes())
+        return;
+    std::vector<RNX_SYSOBSTYPES> vTypesNow = rvTypes;
+    std::set<RNX_OBSKEY> setExclusionsNow = rsetExclusions;
+    vTypesNow.swap(vObsTypes);
+    setExclusionsNow.swap(setExclusions);
+    bExclusionsChanged = true;
+    const bool bDeclarable = CanDeclareTypes();
+    vTypesNow.swap(vObsTypes);
+    setExclusionsNow.swap(setExclusions);
+    bExclusionsChanged = true;
+    if (!bDeclarable) {
+        // A listener told of the header's missing labels may change the types again meanwhile.
+        bHeaderForHeldEvents = true;
+        WriteFileHeader(RNX_DATETIME());
+        bHeaderForHeldEvents = false;
+    }
+}
+
 eRNX_ERROR CRnxWriterObs::ReportTypesMissing()
 {
     oErrorInfo.uLabel = eLABEL_SYS_NR_OBS_TYPES;

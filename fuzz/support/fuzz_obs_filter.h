@@ -8,7 +8,8 @@
 //   epoch equal to the last end but in another time system counts as after it);
 // - with an interval above 0, an epoch is due when it is not earlier than the epoch last written
 //   plus the interval less the tolerance, or when it is earlier than that epoch (it goes back in
-//   time); the tolerance is 0.0005 s from each header on, the host's own until then;
+//   time); the tolerance is 0.0005 s from each header on, the host's own until then; a step of
+//   4e9 s or more leaves nothing due going forward;
 // - only data epochs (flags 1, 2, 7) written move the next due time; events are only filtered.
 // Each accepted record is then written, dropped, or either: a time within a microsecond of an
 // edge, moved by a receiver clock offset, or after a tolerance whose header the oracle cannot
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "readback.h"
@@ -59,7 +61,7 @@ inline bool IsDataFlag(uint32_t uFlag)
 // Seconds rounded to 0.1 us only where they would print as 60.
 inline RNX_DATETIME Carried(const RNX_DATETIME& r)
 {
-    if (!(r.dSeconds + 0.5e-7 > 60.0))
+    if (!(r.dSeconds + 0.5e-7 > 60.0) || !(r.dSeconds < 61.0))
         return r;
     RNX_DATETIME o = r;
     o.dSeconds = static_cast<double>(static_cast<int32_t>((r.dSeconds - 60.0) * 1e7 + 0.5)) / 1e7 + 60.0;
@@ -188,7 +190,10 @@ private:
         if (eBack == Tri::eYes)
             return Tri::eYes;
         Tri eStep = Tri::eEither;
-        if (d >= s.dStepHi + dMargin)
+        // The writer's far due time is a date in the last year it writes, not beyond it.
+        if (std::isinf(s.dStepHi) && t.uYear >= 9999)
+            eStep = Tri::eEither;
+        else if (d >= s.dStepHi + dMargin)
             eStep = Tri::eYes;
         else if (d < s.dStepLo - dMargin)
             eStep = Tri::eNo;
@@ -197,14 +202,16 @@ private:
         return eStep == Tri::eYes ? Tri::eYes : Tri::eEither;
     }
 
-    // The next due time less the base: a shift longer than the writer moves a time by (some
-    // hundred thousand years) leaves the base itself as the next due time.
+    // The next due time less the base: a step longer than any file runs (the writer's limit)
+    // leaves nothing due going forward; a step of no time leaves the base itself due.
     double DueStep(double dTolerance) const
     {
         const double d = dInterval - dTolerance;
-        return std::isfinite(d) && std::fabs(d) <= kMaxShift ? d : 0.0;
+        if (!(d > 0.0))
+            return 0.0;
+        return d < kLongestStep ? d : std::numeric_limits<double>::infinity();
     }
-    static constexpr double kMaxShift = 4.0e12;
+    static constexpr double kLongestStep = 4.0e9;
 
     static Fate FateOf(bool bWritten, bool bDropped)
     {

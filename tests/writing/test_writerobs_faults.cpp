@@ -418,7 +418,7 @@ TEST(WriterObsFaults, FileOfEventsWithoutTimeGetsAHeaderWithoutTimes)
     EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_NEW_SITE));
 }
 
-TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
+TEST(WriterObsFaults, EventHeldIsWrittenBeforeItsTypesGo)
 {
     HostObsWriter oHost(Dir());
     SetStation(oHost.pInput);
@@ -427,13 +427,16 @@ TEST(WriterObsFaults, EventHeldWithoutAHeaderToFollowIsReportedAtRelease)
     oEvent.uFlag = eRNX_EPOCHFLAG_EXTERNAL_EVENT;
     EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
-    // Without types no header can be written for it.
+    // Without types no header could be written for it later: it is written before they go.
     RNX_SYSOBSTYPES oNone;
     oNone.uSystem = eRNX_SYS_GPS;
     ASSERT_EQ(oHost.pInput->SetSysObsTypes(oNone), eRNX_S_OK);
     oHost.Release();
-    ASSERT_FALSE(oHost.oListener.vMessages.empty());
-    EXPECT_EQ(oHost.oListener.vMessages.back().uCode, uint32_t(eRNX_W_DATA_INVALID));
+    for (const RNX_ERRORINFO& roInfo : oHost.oListener.vMessages)
+        EXPECT_NE(roInfo.uCode, uint32_t(eRNX_W_DATA_INVALID)) << "the event was written";
+    const ReadBack oRead(oHost.Path("host.rnx"));
+    ASSERT_EQ(oRead.oOutput.vEvents.size(), 1u);
+    EXPECT_EQ(oRead.oOutput.vEvents[0].uFlag, uint32_t(eRNX_EPOCHFLAG_EXTERNAL_EVENT));
 }
 
 TEST(WriterObsFaults, EventWithoutTimeIsRefusedWhereNoFileCanTakeIt)
