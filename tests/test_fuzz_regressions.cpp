@@ -3462,3 +3462,30 @@ TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find("G05 G12 G30"), std::string::npos) << ReadFile(sPath);
 }
+
+// The observation types of a station header are not the writer's: the file keeps the types set
+// before, which the comparison took as replaced.
+// Fuzz input: tests/data/fuzz/write_obs-station-types-stay.bin
+TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "FUZZ";
+    oStation.sMarkerNumber = "10001M001";
+    oStation.uMarkerType = eRNX_MARKER_GEODETIC;
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    oStation.oApproxPosition.dC2 = 306998.2;
+    oStation.oApproxPosition.dC3 = 4919498.1;
+    RNX_SYSOBSTYPES oGalileo;
+    oGalileo.uSystem = eRNX_SYS_GALILEO;
+    oGalileo.vCodes = MakeCodes({"C1C"});
+    oStation.vObsTypes.push_back(oGalileo);
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_EQ(ReadFile(sPath).find("E    1 C1C"), std::string::npos) << ReadFile(sPath);
+}

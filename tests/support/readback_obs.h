@@ -1252,8 +1252,7 @@ public:
                 oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
             if (!(r.sAntennaNumber.empty() && r.sAntennaType.empty()))
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
-            for (const RNX_SYSOBSTYPES& t : r.vObsTypes)
-                oExpected.SetSysObsTypes(t);
+            // The writer's own observation types stay: those of the station are no part of it.
         });
     }
 
