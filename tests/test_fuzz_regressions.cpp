@@ -3520,3 +3520,89 @@ TEST(FuzzRegressions, HeldEventReachesItsFileWhenTheTypesGo)
         EXPECT_EQ(oRead.vEventFlags, std::vector<uint32_t>{eRNX_EPOCHFLAG_EXTERNAL_EVENT});
     }
 }
+
+// Phases in a file whose header declares a shift: those given without the shift bit are written as
+// given, so a reader that takes the shifts off hands them out moved by the correction; a value
+// that the writer's shift brings to a zero cell is one the file does not hold, as a zero given.
+// The comparison judged both on the host's values.
+// Fuzz run: the write target's short exploration with seed 1
+TEST(FuzzRegressions, PhasesInAFileWithShiftsReadBackAsGiven)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -0.25), eRNX_S_OK);
+    struct Case {
+        uint32_t uBits;
+        double dPhase;
+    };
+    const Case aCases[] = {
+        {eRNX_EPOCH_PHASE_SHIFTS, 20000000.5},
+        {eRNX_EPOCH_PHASE_SHIFTS, 0.25},
+        {eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED, 0.0},
+        {0u, 20000000.0},
+    };
+    for (size_t u = 0; u < std::size(aCases); ++u) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(60.0 * static_cast<double>(u));
+        oEpoch.uBits = aCases[u].uBits;
+        oEpoch.vSatellites[0].vValues[1].dValue = aCases[u].dPhase;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK) << u;
+    }
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("    20000000.25000"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("    20000000.00000"), std::string::npos) << sText;
+}
+
+// The satellites of a phase shift are written in their order, not in the host's: the comparison
+// took the list given out of order as missing.
+// Fuzz inputs: tests/data/fuzz/write_obs-phase-shift-satellite-order.bin,
+// tests/data/fuzz/copy_obs-phase-shift-satellite-order.bin
+TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("L1C");
+    oShift.vSatellites = {12, 5, 30};
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits = eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_NE(ReadFile(sPath).find("G05 G12 G30"), std::string::npos) << ReadFile(sPath);
+}
+
+// The observation types of a station header are not the writer's: the file keeps the types set
+// before, which the comparison took as replaced.
+// Fuzz input: tests/data/fuzz/write_obs-station-types-stay.bin
+TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "FUZZ";
+    oStation.sMarkerNumber = "10001M001";
+    oStation.uMarkerType = eRNX_MARKER_GEODETIC;
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    oStation.oApproxPosition.dC2 = 306998.2;
+    oStation.oApproxPosition.dC3 = 4919498.1;
+    RNX_SYSOBSTYPES oGalileo;
+    oGalileo.uSystem = eRNX_SYS_GALILEO;
+    oGalileo.vCodes = MakeCodes({"C1C"});
+    oStation.vObsTypes.push_back(oGalileo);
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_EQ(ReadFile(sPath).find("E    1 C1C"), std::string::npos) << ReadFile(sPath);
+}

@@ -495,23 +495,36 @@ inline double ReaderPhaseShift(const PhaseShiftList& rvShifts, uint32_t uSystem,
 }
 
 // pReaderShifts: the read header's phase shifts when the reader corrects phases that the host gave
-// as not corrected (the file keeps them as given).
+// as not corrected (the file keeps them as given). pWriterShifts: the same when the writer adds
+// them to the host's phases in the file (the reader takes them off again). Whether a cell is read
+// at all is decided by the value the file holds: a phase that the shift brings to zero is a zero cell.
 inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
                                     const RNX_SATOBS& roGiven, const RNX_SATOBS* pRead, uint32_t uOptions,
-                                    bool bIndicatorsForAll, const PhaseShiftList* pReaderShifts = nullptr)
+                                    bool bIndicatorsForAll, const PhaseShiftList* pReaderShifts = nullptr,
+                                    const PhaseShiftList* pWriterShifts = nullptr)
 {
     RNX_SATOBS oWritten = roGiven;
+    std::vector<RNX_OBSVALUE> vInFile;
     for (RNX_OBSVALUE& roValue : oWritten.vValues) {
         roValue = AsWritten(roValue, bIndicatorsForAll);
-        if (pReaderShifts != nullptr && roValue.oCode.uType == eRNX_OBSTYPE_L && !std::isnan(roValue.dValue))
+        vInFile.push_back(roValue);
+        if (roValue.oCode.uType != eRNX_OBSTYPE_L || std::isnan(roValue.dValue))
+            continue;
+        if (pReaderShifts != nullptr)
             roValue.dValue -= ReaderPhaseShift(*pReaderShifts, oWritten.uSystem, oWritten.uSatellite, roValue.oCode);
+        if (pWriterShifts != nullptr)
+            vInFile.back().dValue +=
+                ReaderPhaseShift(*pWriterShifts, oWritten.uSystem, oWritten.uSatellite, roValue.oCode);
     }
+    const auto InFile = [&](const RNX_OBSVALUE& roValue) -> const RNX_OBSVALUE& {
+        return vInFile[static_cast<size_t>(&roValue - oWritten.vValues.data())];
+    };
     const std::string sWhere = rsEpoch + " " + SatelliteText(oWritten.uSystem, oWritten.uSatellite);
     // Values come back in the order of the declared columns, whatever order the host gave them
     // in: a code given twice pairs with its occurrences read, in order.
     std::vector<RNX_OBSCODE> vCodesPaired;
     for (const RNX_OBSVALUE& roValue : oWritten.vValues) {
-        if (!Delivered(roValue, uOptions, ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode)) ||
+        if (!Delivered(InFile(roValue), uOptions, ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode)) ||
             !Declared(roExpected, oWritten.uSystem, roValue.oCode) ||
             Excluded(roExpected, oWritten.uSystem, oWritten.uSatellite, &roValue.oCode))
             continue;
@@ -548,7 +561,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
                 pWritten = &roValue;
         if (pWritten == nullptr)
             return sWhere + ": " + CodeText(roBack.oCode) + " read " + FixedText(roBack.dValue, 3) + " not written";
-        if (Delivered(*pWritten, uOptions, ValueDecimals(roExpected, oWritten.uSystem, pWritten->oCode)))
+        if (Delivered(InFile(*pWritten), uOptions, ValueDecimals(roExpected, oWritten.uSystem, pWritten->oCode)))
             continue;
         if (!SameFixed(pWritten->dValue, roBack.dValue, 3) || pWritten->uLLI != roBack.uLLI ||
             pWritten->uSSI != roBack.uSSI)
@@ -612,11 +625,15 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                                 const PhaseShiftList* pReadShifts = nullptr)
 {
     const uint32_t uNotCorrected = eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED;
+    // Phases given without the shift bit are written as given too.
+    const bool bKeptAsGiven = (roWritten.uBits & uNotCorrected) == uNotCorrected ||
+                              (roWritten.uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0;
     const PhaseShiftList* pReaderShifts =
-        pReadShifts != nullptr && (roWritten.uBits & uNotCorrected) == uNotCorrected &&
-                (roExpected.uReaderOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0
+        pReadShifts != nullptr && bKeptAsGiven && (roExpected.uReaderOptions & eRNX_RO_APPLY_PHASE_SHIFTS) != 0
             ? pReadShifts
             : nullptr;
+    // The writer shifts the phases the host gave as corrected into the file's terms.
+    const PhaseShiftList* pWriterShifts = pReadShifts != nullptr && !bKeptAsGiven ? pReadShifts : nullptr;
     const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
     if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
         return sEpoch + " missing (read " + TimeText(roRead.oEpoch, 7) + ", time system " +
@@ -659,7 +676,7 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                 pRead = &roBack;
         const std::string sSatellite =
             CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll,
-                             pReaderShifts);
+                             pReaderShifts, pWriterShifts);
         if (!sSatellite.empty())
             return sSatellite;
     }
@@ -686,16 +703,27 @@ inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObs
             continue;
         const std::string sWhat = "SYS / PHASE SHIFT " + SystemLetter(roShift.first.uSystem) + " " +
                                   CodeText(roShift.first.oCode);
-        const std::pair<RNX_PHASESHIFT, double>* pFound = nullptr;
-        for (const auto& roBack : roRead.vPhaseShifts)
-            if (roBack.first.uSystem == roShift.first.uSystem && roBack.first.oCode == roShift.first.oCode &&
-                (b304 || roBack.first.vSatellites == roShift.first.vSatellites))
-                pFound = &roBack;
-        if (pFound == nullptr)
-            return sWhat + " missing";
-        if (!(b304 && !roShift.first.vSatellites.empty()) && !SameFixed(roShift.second, pFound->second, 5))
-            return sWhat + ": correction written " + FixedText(roShift.second, 5) + " read " +
-                   FixedText(pFound->second, 5);
+        // The satellites of a code come back in the writer's order, those of one correction given
+        // in several calls on one line: each satellite is looked for on its own.
+        const auto Holds = [](const RNX_PHASESHIFT& roBack, uint8_t uSatellite) {
+            return std::find(roBack.vSatellites.begin(), roBack.vSatellites.end(), uSatellite) !=
+                   roBack.vSatellites.end();
+        };
+        const size_t uLookups = b304 || roShift.first.vSatellites.empty() ? 1 : roShift.first.vSatellites.size();
+        for (size_t uLookup = 0; uLookup < uLookups; ++uLookup) {
+            const std::pair<RNX_PHASESHIFT, double>* pFound = nullptr;
+            for (const auto& roBack : roRead.vPhaseShifts)
+                if (roBack.first.uSystem == roShift.first.uSystem && roBack.first.oCode == roShift.first.oCode &&
+                    (b304 || (roShift.first.vSatellites.empty()
+                                  ? roBack.first.vSatellites.empty()
+                                  : Holds(roBack.first, roShift.first.vSatellites[uLookup]))))
+                    pFound = &roBack;
+            if (pFound == nullptr)
+                return sWhat + " missing";
+            if (!(b304 && !roShift.first.vSatellites.empty()) && !SameFixed(roShift.second, pFound->second, 5))
+                return sWhat + ": correction written " + FixedText(roShift.second, 5) + " read " +
+                       FixedText(pFound->second, 5);
+        }
     }
     return std::string();
 }
@@ -1224,8 +1252,7 @@ public:
                 oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
             if (!(r.sAntennaNumber.empty() && r.sAntennaType.empty()))
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
-            for (const RNX_SYSOBSTYPES& t : r.vObsTypes)
-                oExpected.SetSysObsTypes(t);
+            // The writer's own observation types stay: those of the station are no part of it.
         });
     }
 
