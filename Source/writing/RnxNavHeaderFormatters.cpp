@@ -20,15 +20,8 @@ const char* TextOrBlank(const char* const (&aTable)[N], uint32_t uCode)
 // A value whose text rounds up past the largest double reads back infinite.
 bool ReadsInfinite(const std::string& rsText)
 {
-    const size_t uExponent = rsText.find_last_of("Dd");
-    if (uExponent == std::string::npos || rsText.compare(uExponent + 1, std::string::npos, "+308") != 0)
-        return false;
-    std::string sDigits;
-    for (size_t u = 0; u < uExponent; ++u)
-        if (rsText[u] >= '0' && rsText[u] <= '9')
-            sDigits += rsText[u];
-    const std::string sLargest = "17976931348623157";
-    return sDigits.size() <= sLargest.size() && sDigits.compare(sLargest.substr(0, sDigits.size())) > 0;
+    double dRead = 0.0;
+    return RnxParseNumberStrict(rsText.data(), rsText.size(), dRead) && std::isinf(dRead);
 }
 
 void AppendExponent(std::string& rsOut, double dValue, uint8_t uWidth, uint8_t uPrecision)
