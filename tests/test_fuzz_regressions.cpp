@@ -3606,3 +3606,80 @@ TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(ReadFile(sPath).find("E    1 C1C"), std::string::npos) << ReadFile(sPath);
 }
+
+// An epoch line has no time system: the reader takes every epoch of a file in the one of its TIME
+// OF FIRST OBS. An epoch or event of another system was written as given and came back in the
+// file's; it is refused (106) and leaves the file as it was. Fuzz input:
+// tests/data/fuzz/write_obs-epoch-time-system.bin
+TEST(FuzzRegressions, TimeOfAnotherSystemStaysOutOfTheFile)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    for (uint32_t uSystem : {eRNX_TIME_BDT, eRNX_TIME_GAL, eRNX_TIME_UTC}) {
+        RNX_OBSEPOCH oOther = GpsEpochAt(30.0);
+        oOther.oEpoch.uTimeSystem = uSystem;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oOther), eRNX_W_DATA_INVALID) << uSystem;
+        EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, oOther.oEpoch)), eRNX_W_DATA_INVALID)
+            << uSystem;
+    }
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_EQ(TextOf(sPath).find("> 2024 03 28 00 00 30.0000000"), std::string::npos) << TextOf(sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
+// A receiver clock offset of years moved the epoch time through a calendar carry made for seconds
+// to hours, which gave another time than the offset says; such a shift is refused (106). Fuzz
+// input: tests/data/fuzz/write_obs-clock-shift-too-long.bin
+TEST(FuzzRegressions, ClockShiftLongerThanTheCalendarCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CFixedFrequency oFrequency;
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    GetNewRnxWriter(pWriter);
+    pWriter->SetErrorListener(&oListener);
+    pWriter->SetFreqManager(&oFrequency);
+    IRnxWriterInputObs* pInput = nullptr;
+    ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedObs oExpected;
+    oExpected.pWriterFreqManager = &oFrequency;
+    {
+        readback::CRecordingInputObs oIn(*pInput, oExpected);
+        RNX_SYSOBSTYPES oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.vCodes = MakeCodes({"C1C", "L1C"});
+        EXPECT_EQ(oIn.SetSysObsTypes(oGps), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetMarkerName("FUZZ"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        EXPECT_EQ(oIn.SetAntennaDelta(oDelta), eRNX_S_OK);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC1 = 4027881.8;
+        EXPECT_EQ(oIn.SetApproxPosition(oPosition), eRNX_S_OK);
+        const uint32_t uApplied = eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        EXPECT_EQ(oIn.WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        // Without values to move, only the time tells.
+        RNX_OBSEPOCH oEmpty = GpsEpochAt(30.0);
+        oEmpty.vSatellites.clear();
+        for (double dOffset : {-466354485566.136, 3.0e7, -29.0 * 86400.0})
+            EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(oEmpty, dOffset, uApplied)), eRNX_W_DATA_INVALID) << dOffset;
+        // Within the month the carry is right.
+        oEmpty.oEpoch = GpsEpochAt(60.0).oEpoch;
+        EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(oEmpty, 2.0 * 3600.0, uApplied)), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(90.0), 0.5, uApplied)), eRNX_S_OK);
+    }
+    pInput->Release();
+    ReleaseRnxWriter(pWriter);
+    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_NE(TextOf(sPath).find("> 2024 03 28 02 01  0.0000000  0  0"), std::string::npos) << TextOf(sPath);
+    ExpectReadBackEqual(sPath, oExpected);
+}

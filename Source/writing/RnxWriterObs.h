@@ -177,6 +177,11 @@ private:
     eRNX_LABEL PhaseShiftLabel();
     // Whether the open file can take the header: the host's or one opened before.
     bool IsFileUsable() const;
+    // The time system that the current file's epochs are read in; eRNX_TIME_NONE while none is
+    // fixed yet.
+    uint32_t FileTimeSystem() const;
+    // Whether a record of this time can go into the current file, or opens the next one.
+    bool FitsFileTimeSystem(const RNX_DATETIME& roTime) const;
     // Whether the header can declare observation types (excluded ones taken out first).
     bool CanDeclareTypes();
     // Events held for the header of the open file must reach it: when the types or exclusions given

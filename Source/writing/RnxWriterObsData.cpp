@@ -103,6 +103,8 @@ bool FitsObsCell(double dValue, double dMargin = 0.0)
 // What a phase correction can add to a scaled value at most: the correction's F8.5 field times the
 // largest factor.
 const double kPhaseCorrectionMargin = 1000.0 * 1000.0;
+// The longest receiver clock shift of an epoch time: 28 days stay within one step of the month.
+const double kLongestClockShift = 28.0 * 86400.0;
 
 // The factor of the most general key that exists for the code of a system; null when none does.
 const uint16_t* FindMostGeneralFactor(const std::map<RNX_OBSKEY, uint16_t>& rmFactors, uint32_t uSystem,
@@ -304,15 +306,23 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     RNX_DATETIME oShifted = roEpoch.oEpoch;
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
+        double dShift = 0.0;
         if (uApplied != 0 && uClockBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
-            RnxEpochAddSeconds(oShifted, -roEpoch.dRcvClockOffset);
+            dShift = -roEpoch.dRcvClockOffset;
         else if (uApplied == 0 &&
                  uClockBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
-            RnxEpochAddSeconds(oShifted, roEpoch.dRcvClockOffset);
+            dShift = roEpoch.dRcvClockOffset;
+        // The calendar carry steps one month at most: a longer shift would give another time.
+        if (std::fabs(dShift) > kLongestClockShift)
+            return eRNX_W_DATA_INVALID;
+        if (dShift != 0.0)
+            RnxEpochAddSeconds(oShifted, dShift);
     }
     CarrySixtySeconds(oShifted);
     // A clock offset can move the epoch out of the valid range: refused like any invalid epoch.
     if (!oShifted.IsValid())
+        return eRNX_W_DATA_INVALID;
+    if (!FitsFileTimeSystem(oShifted))
         return eRNX_W_DATA_INVALID;
     if (!IsSameTime(roEpoch.oEpoch, oShifted))
         roEpoch.oEpoch = oShifted;
@@ -651,6 +661,8 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     }
     if (bTimed) {
         CarrySixtySeconds(oEvent.oEpoch);
+        if (!FitsFileTimeSystem(oEvent.oEpoch))
+            return eRNX_W_DATA_INVALID;
         if (!IsEpochInWindow(oEvent.oEpoch) || !IsEpochDue(oEvent.oEpoch))
             return eRNX_S_OK;
         if (IsNewFilePeriod(oEvent.oEpoch, oHeader.oLastEpoch))
@@ -851,6 +863,25 @@ void CRnxWriterObs::WriteHeaderBeforeTypesGo(const std::vector<RNX_SYSOBSTYPES>&
         WriteFileHeader(RNX_DATETIME());
         bHeaderForHeldEvents = false;
     }
+}
+
+uint32_t CRnxWriterObs::FileTimeSystem() const
+{
+    if (!IsHeaderWritten())
+        return eRNX_TIME_NONE;
+    if (!oFirstObsWritten.IsUnset() && oFirstObsWritten.uTimeSystem != eRNX_TIME_NONE)
+        return oFirstObsWritten.uTimeSystem;
+    // A header written without a time gets the one of its first epoch at the end of the file.
+    return uEpochsInFile != 0 ? oFirstEpochInFile.uTimeSystem : uint32_t(eRNX_TIME_NONE);
+}
+
+bool CRnxWriterObs::FitsFileTimeSystem(const RNX_DATETIME& roTime) const
+{
+    // The epoch lines give no time system: a reader takes every time in the one of TIME OF FIRST
+    // OBS. A time of another system stays out of the file, unless it starts a file of its own.
+    const uint32_t uFileSystem = FileTimeSystem();
+    return uFileSystem == eRNX_TIME_NONE || roTime.uTimeSystem == uFileSystem ||
+           IsNewFilePeriod(roTime, oHeader.oLastEpoch);
 }
 
 eRNX_ERROR CRnxWriterObs::ReportTypesMissing()
