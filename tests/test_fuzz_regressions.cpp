@@ -3683,3 +3683,26 @@ TEST(FuzzRegressions, ClockShiftLongerThanTheCalendarCarryIsRefused)
     EXPECT_NE(TextOf(sPath).find("> 2024 03 28 02 01  0.0000000  0  0"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oExpected);
 }
+
+// RCV CLOCK OFFS APPL follows the option word when the header is written, whether SetOptions or
+// SetRcvClockOffsApplied changed it last; the comparison followed the setter alone. Fuzz input:
+// tests/data/fuzz/write_obs-clock-applied-option.bin
+TEST(FuzzRegressions, ClockOffsetsAppliedFollowsTheOptionWord)
+{
+    for (const bool bSetter : {true, false}) {
+        SCOPED_TRACE(bSetter);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().SetRcvClockOffsApplied(bSetter), eRNX_S_OK);
+        uint32_t uOptions = 0;
+        oHost.In().GetOptions(uOptions);
+        oHost.In().SetOptions(bSetter ? uOptions & ~uint32_t(eRNX_WO_RCV_CLOCK_OFFS_APPL)
+                                      : uOptions | eRNX_WO_RCV_CLOCK_OFFS_APPL);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sLine = std::string(bSetter ? "     0" : "     1") + std::string(54, ' ') + "RCV CLOCK OFFS APPL";
+        EXPECT_NE(TextOf(sPath).find(sLine), std::string::npos) << TextOf(sPath);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+    }
+}

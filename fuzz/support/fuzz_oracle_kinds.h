@@ -128,6 +128,13 @@ struct FuzzObsKind {
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
+        // RCV CLOCK OFFS APPL is what the option word says when a header is written, once the
+        // writer has carrier frequencies to convert by; it is not set back when the option goes.
+        // Set for every file it says 1, never set 0; otherwise the files may differ.
+        const bool bFrequencies = e.pWriterFreqManager != nullptr || !e.vSlots.empty();
+        o.bRcvClockOffsAppl = (c.uOptionsEver & eRNX_WO_RCV_CLOCK_OFFS_APPL) == 0 ||
+                              (c.AlwaysOption(eRNX_WO_RCV_CLOCK_OFFS_APPL) && bFrequencies);
+        o.bRcvClockOffsApplied = (c.uOptionsEver & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0;
         // Types collected from the data are the data's; collected for part of the run only, they
         // are what the file declares.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA) {

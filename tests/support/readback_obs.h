@@ -1081,8 +1081,15 @@ public:
     void GetOptions(uint32_t& r) override { oIn.GetOptions(r); }
     void SetOptions(const uint32_t& r) override
     {
+        uint32_t uBefore = 0;
+        oIn.GetOptions(uBefore);
         oIn.SetOptions(r);
         NoteOptions();
+        // Before the first record the option word decides the header's RCV CLOCK OFFS APPL, as
+        // SetRcvClockOffsApplied does.
+        const uint32_t uApplied = eRNX_WO_RCV_CLOCK_OFFS_APPL;
+        if ((uBefore & uApplied) != (r & uApplied) && oExpected.vEpochs.empty() && oExpected.vEvents.empty())
+            oExpected.SetRcvClockOffsApplied((r & uApplied) != 0);
     }
     void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
     void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
