@@ -3706,3 +3706,45 @@ TEST(FuzzRegressions, ClockOffsetsAppliedFollowsTheOptionWord)
         ExpectReadBackEqual(sPath, oHost.oExpected);
     }
 }
+
+// LEAP SECONDS of an observation file stand on the GPS base: values prepared for BDT are taken to
+// it whatever the line names, and before 3.03 the line names no system. The comparison took the
+// values as given and expected a GPS named on a 3.01 line. Fuzz inputs:
+// tests/data/fuzz/write_obs-leap-seconds-prepared-for-bdt.bin,
+// tests/data/fuzz/write_obs-leap-seconds-gps-before-303.bin
+TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
+{
+    struct Case {
+        const char* pName;
+        uint32_t uTimeSystem, uLineTimeSystem;
+        int32_t iCurrent, iFuture;
+        uint16_t uWeek;
+        uint8_t uDay;
+        const char* pLine;
+    };
+    const Case aCases[] = {
+        {"prepared for BDT", eRNX_TIME_BDT, eRNX_TIME_NONE, 4, 4, 573, 6, "    18    18  1929     7   "},
+        {"line names GPS", eRNX_TIME_NONE, eRNX_TIME_GPS, 18, 18, 1929, 7, "    18    18  1929     7   "},
+    };
+    for (const Case& roCase : aCases) {
+        SCOPED_TRACE(roCase.pName);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        RNX_LEAPSECONDS oLeap;
+        oLeap.uTimeSystem = roCase.uTimeSystem;
+        oLeap.uLineTimeSystem = roCase.uLineTimeSystem;
+        oLeap.iCurrent = roCase.iCurrent;
+        oLeap.iFuture = roCase.iFuture;
+        oLeap.uWeek = roCase.uWeek;
+        oLeap.uDay = roCase.uDay;
+        EXPECT_EQ(oHost.In().SetLeapSeconds(oLeap), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        EXPECT_NE(TextOf(sPath).find(std::string("     3.01")), std::string::npos) << TextOf(sPath);
+        EXPECT_NE(TextOf(sPath).find(std::string(roCase.pLine) + std::string(33, ' ') + "LEAP SECONDS"),
+                  std::string::npos)
+            << TextOf(sPath);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+    }
+}

@@ -690,6 +690,18 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     return std::string();
 }
 
+// The host's leap seconds record as an observation file (never a BeiDou one) holds it: values
+// prepared for BDT stand on the BeiDou base whatever the line names, and are taken to the GPS base;
+// before 3.03 the line names no system, which is the GPS base too.
+inline RNX_LEAPSECONDS LeapSecondsAsWritten(RNX_LEAPSECONDS oLeap, const CObsReadBack& r)
+{
+    if (oLeap.uTimeSystem == eRNX_TIME_BDT)
+        oLeap.uLineTimeSystem = eRNX_TIME_BDT;
+    else if (oLeap.uLineTimeSystem == eRNX_TIME_GPS && VersionCodeOf(r.oVersion.fVersion) < eRNX_VERSION_303)
+        oLeap.uLineTimeSystem = eRNX_TIME_NONE;
+    return oLeap;
+}
+
 inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObsReadBack& roRead)
 {
     if (roExpected.bShiftsWrittenAsZero)
@@ -897,7 +909,8 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                        " read " + FixedText(ad[i][1], 3);
     }
     if (e.bLeap)
-        s = CompareLeapSeconds(e.oLeap, e.bLeapRecord, e.bLeapValueLast, e.iLeapValue, r.vLeapCurrent, r.vLeap);
+        s = CompareLeapSeconds(LeapSecondsAsWritten(e.oLeap, r), e.bLeapRecord, e.bLeapValueLast, e.iLeapValue,
+                               r.vLeapCurrent, r.vLeap);
     if (!s.empty())
         return s;
     return std::string();
