@@ -3748,3 +3748,22 @@ TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
         ExpectReadBackEqual(sPath, oHost.oExpected);
     }
 }
+
+// A program date given without a zone is written without one, and the reader takes a date without
+// a zone as local time; the comparison expected no zone back. Fuzz input:
+// tests/data/fuzz/write_obs-program-date-without-zone.bin
+TEST(FuzzRegressions, ProgramDateWithoutZoneComesBackAsLocalTime)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "HOST";
+    oProgram.sRunBy = "FUZZ";
+    oProgram.oDate = MakeEpoch(eRNX_TIME_NONE, 2023, 3, 18, 14, 14, 9.0);
+    EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_NE(TextOf(sPath).find("20230318 141409     PGM / RUN BY / DATE"), std::string::npos) << TextOf(sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

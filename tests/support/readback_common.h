@@ -420,9 +420,12 @@ inline std::string CompareProgram(const RNX_PGMRUNBYDATE& roWritten, const RNX_P
     if (NameText(roWritten.sRunBy, 20) != roRead.sRunBy)
         return "PGM / RUN BY / DATE: run by written " + Quoted(NameText(roWritten.sRunBy, 20)) + " read " +
                Quoted(roRead.sRunBy);
-    // A host that gives no date gets the time of writing.
-    if (!roWritten.oDate.IsUnset() &&
-        !SameTime(roWritten.oDate, roRead.oDate, bSecondsAndZone ? 0 : -1, bSecondsAndZone))
+    // A host that gives no date gets the time of writing. A date given without a zone is written
+    // without one, which the reader takes as local time.
+    RNX_DATETIME oDate = roWritten.oDate;
+    if (bSecondsAndZone && oDate.uTimeSystem == eRNX_TIME_NONE)
+        oDate.uTimeSystem = eRNX_TIME_LCL;
+    if (!roWritten.oDate.IsUnset() && !SameTime(oDate, roRead.oDate, bSecondsAndZone ? 0 : -1, bSecondsAndZone))
         return "PGM / RUN BY / DATE: date written " + TimeText(roWritten.oDate) + " (zone " +
                std::to_string(roWritten.oDate.uTimeSystem) + ") read " + TimeText(roRead.oDate) + " (zone " +
                std::to_string(roRead.oDate.uTimeSystem) + ")";
