@@ -49,6 +49,9 @@ public:
     // with which a receiver clock offset may move an epoch's time; without them the time stays the
     // host's.
     bool bClockMovesTimes = true;
+    // The option RCV CLOCK OFFS APPL was set, or clear, when a record was given (a header may
+    // have been written for it).
+    bool bClockOptionSet = false, bClockOptionClear = false;
 };
 
 inline bool IsComplete(const RNX_DATETIME& r) { return r.uTimeSystem != 0 && r.IsValid(); }
@@ -335,18 +338,21 @@ public:
     }
     eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& r) override
     {
+        ClockOption();
         Flag(r.uFlag);
         const size_t uBefore = Record();
         return Accepted(readback::CRecordingInputObs::WriteEpoch(r), uBefore, Step::eEpoch);
     }
     eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& r) override
     {
+        ClockOption();
         Flag(r.uFlag);
         const size_t uBefore = Record();
         return Accepted(readback::CRecordingInputObs::WriteEpochCopy(r), uBefore, Step::eEpoch);
     }
     eRNX_ERROR WriteEvent(const RNX_OBSEVENT& r) override
     {
+        ClockOption();
         Flag(r.uFlag);
         oExpected.vSteps.emplace_back();
         const size_t uBefore = oExpected.vEvents.size();
@@ -367,6 +373,12 @@ public:
     static bool Stored(const RNX_DATETIME& r) { return !r.IsUnset() && IsComplete(r); }
 
 private:
+    void ClockOption()
+    {
+        uint32_t uOptions = 0;
+        GetOptions(uOptions);
+        ((uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 ? oExpected.bClockOptionSet : oExpected.bClockOptionClear) = true;
+    }
     void Flag(uint32_t uFlag)
     {
         if (uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE)

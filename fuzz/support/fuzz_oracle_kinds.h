@@ -128,13 +128,20 @@ struct FuzzObsKind {
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
-        // RCV CLOCK OFFS APPL is what the option word says when a header is written, once the
-        // writer has carrier frequencies to convert by; it is not set back when the option goes.
-        // Set for every file it says 1, never set 0; otherwise the files may differ.
-        const bool bFrequencies = e.pWriterFreqManager != nullptr || !e.vSlots.empty();
-        o.bRcvClockOffsAppl = (c.uOptionsEver & eRNX_WO_RCV_CLOCK_OFFS_APPL) == 0 ||
-                              (c.AlwaysOption(eRNX_WO_RCV_CLOCK_OFFS_APPL) && bFrequencies);
-        o.bRcvClockOffsApplied = (c.uOptionsEver & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0;
+        // RCV CLOCK OFFS APPL is what the option word says when a header is written (SetOptions
+        // and SetRcvClockOffsApplied alike set it), unless the writer said it lacked the carrier
+        // frequencies to convert by; it is not set back when the option goes. Set at every record
+        // it says 1, never set 0; otherwise the files may differ.
+        if (e.bClockOptionSet || e.bClockOptionClear) {
+            const bool bFrequencies = e.pWriterFreqManager != nullptr || !e.vSlots.empty();
+            const bool bLacking = std::any_of(c.oWriterReports.vMessages.begin(), c.oWriterReports.vMessages.end(),
+                                              [](const RNX_ERRORINFO& r) {
+                                                  return r.uCode == eRNX_W_HEADER_DATA_MISSING &&
+                                                         r.uLabel == eLABEL_GLONASS_SLOT_FRQ_NR;
+                                              });
+            o.bRcvClockOffsAppl = !e.bClockOptionSet || (!e.bClockOptionClear && (bFrequencies || !bLacking));
+            o.bRcvClockOffsApplied = e.bClockOptionSet;
+        }
         // Types collected from the data are the data's; collected for part of the run only, they
         // are what the file declares.
         if (c.uOptionsEver & eRNX_WO_OBSTYPES_FROM_DATA) {

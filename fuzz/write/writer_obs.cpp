@@ -343,15 +343,7 @@ void CObsWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
     }
     case 34: { const uint32_t u = roIn.Code(2); oCalls.Header(ro.SetSignalStrengthUnit(u, roIn.Text())); break; }
     case 35: { const double a = roIn.Real(); oCalls.Header(ro.SetInterval(a, roIn.Real())); break; }
-    case 36: {
-        // The setter changes the option word as SetOptions does, and the header follows the word.
-        const eRNX_ERROR e = ro.SetRcvClockOffsApplied(roIn.Bit());
-        uint32_t u = 0;
-        ro.GetOptions(u);
-        oCalls.Options(u);
-        oCalls.Header(e);
-        break;
-    }
+    case 36: oCalls.Header(ro.SetRcvClockOffsApplied(roIn.Bit())); break;
     case 37: oCalls.Header(ro.SetDcbsApplied(Correction(roIn))); break;
     case 38: oCalls.Header(ro.SetPcvsApplied(Correction(roIn))); break;
     case 39: {
