@@ -3640,6 +3640,31 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
     EXPECT_EQ(sText.find("SYS / PHASE SHIFTS"), std::string::npos) << sText;
 }
 
+// The version given while a file was open is the one of the file opened next.
+TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenIsTheNextFiles)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().OpenFile("first.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oVersion.fVersion = 3.01f;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().OpenFile("second.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(oHost.sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u);
+    const std::string sSecond = ReadFile(oHost.sDir + "/second.rnx");
+    EXPECT_EQ(sSecond.find("     3.01"), 0u) << sSecond;
+    EXPECT_NE(sSecond.find("SYS / PHASE SHIFTS"), std::string::npos) << sSecond;
+}
+
 // A code given twice for one satellite has one cell: the last value given that is not NaN. The
 // comparison paired the first with it.
 // Fuzz input: tests/data/fuzz/write_obs-code-given-twice-in-a-line.bin
