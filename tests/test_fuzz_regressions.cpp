@@ -3762,3 +3762,28 @@ TEST(FuzzRegressions, ExclusionOfNoSystemKeepsEmptySatelliteLines)
         ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
     }
 }
+
+// A GLONASS bias that needs more than its 8 columns with 3 decimals is written with fewer; the
+// comparison asked for all 3.
+// Fuzz input: tests/data/fuzz/write_obs-glonass-bias-with-fewer-decimals.bin
+TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_GLOCODPHSBIS oBiases;
+    oBiases.dC1C = -98765.432;
+    oBiases.dC1P = 1234.5678;
+    oBiases.dC2C = 0.0;
+    oBiases.dC2P = 0.0;
+    EXPECT_EQ(oHost.In().SetGlonassCodPhsBis(oBiases), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_NE(ReadFile(sPath).find(" C1C -98765.4 C1P 1234.568"), std::string::npos) << ReadFile(sPath);
+}

@@ -932,8 +932,15 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                                  {e.oBiases.dC2C, r.oBiases.dC2C},
                                  {e.oBiases.dC2P, r.oBiases.dC2P}};
         const char* apNames[4] = {"C1C", "C1P", "C2C", "C2P"};
+        // A bias of 8 columns keeps fewer decimals where 3 do not fit.
+        const auto Decimals = [](double d) {
+            int i = 3;
+            while (i > 0 && std::isfinite(d) && FixedText(d, i).size() > 8)
+                --i;
+            return i;
+        };
         for (int i = 0; i < 4; ++i)
-            if (!SameFixed(ad[i][0], ad[i][1], 3))
+            if (!SameFixed(ad[i][0], ad[i][1], Decimals(ad[i][0])))
                 return std::string("GLONASS COD/PHS/BIS ") + apNames[i] + " written " + FixedText(ad[i][0], 3) +
                        " read " + FixedText(ad[i][1], 3);
     }
