@@ -3767,3 +3767,184 @@ TEST(FuzzRegressions, ProgramDateWithoutZoneComesBackAsLocalTime)
     EXPECT_NE(TextOf(sPath).find("20230318 141409     PGM / RUN BY / DATE"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A version given while a file is written is the next file's: the lines the open file still takes
+// (a phase shift after its header) kept its form, and came with the other version's label.
+// Fuzz inputs: tests/data/fuzz/write_obs-version-while-a-file-is-open.bin
+TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oVersion.fVersion = 3.01f;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = Code(eRNX_OBSTYPE_L, 2, 0);   // no attribute: a 3.01 code only
+    EXPECT_NE(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    oShift.oCode = MakeCode("L1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(oHost.sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_TRUE(oRead.vMessages.empty()) << oRead.vMessages.front();
+    EXPECT_EQ(oRead.uEpochs, 2u);
+    const std::string sText = ReadFile(OnlyFileIn(oHost.sDir));
+    EXPECT_EQ(sText.find("     3.04"), 0u) << sText;
+    EXPECT_NE(sText.find("G L1C  0.25000"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("SYS / PHASE SHIFTS"), std::string::npos) << sText;
+}
+
+// The version given while a file was open is the one of the file opened next.
+TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenIsTheNextFiles)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().OpenFile("first.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oVersion.fVersion = 3.01f;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().OpenFile("second.rnx"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(oHost.sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_EQ(oRead.uEpochs, 2u);
+    const std::string sSecond = ReadFile(oHost.sDir + "/second.rnx");
+    EXPECT_EQ(sSecond.find("     3.01"), 0u) << sSecond;
+    EXPECT_NE(sSecond.find("SYS / PHASE SHIFTS"), std::string::npos) << sSecond;
+}
+
+// A code given twice for one satellite has one cell: the last value given that is not NaN. The
+// comparison paired the first with it.
+// Fuzz input: tests/data/fuzz/write_obs-code-given-twice-in-a-line.bin
+TEST(FuzzRegressions, CodeGivenTwiceForASatelliteKeepsTheLastValue)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetOptions(eRNX_WO_ALL_INDICATORS);
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<std::pair<double, uint8_t>>> vCases = {
+        {{21000000.125, 0}, {21000001.5, 1}},
+        {{21000000.125, 2}, {kNaN, 0}},
+        {{kNaN, 0}, {21000002.25, 3}, {kNaN, 0}},
+    };
+    for (size_t u = 0; u < vCases.size(); ++u) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(30.0 * static_cast<double>(u));
+        std::vector<RNX_OBSVALUE>& rvValues = oEpoch.vSatellites[0].vValues;
+        rvValues.erase(rvValues.begin());   // the phase stays
+        for (const auto& roGiven : vCases[u]) {
+            RNX_OBSVALUE oValue;
+            oValue.oCode = MakeCode("C1C");
+            oValue.dValue = roGiven.first;
+            oValue.uSSI = roGiven.second;
+            rvValues.push_back(oValue);
+        }
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK) << u;
+    }
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    for (const char* pCell : {"  21000001.50001", "  21000000.12502", "  21000002.25003"})
+        EXPECT_NE(sText.find(pCell), std::string::npos) << pCell << "\n" << sText;
+}
+
+// Types collected from the data: a code without a letter had the whole list of its system refused,
+// so the system's satellites were left out of epochs accepted; now the code alone stays out. A
+// system the version cannot declare (QZSS before 3.02) stays out as a whole, as the comparison
+// now knows.
+// Fuzz inputs: tests/data/fuzz/write_obs-collected-code-without-a-letter.bin,
+// tests/data/fuzz/write_obs-collected-system-of-a-later-version.bin
+TEST(FuzzRegressions, TypesFromTheDataLeaveOutWhatCannotBeDeclared)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.01f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_MIXED;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_SYSOBSTYPES oNone;
+    oNone.uSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oNone), eRNX_S_OK);
+    oHost.In().SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    for (const uint32_t uSystem : {uint32_t(eRNX_SYS_GLONASS), uint32_t(eRNX_SYS_QZSS)}) {
+        RNX_SATOBS oSat = oEpoch.vSatellites[0];
+        oSat.uSystem = uSystem;
+        oSat.uSatellite = 3;
+        RNX_OBSVALUE oUnlettered = oSat.vValues[0];
+        oUnlettered.oCode = Code(eRNX_OBSTYPE_D, 11, 2);   // band 11 has no letter
+        oSat.vValues.push_back(oUnlettered);
+        oEpoch.vSatellites.push_back(oSat);
+    }
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    // Collected from the data, the types are the ones the values have.
+    readback::CExpectedObs oFromData = oHost.oExpected;
+    oFromData.vObsTypes.clear();
+    ExpectReadBackEqual(sPath, oFromData);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("R    2 C1C L1C"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("R03  21000000.125"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("J03"), std::string::npos) << sText;
+}
+
+// A mask bit of no system with a letter excludes nothing, so the writer keeps a satellite given
+// without values as a line of its own; the comparison took it as left out and paired a second
+// entry of the satellite with that blank line.
+// Fuzz input: tests/data/fuzz/write_obs-exclusion-of-no-system.bin
+TEST(FuzzRegressions, ExclusionOfNoSystemKeepsEmptySatelliteLines)
+{
+    for (const uint32_t uMask : {1u << 0, 1u << 9}) {
+        SCOPED_TRACE(uMask);
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        oHost.In().ExcludeSystems(uMask);
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+        RNX_SATOBS oEmpty = oEpoch.vSatellites[0];
+        oEmpty.vValues.clear();
+        oEpoch.vSatellites.insert(oEpoch.vSatellites.begin(), oEmpty);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+        oHost.Release();
+        ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
+    }
+}
+
+// A GLONASS bias that needs more than its 8 columns with 3 decimals is written with fewer; the
+// comparison asked for all 3.
+// Fuzz input: tests/data/fuzz/write_obs-glonass-bias-with-fewer-decimals.bin
+TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.04f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    RNX_GLOCODPHSBIS oBiases;
+    oBiases.dC1C = -98765.432;
+    oBiases.dC1P = 1234.5678;
+    oBiases.dC2C = 0.0;
+    oBiases.dC2P = 0.0;
+    EXPECT_EQ(oHost.In().SetGlonassCodPhsBis(oBiases), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_NE(ReadFile(sPath).find(" C1C -98765.4 C1P 1234.568"), std::string::npos) << ReadFile(sPath);
+}

@@ -301,8 +301,13 @@ eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
     oReadable.uSatSystem = roVersionType.uSatSystem;
     if (roVersionType.uFileType != eRNX_FILETYPE_OBS || !RnxIsSupportedVersionType(oReadable))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    // The file open keeps its version: a number given while it is written is the next file's
+    // (its header selects it again), its records and in-body header lines stay in this one's form.
+    const uint32_t uFileVersionCode = uVersionCode;
     std::string sLine;
     const eRNX_ERROR eFormat = WriteRinexVersionType(sLine, roVersionType);
+    if (IsHeaderWritten())
+        uVersionCode = uFileVersionCode;
     if (eFormat != eRNX_S_OK)
         return eFormat;
     oHeader.oVersionType = roVersionType;

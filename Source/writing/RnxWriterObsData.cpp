@@ -377,7 +377,8 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
             oTypes.uSystem = static_cast<uint32_t>(iSystem);
             for (; it != setCodesSeen.end() && it->iSystem == iSystem; ++it) {
                 const RNX_OBSCODE& roCode = it->oCode;
-                if (roCode.uType != 0 && roCode.uBand != 0 && roCode.uAttribute != 0)
+                // A code without a letter would have the system's whole list refused.
+                if (roCode.uType != 0 && roCode.uBand != 0 && roCode.uAttribute != 0 && RnxIsObsCodeKnown(roCode))
                     oTypes.vCodes.push_back(roCode);
             }
             if (iSystem > 0 && iSystem < 8 && (uNewCodeSystems & (1u << iSystem)) != 0 && !oTypes.vCodes.empty())

@@ -375,6 +375,10 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 vOptions.swap(vWider);
             }
         }
+        // A record that may be missing may also have been left out where a file could hold it:
+        // that record read may be a later one's.
+        if (roItem.bMayVanish || bNothingPromised)
+            vOptions.emplace_back();
         return vOptions;
     };
     const auto Complete = [&](const Cursors& c) {

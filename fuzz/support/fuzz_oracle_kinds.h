@@ -72,7 +72,7 @@ struct FuzzObsKind {
         for (const RNX_SATOBS& s : r.vSatellites) {
             if (readback::obsdetail::Excluded(e, s.uSystem, s.uSatellite, nullptr))
                 continue;
-            for (const RNX_OBSVALUE& v : s.vValues)
+            for (const RNX_OBSVALUE& v : readback::obsdetail::CellValues(e, s).vValues)
                 if (readback::obsdetail::Delivered(readback::obsdetail::WrittenIndicators(e, v), e.uReaderOptions,
                                                    readback::obsdetail::ValueDecimals(e, s.uSystem, v.oCode)) &&
                     readback::obsdetail::Declared(e, s.uSystem, v.oCode) &&
@@ -204,18 +204,36 @@ struct FuzzObsKind {
                 return false;
         return true;
     }
-    // Epochs of one time in several files (a file the host opened, a period coming back) are told
-    // apart by their satellites: every one read was given in the epoch.
+    // Epochs of one time in several files (a file the host opened, a period coming back, a copied
+    // file that repeats a time) are told apart by their satellites: every one read was given in the
+    // epoch, and every Doppler, strength or ionosphere value read was given for it (these the writer
+    // never moves, unlike ranges and phases under clock offsets and phase shifts).
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         if (i.iList != 0)
             return true;
         const std::vector<RNX_SATOBS>& rvGiven = e.vEpochs[i.uIndex].vSatellites;
-        for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites)
-            if (std::none_of(rvGiven.begin(), rvGiven.end(), [&b](const RNX_SATOBS& g) {
-                    return g.uSystem == b.uSystem && g.uSatellite == b.uSatellite;
+        for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
+            bool bGiven = false;
+            for (const RNX_SATOBS& g : rvGiven)
+                if (g.uSystem == b.uSystem && g.uSatellite == b.uSatellite && ValuesGiven(e, g, b))
+                    bGiven = true;
+            if (!bGiven)
+                return false;
+        }
+        return true;
+    }
+    static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b)
+    {
+        for (const RNX_OBSVALUE& v : b.vValues) {
+            if (v.oCode.uType != eRNX_OBSTYPE_D && v.oCode.uType != eRNX_OBSTYPE_S && v.oCode.uType != eRNX_OBSTYPE_I)
+                continue;
+            const int iDecimals = readback::obsdetail::ValueDecimals(e, b.uSystem, v.oCode);
+            if (std::none_of(g.vValues.begin(), g.vValues.end(), [&](const RNX_OBSVALUE& w) {
+                    return w.oCode == v.oCode && readback::SameFixed(std::isnan(w.dValue) ? 0.0 : w.dValue, v.dValue, iDecimals);
                 }))
                 return false;
+        }
         return true;
     }
     static readback::Result Compare(const std::string& s, const Expected& o) { return readback::CompareObs(s, o); }

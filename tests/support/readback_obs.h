@@ -243,6 +243,8 @@ public:
     // The types were collected from the data for only part of the writing: the header's are not
     // known beforehand, and a value comes back where the file declares its code.
     bool bTypesAsRead = false;
+    // The version of the file read (0 while not known): the systems it can declare.
+    uint32_t uVersionCodeRead = 0;
 };
 
 // Everything an observation read delivers.
@@ -446,14 +448,51 @@ inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t u
 inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
 {
     // The writer collects them from the data, of the systems it has a letter for, codes with a
-    // type, a band and an attribute.
-    if (roExpected.vObsTypes.empty())
-        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS && roCode.uType != 0 && roCode.uBand != 0 &&
-               roCode.uAttribute != 0;
+    // type, a band and an attribute that each have a letter.
+    if (roExpected.vObsTypes.empty()) {
+        const uint32_t uVersion = roExpected.uVersionCodeRead;
+        if (uVersion != 0 && (((uSystem == eRNX_SYS_BEIDOU || uSystem == eRNX_SYS_QZSS) && uVersion < eRNX_VERSION_302) ||
+                              (uSystem == eRNX_SYS_IRNSS && uVersion < eRNX_VERSION_303)))
+            return false;
+        return uSystem >= eRNX_SYS_GPS && uSystem <= eRNX_SYS_SBAS && roCode.uType != 0 && roCode.uType <= 6 &&
+               roCode.uBand != 0 && roCode.uBand <= 10 && roCode.uAttribute != 0 && roCode.uAttribute <= 16;
+    }
     for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
         if (roTypes.uSystem == uSystem)
             return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
     return false;
+}
+
+// The satellite's values as its line holds them: a code the file has one column for, given more
+// than once, keeps in its cell the last value given that is not NaN (a NaN leaves the cell as it was).
+inline RNX_SATOBS CellValues(const CExpectedObs& roExpected, const RNX_SATOBS& roGiven)
+{
+    const std::vector<RNX_OBSCODE>* pDeclared = nullptr;
+    for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes)
+        if (roTypes.uSystem == roGiven.uSystem && pDeclared == nullptr)
+            pDeclared = &roTypes.vCodes;
+    const auto OneColumn = [&](const RNX_OBSCODE& roCode) {
+        return roExpected.vObsTypes.empty() ||
+               (pDeclared != nullptr && std::count(pDeclared->begin(), pDeclared->end(), roCode) == 1);
+    };
+    RNX_SATOBS oCells = roGiven;
+    oCells.vValues.clear();
+    const std::vector<RNX_OBSVALUE>& rvGiven = roGiven.vValues;
+    for (size_t u = 0; u < rvGiven.size(); ++u) {
+        const RNX_OBSCODE& roCode = rvGiven[u].oCode;
+        if (!OneColumn(roCode)) {
+            oCells.vValues.push_back(rvGiven[u]);
+            continue;
+        }
+        size_t uKept = rvGiven.size();
+        for (size_t v = 0; v < rvGiven.size(); ++v)
+            if (rvGiven[v].oCode == roCode &&
+                (!std::isnan(rvGiven[v].dValue) || uKept == rvGiven.size() || std::isnan(rvGiven[uKept].dValue)))
+                uKept = v;
+        if (uKept == u)
+            oCells.vValues.push_back(rvGiven[u]);
+    }
+    return oCells;
 }
 
 // Decimals a value keeps: 3, more by the digits of its scale factor.
@@ -503,7 +542,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
                                     bool bIndicatorsForAll, const PhaseShiftList* pReaderShifts = nullptr,
                                     const PhaseShiftList* pWriterShifts = nullptr)
 {
-    RNX_SATOBS oWritten = roGiven;
+    RNX_SATOBS oWritten = CellValues(roExpected, roGiven);
     std::vector<RNX_OBSVALUE> vInFile;
     for (RNX_OBSVALUE& roValue : oWritten.vValues) {
         roValue = AsWritten(roValue, bIndicatorsForAll);
@@ -521,7 +560,7 @@ inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::s
     };
     const std::string sWhere = rsEpoch + " " + SatelliteText(oWritten.uSystem, oWritten.uSatellite);
     // Values come back in the order of the declared columns, whatever order the host gave them
-    // in: a code given twice pairs with its occurrences read, in order.
+    // in: a code declared and given twice pairs with its occurrences read, in order.
     std::vector<RNX_OBSCODE> vCodesPaired;
     for (const RNX_OBSVALUE& roValue : oWritten.vValues) {
         if (!Delivered(InFile(roValue), uOptions, ValueDecimals(roExpected, oWritten.uSystem, roValue.oCode)) ||
@@ -648,7 +687,9 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                FixedText(roRead.dRcvClockOffset, 12);
     // Where the writer filters (exclusions given, or types collected from the data), it leaves out a
     // satellite with no value left: no entry of it is read.
-    const bool bDropsEmpty = roExpected.uExcludedSystems != 0 || !roExpected.vExclusions.empty() ||
+    // Only the bits of systems with a letter exclude anything.
+    const uint32_t uSystemBits = ((1u << (eRNX_SYS_MIXED + 1)) - 1) & ~1u;
+    const bool bDropsEmpty = (roExpected.uExcludedSystems & uSystemBits) != 0 || !roExpected.vExclusions.empty() ||
                              roExpected.vObsTypes.empty() ||
                              (roExpected.bWriterOptions && (roExpected.uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0);
     const auto Dropped = [&](const RNX_SATOBS& r) {
@@ -903,8 +944,15 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                                  {e.oBiases.dC2C, r.oBiases.dC2C},
                                  {e.oBiases.dC2P, r.oBiases.dC2P}};
         const char* apNames[4] = {"C1C", "C1P", "C2C", "C2P"};
+        // A bias of 8 columns keeps fewer decimals where 3 do not fit.
+        const auto Decimals = [](double d) {
+            int i = 3;
+            while (i > 0 && std::isfinite(d) && FixedText(d, i).size() > 8)
+                --i;
+            return i;
+        };
         for (int i = 0; i < 4; ++i)
-            if (!SameFixed(ad[i][0], ad[i][1], 3))
+            if (!SameFixed(ad[i][0], ad[i][1], Decimals(ad[i][0])))
                 return std::string("GLONASS COD/PHS/BIS ") + apNames[i] + " written " + FixedText(ad[i][0], 3) +
                        " read " + FixedText(ad[i][1], 3);
     }
@@ -1013,9 +1061,8 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
         return Differs(s);
     if (!(s = obsdetail::CompareHeader(roExpected, oRead)).empty())
         return Differs(s);
-    if (roExpected.pWriterFreqManager == nullptr && !roExpected.bTypesAsRead)
-        return CompareObsRecords(roExpected, oRead);
     CExpectedObs oInFile = roExpected;
+    oInFile.uVersionCodeRead = VersionCodeOf(oRead.oVersion.fVersion);
     if (roExpected.bTypesAsRead)
         oInFile.vObsTypes = oRead.vObsTypes;
     if (roExpected.pWriterFreqManager == nullptr)
