@@ -341,6 +341,9 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
     oRead.uSatSystem = oOwn.uSatSystem;
     if (!RnxIsSupportedVersionType(oRead))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    const eRNX_ERROR eCarried = CheckCorrectionsIn(oOwn.fVersion);
+    if (eCarried != eRNX_S_OK)
+        return eCarried;
     std::string sLine;
     const uint32_t uFileVersionCode = uVersionCode;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oOwn);
@@ -355,6 +358,21 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
         return eRNX_S_OK;
     }
     return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
+}
+
+eRNX_ERROR CRnxWriterNav::CheckCorrectionsIn(float fVersion) const
+{
+    // Every correction taken so far must keep its line in the files of the new version.
+    uint32_t uCode = uVersionCode;
+    if (fVersion == 0.0f || !SelectVersionCode(fVersion, eRNX_FILETYPE_NAV, uCode))
+        return eRNX_S_OK;
+    CRnxKeywordWriter oFormatter(uCode);
+    oFormatter.uOptions = uOptions;
+    std::string sLine;
+    for (const RNX_IONOCORR& roCorrection : oNavFile.vIonoCorr)
+        if (oFormatter.WriteIonosphericCorr(sLine, roCorrection) != eRNX_S_OK)
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    return eRNX_S_OK;
 }
 
 eRNX_ERROR CRnxWriterNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)

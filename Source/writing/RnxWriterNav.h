@@ -54,7 +54,9 @@ public:
     void MoveFileTo(CRnxWriterNav& roOther);
 
     // ---- header items ----
+    // A version in which a correction already taken would have no line is refused (10).
     eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    eRNX_ERROR CheckCorrectionsIn(float fVersion) const;
     eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram);
     eRNX_ERROR AddComment(const std::string& rsComment);
     eRNX_ERROR SetIonosphericCorr(const RNX_IONOCORR& roCorrection);
