@@ -3719,3 +3719,33 @@ TEST(FuzzRegressions, NavLeapSecondsABeidouFileCannotCarryAreRefusedByEveryFile)
         ExpectNavFilesEqual(sDir, oTaken, 2);
     }
 }
+
+// With a template, a mixed writer made later takes the template's version and the corrections the
+// system writers hold: a version given after a BeiDou correction without time mark named 3.04 for
+// the template, and the mixed file made then left the correction out without a word. Such a
+// version is refused; the mixed file is 3.02 with the correction.
+TEST(FuzzRegressions, NavTemplateVersionAMixedFileMadeLaterCouldNotCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_BDSA;
+    oIono.vCoefficients = {6.3528e-08, 6.7055e-08, -1.0133e-06, 1.6093e-06};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)),
+              eRNX_E_NOT_SUPPORTED_BY_VERSION);
+    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    oTaken.bVersionType = false;
+    ExpectNavFilesEqual(sDir, oTaken, 2);
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sText = ReadFile(roEntry.path().string());
+        EXPECT_EQ(sText.compare(0, 9, "     3.02"), 0) << sText;
+        EXPECT_NE(sText.find("BDSA "), std::string::npos) << sText;
+    }
+}

@@ -374,10 +374,24 @@ eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r
         ForRouted(uSystem, [&](CRnxWriterNav& roWriter) { return roWriter.CheckCorrectionsIn(roVersionType.fVersion); }) ==
             eRNX_E_NOT_SUPPORTED_BY_VERSION)
         return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    // A mixed writer the template makes later takes the template's version and the corrections of
+    // every system writer: a version of the template in which one of them would have no line is
+    // refused as well.
+    CRnxWriterNav* pTemplate = apWriters[0];
+    if (pTemplate != nullptr && apWriters[MixedIndex] == nullptr && (uSystemMask & (1u << MixedIndex)) == 0 &&
+        uSystem < WriterCount) {
+        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
+        oVersionOnly.uSatSystem = 0;
+        RNX_RINEXVERSIONTYPE oOwn;
+        uint32_t uOwnSystem = 0;
+        if (pTemplate->OwnVersionType(oVersionOnly, oOwn, uOwnSystem) == eRNX_S_OK)
+            for (uint32_t b = 1; b < MixedIndex; ++b)
+                if (apWriters[b] != nullptr && apWriters[b]->CheckCorrectionsIn(oOwn.fVersion) != eRNX_S_OK)
+                    return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    }
     // The template takes the version of a record that names one system too, without the system, so
     // that the files of the systems cloned from it later name the version the host set; a version of
     // that system alone (Galileo 2.12) it leaves to that system's writer.
-    CRnxWriterNav* pTemplate = apWriters[0];
     if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount) {
         RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
         oVersionOnly.uSatSystem = 0;

@@ -320,27 +320,38 @@ eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& r
     return RewriteHeaderLine(rsText, eLabel, pLineWriter);
 }
 
-eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+eRNX_ERROR CRnxWriterNav::OwnVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, RNX_RINEXVERSIONTYPE& roOwn,
+                                         uint32_t& ruSystem) const
 {
     if (roVersionType.uFileType > eRNX_FILETYPE_AUX || roVersionType.uSatSystem > eRNX_SYS_MIXED)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // The line names what this writer's file holds, whatever the host's record says.
-    uint32_t uSystem = uFileSystem;
-    MergeSystem(uSystem, roVersionType.uSatSystem);
-    RNX_RINEXVERSIONTYPE oOwn = roVersionType;
-    oOwn.uFileType = eRNX_FILETYPE_NAV;
-    if (uSystem != 0)
-        oOwn.uSatSystem = uSystem;
+    ruSystem = uFileSystem;
+    MergeSystem(ruSystem, roVersionType.uSatSystem);
+    roOwn = roVersionType;
+    roOwn.uFileType = eRNX_FILETYPE_NAV;
+    if (ruSystem != 0)
+        roOwn.uSatSystem = ruSystem;
     // A version not given (0.0) keeps the writer's own; the header names that one.
-    if (oOwn.fVersion == 0.0f)
-        oOwn.fVersion = DefaultVersionNumber();
+    if (roOwn.fVersion == 0.0f)
+        roOwn.fVersion = DefaultVersionNumber();
     // A version the navigation reader does not read is refused; the previous one stays.
     RNX_RINEXVERSIONTYPE2 oRead;
-    oRead.uVersionCode = RnxGetVersionCode(oOwn);
+    oRead.uVersionCode = RnxGetVersionCode(roOwn);
     oRead.uFileType = eRNX_FILETYPE_NAV;
-    oRead.uSatSystem = oOwn.uSatSystem;
+    oRead.uSatSystem = roOwn.uSatSystem;
     if (!RnxIsSupportedVersionType(oRead))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    RNX_RINEXVERSIONTYPE oOwn;
+    uint32_t uSystem = 0;
+    const eRNX_ERROR eOwn = OwnVersionType(roVersionType, oOwn, uSystem);
+    if (eOwn != eRNX_S_OK)
+        return eOwn;
     const eRNX_ERROR eCarried = CheckCorrectionsIn(oOwn.fVersion);
     if (eCarried != eRNX_S_OK)
         return eCarried;

@@ -57,6 +57,10 @@ public:
     // A version in which a correction already taken would have no line is refused (10).
     eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
     eRNX_ERROR CheckCorrectionsIn(float fVersion) const;
+    // The version/type this writer's line would name for the host's record (and its file system),
+    // or the code with which SetRinexVersionType refuses it.
+    eRNX_ERROR OwnVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, RNX_RINEXVERSIONTYPE& roOwn,
+                              uint32_t& ruSystem) const;
     eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram);
     eRNX_ERROR AddComment(const std::string& rsComment);
     eRNX_ERROR SetIonosphericCorr(const RNX_IONOCORR& roCorrection);
