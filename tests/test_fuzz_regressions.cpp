@@ -3749,3 +3749,48 @@ TEST(FuzzRegressions, NavTemplateVersionAMixedFileMadeLaterCouldNotCarryIsRefuse
         EXPECT_NE(sText.find("BDSA "), std::string::npos) << sText;
     }
 }
+
+// A version given after the header that writes corrections otherwise (3.02 after 3.04) heads the
+// next file; a correction with a time mark given then was taken and left out of that file. It is
+// refused now; one without the mark is in the next file.
+TEST(FuzzRegressions, NavCorrectionTheNextFilesVersionCannotCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oFirst = GpsMessage(9);
+    oFirst.uFitInterval = 4;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oFirst), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    oIono.vCoefficients = {1.0e-8, 2.0e-8, -3.0e-8, 4.0e-8};
+    oIono.transmissionTime.uWeek = 0;
+    oIono.transmissionTime.uMilliseconds = 6u * 3600000u;
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.transmissionTime = RNX_WEEKTIME();
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oNext = oFirst;
+    oNext.oToc.uDay = 2;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oNext), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sPath = roEntry.path().string();
+        const std::string sText = ReadFile(sPath);
+        const bool bNext = sText.compare(0, 9, "     3.02") == 0;
+        readback::CExpectedNav oExpected;
+        oExpected.SetVersionType(VersionType(bNext ? 3.02f : 3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS));
+        if (bNext) {
+            oExpected.SetIonosphericCorr(oIono);
+            oExpected.AddGpsMessage(oNext);
+        } else {
+            oExpected.AddGpsMessage(oFirst);
+        }
+        const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+        ++uFiles;
+    }
+    EXPECT_EQ(uFiles, 2u);
+}

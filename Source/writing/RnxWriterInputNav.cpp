@@ -417,8 +417,7 @@ eRNX_ERROR CRnxWriterInputNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrecti
         return eRNX_E_NONIMPL;
     // Checked in every file first: a correction one of them refuses is kept by none.
     const eRNX_ERROR eCheck = ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
-        std::string sLine;
-        return roWriter.WriteIonosphericCorr(sLine, roCorrection);
+        return roWriter.CheckIonosphericCorr(roCorrection);
     });
     if (eCheck != eRNX_S_OK)
         return eCheck;
