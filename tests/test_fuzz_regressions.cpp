@@ -3794,3 +3794,28 @@ TEST(FuzzRegressions, NavCorrectionTheNextFilesVersionCannotCarryIsRefused)
     }
     EXPECT_EQ(uFiles, 2u);
 }
+
+// A BeiDou file's LEAP SECONDS read from a line that names GPS: the writer moves the values to the
+// BeiDou base and its line names BDS, where the comparison wanted the GPS kept and then took the
+// values for BeiDou ones. Fuzz input: tests/data/fuzz/copy_nav-leap-gps-line-in-beidou-file.bin
+TEST(FuzzRegressions, NavLeapSecondsNamingGpsMoveToTheBeidouBaseOfABeidouFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap;
+    oLeap.uTimeSystem = eRNX_TIME_BDT;   // as the reader gives it for a BeiDou file
+    oLeap.uLineTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 18;
+    oLeap.iFuture = 18;
+    oLeap.uWeek = 2185;
+    oLeap.uDay = 7;
+    EXPECT_EQ(oIn.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(8)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU), "     4     4   829     6BDS" + std::string(33, ' '));
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}

@@ -500,8 +500,12 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
                                     (oGiven.uTimeSystem == eRNX_TIME_BDT && oGiven.uLineTimeSystem == 0);
         const bool bFromGps = oGiven.iCurrent >= 14 && static_cast<uint32_t>(oGiven.iFuture) >= 14u &&
                               oGiven.uWeek >= 1356 && oGiven.uDay != 0;
-        if (r.oVersion.uSatSystem == eRNX_SYS_BEIDOU && !bGivenOnBeidou && !bFromGps)
-            oGiven.uLineTimeSystem = eRNX_TIME_BDT;
+        // Either way the line of a BeiDou file names BDS (from 3.03), not the GPS the host gave.
+        if (r.oVersion.uSatSystem == eRNX_SYS_BEIDOU && !bGivenOnBeidou) {
+            oGiven.uLineTimeSystem = bFromGps ? 0u : uint32_t(eRNX_TIME_BDT);
+            if (bFromGps)
+                oGiven.uTimeSystem = 0;
+        }
         std::vector<RNX_LEAPSECONDS> vRead;
         for (const RNX_LEAPSECONDS& b : r.vLeap)
             vRead.push_back(OnGpsBase(b));
