@@ -3948,3 +3948,216 @@ TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find(" C1C -98765.4 C1P 1234.568"), std::string::npos) << ReadFile(sPath);
 }
+
+// Navigation header items that a later version or a later file could not carry.
+
+namespace {
+
+RNX_BDSEPHEMERIS BeidouMessage(uint8_t uSatellite)
+{
+    RNX_BDSEPHEMERIS oMessage;
+    oMessage.uSystem = eRNX_SYS_BEIDOU;
+    oMessage.uSatellite = uSatellite;
+    oMessage.oToc = MakeEpoch(eRNX_TIME_BDT, 2023, 7, 8, 0, 0, 0.0);
+    return oMessage;
+}
+
+} // namespace
+
+// A BeiDou correction without time mark taken in a 3.00 mixed file, then a second version line of
+// 3.04: the header left the correction out (3.04 reads a BeiDou line only with its mark) though it
+// had been taken. A version in which a correction taken would have no line is refused (10), and
+// so is 3.02 after a correction with its mark. Fuzz input: tests/data/fuzz/copy_nav-version-drops-correction.bin
+TEST(FuzzRegressions, NavVersionThatWouldDropACorrectionIsRefused)
+{
+    struct Case {
+        float fFirst, fLater;
+        uint32_t uType, uSatellite, uHour;
+    };
+    const Case aCases[] = {{3.00f, 3.04f, eRNX_IONO_BDSA, RNX_IONOCORR::UnknownSatId, 0xFFFFFFFFu},
+                           {3.04f, 3.02f, eRNX_IONO_GPSA, 7, 5}};
+    for (const Case& roCase : aCases) {
+        SCOPED_TRACE(std::to_string(roCase.fFirst) + " then " + std::to_string(roCase.fLater));
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, 1u << eRNX_SYS_MIXED);
+        readback::CExpectedNav oTaken;
+        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(roCase.fFirst, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+        RNX_IONOCORR oIono;
+        oIono.uType = roCase.uType;
+        oIono.vCoefficients = {6.3528e-08, 6.7055e-08, -1.0133e-06, 1.6093e-06};
+        oIono.uTransmittingSatId = roCase.uSatellite;
+        if (roCase.uHour != 0xFFFFFFFFu) {
+            oIono.transmissionTime.uWeek = 0;
+            oIono.transmissionTime.uMilliseconds = roCase.uHour * 3600000u;
+        }
+        EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetRinexVersionType(VersionType(roCase.fLater, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)),
+                  eRNX_E_NOT_SUPPORTED_BY_VERSION);
+        RNX_GPSEPHEMERIS oMessage = GpsMessage(9);
+        oMessage.uFitInterval = 4;
+        EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+        ExpectNavFilesEqual(sDir, oTaken, 1);
+        const std::string sText = ReadFile(OnlyFileIn(sDir));
+        EXPECT_NE(sText.find(roCase.uType == eRNX_IONO_BDSA ? "BDSA " : "GPSA "), std::string::npos) << sText;
+    }
+}
+
+// LEAP SECONDS on the BeiDou base, 14 s below GPS time: a count given for every file that a
+// BeiDou file the template made later could not carry (14 would be 0 there) was taken and left out
+// of that file; a count one existing file refused (85 would be 71 there) was still taken by the
+// others; and a count below 14, which stands on the BeiDou base as given, was compared as a GPS
+// count. Fuzz inputs: tests/data/fuzz/copy_nav-leap-14-for-a-later-beidou-file.bin,
+// tests/data/fuzz/copy_nav-leap-refused-by-one-file.bin, tests/data/fuzz/copy_nav-leap-below-14.bin
+TEST(FuzzRegressions, NavLeapSecondsABeidouFileCannotCarryAreRefusedByEveryFile)
+{
+    {
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, 1u);
+        readback::CExpectedNav oTaken;
+        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetLeapSecondsValue(14, 0), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "    18");
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     4");
+        ExpectNavFilesEqual(sDir, oTaken, 2);
+    }
+    {
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_BEIDOU));
+        readback::CExpectedNav oTaken;
+        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetLeapSecondsValue(85, 0), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oIn.WriteGpsEphemeris(GpsMessage(9)), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GPS).substr(0, 6), "    18");
+        ExpectNavFilesEqual(sDir, oTaken, 2);
+    }
+    {
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, 1u);
+        readback::CExpectedNav oTaken;
+        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oIn.SetLeapSecondsValue(9, 0), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "     9");
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     9");
+        EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(24, 3), "BDS");
+        ExpectNavFilesEqual(sDir, oTaken, 2);
+    }
+}
+
+// With a template, a mixed writer made later takes the template's version and the corrections the
+// system writers hold: a version given after a BeiDou correction without time mark named 3.04 for
+// the template, and the mixed file made then left the correction out without a word. Such a
+// version is refused; the mixed file is 3.02 with the correction.
+TEST(FuzzRegressions, NavTemplateVersionAMixedFileMadeLaterCouldNotCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_BDSA;
+    oIono.vCoefficients = {6.3528e-08, 6.7055e-08, -1.0133e-06, 1.6093e-06};
+    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)),
+              eRNX_E_NOT_SUPPORTED_BY_VERSION);
+    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    oTaken.bVersionType = false;
+    ExpectNavFilesEqual(sDir, oTaken, 2);
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sText = ReadFile(roEntry.path().string());
+        EXPECT_EQ(sText.compare(0, 9, "     3.02"), 0) << sText;
+        EXPECT_NE(sText.find("BDSA "), std::string::npos) << sText;
+    }
+}
+
+// A version given after the header that writes corrections otherwise (3.02 after 3.04) heads the
+// next file; a correction with a time mark given then was taken and left out of that file. It is
+// refused now; one without the mark is in the next file.
+TEST(FuzzRegressions, NavCorrectionTheNextFilesVersionCannotCarryIsRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+    ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oFirst = GpsMessage(9);
+    oFirst.uFitInterval = 4;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oFirst), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_IONOCORR oIono;
+    oIono.uType = eRNX_IONO_GPSA;
+    oIono.vCoefficients = {1.0e-8, 2.0e-8, -3.0e-8, 4.0e-8};
+    oIono.transmissionTime.uWeek = 0;
+    oIono.transmissionTime.uMilliseconds = 6u * 3600000u;
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    oIono.transmissionTime = RNX_WEEKTIME();
+    EXPECT_EQ(oHost.pInput->SetIonosphericCorr(oIono), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oNext = oFirst;
+    oNext.oToc.uDay = 2;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oNext), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    size_t uFiles = 0;
+    for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+        const std::string sPath = roEntry.path().string();
+        const std::string sText = ReadFile(sPath);
+        const bool bNext = sText.compare(0, 9, "     3.02") == 0;
+        readback::CExpectedNav oExpected;
+        oExpected.SetVersionType(VersionType(bNext ? 3.02f : 3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS));
+        if (bNext) {
+            oExpected.SetIonosphericCorr(oIono);
+            oExpected.AddGpsMessage(oNext);
+        } else {
+            oExpected.AddGpsMessage(oFirst);
+        }
+        const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+        EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+        ++uFiles;
+    }
+    EXPECT_EQ(uFiles, 2u);
+}
+
+// A BeiDou file's LEAP SECONDS read from a line that names GPS: the writer moves the values to the
+// BeiDou base and its line names BDS, where the comparison wanted the GPS kept and then took the
+// values for BeiDou ones. Fuzz input: tests/data/fuzz/copy_nav-leap-gps-line-in-beidou-file.bin
+TEST(FuzzRegressions, NavLeapSecondsNamingGpsMoveToTheBeidouBaseOfABeidouFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oTaken;
+    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
+    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap;
+    oLeap.uTimeSystem = eRNX_TIME_BDT;   // as the reader gives it for a BeiDou file
+    oLeap.uLineTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 18;
+    oLeap.iFuture = 18;
+    oLeap.uWeek = 2185;
+    oLeap.uDay = 7;
+    EXPECT_EQ(oIn.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(8)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
+    EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU), "     4     4   829     6BDS" + std::string(33, ' '));
+    ExpectNavFilesEqual(sDir, oTaken, 1);
+}

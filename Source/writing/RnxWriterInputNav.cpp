@@ -369,10 +369,29 @@ eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r
     if (uSystem != 0 && uSystem < WriterCount && GetNavWriter(uSystem) == nullptr &&
         apWriters[MixedIndex] == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
+    // A version in which one of its files would lose a correction is taken by none of them.
+    if (uSystem < WriterCount &&
+        ForRouted(uSystem, [&](CRnxWriterNav& roWriter) { return roWriter.CheckCorrectionsIn(roVersionType.fVersion); }) ==
+            eRNX_E_NOT_SUPPORTED_BY_VERSION)
+        return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    // A mixed writer the template makes later takes the template's version and the corrections of
+    // every system writer: a version of the template in which one of them would have no line is
+    // refused as well.
+    CRnxWriterNav* pTemplate = apWriters[0];
+    if (pTemplate != nullptr && apWriters[MixedIndex] == nullptr && (uSystemMask & (1u << MixedIndex)) == 0 &&
+        uSystem < WriterCount) {
+        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
+        oVersionOnly.uSatSystem = 0;
+        RNX_RINEXVERSIONTYPE oOwn;
+        uint32_t uOwnSystem = 0;
+        if (pTemplate->OwnVersionType(oVersionOnly, oOwn, uOwnSystem) == eRNX_S_OK)
+            for (uint32_t b = 1; b < MixedIndex; ++b)
+                if (apWriters[b] != nullptr && apWriters[b]->CheckCorrectionsIn(oOwn.fVersion) != eRNX_S_OK)
+                    return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    }
     // The template takes the version of a record that names one system too, without the system, so
     // that the files of the systems cloned from it later name the version the host set; a version of
     // that system alone (Galileo 2.12) it leaves to that system's writer.
-    CRnxWriterNav* pTemplate = apWriters[0];
     if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount) {
         RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
         oVersionOnly.uSatSystem = 0;
@@ -398,8 +417,7 @@ eRNX_ERROR CRnxWriterInputNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrecti
         return eRNX_E_NONIMPL;
     // Checked in every file first: a correction one of them refuses is kept by none.
     const eRNX_ERROR eCheck = ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
-        std::string sLine;
-        return roWriter.WriteIonosphericCorr(sLine, roCorrection);
+        return roWriter.CheckIonosphericCorr(roCorrection);
     });
     if (eCheck != eRNX_S_OK)
         return eCheck;
@@ -427,6 +445,18 @@ eRNX_ERROR CRnxWriterInputNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrec
 
 eRNX_ERROR CRnxWriterInputNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
 {
+    // Checked in every file first, a record the template takes also in the BeiDou file it may still
+    // begin (there the count moves by 14 s): a record one of them refuses is kept by none.
+    const eRNX_ERROR eCheck = ForRouted(roLeapSeconds.uTimeSystem, [&](CRnxWriterNav& roWriter) {
+        std::string sLine;
+        eRNX_ERROR eResult = roWriter.WriteLeapSeconds(sLine, roLeapSeconds, roWriter.uFileSystem);
+        if (eResult == eRNX_S_OK && &roWriter == apWriters[0] && apWriters[eRNX_SYS_BEIDOU] == nullptr &&
+            (uSystemMask & (1u << MixedIndex)) == 0)
+            eResult = roWriter.WriteLeapSeconds(sLine, roLeapSeconds, eRNX_SYS_BEIDOU);
+        return eResult;
+    });
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     return ForRouted(roLeapSeconds.uTimeSystem,
                      [&](CRnxWriterNav& roWriter) { return roWriter.SetLeapSeconds(roLeapSeconds); });
 }

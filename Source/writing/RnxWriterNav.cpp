@@ -320,27 +320,41 @@ eRNX_ERROR CRnxWriterNav::StoreOrRewrite(eRNX_LABEL eLabel, const std::string& r
     return RewriteHeaderLine(rsText, eLabel, pLineWriter);
 }
 
-eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+eRNX_ERROR CRnxWriterNav::OwnVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, RNX_RINEXVERSIONTYPE& roOwn,
+                                         uint32_t& ruSystem) const
 {
     if (roVersionType.uFileType > eRNX_FILETYPE_AUX || roVersionType.uSatSystem > eRNX_SYS_MIXED)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     // The line names what this writer's file holds, whatever the host's record says.
-    uint32_t uSystem = uFileSystem;
-    MergeSystem(uSystem, roVersionType.uSatSystem);
-    RNX_RINEXVERSIONTYPE oOwn = roVersionType;
-    oOwn.uFileType = eRNX_FILETYPE_NAV;
-    if (uSystem != 0)
-        oOwn.uSatSystem = uSystem;
+    ruSystem = uFileSystem;
+    MergeSystem(ruSystem, roVersionType.uSatSystem);
+    roOwn = roVersionType;
+    roOwn.uFileType = eRNX_FILETYPE_NAV;
+    if (ruSystem != 0)
+        roOwn.uSatSystem = ruSystem;
     // A version not given (0.0) keeps the writer's own; the header names that one.
-    if (oOwn.fVersion == 0.0f)
-        oOwn.fVersion = DefaultVersionNumber();
+    if (roOwn.fVersion == 0.0f)
+        roOwn.fVersion = DefaultVersionNumber();
     // A version the navigation reader does not read is refused; the previous one stays.
     RNX_RINEXVERSIONTYPE2 oRead;
-    oRead.uVersionCode = RnxGetVersionCode(oOwn);
+    oRead.uVersionCode = RnxGetVersionCode(roOwn);
     oRead.uFileType = eRNX_FILETYPE_NAV;
-    oRead.uSatSystem = oOwn.uSatSystem;
+    oRead.uSatSystem = roOwn.uSatSystem;
     if (!RnxIsSupportedVersionType(oRead))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    return eRNX_S_OK;
+}
+
+eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType)
+{
+    RNX_RINEXVERSIONTYPE oOwn;
+    uint32_t uSystem = 0;
+    const eRNX_ERROR eOwn = OwnVersionType(roVersionType, oOwn, uSystem);
+    if (eOwn != eRNX_S_OK)
+        return eOwn;
+    const eRNX_ERROR eCarried = CheckCorrectionsIn(oOwn.fVersion);
+    if (eCarried != eRNX_S_OK)
+        return eCarried;
     std::string sLine;
     const uint32_t uFileVersionCode = uVersionCode;
     const eRNX_ERROR eResult = WriteRinexVersionType(sLine, oOwn);
@@ -355,6 +369,21 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
         return eRNX_S_OK;
     }
     return StoreOrRewrite(eLABEL_RINEX_VERSION_TYPE, sLine);
+}
+
+eRNX_ERROR CRnxWriterNav::CheckCorrectionsIn(float fVersion) const
+{
+    // Every correction taken so far must keep its line in the files of the new version.
+    uint32_t uCode = uVersionCode;
+    if (fVersion == 0.0f || !SelectVersionCode(fVersion, eRNX_FILETYPE_NAV, uCode))
+        return eRNX_S_OK;
+    CRnxKeywordWriter oFormatter(uCode);
+    oFormatter.uOptions = uOptions;
+    std::string sLine;
+    for (const RNX_IONOCORR& roCorrection : oNavFile.vIonoCorr)
+        if (oFormatter.WriteIonosphericCorr(sLine, roCorrection) != eRNX_S_OK)
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
+    return eRNX_S_OK;
 }
 
 eRNX_ERROR CRnxWriterNav::SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram)
@@ -389,13 +418,29 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     return eRNX_S_OK;
 }
 
+eRNX_ERROR CRnxWriterNav::CheckIonosphericCorr(const RNX_IONOCORR& roCorrection) const
+{
+    std::string sLine;
+    const eRNX_ERROR eCheck = WriteIonosphericCorr(sLine, roCorrection);
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
+    // A version given after the header heads the next file: the correction needs its line there too.
+    const uint32_t uNextCode = HeaderVersionCode();
+    if (uNextCode == uVersionCode)
+        return eRNX_S_OK;
+    CRnxKeywordWriter oNext(uNextCode);
+    oNext.uOptions = uOptions;
+    return oNext.WriteIonosphericCorr(sLine, roCorrection);
+}
+
 eRNX_ERROR CRnxWriterNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
 {
     // A correction that cannot be written as the reader takes it back is refused and not kept.
     std::string sText;
-    const eRNX_ERROR eCheck = WriteIonosphericCorr(sText, roCorrection);
+    const eRNX_ERROR eCheck = CheckIonosphericCorr(roCorrection);
     if (eCheck != eRNX_S_OK)
         return eCheck;
+    WriteIonosphericCorr(sText, roCorrection);
     std::vector<RNX_IONOCORR>& rvList = oNavFile.vIonoCorr;
     const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_IONOCORR& roOther) {
         return roOther.uType == roCorrection.uType && roOther.uTransmittingSatId == roCorrection.uTransmittingSatId;

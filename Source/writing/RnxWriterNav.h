@@ -54,10 +54,18 @@ public:
     void MoveFileTo(CRnxWriterNav& roOther);
 
     // ---- header items ----
+    // A version in which a correction already taken would have no line is refused (10).
     eRNX_ERROR SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVersionType);
+    eRNX_ERROR CheckCorrectionsIn(float fVersion) const;
+    // The version/type this writer's line would name for the host's record (and its file system),
+    // or the code with which SetRinexVersionType refuses it.
+    eRNX_ERROR OwnVersionType(const RNX_RINEXVERSIONTYPE& roVersionType, RNX_RINEXVERSIONTYPE& roOwn,
+                              uint32_t& ruSystem) const;
     eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram);
     eRNX_ERROR AddComment(const std::string& rsComment);
     eRNX_ERROR SetIonosphericCorr(const RNX_IONOCORR& roCorrection);
+    // 0 when the correction has its line in this file and in the next one.
+    eRNX_ERROR CheckIonosphericCorr(const RNX_IONOCORR& roCorrection) const;
     eRNX_ERROR SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection);
     eRNX_ERROR SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);
     bool UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);

@@ -17,7 +17,8 @@
 //   satellite and UTC identifier exact;
 // - LEAP SECONDS: the record given for the file's system, else for every file (SelectLeapSeconds);
 //   every field given, compared on the GPS base (a writer may move a record to the other base; a
-//   BeiDou file counts from BeiDou time), a GPS time-system field kept from 3.03 on;
+//   BeiDou file counts from BeiDou time, where values that cannot have come from GPS time, such as
+//   a count below 14, stand as given), a GPS time-system field kept from 3.03 on;
 // - messages: every message in order, none more; time of clock to the whole second (carried);
 //   reals to 12 significant digits with NaN and 0.0 distinct, integers exact, accuracies as floats;
 //   the fields whose file form is narrower than the record: the GPS fit interval of 0 cannot be
@@ -491,6 +492,20 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
                 o.uLineTimeSystem = 0;
             return LeapSecondsOnGpsBase(o);
         };
+        // A BeiDou file counts from BeiDou time: values given on another base are moved there only
+        // when they can have come from GPS time (a count of 14 or more, a future count not below
+        // 14, a week from 1356 on, a day not 0); others stand on the BeiDou base as given.
+        RNX_LEAPSECONDS oGiven = e.oLeap;
+        const bool bGivenOnBeidou = oGiven.uLineTimeSystem == eRNX_TIME_BDT ||
+                                    (oGiven.uTimeSystem == eRNX_TIME_BDT && oGiven.uLineTimeSystem == 0);
+        const bool bFromGps = oGiven.iCurrent >= 14 && static_cast<uint32_t>(oGiven.iFuture) >= 14u &&
+                              oGiven.uWeek >= 1356 && oGiven.uDay != 0;
+        // Either way the line of a BeiDou file names BDS (from 3.03), not the GPS the host gave.
+        if (r.oVersion.uSatSystem == eRNX_SYS_BEIDOU && !bGivenOnBeidou) {
+            oGiven.uLineTimeSystem = bFromGps ? 0u : uint32_t(eRNX_TIME_BDT);
+            if (bFromGps)
+                oGiven.uTimeSystem = 0;
+        }
         std::vector<RNX_LEAPSECONDS> vRead;
         for (const RNX_LEAPSECONDS& b : r.vLeap)
             vRead.push_back(OnGpsBase(b));
@@ -501,7 +516,7 @@ inline std::string CompareHeader(const CExpectedNav& e, const CNavReadBack& r)
         if (bBeidouBase)
             for (int32_t& i : vCurrent)
                 i += 14;
-        s = CompareLeapSeconds(OnGpsBase(e.oLeap), true, false, 0, vCurrent, vRead);
+        s = CompareLeapSeconds(OnGpsBase(oGiven), true, false, 0, vCurrent, vRead);
     }
     if (!s.empty())
         return s;

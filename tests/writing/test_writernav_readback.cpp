@@ -225,23 +225,21 @@ TEST(NavWriterReadBack, BeidouIonosphericCorrFrom303NeedsItsTimeMarkAndSatellite
         EXPECT_EQ(oRead.oOutput.vIonoCorr[0].transmissionTime.uMilliseconds, 5u * 3600000u);
     }
     {
-        // Taken at 3.02; when the file becomes 3.04 the line is left out of its header and reported.
+        // Taken at 3.02: 3.04 would leave the line out, so the file stays 3.02 and keeps it.
         Host oHost(1u << eRNX_SYS_BEIDOU, eRNX_VERSION_302);
         EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSB, {1e5, 2e5, 3e5, 4e5})), eRNX_S_OK);
-        EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+        EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_BEIDOU)),
+                  eRNX_E_NOT_SUPPORTED_BY_VERSION);
         EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
                   eRNX_S_OK);
         oHost.Release();
-        ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
-        EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
-        EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_IONOSPHERIC_CORR));
-        // Accepted, then left out with the report above: the rest of the file must still come back.
-        oHost.oExpected.vIono.clear();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
         const std::string sFile = oHost.OnlyFile();
         EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
         ReadBack oRead(sFile);
         EXPECT_TRUE(oRead.Clean());
-        EXPECT_TRUE(oRead.oOutput.vIonoCorr.empty());
+        ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
+        EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_BDSB));
         EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
     }
 }
@@ -602,18 +600,14 @@ TEST(NavWriterReadBack, AVersionTheReaderDoesNotReadIsRefusedAndThePreviousKept)
     EXPECT_EQ(oRead.oOutput.vGps.size(), 1u);
 }
 
-TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreLeftOutOfItsHeaderAndReported)
+TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreRefusedByTheTemplate)
 {
     Host oHost(kTemplate, eRNX_VERSION_304);
-    // Taken by the template; on the BeiDou base the count would be 0.
-    EXPECT_EQ(oHost.pIn->SetLeapSecondsValue(14, 0), eRNX_S_OK);
+    // The template may still begin a BeiDou file: there the count would be 0.
+    EXPECT_EQ(oHost.pIn->SetLeapSecondsValue(14, 0), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
     oHost.Release();
-    ASSERT_EQ(oHost.oListener.vMessages.size(), 1u);
-    EXPECT_EQ(oHost.oListener.vMessages[0].uCode, uint32_t(eRNX_W_DATA_INVALID));
-    EXPECT_EQ(oHost.oListener.vMessages[0].uLabel, uint32_t(eLABEL_LEAP_SECONDS));
-    // Accepted, then left out with the report above: the rest of the file must still come back.
-    oHost.oExpected.bLeap = false;
+    EXPECT_TRUE(oHost.oListener.vMessages.empty());
     const std::string sFile = oHost.OnlyFile();
     EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
     ReadBack oRead(sFile);
