@@ -3606,3 +3606,124 @@ TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(ReadFile(sPath).find("E    1 C1C"), std::string::npos) << ReadFile(sPath);
 }
+
+// A comment's leading line breaks and the empty lines between its lines give no COMMENT line; only
+// a text ending in a line break gives one blank line more. The comparison expected a blank line
+// for each of them and took the comment as missing.
+// Fuzz input: tests/data/fuzz/write_sbas-comment-line-breaks.bin
+TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.AddComment("\nLEADING"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("FIRST\r\n\n\nSECOND"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("ENDS\n"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("\n\n"), eRNX_S_OK);
+    RNX_SBASRECORD oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
+    oRecord.uBand = eRNX_SBASBAND_L1;
+    oRecord.uSource = eRNX_SBASSOURCE_SBA;
+    oRecord.vMessage.assign(32, 0x53);
+    oRecord.uMessageLength = 32;
+    oRecord.uMessageType = 0x53 >> 2;
+    oRecord.uSatelliteNumber = 120;
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    const std::string sText = ReadFile(sPath);
+    const std::string sBlank = std::string(60, ' ') + "COMMENT";
+    const std::string sExpected = std::string("LEADING") + std::string(53, ' ') + "COMMENT\r\n" + "FIRST" +
+                                  std::string(55, ' ') + "COMMENT\r\n" + "SECOND" + std::string(54, ' ') +
+                                  "COMMENT\r\n" + "ENDS" + std::string(56, ' ') + "COMMENT\r\n" + sBlank + "\r\n" +
+                                  sBlank + "\r\n" + std::string(60, ' ') + "END OF HEADER";
+    EXPECT_NE(sText.find(sExpected), std::string::npos) << sText;
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+namespace {
+
+// The messages of one navigation file, as a host reads them.
+eRNX_ERROR ReadNavFile(const std::string& rsPath, CNavTestOutput& roNav)
+{
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetOutputNav(&roNav);
+    pReader->SetInputFiles({rsPath});
+    const eRNX_ERROR eResult = pReader->Convert();
+    ReleaseRnxReader(pReader);
+    return eResult;
+}
+
+} // namespace
+
+// A file a writer goes on with after a new version was set keeps the version of its header: the
+// mixed file begun in 3.02 took a GPS message in 3.03, whose fit interval of 0 the reader of a
+// 3.02 file takes as the flag of 4 hours. Written in the file's version, the message is refused
+// (106) as that version cannot carry it, and nothing is written for it.
+// Fuzz input: tests/data/fuzz/write_nav-appended-file-keeps-its-version.bin
+TEST(FuzzRegressions, NavFileGoneOnWithKeepsTheVersionOfItsHeader)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_GLONASS) | (1u << eRNX_SYS_MIXED));
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.02f;
+    oVersion.uFileType = eRNX_FILETYPE_NAV;
+    oVersion.uSatSystem = 0;
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 2)), eRNX_S_OK);
+    oVersion.fVersion = 3.03f;
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oGps = GpsMessage(16);
+    oGps.oToc = MakeEpoch(eRNX_TIME_GPS, 2022, 1, 2, 0, 0, 0.0);
+    oGps.uFitInterval = 0;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    oGps.uFitInterval = 6;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    // Two GLONASS messages in their file and the mixed one, the GPS message in its file and the
+    // mixed one of its day.
+    EXPECT_EQ(oRead.uRecords, 6u);
+    for (const std::string& rsFile : oRead.vFiles) {
+        CNavTestOutput oNav;
+        ASSERT_EQ(ReadNavFile(sDir + "/" + rsFile, oNav), eRNX_S_OK) << rsFile;
+        for (const RNX_GPSEPHEMERIS& roMessage : oNav.vGps)
+            EXPECT_EQ(roMessage.uFitInterval, 6u) << rsFile;
+    }
+    EXPECT_NE(ReadFile(sDir + "/BRDC0020.22P").find("     3.02"), std::string::npos);
+}
+
+// After a system writer's directory changed, the host opened again a named file that writer had
+// written: the writer first in line, whose directory still held the file, began it again and the
+// messages in it were lost. The writer that wrote it goes on with it.
+// Fuzz input: tests/data/fuzz/write_nav-named-file-of-another-writer.bin
+TEST(FuzzRegressions, NavNamedFileWrittenByAnotherWriterIsGoneOnWith)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(2, 1)), eRNX_S_OK);
+    // A refused GPS message still gives GPS a writer, in the template's directory.
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(33)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetOutputDirectory(sDir + "/sub", eRNX_SYS_GLONASS), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(3, 1)), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 3u);
+    CNavTestOutput oNamed;
+    ASSERT_EQ(ReadNavFile(sDir + "/NAMED", oNamed), eRNX_S_OK);
+    ASSERT_EQ(oNamed.vGlonass.size(), 2u);
+    EXPECT_EQ(oNamed.vGlonass[0].uSatellite, 2u);
+    EXPECT_EQ(oNamed.vGlonass[1].uSatellite, 3u);
+}

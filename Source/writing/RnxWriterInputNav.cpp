@@ -351,11 +351,22 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
             break;
         }
     }
+    std::string sPath;
     for (uint32_t b : auOrder)
-        if (pOwner == nullptr)
+        if (pOwner == nullptr && apWriters[b] != nullptr) {
             pOwner = apWriters[b];
+            // A path another writer has written (its directory has changed since) goes on with
+            // that writer: this one would begin it again and lose what it holds.
+            const std::string sOwnPath = sName.empty() ? std::string() : pOwner->BuildOutputPath(sName);
+            for (uint32_t c : auOrder)
+                if (!sOwnPath.empty() && apWriters[c] != nullptr && apWriters[c]->HasWrittenTo(sOwnPath)) {
+                    pOwner = apWriters[c];
+                    sPath = sOwnPath;
+                    break;
+                }
+        }
     if (pOwner != nullptr)
-        KeepFirstError(eResult, pOwner->OpenFile(rsFileName));
+        KeepFirstError(eResult, sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath));
     return eResult;
 }
 
