@@ -3727,3 +3727,67 @@ TEST(FuzzRegressions, NavNamedFileWrittenByAnotherWriterIsGoneOnWith)
     EXPECT_EQ(oNamed.vGlonass[0].uSatellite, 2u);
     EXPECT_EQ(oNamed.vGlonass[1].uSatellite, 3u);
 }
+
+// A LEAP SECONDS record without week and day: the reader gives back the count alone (the record
+// with its future count and system only comes with a week and day). A line naming the system is
+// written and reads back as the count, which the comparison took as the record missing; a future
+// count was written and lost on reading: it is refused.
+// Fuzz input: tests/data/fuzz/write_nav-leap-without-week.bin
+TEST(FuzzRegressions, NavLeapSecondsWithoutWeekAndDayReadBackAsTheCount)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_MIXED);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*oHost.pInput, oExpected);
+    EXPECT_EQ(oRecording.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    oLeap.uTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 15;
+    oLeap.iFuture = 16;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID);
+    oLeap.iFuture = -1;
+    oLeap.uLineTimeSystem = eRNX_TIME_GPS;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(GlonassMessage(8, 1)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_NE(ReadFile(sPath).find("    15                  GPS"), std::string::npos) << ReadFile(sPath);
+    CNavTestOutput oNav;
+    ASSERT_EQ(ReadNavFile(sPath, oNav), eRNX_S_OK);
+    EXPECT_TRUE(oNav.vLeapSeconds.empty());
+    EXPECT_EQ(oNav.vLeapCurrent, std::vector<int32_t>{15});
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// A BeiDou message that the BeiDou file's version cannot carry (3.01) is written to the mixed file
+// alone, and the call returns 0; an equal message after the version allows it is in both. The
+// record check paired the first with both files and found the second in none.
+// Fuzz input: tests/data/fuzz/write_nav-message-in-one-of-its-files.bin
+TEST(FuzzRegressions, NavMessageOneFileRefusesForItsVersionIsInTheOther)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_BEIDOU) | (1u << eRNX_SYS_MIXED));
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.01f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_BDSEPHEMERIS oBeidou;
+    oBeidou.uSystem = eRNX_SYS_BEIDOU;
+    oBeidou.uSatellite = 22;
+    oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    size_t uMixed = 0, uBeidou = 0;
+    for (const std::string& rsFile : oRead.vFiles) {
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(sDir + "/" + rsFile, oType), eRNX_S_OK);
+        CNavTestOutput oNav;
+        ASSERT_EQ(ReadNavFile(sDir + "/" + rsFile, oNav), eRNX_S_OK) << rsFile;
+        (oType.uSatSystem == eRNX_SYS_MIXED ? uMixed : uBeidou) += oNav.vBeidou.size();
+    }
+    EXPECT_EQ(uMixed, 2u);
+    EXPECT_EQ(uBeidou, 1u);
+}

@@ -458,8 +458,9 @@ inline std::string CompareLeapSeconds(const RNX_LEAPSECONDS& roRecord, bool bRec
         return "LEAP SECONDS: current written " + std::to_string(iValue) + " read " + std::to_string(rvCurrent.back());
     if (!bRecord)
         return std::string();
-    const bool bMore = roRecord.iFuture != -1 || roRecord.uWeek != 0xFFFF || roRecord.uDay != 0xFF ||
-                       roRecord.uLineTimeSystem != 0;
+    // The system a line names comes back only with the record a week and day make the reader deliver.
+    const bool bWeekOrDay = roRecord.uWeek != 0xFFFF || roRecord.uDay != 0xFF;
+    const bool bMore = roRecord.iFuture != -1 || bWeekOrDay;
     if (!bMore) {
         if (!bValueLast && rvCurrent.back() != roRecord.iCurrent)
             return "LEAP SECONDS: current written " + std::to_string(roRecord.iCurrent) + " read " +
