@@ -3791,3 +3791,23 @@ TEST(FuzzRegressions, NavMessageOneFileRefusesForItsVersionIsInTheOther)
     EXPECT_EQ(uMixed, 2u);
     EXPECT_EQ(uBeidou, 1u);
 }
+
+// Writers given the same counted names began again a file another writer had written (the mixed
+// writer's next name was the GLONASS writer's last one), and the messages there were lost. A name
+// another writer of the input has written gets a numbered sibling instead.
+// Fuzz input: tests/data/fuzz/write_nav-counted-name-of-another-writer.bin
+TEST(FuzzRegressions, NavCountedNameAnotherWriterWroteIsNotBegunAgain)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    oHost.pInput->SetFileNameInfo("NAV", "rnx", 1, eRNX_SYS_GLONASS);
+    oHost.pInput->SetFileNameInfo("NAV", "rnx", 0, eRNX_SYS_MIXED);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(2, 2)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vErrors.empty());
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.vFiles.size(), 4u);
+    EXPECT_EQ(oRead.uRecords, 4u);
+}
