@@ -3811,3 +3811,26 @@ TEST(FuzzRegressions, NavCountedNameAnotherWriterWroteIsNotBegunAgain)
     EXPECT_EQ(oRead.vFiles.size(), 4u);
     EXPECT_EQ(oRead.uRecords, 4u);
 }
+
+// A leap seconds count for every file that the BeiDou file cannot carry was refused (106), yet the
+// GLONASS file's line was written over with it. A record one of its files refuses is kept by none.
+// Fuzz input: tests/data/fuzz/write_nav-leap-refused-by-one-file.bin
+TEST(FuzzRegressions, NavLeapSecondsOneFileRefusesChangesNoFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    RNX_BDSEPHEMERIS oBeidou;
+    oBeidou.uSystem = eRNX_SYS_BEIDOU;
+    oBeidou.uSatellite = 22;
+    oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2022, 1, 1, 0, 0, 0.0);
+    // Refused by the default version, it still gives BeiDou its writer.
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_E_NOT_SUPPORTED_BY_VERSION);
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(1, 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(8, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(165, 0), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    CNavTestOutput oNav;
+    ASSERT_EQ(ReadNavFile(sPath, oNav), eRNX_S_OK);
+    EXPECT_EQ(oNav.vLeapCurrent, std::vector<int32_t>{1}) << ReadFile(sPath);
+}

@@ -453,6 +453,13 @@ eRNX_ERROR CRnxWriterInputNav::SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrec
 
 eRNX_ERROR CRnxWriterInputNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds)
 {
+    // A record one of its files cannot carry is kept by none: a refused call changes no file.
+    const eRNX_ERROR eCheck = ForRouted(roLeapSeconds.uTimeSystem, [&](CRnxWriterNav& roWriter) {
+        std::string sLine;
+        return roWriter.WriteLeapSeconds(sLine, roLeapSeconds, roWriter.uFileSystem);
+    });
+    if (eCheck != eRNX_S_OK)
+        return eCheck;
     return ForRouted(roLeapSeconds.uTimeSystem,
                      [&](CRnxWriterNav& roWriter) { return roWriter.SetLeapSeconds(roLeapSeconds); });
 }
