@@ -4161,3 +4161,231 @@ TEST(FuzzRegressions, NavLeapSecondsNamingGpsMoveToTheBeidouBaseOfABeidouFile)
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU), "     4     4   829     6BDS" + std::string(33, ' '));
     ExpectNavFilesEqual(sDir, oTaken, 1);
 }
+
+// A comment's leading line breaks and the empty lines between its lines give no COMMENT line; only
+// a text ending in a line break gives one blank line more. The comparison expected a blank line
+// for each of them and took the comment as missing.
+// Fuzz input: tests/data/fuzz/write_sbas-comment-line-breaks.bin
+TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
+{
+    const std::string sDir = FreshDir();
+    CReportingWriter oWriter;
+    IRnxWriterInputSbas* pInput = nullptr;
+    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
+    pInput->SetOutputDirectory(sDir);
+    readback::CExpectedSbas oExpected;
+    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    EXPECT_EQ(oRecording.AddComment("\nLEADING"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("FIRST\r\n\n\nSECOND"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("ENDS\n"), eRNX_S_OK);
+    EXPECT_EQ(oRecording.AddComment("\n\n"), eRNX_S_OK);
+    RNX_SBASRECORD oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
+    oRecord.uBand = eRNX_SBASBAND_L1;
+    oRecord.uSource = eRNX_SBASSOURCE_SBA;
+    oRecord.vMessage.assign(32, 0x53);
+    oRecord.uMessageLength = 32;
+    oRecord.uMessageType = 0x53 >> 2;
+    oRecord.uSatelliteNumber = 120;
+    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    pInput->Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    const std::string sText = ReadFile(sPath);
+    const std::string sBlank = std::string(60, ' ') + "COMMENT";
+    const std::string sExpected = std::string("LEADING") + std::string(53, ' ') + "COMMENT\r\n" + "FIRST" +
+                                  std::string(55, ' ') + "COMMENT\r\n" + "SECOND" + std::string(54, ' ') +
+                                  "COMMENT\r\n" + "ENDS" + std::string(56, ' ') + "COMMENT\r\n" + sBlank + "\r\n" +
+                                  sBlank + "\r\n" + std::string(60, ' ') + "END OF HEADER";
+    EXPECT_NE(sText.find(sExpected), std::string::npos) << sText;
+    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+namespace {
+
+// The messages of one navigation file, as a host reads them.
+eRNX_ERROR ReadNavFile(const std::string& rsPath, CNavTestOutput& roNav)
+{
+    IRnxReader* pReader = nullptr;
+    GetNewRnxReader(pReader);
+    pReader->SetOutputNav(&roNav);
+    pReader->SetInputFiles({rsPath});
+    const eRNX_ERROR eResult = pReader->Convert();
+    ReleaseRnxReader(pReader);
+    return eResult;
+}
+
+} // namespace
+
+// A file a writer goes on with after a new version was set keeps the version of its header: the
+// mixed file begun in 3.02 took a GPS message in 3.03, whose fit interval of 0 the reader of a
+// 3.02 file takes as the flag of 4 hours. Written in the file's version, the message is refused
+// (106) as that version cannot carry it, and nothing is written for it.
+// Fuzz input: tests/data/fuzz/write_nav-appended-file-keeps-its-version.bin
+TEST(FuzzRegressions, NavFileGoneOnWithKeepsTheVersionOfItsHeader)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_GLONASS) | (1u << eRNX_SYS_MIXED));
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.02f;
+    oVersion.uFileType = eRNX_FILETYPE_NAV;
+    oVersion.uSatSystem = 0;
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 2)), eRNX_S_OK);
+    oVersion.fVersion = 3.03f;
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oGps = GpsMessage(16);
+    oGps.oToc = MakeEpoch(eRNX_TIME_GPS, 2022, 1, 2, 0, 0, 0.0);
+    oGps.uFitInterval = 0;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    oGps.uFitInterval = 6;
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oGps), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    // Two GLONASS messages in their file and the mixed one, the GPS message in its file and the
+    // mixed one of its day.
+    EXPECT_EQ(oRead.uRecords, 6u);
+    for (const std::string& rsFile : oRead.vFiles) {
+        CNavTestOutput oNav;
+        ASSERT_EQ(ReadNavFile(sDir + "/" + rsFile, oNav), eRNX_S_OK) << rsFile;
+        for (const RNX_GPSEPHEMERIS& roMessage : oNav.vGps)
+            EXPECT_EQ(roMessage.uFitInterval, 6u) << rsFile;
+    }
+    EXPECT_NE(ReadFile(sDir + "/BRDC0020.22P").find("     3.02"), std::string::npos);
+}
+
+// After a system writer's directory changed, the host opened again a named file that writer had
+// written: the writer first in line, whose directory still held the file, began it again and the
+// messages in it were lost. The writer that wrote it goes on with it.
+// Fuzz input: tests/data/fuzz/write_nav-named-file-of-another-writer.bin
+TEST(FuzzRegressions, NavNamedFileWrittenByAnotherWriterIsGoneOnWith)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(2, 1)), eRNX_S_OK);
+    // A refused GPS message still gives GPS a writer, in the template's directory.
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(33)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.pInput->SetOutputDirectory(sDir + "/sub", eRNX_SYS_GLONASS), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(3, 1)), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.uRecords, 3u);
+    CNavTestOutput oNamed;
+    ASSERT_EQ(ReadNavFile(sDir + "/NAMED", oNamed), eRNX_S_OK);
+    ASSERT_EQ(oNamed.vGlonass.size(), 2u);
+    EXPECT_EQ(oNamed.vGlonass[0].uSatellite, 2u);
+    EXPECT_EQ(oNamed.vGlonass[1].uSatellite, 3u);
+}
+
+// A LEAP SECONDS record without week and day: the reader gives back the count alone (the record
+// with its future count and system only comes with a week and day). A line naming the system is
+// written and reads back as the count, which the comparison took as the record missing; a future
+// count was written and lost on reading: it is refused.
+// Fuzz input: tests/data/fuzz/write_nav-leap-without-week.bin
+TEST(FuzzRegressions, NavLeapSecondsWithoutWeekAndDayReadBackAsTheCount)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_MIXED);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*oHost.pInput, oExpected);
+    EXPECT_EQ(oRecording.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    oLeap.uTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 15;
+    oLeap.iFuture = 16;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID);
+    oLeap.iFuture = -1;
+    oLeap.uLineTimeSystem = eRNX_TIME_GPS;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(GlonassMessage(8, 1)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_NE(ReadFile(sPath).find("    15                  GPS"), std::string::npos) << ReadFile(sPath);
+    CNavTestOutput oNav;
+    ASSERT_EQ(ReadNavFile(sPath, oNav), eRNX_S_OK);
+    EXPECT_TRUE(oNav.vLeapSeconds.empty());
+    EXPECT_EQ(oNav.vLeapCurrent, std::vector<int32_t>{15});
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}
+
+// A BeiDou message that the BeiDou file's version cannot carry (3.01) is written to the mixed file
+// alone, and the call returns 0; an equal message after the version allows it is in both. The
+// record check paired the first with both files and found the second in none.
+// Fuzz input: tests/data/fuzz/write_nav-message-in-one-of-its-files.bin
+TEST(FuzzRegressions, NavMessageOneFileRefusesForItsVersionIsInTheOther)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, (1u << eRNX_SYS_BEIDOU) | (1u << eRNX_SYS_MIXED));
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.01f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_BDSEPHEMERIS oBeidou;
+    oBeidou.uSystem = eRNX_SYS_BEIDOU;
+    oBeidou.uSatellite = 22;
+    oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2022, 1, 1, 0, 0, 0.0);
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_S_OK);
+    oHost.Release();
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    size_t uMixed = 0, uBeidou = 0;
+    for (const std::string& rsFile : oRead.vFiles) {
+        RNX_RINEXVERSIONTYPE2 oType;
+        ASSERT_EQ(IdentifyFile(sDir + "/" + rsFile, oType), eRNX_S_OK);
+        CNavTestOutput oNav;
+        ASSERT_EQ(ReadNavFile(sDir + "/" + rsFile, oNav), eRNX_S_OK) << rsFile;
+        (oType.uSatSystem == eRNX_SYS_MIXED ? uMixed : uBeidou) += oNav.vBeidou.size();
+    }
+    EXPECT_EQ(uMixed, 2u);
+    EXPECT_EQ(uBeidou, 1u);
+}
+
+// Writers given the same counted names began again a file another writer had written (the mixed
+// writer's next name was the GLONASS writer's last one), and the messages there were lost. A name
+// another writer of the input has written gets a numbered sibling instead.
+// Fuzz input: tests/data/fuzz/write_nav-counted-name-of-another-writer.bin
+TEST(FuzzRegressions, NavCountedNameAnotherWriterWroteIsNotBegunAgain)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    oHost.pInput->SetFileNameInfo("NAV", "rnx", 1, eRNX_SYS_GLONASS);
+    oHost.pInput->SetFileNameInfo("NAV", "rnx", 0, eRNX_SYS_MIXED);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(2, 2)), eRNX_S_OK);
+    oHost.Release();
+    EXPECT_TRUE(oHost.oListener.vErrors.empty());
+    const TypedReadBack oRead = ReadTyped(sDir);
+    ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
+    EXPECT_EQ(oRead.vFiles.size(), 4u);
+    EXPECT_EQ(oRead.uRecords, 4u);
+}
+
+// A leap seconds count for every file that the BeiDou file cannot carry was refused (106), yet the
+// GLONASS file's line was written over with it. A record one of its files refuses is kept by none.
+// Fuzz input: tests/data/fuzz/write_nav-leap-refused-by-one-file.bin
+TEST(FuzzRegressions, NavLeapSecondsOneFileRefusesChangesNoFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    RNX_BDSEPHEMERIS oBeidou;
+    oBeidou.uSystem = eRNX_SYS_BEIDOU;
+    oBeidou.uSatellite = 22;
+    oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2022, 1, 1, 0, 0, 0.0);
+    // Refused by the default version, it still gives BeiDou its writer.
+    EXPECT_EQ(oHost.pInput->WriteBeidouEphemeris(oBeidou), eRNX_E_NOT_SUPPORTED_BY_VERSION);
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(1, 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(8, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(165, 0), eRNX_W_DATA_INVALID);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    CNavTestOutput oNav;
+    ASSERT_EQ(ReadNavFile(sPath, oNav), eRNX_S_OK);
+    EXPECT_EQ(oNav.vLeapCurrent, std::vector<int32_t>{1}) << ReadFile(sPath);
+}

@@ -279,7 +279,8 @@ eRNX_ERROR CRnxWriterBase::OpenRegisteredFile(const std::string& rsPath, FILE*& 
     // A recurring name (period coming back, counter wrapping, a single-file name) must not
     // truncate a file this writer has written: it gets a numbered sibling instead.
     std::string sPath(rsPath);
-    for (uint32_t uNumber = 1; !bAppend && HasWrittenTo(sPath); ++uNumber)
+    for (uint32_t uNumber = 1; !bAppend && (HasWrittenTo(sPath) || (fnWrittenByOther && fnWrittenByOther(sPath)));
+         ++uNumber)
         sPath = PathWithSuffix(rsPath, uNumber);
     if (sPath != rsPath) {
         const size_t uSeparator = sPath.find_last_of(std::string("/") + RnxPathSeparator());

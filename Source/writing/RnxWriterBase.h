@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -202,6 +203,9 @@ public:
     const FILE* pRecordFile = nullptr;            // stream of the open in-body record
     const FILE* pPositionChecked = nullptr;       // stream whose position was found readable
     std::set<std::string> setPathsCreated;        // paths this writer created
+    // Whether another writer of the same input has written a path (unset: none shares the folder);
+    // a new file never begins such a path again.
+    std::function<bool(const std::string&)> fnWrittenByOther;
     std::unique_ptr<char[]> pStreamBuffer;        // buffer of the open stream, freed after fclose
     std::map<const FILE*, RnxFileId> mRegisteredFiles;   // streams of this writer in the shared registry
 

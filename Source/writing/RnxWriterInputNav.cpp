@@ -74,6 +74,7 @@ CRnxWriterInputNav::CRnxWriterInputNav(IRnxErrorListener* pListener, const uint3
             continue;
         apWriters[b] = new CRnxWriterNav(uVersionCode, b);
         apWriters[b]->SetListener(pErrorListener);
+        ShareWrittenPaths(*apWriters[b]);
     }
 }
 
@@ -88,6 +89,19 @@ CRnxWriterInputNav::~CRnxWriterInputNav()
     }
 }
 
+void CRnxWriterInputNav::ShareWrittenPaths(CRnxWriterNav& roWriter)
+{
+    // Writers cloned from one template may name their files alike: one must not begin again a file
+    // another has written.
+    const CRnxWriterNav* pWriter = &roWriter;
+    roWriter.fnWrittenByOther = [this, pWriter](const std::string& rsPath) {
+        for (const CRnxWriterNav* pOther : apWriters)
+            if (pOther != nullptr && pOther != pWriter && pOther->HasWrittenTo(rsPath))
+                return true;
+        return false;
+    };
+}
+
 CRnxWriterNav* CRnxWriterInputNav::GetNavWriter(const uint32_t& ruSystem)
 {
     if (ruSystem >= WriterCount)
@@ -96,6 +110,7 @@ CRnxWriterNav* CRnxWriterInputNav::GetNavWriter(const uint32_t& ruSystem)
     if (apWriters[ruSystem] == nullptr && (uSystemMask & (1u << MixedIndex)) == 0 && pTemplate != nullptr) {
         CRnxWriterNav* pClone = new CRnxWriterNav(*pTemplate, ruSystem, uVersionCode);
         pClone->SetListener(pErrorListener);
+        ShareWrittenPaths(*pClone);
         apWriters[ruSystem] = pClone;
         // The corrections and leap seconds of one system went to its own writer only: a mixed file
         // begun later holds them too.
@@ -351,11 +366,22 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
             break;
         }
     }
+    std::string sPath;
     for (uint32_t b : auOrder)
-        if (pOwner == nullptr)
+        if (pOwner == nullptr && apWriters[b] != nullptr) {
             pOwner = apWriters[b];
+            // A path another writer has written (its directory has changed since) goes on with
+            // that writer: this one would begin it again and lose what it holds.
+            const std::string sOwnPath = sName.empty() ? std::string() : pOwner->BuildOutputPath(sName);
+            for (uint32_t c : auOrder)
+                if (!sOwnPath.empty() && apWriters[c] != nullptr && apWriters[c]->HasWrittenTo(sOwnPath)) {
+                    pOwner = apWriters[c];
+                    sPath = sOwnPath;
+                    break;
+                }
+        }
     if (pOwner != nullptr)
-        KeepFirstError(eResult, pOwner->OpenFile(rsFileName));
+        KeepFirstError(eResult, sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath));
     return eResult;
 }
 

@@ -60,6 +60,8 @@ public:
     // Makes sure writers[system] exists, cloning the template when the mask allows; null when it
     // cannot exist (also for a system above 8).
     CRnxWriterNav* GetNavWriter(const uint32_t& ruSystem);
+    // Lets the writer see the paths the other writers of this input have written.
+    void ShareWrittenPaths(CRnxWriterNav& roWriter);
 
     IRnxErrorListener* pErrorListener = nullptr;   // the facade's, not owned
     CRnxWriterNav* apWriters[WriterCount] = {};    // owned

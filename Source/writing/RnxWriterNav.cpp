@@ -129,12 +129,17 @@ void CRnxWriterNav::DetermineFileName(const std::string& rsName)
 
 eRNX_ERROR CRnxWriterNav::OpenFile(const std::string& rsName)
 {
+    return OpenFile(rsName, BuildOutputPath(RnxTrimmed(rsName)));
+}
+
+eRNX_ERROR CRnxWriterNav::OpenFile(const std::string& rsName, const std::string& rsPath)
+{
     const std::string sFileName = RnxTrimmed(rsName);
     eRNX_ERROR eResult = CloseFile();
     if (sFileName.empty())
         return eResult;
     DetermineFileName(sFileName);
-    return FirstError(eResult, OpenPath(BuildOutputPath(sFileName)));
+    return FirstError(eResult, OpenPath(rsPath));
 }
 
 eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
@@ -162,7 +167,15 @@ eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
         return eRNX_E_FILE_WRITE_ERROR;
     }
     if (bAppending) {
-        // Appending only: the header there is the one written before.
+        // Appending only: the header there is the one written before, and so is its version.
+        const auto itVersion = mFileVersions.find(rsPath);
+        if (itVersion != mFileVersions.end() && itVersion->second != uVersionCode) {
+            if (!bVersionHeld) {
+                uHeldVersionCode = uVersionCode;
+                bVersionHeld = true;
+            }
+            uVersionCode = itVersion->second;
+        }
         setLabelsPresent.insert(eLABEL_END_OF_HEADER);
         uBodyState = BodyDataRecord;
         oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
@@ -186,6 +199,9 @@ eRNX_ERROR CRnxWriterNav::CloseFile()
     bAppending = false;
     bOpenFailed = false;
     oLastEpoch = RNX_DATETIME();
+    if (bVersionHeld)
+        uVersionCode = uHeldVersionCode;
+    bVersionHeld = false;
     return eResult;
 }
 
@@ -225,6 +241,14 @@ void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
 
 std::string CRnxWriterNav::BuildNextFileName()
 {
+    const std::string sFileName = NextFileName(oHeaderEpoch);
+    if (!sFileBaseName.empty())
+        ++uFileCounter;
+    return sFileName;
+}
+
+std::string CRnxWriterNav::NextFileName(const RNX_DATETIME& roEpoch) const
+{
     std::string sFileName;
     if (!sFileBaseName.empty()) {
         std::string sBase = sFileBaseName;
@@ -235,11 +259,10 @@ std::string CRnxWriterNav::BuildNextFileName()
             sBase += '_';
             sBase += pLetter;
         }
-        RnxMakeCountedFileName(sFileName, sBase, sFileExtension, uFileCounter, oHeaderEpoch, uFilePeriod,
+        RnxMakeCountedFileName(sFileName, sBase, sFileExtension, uFileCounter, roEpoch, uFilePeriod,
                                GetDataType());
-        ++uFileCounter;
     } else {
-        BuildStandardFileName(sFileName, std::string(), oHeaderEpoch);
+        BuildStandardFileName(sFileName, kDefaultStation, roEpoch);
     }
     return sFileName;
 }
@@ -259,6 +282,8 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     bAppending = false;
 
     SetRinexVersionType(AssembledVersionType(oNavFile.oVersionType, uFileSystem));
+    // Messages appended to this file later are written in the version its header names.
+    mFileVersions[oErrorInfo.sFileName] = uVersionCode;
 
     RNX_PGMRUNBYDATE oProgram;
     if (FillPgmRunByDate(oNavFile.oProgram, oProgram) == eRNX_S_OK)
@@ -362,6 +387,12 @@ eRNX_ERROR CRnxWriterNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
         return eResult;
     oNavFile.oVersionType = roVersionType;
     uFileSystem = uSystem;
+    // A file appended to keeps the version of its header; the new one heads the next file.
+    if (bVersionHeld) {
+        uHeldVersionCode = uVersionCode;
+        uVersionCode = uFileVersionCode;
+        return eRNX_S_OK;
+    }
     // The messages already written were formatted in the file's version: one that another version
     // would write or read otherwise keeps the file as it is, and the next file takes the new one.
     if (IsHeaderWritten() && LayoutOfVersion(uVersionCode) != LayoutOfVersion(uFileVersionCode)) {
@@ -550,11 +581,20 @@ bool CRnxWriterNav::BeginsFile(const RNX_DATETIME& roToc) const
     return !IsHeaderWritten() || (!oLastEpoch.IsUnset() && IsNewFilePeriod(roToc, oLastEpoch));
 }
 
-uint32_t CRnxWriterNav::HeaderVersionCode() const
+uint32_t CRnxWriterNav::HeaderVersionCode(const RNX_DATETIME& roToc) const
 {
+    // A file of the message's period that this writer wrote before is appended to, in its version.
+    const bool bNewPeriod = !oLastEpoch.IsUnset() && IsNewFilePeriod(roToc, oLastEpoch);
+    if (!HasOpenFile() || bNewPeriod) {
+        const std::string sPath = BuildOutputPath(NextFileName(roToc));
+        const auto itVersion = mFileVersions.find(sPath);
+        if (itVersion != mFileVersions.end() && HasWrittenTo(sPath))
+            return itVersion->second;
+    }
+    const uint32_t uOwn = bVersionHeld ? uHeldVersionCode : uVersionCode;
     const RNX_RINEXVERSIONTYPE oVersion = AssembledVersionType(oNavFile.oVersionType, uFileSystem);
-    uint32_t uCode = uVersionCode;
-    return SelectVersionCode(oVersion.fVersion, eRNX_FILETYPE_NAV, uCode) ? uCode : uVersionCode;
+    uint32_t uCode = uOwn;
+    return SelectVersionCode(oVersion.fVersion, eRNX_FILETYPE_NAV, uCode) ? uCode : uOwn;
 }
 
 eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult)

@@ -42,6 +42,8 @@ public:
     // Closes the current file and opens the named one in the output directory (an empty name only
     // closes); eRNX_E_FILE_WRITE_ERROR, reported, when it cannot be opened.
     eRNX_ERROR OpenFile(const std::string& rsName);
+    // The named file at a path of another writer's directory: one that writer wrote before.
+    eRNX_ERROR OpenFile(const std::string& rsName, const std::string& rsPath);
     // A path this writer created before is opened for appending, with its header counted as written.
     eRNX_ERROR OpenPath(const std::string& rsPath);
     void DetermineFileName(const std::string& rsName);
@@ -89,6 +91,9 @@ public:
     bool bOpenFailed = false;                        // the current file could not be opened
     bool bCheckOnly = false;                         // messages are formatted, not written
     bool bNamingShared = false;                      // counted-name settings came from the template
+    std::map<std::string, uint32_t> mFileVersions;   // version code each header written named, by path
+    uint32_t uHeldVersionCode = 0;                   // this writer's own while a file of another is appended to
+    bool bVersionHeld = false;
 
 private:
     // A message of the system, refused below the system's minimum version, formatted and written.
@@ -111,7 +116,7 @@ private:
             return eFormat;
         if (bCheckOnly) {
             // A message that begins a file is written in the version of that file's header.
-            const uint32_t uHeaderVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode() : uVersionCode;
+            const uint32_t uHeaderVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode(roRecord.oToc) : uVersionCode;
             if (uHeaderVersion == uVersionCode)
                 return eRNX_S_OK;
             if (uHeaderVersion < MinimumVersionCode(uMessageSystem))
@@ -141,8 +146,9 @@ private:
                               bool& rbSkip);
     // The message opens a file or begins its header: no header is written yet, or a new period.
     bool BeginsFile(const RNX_DATETIME& roToc) const;
-    // The version code the next header names.
-    uint32_t HeaderVersionCode() const;
+    // The version code of the file a message of that time begins: the one the next header names,
+    // or that of a file written before that it goes on with.
+    uint32_t HeaderVersionCode(const RNX_DATETIME& roToc) const;
     // Writes the formatted message into the file.
     eRNX_ERROR FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult);
     // Stores a header text before the header; afterwards the label joins the next header and the
@@ -150,6 +156,7 @@ private:
     eRNX_ERROR StoreOrRewrite(eRNX_LABEL eLabel, const std::string& rsText);
     // Name of the next file from the naming settings and the header epoch.
     std::string BuildNextFileName();
+    std::string NextFileName(const RNX_DATETIME& roEpoch) const;
 };
 
 #endif

@@ -374,6 +374,13 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     }
                 vOptions.swap(vWider);
             }
+            // A message one of its two writers refused for its version (10) is in the other's file
+            // alone, and the call returned 0: where an equal message follows, the file of the
+            // other group may hold that one.
+            if (vByGroup.size() > 1)
+                for (const std::vector<size_t>& vOf : vByGroup)
+                    for (size_t f : vOf)
+                        vOptions.push_back({f});
         }
         // A record that may be missing may also have been left out where a file could hold it:
         // that record read may be a later one's.

@@ -3,6 +3,8 @@
 // codes and systems out of range, long texts with control characters).
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "IRnxWriterInputNav.h"
@@ -225,6 +227,9 @@ void CNavWriterDriver::Step(CFuzzInput& roIn, const std::string& rsFolder)
         std::string sName = roIn.SafeName(24);
         if (roIn.Bit())
             sName = " " + sName + " ";
+        static const bool bTrace = std::getenv("KVORINEX_FUZZ_TRACE") != nullptr;
+        if (bTrace)
+            std::fprintf(stderr, "  file \"%s\"\n", sName.c_str());
         oCalls.File(ro.OpenFile(sName));
         break;
     }

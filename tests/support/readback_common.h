@@ -241,7 +241,9 @@ inline std::string NameText(const std::string& rsText, size_t uWidth)
     return uFirst == std::string::npos ? std::string() : FieldText(rsText.substr(uFirst), uWidth);
 }
 
-// COMMENT lines of a comment: cut at line breaks and every 60 columns.
+// COMMENT lines of a comment: cut at line breaks and every 60 columns. Leading line breaks and the
+// empty lines between two lines give no line; a text that ends in a line break (or holds nothing
+// but line breaks) gives one blank line more.
 inline std::vector<std::string> CommentLines(const std::string& rsText)
 {
     // Blanks at the end of the text are not written.
@@ -249,19 +251,17 @@ inline std::vector<std::string> CommentLines(const std::string& rsText)
     const std::string sComment = rsText.substr(0, uLast == std::string::npos ? 0 : uLast + 1);
     std::vector<std::string> vLines;
     size_t uStart = 0;
-    while (true) {
-        size_t uEnd = sComment.find('\n', uStart);
-        std::string sPart = sComment.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
-        if (!sPart.empty() && sPart.back() == '\r')
-            sPart.pop_back();
-        if (sPart.empty())
-            vLines.push_back(std::string());
+    while (uStart < sComment.size()) {
+        size_t uEnd = sComment.find_first_of("\r\n", uStart);
+        if (uEnd == std::string::npos)
+            uEnd = sComment.size();
+        const std::string sPart = sComment.substr(uStart, uEnd - uStart);
         for (size_t u = 0; u < sPart.size(); u += 60)
             vLines.push_back(FieldText(sPart.substr(u, 60), 60));
-        if (uEnd == std::string::npos)
-            break;
         uStart = uEnd + 1;
     }
+    if (sComment.empty() || sComment.back() == '\r' || sComment.back() == '\n')
+        vLines.push_back(std::string());
     return vLines;
 }
 
@@ -461,8 +461,9 @@ inline std::string CompareLeapSeconds(const RNX_LEAPSECONDS& roRecord, bool bRec
         return "LEAP SECONDS: current written " + std::to_string(iValue) + " read " + std::to_string(rvCurrent.back());
     if (!bRecord)
         return std::string();
-    const bool bMore = roRecord.iFuture != -1 || roRecord.uWeek != 0xFFFF || roRecord.uDay != 0xFF ||
-                       roRecord.uLineTimeSystem != 0;
+    // The system a line names comes back only with the record a week and day make the reader deliver.
+    const bool bWeekOrDay = roRecord.uWeek != 0xFFFF || roRecord.uDay != 0xFF;
+    const bool bMore = roRecord.iFuture != -1 || bWeekOrDay;
     if (!bMore) {
         if (!bValueLast && rvCurrent.back() != roRecord.iCurrent)
             return "LEAP SECONDS: current written " + std::to_string(roRecord.iCurrent) + " read " +
