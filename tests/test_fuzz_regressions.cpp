@@ -3796,3 +3796,27 @@ TEST(FuzzRegressions, ExcludedTypesAreNotDeclared)
         EXPECT_EQ(sText.find("E: GALILEO") != std::string::npos, bSystem) << sText;
     }
 }
+
+// A phase centre value that needs more than its 9 or 14 columns with four decimals is written with
+// fewer, as every three-component item is, so that the label keeps its columns; the comparison
+// expected the four decimals back.
+// Fuzz input: tests/data/fuzz/write_obs-phase-centre-fewer-decimals.bin
+TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_ANTPHASECENTER oCenter;
+    oCenter.uSystem = eRNX_SYS_GPS;
+    oCenter.oCode = MakeCode("L1C");
+    oCenter.oOffset.uKind = eRNX_COORD_NEU;
+    oCenter.oOffset.dC1 = 123456.789;
+    oCenter.oOffset.dC2 = 750.89;
+    oCenter.oOffset.dC3 = 0.0;
+    EXPECT_EQ(oHost.In().SetAntennaPhaseCenter(oCenter), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("G L1C123456.79      750.8900        0.0000"), std::string::npos) << sText;
+}

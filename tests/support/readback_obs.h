@@ -373,10 +373,21 @@ private:
 
 namespace obsdetail {
 
-inline std::string Three(const char* pWhat, int iDecimals, double a1, double a2, double a3, double b1, double b2,
-                         double b3)
+// Decimals a value keeps in a field of uWidth columns: the writer drops decimals where the value
+// needs more columns, so that the field keeps its columns.
+inline int FittedDecimals(double dValue, size_t uWidth, int iDecimals)
 {
-    if (SameFixed(a1, b1, iDecimals) && SameFixed(a2, b2, iDecimals) && SameFixed(a3, b3, iDecimals))
+    while (iDecimals > 0 && std::isfinite(dValue) && FixedText(dValue, iDecimals).size() > uWidth)
+        --iDecimals;
+    return iDecimals;
+}
+
+// Three components in fields of 14 columns (the first of uFirstWidth).
+inline std::string Three(const char* pWhat, int iDecimals, double a1, double a2, double a3, double b1, double b2,
+                         double b3, size_t uFirstWidth = 14)
+{
+    if (SameFixed(a1, b1, FittedDecimals(a1, uFirstWidth, iDecimals)) &&
+        SameFixed(a2, b2, FittedDecimals(a2, 14, iDecimals)) && SameFixed(a3, b3, FittedDecimals(a3, 14, iDecimals)))
         return std::string();
     return std::string(pWhat) + " written " + FixedText(a1, iDecimals) + " " + FixedText(a2, iDecimals) + " " +
            FixedText(a3, iDecimals) + " read " + FixedText(b1, iDecimals) + " " + FixedText(b2, iDecimals) + " " +
@@ -835,7 +846,7 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
         if (pRead == nullptr)
             return "ANTENNA: PHASECENTER " + SystemLetter(p.uSystem) + " " + CodeText(p.oCode) + " missing";
         if (!(s = Three("ANTENNA: PHASECENTER", 4, p.oOffset.dC1, p.oOffset.dC2, p.oOffset.dC3, pRead->oOffset.dC1,
-                        pRead->oOffset.dC2, pRead->oOffset.dC3))
+                        pRead->oOffset.dC2, pRead->oOffset.dC3, 9))
                  .empty())
             return s;
     }
