@@ -61,7 +61,8 @@ public:
         (void)roProgram;
         return RnxReturnNotImplemented();
     }
-    // Cut into COMMENT lines at line breaks and every 60 characters.
+    // Cut into COMMENT lines at line breaks (a carriage return or a line feed, a run of them being
+    // one) and every 60 characters; other control characters are written as blanks.
     virtual eRNX_ERROR AddComment(const std::string& rsComment)                                   // 19
     {
         (void)rsComment;

@@ -4389,3 +4389,217 @@ TEST(FuzzRegressions, NavLeapSecondsOneFileRefusesChangesNoFile)
     ASSERT_EQ(ReadNavFile(sPath, oNav), eRNX_S_OK);
     EXPECT_EQ(oNav.vLeapCurrent, std::vector<int32_t>{1}) << ReadFile(sPath);
 }
+
+namespace {
+
+// A station header with the marker and position that CRecordedObsHost::SetStation gives.
+RNX_OBSHEADER StationLikeTheHost()
+{
+    RNX_OBSHEADER o;
+    o.sMarkerName = "FUZZ";
+    o.sMarkerNumber = "10001M001";
+    o.uMarkerType = eRNX_MARKER_GEODETIC;
+    o.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    o.oApproxPosition.dC1 = 4027881.8;
+    o.oApproxPosition.dC2 = 306998.2;
+    o.oApproxPosition.dC3 = 4919498.1;
+    return o;
+}
+
+} // namespace
+
+// The observation writer writes a comment's control characters as blanks and cuts it at every
+// carriage return, as it documents; the comparison took a lone carriage return for a blank, and so
+// expected one line where the file has two. Bytes from 0x80, a comment of 60 characters, the empty
+// one and runs of line breaks read back as the writer cut them.
+// Fuzz input: tests/data/fuzz/write_obs-comment-lone-carriage-return.bin
+TEST(FuzzRegressions, ObservationCommentsReadBackAsTheWriterCutsThem)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    const std::string sSixty(60, 'D');
+    for (const std::string& rsComment :
+         {std::string("\xff\xff\xff\rNEXT LINE"), std::string("TAB\tAND\x01" "BELL\x7f"),
+          std::string("\xe4\xf6\xfc HIGH BYTES \xff"), sSixty, std::string(), std::string("A\r\n\r\nB\n"),
+          std::string("\n\r")})
+        EXPECT_EQ(oHost.In().AddComment(rsComment), eRNX_S_OK) << rsComment;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("\xff\xff\xff" + std::string(57, ' ') + "COMMENT\r\nNEXT LINE"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("TAB AND BELL "), std::string::npos) << sText;
+    EXPECT_NE(sText.find(sSixty + "COMMENT"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("\r\n" + std::string(60, ' ') + "COMMENT"), std::string::npos) << sText;
+}
+
+// The header record's comments are replaced by a station header's and emptied by a start-moving
+// or new-site flag after an epoch, as the writer documents: the comparison expected the comments
+// given before in every later header.
+// Fuzz inputs: tests/data/fuzz/write_obs-comments-of-the-station.bin,
+// tests/data/fuzz/write_obs-comments-before-moving-antenna.bin
+TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
+{
+    {
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        EXPECT_EQ(oHost.In().AddComment("GIVEN BEFORE THE STATION"), eRNX_S_OK);
+        RNX_OBSHEADER oStation = StationLikeTheHost();
+        oStation.vComments.push_back("OF THE STATION");
+        EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+        const std::string sText = ReadFile(sPath);
+        EXPECT_NE(sText.find("OF THE STATION"), std::string::npos) << sText;
+        EXPECT_EQ(sText.find("GIVEN BEFORE THE STATION"), std::string::npos) << sText;
+    }
+    {
+        // No position: each header gets the writer's own comment, after the move the only one.
+        CRecordedObsHost oHost(FreshDir());
+        RNX_SYSOBSTYPES oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.vCodes = MakeCodes({"C1C", "L1C"});
+        EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().AddComment("GIVEN BEFORE THE FIRST EPOCH"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+        RNX_OBSEVENT oMoving;
+        oMoving.oEpoch = GpsEpochAt(30.0).oEpoch;
+        oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
+        EXPECT_EQ(oHost.In().WriteEvent(oMoving), eRNX_S_OK);
+        RNX_OBSEPOCH oNextDay = GpsEpochAt(0.0);
+        oNextDay.oEpoch.uDay = 29;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oNextDay), eRNX_S_OK);
+        oHost.Release();
+        std::vector<std::string> vPaths;
+        for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+            vPaths.push_back(roEntry.path().string());
+        std::sort(vPaths.begin(), vPaths.end());
+        ASSERT_EQ(vPaths.size(), 2u);
+        EXPECT_NE(ReadFile(vPaths[0]).find("GIVEN BEFORE THE FIRST EPOCH"), std::string::npos);
+        const std::string sSecond = ReadFile(vPaths[1]);
+        EXPECT_EQ(sSecond.find("GIVEN BEFORE THE FIRST EPOCH"), std::string::npos) << sSecond;
+        EXPECT_NE(sSecond.find("NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR"), std::string::npos) << sSecond;
+        // The second file with its own epoch; it begins with the writer's start-moving line.
+        readback::CExpectedObs oSecond = oHost.oExpected;
+        oSecond.vEpochs.erase(oSecond.vEpochs.begin());
+        oSecond.vIndicatorsForAll.erase(oSecond.vIndicatorsForAll.begin());
+        oSecond.vEvents.clear();
+        oSecond.bPassUntimedStationEvents = true;
+        oSecond.ExpectReportedMissing(oHost.oListener, vPaths[1]);
+        ExpectReadBackEqual(vPaths[1], oSecond);
+    }
+}
+
+// A marker name whose first 60 characters write as blanks (control characters, the rest cut off)
+// was written as a blank MARKER NAME line, which reads back as no name: it is none, and the file
+// gets the default one.
+// Fuzz input: tests/data/fuzz/write_obs-marker-name-blank-in-its-columns.bin
+TEST(FuzzRegressions, MarkerNameBlankInItsColumnsGivesTheDefault)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetMarkerName(std::string(70, '\x13') + "NAME"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    EXPECT_NE(ReadFile(sPath).find("MARKER" + std::string(54, ' ') + "MARKER NAME"), std::string::npos);
+}
+
+// A station header's antenna delta replaces the one set before, of either kind; the comparison
+// kept the one set before. A delta the setter would refuse refuses the station whole: before, both
+// delta lines were dropped and none written.
+// Fuzz input: tests/data/fuzz/write_obs-station-antenna-delta.bin
+TEST(FuzzRegressions, StationHeaderAntennaDeltaReplacesTheOneSet)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation = StationLikeTheHost();
+    oStation.oAntennaDelta.uKind = 99;
+    oStation.oAntennaDelta.dC1 = 1.0;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_W_DATA_INVALID);
+    oStation.oAntennaDelta.uKind = eRNX_COORD_XYZ;
+    oStation.oAntennaDelta.dC2 = 2.0;
+    oStation.oAntennaDelta.dC3 = 3.0;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    // The reader asks for the H/E/N line, which the writer reported missing.
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("        1.0000        2.0000        3.0000                  ANTENNA: DELTA X/Y/Z"),
+              std::string::npos)
+        << sText;
+    EXPECT_EQ(sText.find("ANTENNA: DELTA H/E/N"), std::string::npos) << sText;
+}
+
+// Systems and codes the host excludes for every satellite are not declared: the comparison
+// expected the host's types, and the system of the version line from them.
+// Fuzz inputs: tests/data/fuzz/write_obs-excluded-code-not-declared.bin,
+// tests/data/fuzz/write_obs-excluded-system-not-in-version.bin
+TEST(FuzzRegressions, ExcludedTypesAreNotDeclared)
+{
+    for (const bool bSystem : {false, true}) {
+        CRecordedObsHost oHost(FreshDir());
+        oHost.SetStation();
+        RNX_SYSOBSTYPES oGalileo;
+        oGalileo.uSystem = eRNX_SYS_GALILEO;
+        oGalileo.vCodes = MakeCodes({"C1C", "C5Q", "L5Q"});
+        EXPECT_EQ(oHost.In().SetSysObsTypes(oGalileo), eRNX_S_OK);
+        RNX_OBSKEY oKey;
+        oKey.iSystem = eRNX_SYS_GALILEO;
+        oKey.oCode = MakeCode("C5Q");
+        oKey.oCode.uAttribute = 0;
+        if (bSystem)
+            oHost.In().ExcludeSystems(1u << eRNX_SYS_GPS);
+        else
+            oHost.In().AddExclusion(oKey);
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+        RNX_SATOBS oSat;
+        oSat.uSystem = eRNX_SYS_GALILEO;
+        oSat.uSatellite = 11;
+        for (const char* pCode : {"C1C", "C5Q", "L5Q"}) {
+            RNX_OBSVALUE oValue;
+            oValue.oCode = MakeCode(pCode);
+            oValue.dValue = 23000000.5;
+            oSat.vValues.push_back(oValue);
+        }
+        oEpoch.vSatellites.push_back(oSat);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = OnlyFileIn(oHost.sDir);
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+        const std::string sText = ReadFile(sPath);
+        EXPECT_NE(sText.find(bSystem ? "E    3 C1C C5Q L5Q" : "E    2 C1C L5Q"), std::string::npos) << sText;
+        EXPECT_EQ(sText.find("E: GALILEO") != std::string::npos, bSystem) << sText;
+    }
+}
+
+// A phase centre value that needs more than its 9 or 14 columns with four decimals is written with
+// fewer, as every three-component item is, so that the label keeps its columns; the comparison
+// expected the four decimals back.
+// Fuzz input: tests/data/fuzz/write_obs-phase-centre-fewer-decimals.bin
+TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_ANTPHASECENTER oCenter;
+    oCenter.uSystem = eRNX_SYS_GPS;
+    oCenter.oCode = MakeCode("L1C");
+    oCenter.oOffset.uKind = eRNX_COORD_NEU;
+    oCenter.oOffset.dC1 = 123456.789;
+    oCenter.oOffset.dC2 = 750.89;
+    oCenter.oOffset.dC3 = 0.0;
+    EXPECT_EQ(oHost.In().SetAntennaPhaseCenter(oCenter), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("G L1C123456.79      750.8900        0.0000"), std::string::npos) << sText;
+}

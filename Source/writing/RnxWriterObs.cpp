@@ -350,8 +350,11 @@ eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
 
 eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
 {
-    // A name that writes as a blank field is none: the file gets the default name.
-    const std::string sName = RnxIsBlankText(rsMarkerName) ? std::string() : RnxTrimmed(rsMarkerName);
+    // A name that writes as a blank field is none: the file gets the default name. Only its first
+    // 60 characters are written.
+    std::string sName = RnxTrimmed(rsMarkerName);
+    if (RnxIsBlankText(sName.substr(0, 60)))
+        sName.clear();
     oHeader.sMarkerName = sName;
     if (sStationId.empty())
         SetStationId(sName.substr(0, 4));
@@ -461,30 +464,32 @@ eRNX_ERROR CRnxWriterObs::SetApproxPosition(const RNX_APPROXPOSITION& roPosition
     return SetHeaderLine(sLine, eLABEL_APPROX_POSITION_XYZ, pLineWriter, 1);
 }
 
-eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
+bool CRnxWriterObs::FormatAntennaDelta(std::string& rsLine, eRNX_LABEL& reLabel, const RNX_ANTENNADELTA& roDelta)
 {
-    std::string sLine;
-    eRNX_LABEL eLabel = eLABEL_ANTENNA_DELTA_HEN;
-    bool bFits = false;
+    reLabel = eLABEL_ANTENNA_DELTA_HEN;
     switch (roDelta.uKind) {
     case eRNX_COORD_XYZ:
     case eRNX_COORD_DELTA_XYZ:
     case eRNX_COORD_UNIT_XYZ:
-        eLabel = eLABEL_ANTENNA_DELTA_XYZ;
-        bFits = FormatThreeComponents(sLine, roDelta.dC1, roDelta.dC2, roDelta.dC3, eLabel);
-        break;
+        reLabel = eLABEL_ANTENNA_DELTA_XYZ;
+        return FormatThreeComponents(rsLine, roDelta.dC1, roDelta.dC2, roDelta.dC3, reLabel);
     case eRNX_COORD_NEU:
     case eRNX_COORD_HEN:
     case eRNX_COORD_UNIT_NEU:
         // Held as north, east, up; the line says height, east, north.
-        bFits = FormatThreeComponents(sLine, roDelta.dC3, roDelta.dC2, roDelta.dC1, eLabel);
-        break;
+        return FormatThreeComponents(rsLine, roDelta.dC3, roDelta.dC2, roDelta.dC1, reLabel);
     default:
         // Without a frame the line would name one: read back, the components would come in another
         // order or under another kind.
-        break;
+        return false;
     }
-    if (!bFits)
+}
+
+eRNX_ERROR CRnxWriterObs::SetAntennaDelta(const RNX_ANTENNADELTA& roDelta)
+{
+    std::string sLine;
+    eRNX_LABEL eLabel = eLABEL_ANTENNA_DELTA_HEN;
+    if (!FormatAntennaDelta(sLine, eLabel, roDelta))
         return eRNX_W_DATA_INVALID;
     oHeader.oAntennaDelta = roDelta;
     return SetHeaderLine(sLine, eLabel, pLineWriter, 1);

@@ -726,6 +726,13 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
         if (!bPositionEqual && !IsPositionWritable(roTheirs))
             return eRNX_W_DATA_INVALID;
     }
+    // Its antenna delta goes to the next header as SetAntennaDelta writes it: one it would refuse
+    // refuses the station whole.
+    std::string sDeltaLine;
+    eRNX_LABEL eDeltaLabel = eLABEL_ANTENNA_DELTA_HEN;
+    if (roHeader.oAntennaDelta.uKind != eRNX_COORD_NONE &&
+        !FormatAntennaDelta(sDeltaLine, eDeltaLabel, roHeader.oAntennaDelta))
+        return eRNX_W_DATA_INVALID;
     if (bInFile && roHeader.uKinematic != 0 && uLastEpochFlag != eRNX_EPOCHFLAG_MOVING_ANTENNA) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;

@@ -84,8 +84,18 @@ public:
     {
         return (uOptionsAtStart & uOption) != 0 && (uOptionsLost & uOption) == 0;
     }
-    void Exclude(uint32_t uMask) { uExcludedEver |= uMask; }
-    void Exclude(const RNX_OBSKEY& roKey) { vExclusions.push_back(roKey); }
+    // An exclusion takes its types out of the headers after it: once a file may have begun, the
+    // files no longer declare the same types.
+    void Exclude(uint32_t uMask)
+    {
+        uExcludedEver |= uMask;
+        bHeaderMoved |= bFileTouched;
+    }
+    void Exclude(const RNX_OBSKEY& roKey)
+    {
+        vExclusions.push_back(roKey);
+        bHeaderMoved |= bFileTouched;
+    }
     void WriteFailed() { bWriteFailed = true; }
 
     // Outside a window accepted at any time (a buffered record meets a later one), or within a

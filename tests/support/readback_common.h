@@ -241,27 +241,29 @@ inline std::string NameText(const std::string& rsText, size_t uWidth)
     return uFirst == std::string::npos ? std::string() : FieldText(rsText.substr(uFirst), uWidth);
 }
 
-// COMMENT lines of a comment: cut at line breaks and every 60 columns. Leading line breaks and the
-// empty lines between two lines give no line; a text that ends in a line break (or holds nothing
-// but line breaks) gives one blank line more.
+// COMMENT lines of a comment, as the writers cut it: at every carriage return and line feed (a run
+// of them is one break) and every 60 columns; a text that ends in a break, or has nothing but
+// breaks, gives a blank line after it.
 inline std::vector<std::string> CommentLines(const std::string& rsText)
 {
     // Blanks at the end of the text are not written.
     const size_t uLast = rsText.find_last_not_of(' ');
-    const std::string sComment = rsText.substr(0, uLast == std::string::npos ? 0 : uLast + 1);
+    std::string sRest = rsText.substr(0, uLast == std::string::npos ? 0 : uLast + 1);
     std::vector<std::string> vLines;
-    size_t uStart = 0;
-    while (uStart < sComment.size()) {
-        size_t uEnd = sComment.find_first_of("\r\n", uStart);
-        if (uEnd == std::string::npos)
-            uEnd = sComment.size();
-        const std::string sPart = sComment.substr(uStart, uEnd - uStart);
+    while (true) {
+        const size_t uStart = sRest.find_first_not_of("\r\n");
+        if (uStart == std::string::npos) {
+            vLines.push_back(std::string());
+            break;
+        }
+        const size_t uEnd = sRest.find_first_of("\r\n", uStart);
+        const std::string sPart = sRest.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
         for (size_t u = 0; u < sPart.size(); u += 60)
             vLines.push_back(FieldText(sPart.substr(u, 60), 60));
-        uStart = uEnd + 1;
+        if (uEnd == std::string::npos)
+            break;
+        sRest.erase(0, uEnd);
     }
-    if (sComment.empty() || sComment.back() == '\r' || sComment.back() == '\n')
-        vLines.push_back(std::string());
     return vLines;
 }
 

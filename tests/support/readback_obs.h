@@ -101,6 +101,12 @@ public:
             oDeltaHen = r;
         }
     }
+    // A station header's delta is the one delta of the next header, of either kind.
+    void SetStationAntennaDelta(const RNX_ANTENNADELTA& r)
+    {
+        bDeltaXyz = bDeltaHen = false;
+        SetAntennaDelta(r);
+    }
     void AddAntennaPhaseCenter(const RNX_ANTPHASECENTER& r)
     {
         for (RNX_ANTPHASECENTER& roOld : vPhaseCenters)
@@ -369,10 +375,21 @@ private:
 
 namespace obsdetail {
 
-inline std::string Three(const char* pWhat, int iDecimals, double a1, double a2, double a3, double b1, double b2,
-                         double b3)
+// Decimals a value keeps in a field of uWidth columns: the writer drops decimals where the value
+// needs more columns, so that the field keeps its columns.
+inline int FittedDecimals(double dValue, size_t uWidth, int iDecimals)
 {
-    if (SameFixed(a1, b1, iDecimals) && SameFixed(a2, b2, iDecimals) && SameFixed(a3, b3, iDecimals))
+    while (iDecimals > 0 && std::isfinite(dValue) && FixedText(dValue, iDecimals).size() > uWidth)
+        --iDecimals;
+    return iDecimals;
+}
+
+// Three components in fields of 14 columns (the first of uFirstWidth).
+inline std::string Three(const char* pWhat, int iDecimals, double a1, double a2, double a3, double b1, double b2,
+                         double b3, size_t uFirstWidth = 14)
+{
+    if (SameFixed(a1, b1, FittedDecimals(a1, uFirstWidth, iDecimals)) &&
+        SameFixed(a2, b2, FittedDecimals(a2, 14, iDecimals)) && SameFixed(a3, b3, FittedDecimals(a3, 14, iDecimals)))
         return std::string();
     return std::string(pWhat) + " written " + FixedText(a1, iDecimals) + " " + FixedText(a2, iDecimals) + " " +
            FixedText(a3, iDecimals) + " read " + FixedText(b1, iDecimals) + " " + FixedText(b2, iDecimals) + " " +
@@ -443,6 +460,26 @@ inline bool Excluded(const CExpectedObs& roExpected, uint32_t uSystem, uint8_t u
         return true;
     }
     return false;
+}
+
+// The types a header declares: the host's, less the systems and the codes it excluded for every
+// satellite (the writer takes those out of SYS / # / OBS TYPES, a system with none left too).
+inline std::vector<RNX_SYSOBSTYPES> HeaderObsTypes(const CExpectedObs& roExpected)
+{
+    std::vector<RNX_SYSOBSTYPES> vTypes;
+    for (const RNX_SYSOBSTYPES& roTypes : roExpected.vObsTypes) {
+        if (Excluded(roExpected, roTypes.uSystem, 0, nullptr))
+            continue;
+        RNX_SYSOBSTYPES oKept = roTypes;
+        oKept.vCodes.erase(std::remove_if(oKept.vCodes.begin(), oKept.vCodes.end(),
+                                          [&](const RNX_OBSCODE& roCode) {
+                                              return Excluded(roExpected, roTypes.uSystem, 0, &roCode);
+                                          }),
+                           oKept.vCodes.end());
+        if (!oKept.vCodes.empty())
+            vTypes.push_back(oKept);
+    }
+    return vTypes;
 }
 
 inline bool Declared(const CExpectedObs& roExpected, uint32_t uSystem, const RNX_OBSCODE& roCode)
@@ -790,11 +827,12 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
                FixedText(r.oVersion.fVersion, 2);
     if (r.oVersion.uFileType != eRNX_FILETYPE_OBS)
         return "RINEX VERSION / TYPE: file type read " + std::to_string(r.oVersion.uFileType);
-    if (!e.vObsTypes.empty()) {
+    const std::vector<RNX_SYSOBSTYPES> vTypes = HeaderObsTypes(e);
+    if (!vTypes.empty()) {
         bool bOne = true;
-        for (const RNX_SYSOBSTYPES& t : e.vObsTypes)
-            bOne = bOne && t.uSystem == e.vObsTypes.front().uSystem;
-        const uint32_t uSystem = bOne ? e.vObsTypes.front().uSystem : uint32_t(eRNX_SYS_MIXED);
+        for (const RNX_SYSOBSTYPES& t : vTypes)
+            bOne = bOne && t.uSystem == vTypes.front().uSystem;
+        const uint32_t uSystem = bOne ? vTypes.front().uSystem : uint32_t(eRNX_SYS_MIXED);
         if (r.oVersion.uSatSystem != uSystem)
             return "RINEX VERSION / TYPE: system of the declared types " + SystemLetter(uSystem) + " read " +
                    SystemLetter(r.oVersion.uSatSystem);
@@ -861,7 +899,7 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
         if (pRead == nullptr)
             return "ANTENNA: PHASECENTER " + SystemLetter(p.uSystem) + " " + CodeText(p.oCode) + " missing";
         if (!(s = Three("ANTENNA: PHASECENTER", 4, p.oOffset.dC1, p.oOffset.dC2, p.oOffset.dC3, pRead->oOffset.dC1,
-                        pRead->oOffset.dC2, pRead->oOffset.dC3))
+                        pRead->oOffset.dC2, pRead->oOffset.dC3, 9))
                  .empty())
             return s;
     }
@@ -885,7 +923,7 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
     if (e.bZeroAzimuth && (!r.bZeroAzimuth || !SameFixed(e.dZeroAzimuth, r.dZeroAzimuth, 4)))
         return "ANTENNA: ZERODIR AZI written " + FixedText(e.dZeroAzimuth, 4) + " read " +
                (r.bZeroAzimuth ? FixedText(r.dZeroAzimuth, 4) : std::string("nothing"));
-    for (const RNX_SYSOBSTYPES& t : e.vObsTypes) {
+    for (const RNX_SYSOBSTYPES& t : vTypes) {
         const RNX_SYSOBSTYPES* pRead = nullptr;
         for (const RNX_SYSOBSTYPES& b : r.vObsTypes)
             if (b.uSystem == t.uSystem)
@@ -901,8 +939,8 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
         }
     }
     for (const RNX_SYSOBSTYPES& b : r.vObsTypes) {
-        bool bWritten = e.vObsTypes.empty();
-        for (const RNX_SYSOBSTYPES& t : e.vObsTypes)
+        bool bWritten = vTypes.empty();
+        for (const RNX_SYSOBSTYPES& t : vTypes)
             bWritten = bWritten || t.uSystem == b.uSystem;
         if (!bWritten)
             return "SYS / # / OBS TYPES of " + SystemLetter(b.uSystem) + " read, not written";
@@ -1295,15 +1333,18 @@ public:
     // The record as the host gave it: what the writer changes in it must come back equal.
     eRNX_ERROR WriteEpoch(RNX_OBSEPOCH& r) override
     {
+        NoteFlag(r.uFlag);
         const RNX_OBSEPOCH oGiven = r;
         return NoteShiftsAsZero(Noted(oIn.WriteEpoch(r), [&] { AddEpoch(oGiven); }));
     }
     eRNX_ERROR WriteEpochCopy(const RNX_OBSEPOCH& r) override
     {
+        NoteFlag(r.uFlag);
         return NoteShiftsAsZero(Noted(oIn.WriteEpochCopy(r), [&] { AddEpoch(r); }));
     }
     eRNX_ERROR WriteEvent(const RNX_OBSEVENT& r) override
     {
+        NoteFlag(r.uFlag);
         return Noted(oIn.WriteEvent(r), [&] { oExpected.AddEvent(r); });
     }
     eRNX_ERROR Reserved48() override { return oIn.Reserved48(); }
@@ -1319,11 +1360,27 @@ public:
                 oExpected.SetReceiver(r.sReceiverNumber, r.sReceiverType, r.sReceiverVersion);
             if (!(r.sAntennaNumber.empty() && r.sAntennaType.empty()))
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
+            if (r.oAntennaDelta.uKind != eRNX_COORD_NONE)
+                oExpected.SetStationAntennaDelta(r.oAntennaDelta);
+            // The station's comments stand in place of those given before.
+            oExpected.vComments.clear();
+            if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0)
+                for (const std::string& rsComment : r.vComments)
+                    oExpected.AddComment(rsComment);
             // The writer's own observation types stay: those of the station are no part of it.
         });
     }
 
 private:
+    // A start-moving or new-site flag after an epoch empties the writer's kept comments: the
+    // headers after it do not repeat those given before. Noted whatever the call returns, and
+    // after any record, so that the comments expected are never more than the writer keeps.
+    void NoteFlag(uint32_t uFlag)
+    {
+        if ((uFlag == eRNX_EPOCHFLAG_MOVING_ANTENNA || uFlag == eRNX_EPOCHFLAG_NEW_SITE) && bRecordGiven)
+            oExpected.vComments.clear();
+        bRecordGiven = true;
+    }
     // The options as the writer keeps them (it sets some bits itself).
     void NoteOptions()
     {
@@ -1359,6 +1416,7 @@ private:
     IRnxWriterInputObs& oIn;
     CExpectedObs& oExpected;
     uint32_t uOutputMode = 0;
+    bool bRecordGiven = false;
 };
 
 } // namespace readback
