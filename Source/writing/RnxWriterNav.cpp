@@ -456,7 +456,7 @@ eRNX_ERROR CRnxWriterNav::CheckIonosphericCorr(const RNX_IONOCORR& roCorrection)
     if (eCheck != eRNX_S_OK)
         return eCheck;
     // A version given after the header heads the next file: the correction needs its line there too.
-    const uint32_t uNextCode = HeaderVersionCode();
+    const uint32_t uNextCode = NewFileVersionCode();
     if (uNextCode == uVersionCode)
         return eRNX_S_OK;
     CRnxKeywordWriter oNext(uNextCode);
@@ -591,6 +591,11 @@ uint32_t CRnxWriterNav::HeaderVersionCode(const RNX_DATETIME& roToc) const
         if (itVersion != mFileVersions.end() && HasWrittenTo(sPath))
             return itVersion->second;
     }
+    return NewFileVersionCode();
+}
+
+uint32_t CRnxWriterNav::NewFileVersionCode() const
+{
     const uint32_t uOwn = bVersionHeld ? uHeldVersionCode : uVersionCode;
     const RNX_RINEXVERSIONTYPE oVersion = AssembledVersionType(oNavFile.oVersionType, uFileSystem);
     uint32_t uCode = uOwn;

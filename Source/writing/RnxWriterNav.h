@@ -149,6 +149,8 @@ private:
     // The version code of the file a message of that time begins: the one the next header names,
     // or that of a file written before that it goes on with.
     uint32_t HeaderVersionCode(const RNX_DATETIME& roToc) const;
+    // The version a file this writer begins anew is headed with.
+    uint32_t NewFileVersionCode() const;
     // Writes the formatted message into the file.
     eRNX_ERROR FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult);
     // Stores a header text before the header; afterwards the label joins the next header and the
