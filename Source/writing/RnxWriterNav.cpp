@@ -162,7 +162,11 @@ eRNX_ERROR CRnxWriterNav::OpenPath(const std::string& rsPath)
         return eRNX_E_FILE_WRITE_ERROR;
     }
     if (bAppending) {
-        // Appending only: the header there is the one written before.
+        // Appending only: the header there is the one written before, and the messages go on in
+        // its version, whatever version the next new file takes.
+        const auto itVersion = mFileVersions.find(rsPath);
+        if (itVersion != mFileVersions.end())
+            uVersionCode = itVersion->second;
         setLabelsPresent.insert(eLABEL_END_OF_HEADER);
         uBodyState = BodyDataRecord;
         oErrorInfo.uLabel = eLABEL_END_OF_HEADER;
@@ -205,6 +209,9 @@ void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
     // The path goes with the file: the writer that takes it over appends to it when it comes again.
     if (setPathsCreated.count(oErrorInfo.sFileName) != 0)
         roOther.setPathsCreated.insert(oErrorInfo.sFileName);
+    const auto itVersion = mFileVersions.find(oErrorInfo.sFileName);
+    if (itVersion != mFileVersions.end())
+        roOther.mFileVersions[itVersion->first] = itVersion->second;
     roOther.bWriteErrorReported = bWriteErrorReported;
     roOther.pFile = pFile;
     roOther.pLineWriter = pLineWriter;
@@ -297,6 +304,7 @@ eRNX_ERROR CRnxWriterNav::WriteFileHeader(const RNX_DATETIME& roEpoch)
     Rebuild(eLABEL_END_OF_HEADER, eRNX_S_OK);
 
     ReportMissingLabels(FrameLabels());
+    mFileVersions[oErrorInfo.sFileName] = uVersionCode;
     return WriteHeader(pLineWriter);
 }
 
@@ -557,6 +565,26 @@ uint32_t CRnxWriterNav::HeaderVersionCode() const
     return SelectVersionCode(oVersion.fVersion, eRNX_FILETYPE_NAV, uCode) ? uCode : uVersionCode;
 }
 
+uint32_t CRnxWriterNav::BeginningVersionCode(const RNX_DATETIME& roToc)
+{
+    // A file without its header that is open already is a new one.
+    if (!IsHeaderWritten() && HasOpenFile())
+        return HeaderVersionCode();
+    // The name the file would get, as WriteFileHeader makes it, without spending a counter.
+    const uint16_t uCounter = uFileCounter;
+    const RNX_DATETIME oEpoch = oHeaderEpoch;
+    const std::string sStation = sStationId;
+    if (sStationId.empty())
+        StoreStationId(kDefaultStation);
+    oHeaderEpoch = roToc;
+    const std::string sPath = BuildOutputPath(BuildNextFileName());
+    uFileCounter = uCounter;
+    oHeaderEpoch = oEpoch;
+    sStationId = sStation;
+    const auto itVersion = mFileVersions.find(sPath);
+    return itVersion != mFileVersions.end() && HasWrittenTo(sPath) ? itVersion->second : HeaderVersionCode();
+}
+
 eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult)
 {
     uBodyState = BodyDataRecord;
@@ -567,6 +595,7 @@ eRNX_ERROR CRnxWriterNav::FinishMessage(const RNX_DATETIME& roToc, const std::st
     }
     if (!WriteText(pLineWriter, rsText))
         return eRNX_E_FILE_WRITE_ERROR;
+    mFileVersions[oErrorInfo.sFileName] = uVersionCode;
     oLastEpoch = roToc;
     return eResult;
 }

@@ -85,6 +85,7 @@ public:
     RNX_DATETIME oLastEpoch;                         // last message written
     RNX_NAVFILE oNavFile;                            // header content of every file of this writer
     std::map<int32_t, RNX_LEAPSECONDS> mLeapSeconds; // by time system of the values, 0 = every system
+    std::map<std::string, uint32_t> mFileVersions;   // by path: the version code its messages are in
     bool bAppending = false;                         // the current file was reopened for appending
     bool bOpenFailed = false;                        // the current file could not be opened
     bool bCheckOnly = false;                         // messages are formatted, not written
@@ -103,24 +104,18 @@ private:
         // would not be read back.
         if (roRecord.uSystem != uMessageSystem || !RnxIsSatelliteInRange(uMessageSystem, roRecord.uSatellite))
             return eRNX_W_DATA_INVALID;
-        // A refused message never closes a file or makes a header.
+        // A refused message never closes a file or makes a header. A message that begins a file is
+        // written in the version of that file's header.
+        const uint32_t uFormatVersion = BeginsFile(roRecord.oToc) ? BeginningVersionCode(roRecord.oToc) : uVersionCode;
+        if (uFormatVersion < MinimumVersionCode(uMessageSystem))
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
         std::string sText;
-        const uint32_t uFormatVersion = uVersionCode;
+        const uint32_t uOwnVersion = uVersionCode;
+        uVersionCode = uFormatVersion;
         eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
-        if (eFormat != eRNX_S_OK)
+        uVersionCode = uOwnVersion;
+        if (eFormat != eRNX_S_OK || bCheckOnly)
             return eFormat;
-        if (bCheckOnly) {
-            // A message that begins a file is written in the version of that file's header.
-            const uint32_t uHeaderVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode() : uVersionCode;
-            if (uHeaderVersion == uVersionCode)
-                return eRNX_S_OK;
-            if (uHeaderVersion < MinimumVersionCode(uMessageSystem))
-                return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-            uVersionCode = uHeaderVersion;
-            eFormat = (this->*pfnFormat)(sText, roRecord);
-            uVersionCode = uFormatVersion;
-            return eFormat;
-        }
         bool bSkip = false;
         const eRNX_ERROR eResult = PrepareMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, bSkip);
         if (bSkip)
@@ -143,6 +138,9 @@ private:
     bool BeginsFile(const RNX_DATETIME& roToc) const;
     // The version code the next header names.
     uint32_t HeaderVersionCode() const;
+    // The version code of the messages of the file a message that begins one goes to: the next
+    // header's, or that of a file written before and opened again to append.
+    uint32_t BeginningVersionCode(const RNX_DATETIME& roToc);
     // Writes the formatted message into the file.
     eRNX_ERROR FinishMessage(const RNX_DATETIME& roToc, const std::string& rsText, eRNX_ERROR eResult);
     // Stores a header text before the header; afterwards the label joins the next header and the
