@@ -4603,3 +4603,53 @@ TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("G L1C123456.79      750.8900        0.0000"), std::string::npos) << sText;
 }
+
+// A version given after the header (3.02 after 3.04) heads the next file; a message of an earlier
+// period then went back to the file written before, appended in the next file's version under the
+// old header: a QZSS L2 P flag of 1 came back 0, and one of 0 was refused. The file appended to
+// keeps the version its header names. Fuzz inputs: tests/data/fuzz/copy_nav-file-appended-keeps-its-version.bin,
+// tests/data/fuzz/copy_nav-file-appended-keeps-its-version-2.bin
+TEST(FuzzRegressions, NavFileAppendedAfterAVersionChangeKeepsItsVersion)
+{
+    for (const uint8_t uL2PFlag : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE("L2 P flag " + std::to_string(uL2PFlag));
+        const std::string sDir = FreshDir();
+        CNavHost oHost(sDir, 1u);
+        ASSERT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+        RNX_GPSEPHEMERIS oFirst = GpsMessage(7);
+        oFirst.uSystem = eRNX_SYS_QZSS;
+        oFirst.uFitInterval = 4;
+        oFirst.uL2PDataFlag = 1;
+        EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oFirst), eRNX_S_OK);
+        EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+        RNX_GPSEPHEMERIS oNextDay = GpsMessage(9);
+        oNextDay.uFitInterval = 4;
+        oNextDay.oToc.uDay = 2;
+        EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(oNextDay), eRNX_S_OK);
+        RNX_GPSEPHEMERIS oBack = oFirst;
+        oBack.dClockDriftRate = 2.2481e-12;
+        oBack.uL2PDataFlag = uL2PFlag;
+        EXPECT_EQ(oHost.pInput->WriteQzssEphemeris(oBack), eRNX_S_OK);
+        oHost.Release();
+        EXPECT_TRUE(oHost.oListener.vMessages.empty());
+        size_t uFiles = 0;
+        for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
+            const std::string sPath = roEntry.path().string();
+            RNX_RINEXVERSIONTYPE2 oType;
+            ASSERT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK) << sPath;
+            const bool bNext = ReadFile(sPath).compare(0, 9, "     3.02") == 0;
+            readback::CExpectedNav oExpected;
+            oExpected.SetVersionType(VersionType(bNext ? 3.02f : 3.04f, eRNX_FILETYPE_NAV, oType.uSatSystem));
+            if (bNext) {
+                oExpected.AddGpsMessage(oNextDay);
+            } else {
+                oExpected.AddQzssMessage(oFirst);
+                oExpected.AddQzssMessage(oBack);
+            }
+            const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+            EXPECT_TRUE(oResult.bOk) << sPath << ": " << oResult.sDifference;
+            ++uFiles;
+        }
+        EXPECT_EQ(uFiles, 4u);
+    }
+}
