@@ -108,24 +108,18 @@ private:
         // would not be read back.
         if (roRecord.uSystem != uMessageSystem || !RnxIsSatelliteInRange(uMessageSystem, roRecord.uSatellite))
             return eRNX_W_DATA_INVALID;
-        // A refused message never closes a file or makes a header.
+        // A refused message never closes a file or makes a header. A message is formatted in the
+        // version of the file it goes to: one that begins a file, in that file's header version.
+        const uint32_t uFormatVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode(roRecord.oToc) : uVersionCode;
+        if (uFormatVersion < MinimumVersionCode(uMessageSystem))
+            return eRNX_E_NOT_SUPPORTED_BY_VERSION;
         std::string sText;
-        const uint32_t uFormatVersion = uVersionCode;
+        const uint32_t uOwnVersion = uVersionCode;
+        uVersionCode = uFormatVersion;
         eRNX_ERROR eFormat = (this->*pfnFormat)(sText, roRecord);
-        if (eFormat != eRNX_S_OK)
+        uVersionCode = uOwnVersion;
+        if (eFormat != eRNX_S_OK || bCheckOnly)
             return eFormat;
-        if (bCheckOnly) {
-            // A message that begins a file is written in the version of that file's header.
-            const uint32_t uHeaderVersion = BeginsFile(roRecord.oToc) ? HeaderVersionCode(roRecord.oToc) : uVersionCode;
-            if (uHeaderVersion == uVersionCode)
-                return eRNX_S_OK;
-            if (uHeaderVersion < MinimumVersionCode(uMessageSystem))
-                return eRNX_E_NOT_SUPPORTED_BY_VERSION;
-            uVersionCode = uHeaderVersion;
-            eFormat = (this->*pfnFormat)(sText, roRecord);
-            uVersionCode = uFormatVersion;
-            return eFormat;
-        }
         bool bSkip = false;
         const eRNX_ERROR eResult = PrepareMessage(uSystem, roRecord.uSystem, roRecord.uSatellite, roRecord.oToc, bSkip);
         if (bSkip)
