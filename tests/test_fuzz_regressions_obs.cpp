@@ -68,15 +68,6 @@ void ExpectReadsCleanly(const ReadBack& ro, bool bSomeFile = true)
     }
 }
 
-RNX_OBSCODE Code(uint32_t uType, uint32_t uBand, uint32_t uAttribute)
-{
-    RNX_OBSCODE o;
-    o.uType = uType;
-    o.uBand = uBand;
-    o.uAttribute = uAttribute;
-    return o;
-}
-
 RNX_OBSEPOCH OneSatellite(uint32_t uSystem, uint8_t uSatellite, uint8_t uMinute)
 {
     RNX_OBSEPOCH o;
@@ -86,42 +77,12 @@ RNX_OBSEPOCH OneSatellite(uint32_t uSystem, uint8_t uSatellite, uint8_t uMinute)
     oSat.uSystem = uSystem;
     oSat.uSatellite = uSatellite;
     RNX_OBSVALUE oValue;
-    oValue.oCode = Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C);
+    oValue.oCode = MakeCode(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C);
     oValue.dValue = 20000000.0;
     oSat.vValues.push_back(oValue);
     o.vSatellites.push_back(oSat);
     return o;
 }
-
-// An observation writer input into the test's folder, as a host sets one up, with C1C for G, R, E.
-class CObsHost {
-public:
-    explicit CObsHost(const std::string& rsDir)
-    {
-        GetNewRnxWriter(pWriter);
-        pWriter->SetErrorListener(&oListener);
-        pWriter->CreateInputObs(pInput, 0);
-        pInput->SetOutputDirectory(rsDir);
-        pInput->SetMarkerName("FUZZ");
-        for (uint32_t uSystem : {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO}) {
-            RNX_SYSOBSTYPES oTypes;
-            oTypes.uSystem = uSystem;
-            oTypes.vCodes.push_back(Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C));
-            pInput->SetSysObsTypes(oTypes);
-        }
-    }
-    ~CObsHost() { Release(); }
-    void Release()
-    {
-        if (pInput)
-            pInput->Release();
-        pInput = nullptr;
-        ReleaseRnxWriter(pWriter);
-    }
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    IRnxWriterInputObs* pInput = nullptr;
-};
 
 std::string FixtureText(const std::string& rsName)
 {
@@ -156,70 +117,6 @@ std::vector<std::string> ScanLog(const std::string& rsText, const std::function<
     return vLog;
 }
 
-// A host's observation input writing one named file, its calls noted for the comparison.
-class CComparedObsHost {
-public:
-    explicit CComparedObsHost(const std::string& rsDir) : sPath(rsDir + "/compared.rnx")
-    {
-        GetNewRnxWriter(pWriter);
-        pWriter->SetErrorListener(&oListener);
-        pWriter->SetRinexVersion(eRNX_VERSION_304);
-        pWriter->CreateInputObs(pInput, 0);
-        pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
-        pInput->SetOutputDirectory(rsDir);
-        pInput->OpenFile("compared.rnx");
-        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
-        IRnxWriterInputObs& r = *pRecording;
-        r.SetMarkerName("HOST");
-        r.SetMarkerNumber("12345M001");
-        r.SetMarkerType(eRNX_MARKER_GEODETIC, "");
-        r.SetReceiver("4711", "SOME RECEIVER", "1.0");
-        r.SetAntenna("0815", "SOME ANTENNA    NONE");
-        r.SetObserverAgency("OBSERVER", "AGENCY");
-        RNX_ANTENNADELTA oDelta;
-        oDelta.uKind = eRNX_COORD_HEN;
-        r.SetAntennaDelta(oDelta);
-        RNX_APPROXPOSITION oPosition;
-        oPosition.uKind = eRNX_COORD_XYZ;
-        oPosition.dC1 = 4027881.8;
-        oPosition.dC2 = 306998.2;
-        oPosition.dC3 = 4919498.1;
-        r.SetApproxPosition(oPosition);
-    }
-    ~CComparedObsHost() { Release(); }
-    CComparedObsHost(const CComparedObsHost&) = delete;
-    CComparedObsHost& operator=(const CComparedObsHost&) = delete;
-    IRnxWriterInputObs& Input() { return *pRecording; }
-    void Release()
-    {
-        if (pInput != nullptr)
-            pInput->Release();
-        pInput = nullptr;
-        ReleaseRnxWriter(pWriter);
-    }
-    readback::Result Compare() const { return readback::CompareObs(sPath, oExpected); }
-    // The header line of the label, empty when the file has none.
-    std::string HeaderLine(const std::string& rsLabel) const
-    {
-        std::ifstream oIn(sPath, std::ios::binary);
-        std::string sLine;
-        while (std::getline(oIn, sLine)) {
-            if (!sLine.empty() && sLine.back() == '\r')
-                sLine.pop_back();
-            if (sLine.size() > 60 && sLine.compare(60, std::string::npos, rsLabel) == 0)
-                return sLine;
-        }
-        return std::string();
-    }
-
-    CRecordingListener oListener;
-    readback::CExpectedObs oExpected;
-    IRnxWriter* pWriter = nullptr;
-    IRnxWriterInputObs* pInput = nullptr;
-    std::unique_ptr<readback::CRecordingInputObs> pRecording;
-    std::string sPath;
-};
-
 RNX_OBSVALUE ValueOf(const char* pCode, double dValue)
 {
     RNX_OBSVALUE o;
@@ -245,61 +142,6 @@ RNX_OBSEPOCH GpsEpochOf(double dSeconds, std::vector<std::vector<RNX_OBSVALUE>> 
     }
     return o;
 }
-
-// An observation writer input called through the comparison's recording input, with a GPS station
-// whose header has every item the reader asks for.
-class CRecordedObsHost {
-public:
-    explicit CRecordedObsHost(const std::string& rsDir) : sDir(rsDir)
-    {
-        GetNewRnxWriter(pWriter);
-        pWriter->SetErrorListener(&oListener);
-        pWriter->CreateInputObs(pInput, 0);
-        pInput->SetOutputDirectory(rsDir);
-        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
-    }
-    ~CRecordedObsHost() { Release(); }
-    CRecordedObsHost(const CRecordedObsHost&) = delete;
-    CRecordedObsHost& operator=(const CRecordedObsHost&) = delete;
-
-    IRnxWriterInputObs& In() { return *pRecording; }
-    void SetStation()
-    {
-        RNX_SYSOBSTYPES oGps;
-        oGps.uSystem = eRNX_SYS_GPS;
-        oGps.vCodes = MakeCodes({"C1C", "L1C"});
-        EXPECT_EQ(In().SetSysObsTypes(oGps), eRNX_S_OK);
-        EXPECT_EQ(In().SetMarkerName("FUZZ"), eRNX_S_OK);
-        EXPECT_EQ(In().SetMarkerNumber("10001M001"), eRNX_S_OK);
-        EXPECT_EQ(In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
-        EXPECT_EQ(In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
-        EXPECT_EQ(In().SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
-        EXPECT_EQ(In().SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
-        RNX_ANTENNADELTA oDelta;
-        oDelta.uKind = eRNX_COORD_HEN;
-        EXPECT_EQ(In().SetAntennaDelta(oDelta), eRNX_S_OK);
-        RNX_APPROXPOSITION oPosition;
-        oPosition.uKind = eRNX_COORD_XYZ;
-        oPosition.dC1 = 4027881.8;
-        oPosition.dC2 = 306998.2;
-        oPosition.dC3 = 4919498.1;
-        EXPECT_EQ(In().SetApproxPosition(oPosition), eRNX_S_OK);
-    }
-    void Release()
-    {
-        if (pInput != nullptr)
-            pInput->Release();
-        pInput = nullptr;
-        ReleaseRnxWriter(pWriter);
-    }
-
-    std::string sDir;
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    IRnxWriterInputObs* pInput = nullptr;
-    readback::CExpectedObs oExpected;
-    std::unique_ptr<readback::CRecordingInputObs> pRecording;
-};
 
 // G05 with C1C and L1C at the given seconds after 2024-03-28 00:00:00 GPS.
 RNX_OBSEPOCH GpsEpochAt(double dSeconds)
@@ -371,7 +213,7 @@ std::string IntervalField(const std::string& rsPath)
     return sField;
 }
 
-// A station header with the marker and position that CRecordedObsHost::SetStation gives.
+// A station header with the marker and position that CObsHost::SetStation gives.
 RNX_OBSHEADER StationLikeTheHost()
 {
     RNX_OBSHEADER o;
@@ -413,7 +255,7 @@ TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
 TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     std::vector<RNX_GLOSLOTFRQ> vSlots(10);
     for (size_t u = 0; u < vSlots.size(); ++u) {
         vSlots[u].uSlot = static_cast<uint8_t>(u == 3 ? 71 : 1 + u);
@@ -430,13 +272,11 @@ TEST(FuzzRegressions, GlonassSlotsOutOfRangeKeepTheLineReadable)
 TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 91, 0);
     oEpoch.vSatellites.push_back(OneSatellite(eRNX_SYS_GALILEO, 2, 0).vSatellites[0]);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_W_DATA_PRN_INVALID);
-    EXPECT_EQ(std::count_if(oHost.oListener.vMessages.begin(), oHost.oListener.vMessages.end(),
-                            [](const RNX_ERRORINFO& ro) { return ro.uCode == eRNX_W_DATA_PRN_INVALID; }),
-              1);
+    EXPECT_EQ(oHost.oListener.MessageCount(eRNX_W_DATA_PRN_INVALID), 1u);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GALILEO, 1, 1)), eRNX_S_OK);
     oHost.Release();
     const ReadBack oRead = ReadFolder(sDir);
@@ -449,7 +289,7 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWritten)
 TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWrittenWithTypesFromTheData)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 5, 0)), eRNX_W_DATA_PRN_INVALID);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_SBAS, 120, 1)), eRNX_S_OK);
@@ -464,7 +304,7 @@ TEST(FuzzRegressions, SatelliteOutOfRangeIsNotWrittenWithTypesFromTheData)
 TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0)), eRNX_S_OK);
     // The satellites of an event cannot be written: refused with 106, and nothing of it is in the
     // file; those of a cycle-slip record are observations.
@@ -488,10 +328,10 @@ TEST(FuzzRegressions, EpochWithEventFlagKeepsTheFileReadable)
 TEST(FuzzRegressions, PhaseShiftForASatelliteOutOfRangeIsRefused)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GLONASS;
-    oShift.oCode = Code(eRNX_OBSTYPE_L, 3, eRNX_ATTR_P);
+    oShift.oCode = MakeCode(eRNX_OBSTYPE_L, 3, eRNX_ATTR_P);
     oShift.vSatellites = {3, 66};
     EXPECT_EQ(oHost.pInput->SetPhaseShift(oShift, 0.25), eRNX_W_HEADER_DATA_UNKNOWN);
     oShift.vSatellites = {3, 7};
@@ -511,21 +351,21 @@ TEST(FuzzRegressions, PhaseShiftForASatelliteOutOfRangeIsRefused)
 TEST(FuzzRegressions, CodeWithABlankOrGivenTwiceIsNotDeclared)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     RNX_SYSOBSTYPES oTypes;
     oTypes.uSystem = eRNX_SYS_GALILEO;
-    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(0, 10, eRNX_ATTR_C)};
+    oTypes.vCodes = {MakeCode(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), MakeCode(0, 10, eRNX_ATTR_C)};
     EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
     // Nor a code given twice, which a reader refuses with the whole line (fuzz input:
     // tests/data/fuzz/write_obs-code-twice.bin).
-    oTypes.vCodes = {Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), Code(eRNX_OBSTYPE_L, 2, eRNX_ATTR_C),
-                     Code(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C)};
+    oTypes.vCodes = {MakeCode(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C), MakeCode(eRNX_OBSTYPE_L, 2, eRNX_ATTR_C),
+                     MakeCode(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C)};
     EXPECT_EQ(oHost.pInput->SetSysObsTypes(oTypes), eRNX_W_HEADER_DATA_UNKNOWN);
     // Types taken from the data leave such a code out.
     oHost.pInput->SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
     RNX_OBSEPOCH oEpoch = OneSatellite(eRNX_SYS_GALILEO, 1, 0);
     RNX_OBSVALUE oValue = oEpoch.vSatellites[0].vValues[0];
-    oValue.oCode = Code(eRNX_OBSTYPE_L, 2, 0);
+    oValue.oCode = MakeCode(eRNX_OBSTYPE_L, 2, 0);
     oEpoch.vSatellites[0].vValues.insert(oEpoch.vSatellites[0].vValues.begin(), oValue);
     EXPECT_EQ(oHost.pInput->WriteEpochCopy(oEpoch), eRNX_S_OK);
     oHost.Release();
@@ -540,7 +380,7 @@ TEST(FuzzRegressions, CodeWithABlankOrGivenTwiceIsNotDeclared)
 TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
     oHost.pInput->OpenFile("second.rnx");
     RNX_OBSHEADER oStation;
@@ -556,7 +396,7 @@ TEST(FuzzRegressions, StationHeaderBeforeTheFileHeaderKeepsTheFileIdentifiable)
 TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     // A file the host opens gets no default position, and a reader stops at the header without one.
     RNX_APPROXPOSITION oPosition;
     oPosition.uKind = eRNX_COORD_XYZ;
@@ -567,8 +407,7 @@ TEST(FuzzRegressions, HeaderEventBeforeTheFirstEpochKeepsTheFileIdentifiable)
     oEvent.uFlag = eRNX_EPOCHFLAG_HEADER_INFO;
     EXPECT_EQ(oHost.pInput->WriteEvent(oEvent), eRNX_S_OK);
     oHost.Release();
-    for (const RNX_ERRORINFO& roInfo : oHost.oListener.vMessages)
-        EXPECT_NE(roInfo.uCode, uint32_t(eRNX_W_DATA_INVALID)) << "the event was written";
+    EXPECT_EQ(oHost.oListener.MessageCount(eRNX_W_DATA_INVALID), 0u) << "the event was written";
     const ReadBack oRead = ReadFolder(sDir);
     ExpectReadsCleanly(oRead);
     EXPECT_EQ(oRead.vEventFlags, std::vector<uint32_t>{eRNX_EPOCHFLAG_HEADER_INFO});
@@ -583,7 +422,7 @@ TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
         for (int iSetter = 0; iSetter < 16; ++iSetter) {
             SCOPED_TRACE("value " + std::to_string(dValue) + ", setter " + std::to_string(iSetter));
             const std::string sDir = FreshDir();
-            CObsHost oHost(sDir);
+            CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
             // The second half sets the item after the header, into an in-body record.
             if (iSetter >= 8)
                 oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 2, 0));
@@ -622,7 +461,7 @@ TEST(FuzzRegressions, WideHeaderValuesKeepTheHeaderReadable)
 TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
     RNX_OBSEVENT oEvent;
     oEvent.uFlag = eRNX_EPOCHFLAG_POWER_FAILURE;
@@ -639,7 +478,7 @@ TEST(FuzzRegressions, EventWithADataFlagIsNotWritten)
 TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
 {
     const std::string sDir = FreshDir();
-    CObsHost oHost(sDir);
+    CObsHost oHost(sDir, CObsHost::Start::ThreeSystems);
     oHost.pInput->SetFirstEpoch(MakeEpoch(eRNX_TIME_GPS, 2024, 3, 29, 0, 0, 0.0));
     oHost.pInput->OpenFile("first.rnx");
     oHost.pInput->WriteEpochCopy(OneSatellite(eRNX_SYS_GPS, 1, 0));
@@ -671,8 +510,8 @@ TEST(FuzzRegressions, EpochsWithoutSatellitesCountInTheHeaderTimes)
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.pName);
-        CComparedObsHost oHost(FreshDir());
-        IRnxWriterInputObs& r = oHost.Input();
+        CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+        IRnxWriterInputObs& r = oHost.In();
         ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C"})), eRNX_S_OK);
         for (size_t u = 0; u < c.vWithSatellite.size(); ++u) {
             RNX_OBSEPOCH oEpoch = GpsEpochOf(30.0 * double(u), {});
@@ -698,8 +537,8 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
     const std::vector<RNX_OBSVALUE> vValues = {ValueOf("S1C", 46.2), ValueOf("L1C", 115588790.948),
                                                ValueOf("C2W", 21995810.477), ValueOf("C1C", 21995804.906)};
     {
-        CComparedObsHost oHost(FreshDir());
-        IRnxWriterInputObs& r = oHost.Input();
+        CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+        IRnxWriterInputObs& r = oHost.In();
         ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
         ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C2W", "S1C", "C1C", "L1C"})), eRNX_S_OK);
         EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {vValues})), eRNX_S_OK);
@@ -709,8 +548,8 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
         EXPECT_EQ(oHost.HeaderLine("SYS / # / OBS TYPES").substr(0, 22), "G    4 C2W S1C C1C L1C");
     }
     {
-        CComparedObsHost oHost(FreshDir());
-        IRnxWriterInputObs& r = oHost.Input();
+        CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+        IRnxWriterInputObs& r = oHost.In();
         ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
         RNX_SYSOBSTYPES oBlank = MakeTypes(eRNX_SYS_GPS, {"C2W", "L1C"});
         oBlank.vCodes[1].uAttribute = 0;
@@ -722,8 +561,8 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
         EXPECT_EQ(oHost.HeaderLine("SYS / # / OBS TYPES").substr(0, 18), "G    3 C1C L1C S1C");
     }
     {
-        CComparedObsHost oHost(FreshDir());
-        IRnxWriterInputObs& r = oHost.Input();
+        CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+        IRnxWriterInputObs& r = oHost.In();
         ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "S1C"})), eRNX_S_OK);
         EXPECT_EQ(r.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("L1C", 115588790.948), ValueOf("C1C", 21995804.906)}})),
                   eRNX_S_OK);
@@ -741,7 +580,7 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
 // Fuzz input: tests/data/fuzz/copy_obs-epoch-back-in-time.bin
 TEST(FuzzRegressions, EpochBackInTimeIsNotDecimated)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
     for (double dSeconds : {30.0, 300.0, 0.0, 15.0, 30.0})
@@ -758,7 +597,7 @@ TEST(FuzzRegressions, EpochBackInTimeIsNotDecimated)
 // Fuzz input: tests/data/fuzz/copy_obs-held-events-lost.bin
 TEST(FuzzRegressions, EventTimeWithoutTimeSystemIsRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, MakeEpoch(0, 2024, 3, 28, 0, 1, 30.0))),
               eRNX_W_DATA_INVALID);
@@ -778,7 +617,7 @@ TEST(FuzzRegressions, EventTimeWithoutTimeSystemIsRefused)
 // that end for lost. Fuzz input: tests/data/fuzz/write_obs-epochs-lost.bin
 TEST(FuzzRegressions, RefusedEpochRangeKeepsItsValidEnd)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetEpochRange(GpsEpochAt(60.0).oEpoch, MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 25)),
               eRNX_W_DATA_INVALID);
@@ -794,7 +633,7 @@ TEST(FuzzRegressions, RefusedEpochRangeKeepsItsValidEnd)
 // Fuzz input: tests/data/fuzz/write_obs-phase-shift-satellite-range.bin
 TEST(FuzzRegressions, EventWithoutTimeBeforeAnyTypeIsRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_E_HEADER_DATA_MISSING);
     ASSERT_FALSE(oHost.oListener.vMessages.empty());
@@ -812,7 +651,7 @@ TEST(FuzzRegressions, EventWithoutTimeBeforeAnyTypeIsRefused)
 // an event goes into it. Fuzz input: tests/data/fuzz/write_obs-untimed-event-lost.bin
 TEST(FuzzRegressions, EventWithoutTimeAndWithoutFileIsRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_W_DATA_EPOCH_MISSING);
     EXPECT_TRUE(ReadFolder(oHost.sDir).vFiles.empty());
@@ -829,7 +668,7 @@ TEST(FuzzRegressions, EventWithoutTimeAndWithoutFileIsRefused)
 // Fuzz input: tests/data/fuzz/copy_obs-blank-marker-type.bin
 TEST(FuzzRegressions, MarkerTypeWithoutTypeOrTextIsRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NONE, "  "), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
@@ -842,7 +681,7 @@ TEST(FuzzRegressions, MarkerTypeWithoutTypeOrTextIsRefused)
 // refused before anything of it is written. Fuzz input: tests/data/fuzz/write_obs-refused-event-epoch-written.bin
 TEST(FuzzRegressions, RefusedEpochWithAnEventFlagLeavesNothing)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     RNX_OBSEPOCH oEvent = GpsEpochAt(30.0);
@@ -858,7 +697,7 @@ TEST(FuzzRegressions, RefusedEpochWithAnEventFlagLeavesNothing)
 // OF LAST OBS at the first epoch. Fuzz input: tests/data/fuzz/write_obs-interval-of-epochs-without-values.bin
 TEST(FuzzRegressions, EpochsWithoutWrittenValuesKeepIntervalAndLastTime)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     for (double dSeconds : {0.0, 30.0, 60.0}) {
         RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
@@ -875,7 +714,7 @@ TEST(FuzzRegressions, EpochsWithoutWrittenValuesKeepIntervalAndLastTime)
 // written, as it does TIME OF LAST OBS. Fuzz input: tests/data/fuzz/copy_obs-event-before-first-epoch.bin
 TEST(FuzzRegressions, FileBegunByAnEventGetsTheFirstEpochAsFirstObservation)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
@@ -890,8 +729,8 @@ TEST(FuzzRegressions, FileBegunByAnEventGetsTheFirstEpochAsFirstObservation)
 // Fuzz inputs: tests/data/fuzz/copy_obs-blank-marker-type.bin, write_obs-unit-text-not-read.bin
 TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
 {
-    CComparedObsHost oHost(FreshDir());
-    IRnxWriterInputObs& r = oHost.Input();
+    CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+    IRnxWriterInputObs& r = oHost.In();
     ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "S1C"})), eRNX_S_OK);
     EXPECT_EQ(r.SetMarkerType(0, ""), eRNX_W_DATA_INVALID);
     EXPECT_EQ(r.SetMarkerType(0, "   "), eRNX_W_DATA_INVALID);
@@ -906,8 +745,8 @@ TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
     EXPECT_EQ(oHost.HeaderLine("MARKER TYPE").substr(0, 20), "GEODETIC            ");
     EXPECT_EQ(oHost.HeaderLine("SIGNAL STRENGTH UNIT"), "");
     // A text the reader takes is written as given.
-    CComparedObsHost oOther(FreshDir());
-    IRnxWriterInputObs& o = oOther.Input();
+    CObsHost oOther(FreshDir(), CObsHost::Start::NamedStation);
+    IRnxWriterInputObs& o = oOther.In();
     ASSERT_EQ(o.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C"})), eRNX_S_OK);
     EXPECT_EQ(o.SetSignalStrengthUnit(2, " DB "), eRNX_S_OK);
     EXPECT_EQ(o.WriteEpochCopy(GpsEpochOf(0.0, {{ValueOf("C1C", 21995804.906)}})), eRNX_S_OK);
@@ -924,8 +763,8 @@ TEST(FuzzRegressions, MarkerTypeAndUnitTheReaderRefusesAreRefused)
 // Fuzz input: tests/data/fuzz/copy_obs-phase-shift-of-shifted-satellite.bin
 TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
 {
-    CComparedObsHost oHost(FreshDir());
-    IRnxWriterInputObs& r = oHost.Input();
+    CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
+    IRnxWriterInputObs& r = oHost.In();
     ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2X"})), eRNX_S_OK);
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
@@ -957,7 +796,7 @@ TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
 // Fuzz inputs: tests/data/fuzz/write_obs-clock-offset-changed.bin, write_obs-phase-corrected-value.bin
 TEST(FuzzRegressions, NaNClockOffsetComesBackAsNoneGiven)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
     oEpoch.uBits |= eRNX_EPOCH_CLOCK_OFFSET_GIVEN;
@@ -970,7 +809,7 @@ TEST(FuzzRegressions, NaNClockOffsetComesBackAsNoneGiven)
 
 TEST(FuzzRegressions, PhasesGivenAsNotCorrectedComeBackCorrectedByTheHeaderShift)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_SYSOBSTYPES oGps;
     oGps.uSystem = eRNX_SYS_GPS;
@@ -999,7 +838,7 @@ TEST(FuzzRegressions, PhasesGivenAsNotCorrectedComeBackCorrectedByTheHeaderShift
 // Fuzz input: tests/data/fuzz/write_obs-held-event-in-other-file.bin
 TEST(FuzzRegressions, CycleSlipEventWithoutTimeIsRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().OpenFile("NAMED.24O"), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS)), eRNX_W_DATA_EPOCH_MISSING);
@@ -1017,7 +856,7 @@ TEST(FuzzRegressions, CycleSlipEventWithoutTimeIsRefused)
 // tests/data/fuzz/write_obs-phase-shifts-line-refused.bin, copy_obs-phase-shift-line-refused.bin
 TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PHASESHIFT oNoType;
     oNoType.uSystem = eRNX_SYS_GPS;
@@ -1049,7 +888,7 @@ TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
 // Fuzz input: tests/data/fuzz/write_obs-scale-factor-line-refused.bin
 TEST(FuzzRegressions, ScaleFactorAfterTheHeaderIsWrittenOnceForEachCode)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     RNX_SCALEFACTOR oPhase;
@@ -1077,7 +916,7 @@ TEST(FuzzRegressions, ScaleFactorAfterTheHeaderIsWrittenOnceForEachCode)
 // Fuzz input: tests/data/fuzz/write_obs-approx-position-missing.bin
 TEST(FuzzRegressions, ApproxPositionStaysWithoutAMovingMarkerLine)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerType(200, ""), eRNX_W_HEADER_DATA_UNKNOWN);
     oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_APPROX_POSITION_XYZ);
@@ -1107,7 +946,7 @@ TEST(FuzzRegressions, StationHeaderWithARefusedItemIsRefusedWhole)
     oNoPosition.oApproxPosition.uKind = eRNX_COORD_XYZ;
     oNoPosition.oApproxPosition.dC1 = std::numeric_limits<double>::quiet_NaN();
     for (const bool bAfterData : {false, true}) {
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         if (bAfterData) {
             EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
@@ -1130,7 +969,7 @@ TEST(FuzzRegressions, StationHeaderWithARefusedItemIsRefusedWhole)
 // Fuzz inputs: tests/data/fuzz/write_obs-marker-type-text.bin, write_obs-marker-type-blank.bin
 TEST(FuzzRegressions, MarkerTypeTextMustNameItsType)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_BALLISTIC, "DATAB"), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_NON_PHYSICAL, "NON"), eRNX_W_DATA_INVALID);
@@ -1149,7 +988,7 @@ TEST(FuzzRegressions, MarkerTypeTextMustNameItsType)
 // Fuzz input: tests/data/fuzz/write_obs-glonass-pair-refused.bin
 TEST(FuzzRegressions, GlonassListWithAPairOutOfRangeIsRefusedWhole)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     const auto Pair = [](uint8_t uSlot, int8_t iNumber) {
         RNX_GLOSLOTFRQ o;
@@ -1173,7 +1012,7 @@ TEST(FuzzRegressions, GlonassListWithAPairOutOfRangeIsRefusedWhole)
 // Fuzz input: tests/data/fuzz/write_obs-phase-shift-correction-width.bin
 TEST(FuzzRegressions, PhaseShiftCorrectionNeedsItsFiveDecimals)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
@@ -1203,7 +1042,7 @@ TEST(FuzzRegressions, PhaseShiftCorrectionNeedsItsFiveDecimals)
 // Fuzz input: tests/data/fuzz/write_obs-phase-shifts-written-as-zero.bin
 TEST(FuzzRegressions, PhaseShiftsWrittenAsZeroFollowTheWriterOptions)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
@@ -1227,7 +1066,7 @@ TEST(FuzzRegressions, PhaseShiftsWrittenAsZeroFollowTheWriterOptions)
 // Fuzz input: tests/data/fuzz/write_obs-phase-shift-label-suppressed.bin
 TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_SYS_PHASE_SHIFT);
     RNX_RINEXVERSIONTYPE oVersion;
@@ -1240,11 +1079,7 @@ TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
     oHost.Release();
     const std::string sPath = OnlyFileIn(oHost.sDir);
     EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
-    bool bReported = false;
-    for (const ListenerCall& roReport : oHost.oListener.vReports)
-        bReported = bReported || (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING &&
-                                  roReport.uLabel == eLABEL_SYS_PHASE_SHIFT);
-    EXPECT_TRUE(bReported);
+    EXPECT_GE(oHost.oListener.MessageCount(eRNX_W_HEADER_DATA_MISSING, eLABEL_SYS_PHASE_SHIFT), 1u);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1255,7 +1090,7 @@ TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
 // Fuzz input: tests/data/fuzz/write_obs-phase-shift-without-phase-codes.bin
 TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = 3.04f;
@@ -1274,11 +1109,7 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
     oHost.Release();
     const std::string sPath = OnlyFileIn(oHost.sDir);
     EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
-    bool bReported = false;
-    for (const ListenerCall& roReport : oHost.oListener.vReports)
-        bReported = bReported || (roReport.bMessage && roReport.uCode == eRNX_W_HEADER_DATA_MISSING &&
-                                  roReport.uLabel == eLABEL_SYS_PHASE_SHIFT);
-    EXPECT_TRUE(bReported);
+    EXPECT_GE(oHost.oListener.MessageCount(eRNX_W_HEADER_DATA_MISSING, eLABEL_SYS_PHASE_SHIFT), 1u);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1288,7 +1119,7 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
 // Fuzz input: tests/data/fuzz/write_obs-scale-factor-of-an-earlier-file.bin
 TEST(FuzzRegressions, ScaleFactorsAreResolvedAfreshForEachFile)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_SCALEFACTOR oPhase;
     oPhase.uSystem = eRNX_SYS_GPS;
@@ -1314,7 +1145,7 @@ TEST(FuzzRegressions, ScaleFactorsAreResolvedAfreshForEachFile)
 // cell holds. Fuzz input: tests/data/fuzz/write_obs-value-rounds-to-zero.bin
 TEST(FuzzRegressions, ValueThatRoundsToZeroComesBackAsNotObserved)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
     oEpoch.vSatellites[0].vValues[0].dValue = 0.0004;
@@ -1335,7 +1166,7 @@ TEST(FuzzRegressions, ValueThatRoundsToZeroComesBackAsNotObserved)
 // write_obs-clock-offset-too-wide.bin
 TEST(FuzzRegressions, ClockOffsetsTheFileCannotCarryAreRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_RCV_CLOCK_OFFS_APPL);
     const RNX_OBSEPOCH oOffset = WithClockOffset(GpsEpochAt(0.0), 0.000123, eRNX_EPOCH_CLOCK_OFFSET_GIVEN);
@@ -1353,7 +1184,7 @@ TEST(FuzzRegressions, ClockOffsetsTheFileCannotCarryAreRefused)
     oHost.Release();
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 
-    CRecordedObsHost oWide(FreshDir());
+    CObsHost oWide(FreshDir());
     oWide.SetStation();
     for (double dOffset : {1e20, -1e15})
         EXPECT_EQ(oWide.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(0.0), dOffset, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
@@ -1424,7 +1255,7 @@ TEST(FuzzRegressions, EpochMovedToTheFileClockTermsComesBackInThem)
 // tests/data/fuzz/write_obs-first-record-cycle-slips.bin, write_obs-last-record-cycle-slips.bin
 TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSEPOCH oSlips = GpsEpochAt(0.0);
     oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
@@ -1440,7 +1271,7 @@ TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
     oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oExpected);
 
-    CRecordedObsHost oLast(FreshDir());
+    CObsHost oLast(FreshDir());
     oLast.SetStation();
     EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     EXPECT_EQ(oLast.In().WriteEpochCopy(GpsEpochAt(0.5)), eRNX_S_OK);
@@ -1463,7 +1294,7 @@ TEST(FuzzRegressions, CycleSlipRecordMayGiveTheFirstObservationTime)
 // Fuzz input: tests/data/fuzz/write_obs-satellite-left-empty.bin
 TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSKEY oPhase;
     oPhase.iSystem = eRNX_SYS_GPS;
@@ -1487,7 +1318,7 @@ TEST(FuzzRegressions, SatelliteLeftWithoutValuesIsNotPairedWithTheNextEntry)
 // system. Fuzz input: tests/data/fuzz/write_obs-collected-types-unlettered-system.bin
 TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     uint32_t uOptions = 0;
     oHost.In().GetOptions(uOptions);
     oHost.In().SetOptions(uOptions | eRNX_WO_OBSTYPES_FROM_DATA);
@@ -1522,7 +1353,7 @@ TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
 // Fuzz input: tests/data/fuzz/copy_obs-interval-from-an-event.bin
 TEST(FuzzRegressions, IntervalIsTheSpacingOfTheEpochsNotOfAnEventBeforeThem)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
@@ -1539,7 +1370,7 @@ TEST(FuzzRegressions, IntervalIsTheSpacingOfTheEpochsNotOfAnEventBeforeThem)
 TEST(FuzzRegressions, IntervalRefusedAfterTheHeaderIsNotWritten)
 {
     for (const double dInterval : {-2332.396, -0.0001, 0.0}) {
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
@@ -1558,7 +1389,7 @@ TEST(FuzzRegressions, IntervalRefusedAfterTheHeaderIsNotWritten)
 // Fuzz input: tests/data/fuzz/copy_obs-interval-wider-than-its-field.bin
 TEST(FuzzRegressions, IntervalWiderThanItsFieldKeepsTheDecimalsThatFit)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     oHost.In().SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
     RNX_OBSEPOCH oFirst = GpsEpochAt(16.4427602);
@@ -1577,7 +1408,7 @@ TEST(FuzzRegressions, IntervalWiderThanItsFieldKeepsTheDecimalsThatFit)
 // Fuzz input: tests/data/fuzz/copy_obs-clock-offset-keeps-the-time.bin
 TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetInterval(29.0, 0.0), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
@@ -1594,7 +1425,7 @@ TEST(FuzzRegressions, ClockOffsetWithoutFrequenciesLeavesDecimationAlone)
 // another day's file is written again, into a file of its own.
 TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
     RNX_OBSEPOCH oNextDay = GpsEpochAt(0.0);
@@ -1614,7 +1445,7 @@ TEST(FuzzRegressions, EpochOfADecimatedTimeComingBackIsWrittenAgain)
 // Fuzz input: tests/data/fuzz/write_obs-spacing-below-the-written-time.bin
 TEST(FuzzRegressions, SpacingBelowTheWrittenTimeIsNoInterval)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     for (const double dSeconds : {0.0000001, 0.0000001 + 1e-12, 30.0000001})
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK);
@@ -1636,7 +1467,7 @@ TEST(FuzzRegressions, IntervalIsNotTheSpacingToACycleSlipRecord)
     };
     for (const Case& c : {Case{0.0, {0.5, 30.5}}, Case{10.0, {0.0, 30.0}}}) {
         SCOPED_TRACE(c.dSlips);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         RNX_OBSEPOCH oSlips = GpsEpochAt(c.dSlips);
         oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
@@ -1665,7 +1496,7 @@ TEST(FuzzRegressions, IntervalWithAToleranceFarBelowZeroDecimatesEverythingAfter
 {
     for (const double dTolerance : {-8.5e51, -1e12, 31.0, 1e52}) {
         SCOPED_TRACE(dTolerance);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
         const eRNX_ERROR eInterval = oHost.In().SetInterval(30.0, dTolerance);
@@ -1691,7 +1522,7 @@ TEST(FuzzRegressions, IntervalWithAToleranceFarBelowZeroDecimatesEverythingAfter
 // write_obs-control-character-pcvs-program.bin, write_obs-control-character-pcvs-source.bin
 TEST(FuzzRegressions, ObservationProgramAndCorrectionTextsWithControlCharactersAreRefused)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PGMRUNBYDATE oProgram;
     oProgram.sProgram = "PROG";
@@ -1732,7 +1563,7 @@ TEST(FuzzRegressions, ObservationProgramAndCorrectionTextsWithControlCharactersA
 TEST(FuzzRegressions, BlankObservationMarkerNameGivesTheDefault)
 {
     for (const std::string& rsName : {std::string(), std::string("   "), std::string("\x01\x1F \x7F")}) {
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         EXPECT_EQ(oHost.In().SetMarkerName(rsName), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
@@ -1749,7 +1580,7 @@ TEST(FuzzRegressions, BlankObservationMarkerNameGivesTheDefault)
 // Fuzz input: tests/data/fuzz/write_obs-station-without-antenna.bin
 TEST(FuzzRegressions, StationHeaderWithoutAntennaKeepsTheOneSet)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSHEADER oStation;
     oStation.sMarkerName = "NEXT";
@@ -1796,7 +1627,7 @@ TEST(FuzzRegressions, HeldEventReachesItsFileWhenTheTypesGo)
     };
     for (const auto& roCase : vCases) {
         SCOPED_TRACE(roCase.first);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
@@ -1807,10 +1638,7 @@ TEST(FuzzRegressions, HeldEventReachesItsFileWhenTheTypesGo)
         EXPECT_EQ(oRead.vFiles, std::vector<std::string>{"named.rnx"});
         // A file of events alone has no first observation time: the writer said so for its header.
         for (const LineReport& roMessage : oRead.vMessages) {
-            const bool bTold = std::any_of(oHost.oListener.vMessages.begin(), oHost.oListener.vMessages.end(),
-                                           [&](const RNX_ERRORINFO& ro) {
-                                               return ro.uCode == roMessage.uCode && ro.uLabel == roMessage.uLabel;
-                                           });
+            const bool bTold = oHost.oListener.MessageCount(roMessage.uCode, roMessage.uLabel) > 0;
             EXPECT_TRUE(roMessage.uCode == eRNX_W_HEADER_DATA_MISSING && bTold) << roMessage;
         }
         EXPECT_EQ(oRead.vEventFlags, std::vector<uint32_t>{eRNX_EPOCHFLAG_EXTERNAL_EVENT});
@@ -1824,7 +1652,7 @@ TEST(FuzzRegressions, HeldEventReachesItsFileWhenTheTypesGo)
 // Fuzz run: the write target's short exploration with seed 1
 TEST(FuzzRegressions, PhasesInAFileWithShiftsReadBackAsGiven)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
@@ -1860,7 +1688,7 @@ TEST(FuzzRegressions, PhasesInAFileWithShiftsReadBackAsGiven)
 // tests/data/fuzz/copy_obs-phase-shift-satellite-order.bin
 TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
@@ -1881,7 +1709,7 @@ TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
 // Fuzz input: tests/data/fuzz/write_obs-station-types-stay.bin
 TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSHEADER oStation;
     oStation.sMarkerName = "FUZZ";
@@ -1909,7 +1737,7 @@ TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
 // tests/data/fuzz/write_obs-epoch-time-system.bin
 TEST(FuzzRegressions, TimeOfAnotherSystemStaysOutOfTheFile)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     for (uint32_t uSystem : {eRNX_TIME_BDT, eRNX_TIME_GAL, eRNX_TIME_UTC}) {
@@ -1987,7 +1815,7 @@ TEST(FuzzRegressions, ClockOffsetsAppliedFollowsTheOptionWord)
 {
     for (const bool bSetter : {true, false}) {
         SCOPED_TRACE(bSetter);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         EXPECT_EQ(oHost.In().SetRcvClockOffsApplied(bSetter), eRNX_S_OK);
         uint32_t uOptions = 0;
@@ -2024,7 +1852,7 @@ TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
     };
     for (const Case& roCase : aCases) {
         SCOPED_TRACE(roCase.pName);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         RNX_LEAPSECONDS oLeap;
         oLeap.uTimeSystem = roCase.uTimeSystem;
@@ -2050,7 +1878,7 @@ TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
 // tests/data/fuzz/write_obs-program-date-without-zone.bin
 TEST(FuzzRegressions, ProgramDateWithoutZoneComesBackAsLocalTime)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_PGMRUNBYDATE oProgram;
     oProgram.sProgram = "HOST";
@@ -2069,7 +1897,7 @@ TEST(FuzzRegressions, ProgramDateWithoutZoneComesBackAsLocalTime)
 // Fuzz inputs: tests/data/fuzz/write_obs-version-while-a-file-is-open.bin
 TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = 3.04f;
@@ -2081,7 +1909,7 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     RNX_PHASESHIFT oShift;
     oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = Code(eRNX_OBSTYPE_L, 2, 0);   // no attribute: a 3.01 code only
+    oShift.oCode = MakeCode(eRNX_OBSTYPE_L, 2, 0);   // no attribute: a 3.01 code only
     EXPECT_NE(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
     oShift.oCode = MakeCode("L1C");
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
@@ -2100,7 +1928,7 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
 // The version given while a file was open is the one of the file opened next.
 TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenIsTheNextFiles)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = 3.04f;
@@ -2127,7 +1955,7 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenIsTheNextFiles)
 // Fuzz input: tests/data/fuzz/write_obs-code-given-twice-in-a-line.bin
 TEST(FuzzRegressions, CodeGivenTwiceForASatelliteKeepsTheLastValue)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     oHost.In().SetOptions(eRNX_WO_ALL_INDICATORS);
     const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -2165,7 +1993,7 @@ TEST(FuzzRegressions, CodeGivenTwiceForASatelliteKeepsTheLastValue)
 // tests/data/fuzz/write_obs-collected-system-of-a-later-version.bin
 TEST(FuzzRegressions, TypesFromTheDataLeaveOutWhatCannotBeDeclared)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = 3.01f;
@@ -2182,7 +2010,7 @@ TEST(FuzzRegressions, TypesFromTheDataLeaveOutWhatCannotBeDeclared)
         oSat.uSystem = uSystem;
         oSat.uSatellite = 3;
         RNX_OBSVALUE oUnlettered = oSat.vValues[0];
-        oUnlettered.oCode = Code(eRNX_OBSTYPE_D, 11, 2);   // band 11 has no letter
+        oUnlettered.oCode = MakeCode(eRNX_OBSTYPE_D, 11, 2);   // band 11 has no letter
         oSat.vValues.push_back(oUnlettered);
         oEpoch.vSatellites.push_back(oSat);
     }
@@ -2207,7 +2035,7 @@ TEST(FuzzRegressions, ExclusionOfNoSystemKeepsEmptySatelliteLines)
 {
     for (const uint32_t uMask : {1u << 0, 1u << 9}) {
         SCOPED_TRACE(uMask);
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         oHost.In().ExcludeSystems(uMask);
         RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
@@ -2225,7 +2053,7 @@ TEST(FuzzRegressions, ExclusionOfNoSystemKeepsEmptySatelliteLines)
 // Fuzz input: tests/data/fuzz/write_obs-glonass-bias-with-fewer-decimals.bin
 TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = 3.04f;
@@ -2252,7 +2080,7 @@ TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
 // Fuzz input: tests/data/fuzz/write_obs-comment-lone-carriage-return.bin
 TEST(FuzzRegressions, ObservationCommentsReadBackAsTheWriterCutsThem)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     const std::string sSixty(60, 'D');
     for (const std::string& rsComment :
@@ -2279,7 +2107,7 @@ TEST(FuzzRegressions, ObservationCommentsReadBackAsTheWriterCutsThem)
 TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
 {
     {
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         EXPECT_EQ(oHost.In().AddComment("GIVEN BEFORE THE STATION"), eRNX_S_OK);
         RNX_OBSHEADER oStation = StationLikeTheHost();
@@ -2295,7 +2123,7 @@ TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
     }
     {
         // No position: each header gets the writer's own comment, after the move the only one.
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         RNX_SYSOBSTYPES oGps;
         oGps.uSystem = eRNX_SYS_GPS;
         oGps.vCodes = MakeCodes({"C1C", "L1C"});
@@ -2336,7 +2164,7 @@ TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
 // Fuzz input: tests/data/fuzz/write_obs-marker-name-blank-in-its-columns.bin
 TEST(FuzzRegressions, MarkerNameBlankInItsColumnsGivesTheDefault)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerName(std::string(70, '\x13') + "NAME"), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
@@ -2352,7 +2180,7 @@ TEST(FuzzRegressions, MarkerNameBlankInItsColumnsGivesTheDefault)
 // Fuzz input: tests/data/fuzz/write_obs-station-antenna-delta.bin
 TEST(FuzzRegressions, StationHeaderAntennaDeltaReplacesTheOneSet)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_OBSHEADER oStation = StationLikeTheHost();
     oStation.oAntennaDelta.uKind = 99;
@@ -2382,7 +2210,7 @@ TEST(FuzzRegressions, StationHeaderAntennaDeltaReplacesTheOneSet)
 TEST(FuzzRegressions, ExcludedTypesAreNotDeclared)
 {
     for (const bool bSystem : {false, true}) {
-        CRecordedObsHost oHost(FreshDir());
+        CObsHost oHost(FreshDir());
         oHost.SetStation();
         RNX_SYSOBSTYPES oGalileo;
         oGalileo.uSystem = eRNX_SYS_GALILEO;
@@ -2423,7 +2251,7 @@ TEST(FuzzRegressions, ExcludedTypesAreNotDeclared)
 // Fuzz input: tests/data/fuzz/write_obs-phase-centre-fewer-decimals.bin
 TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
 {
-    CRecordedObsHost oHost(FreshDir());
+    CObsHost oHost(FreshDir());
     oHost.SetStation();
     RNX_ANTPHASECENTER oCenter;
     oCenter.uSystem = eRNX_SYS_GPS;

@@ -134,12 +134,7 @@ public:
     ~CReportingWriter() { ReleaseRnxWriter(pWriter); }
     CReportingWriter(const CReportingWriter&) = delete;
     CReportingWriter& operator=(const CReportingWriter&) = delete;
-    size_t Count(uint32_t uCode, uint32_t uLabel) const
-    {
-        return static_cast<size_t>(std::count_if(oReports.vReports.begin(), oReports.vReports.end(), [&](const auto& r) {
-            return r.bMessage && r.uCode == uCode && r.uLabel == uLabel;
-        }));
-    }
+    size_t Count(uint32_t uCode, uint32_t uLabel) const { return oReports.MessageCount(uCode, uLabel); }
     CRecordingListener oReports;
     IRnxWriter* pWriter = nullptr;
 };
@@ -151,5 +146,106 @@ inline size_t FilesIn(const std::string& rsDir)
         uFiles += roEntry.is_regular_file() ? 1 : 0;
     return uFiles;
 }
+
+// An observation writer input into the test's folder, as a host sets one up. The calls made through
+// In() are noted in oExpected for the read-back comparison; those made on pInput are not.
+class CObsHost {
+public:
+    // What the host has done before the test's own calls.
+    enum class Start {
+        Bare,           // made the input for the folder
+        ThreeSystems,   // marker FUZZ and C1C for G, R and E, on pInput
+        NamedStation,   // a 3.04 facade, one file "compared.rnx" and a whole station header
+    };
+    explicit CObsHost(const std::string& rsDir, Start eStart = Start::Bare) : sDir(rsDir)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        if (eStart == Start::NamedStation)
+            pWriter->SetRinexVersion(eRNX_VERSION_304);
+        pWriter->CreateInputObs(pInput, 0);
+        if (eStart == Start::NamedStation)
+            pInput->SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+        pInput->SetOutputDirectory(rsDir);
+        if (eStart == Start::ThreeSystems) {
+            pInput->SetMarkerName("FUZZ");
+            for (uint32_t uSystem : {eRNX_SYS_GPS, eRNX_SYS_GLONASS, eRNX_SYS_GALILEO}) {
+                RNX_SYSOBSTYPES oTypes;
+                oTypes.uSystem = uSystem;
+                oTypes.vCodes.push_back(MakeCode(eRNX_OBSTYPE_C, 2, eRNX_ATTR_C));
+                pInput->SetSysObsTypes(oTypes);
+            }
+        }
+        if (eStart == Start::NamedStation) {
+            sPath = rsDir + "/compared.rnx";
+            pInput->OpenFile("compared.rnx");
+        }
+        pRecording.reset(new readback::CRecordingInputObs(*pInput, oExpected));
+        if (eStart == Start::NamedStation)
+            SetStationItems("HOST", "12345M001", "SOME RECEIVER", "SOME ANTENNA    NONE");
+    }
+    ~CObsHost() { Release(); }
+    CObsHost(const CObsHost&) = delete;
+    CObsHost& operator=(const CObsHost&) = delete;
+
+    IRnxWriterInputObs& In() { return *pRecording; }
+    // A GPS station with C1C and L1C whose header has every item the reader asks for.
+    void SetStation()
+    {
+        RNX_SYSOBSTYPES oGps;
+        oGps.uSystem = eRNX_SYS_GPS;
+        oGps.vCodes = MakeCodes({"C1C", "L1C"});
+        EXPECT_EQ(In().SetSysObsTypes(oGps), eRNX_S_OK);
+        SetStationItems("FUZZ", "10001M001", "RECEIVER", "ANTENNA");
+    }
+    void SetStationItems(const char* pMarker, const char* pNumber, const char* pReceiver, const char* pAntenna)
+    {
+        EXPECT_EQ(In().SetMarkerName(pMarker), eRNX_S_OK);
+        EXPECT_EQ(In().SetMarkerNumber(pNumber), eRNX_S_OK);
+        EXPECT_EQ(In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
+        EXPECT_EQ(In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
+        EXPECT_EQ(In().SetReceiver("4711", pReceiver, "1.0"), eRNX_S_OK);
+        EXPECT_EQ(In().SetAntenna("0815", pAntenna), eRNX_S_OK);
+        RNX_ANTENNADELTA oDelta;
+        oDelta.uKind = eRNX_COORD_HEN;
+        EXPECT_EQ(In().SetAntennaDelta(oDelta), eRNX_S_OK);
+        RNX_APPROXPOSITION oPosition;
+        oPosition.uKind = eRNX_COORD_XYZ;
+        oPosition.dC1 = 4027881.8;
+        oPosition.dC2 = 306998.2;
+        oPosition.dC3 = 4919498.1;
+        EXPECT_EQ(In().SetApproxPosition(oPosition), eRNX_S_OK);
+    }
+    void Release()
+    {
+        if (pInput != nullptr)
+            pInput->Release();
+        pInput = nullptr;
+        ReleaseRnxWriter(pWriter);
+    }
+    // For the named file.
+    readback::Result Compare() const { return readback::CompareObs(sPath, oExpected); }
+    // The named file's header line of the label, empty when the file has none.
+    std::string HeaderLine(const std::string& rsLabel) const
+    {
+        std::ifstream oIn(sPath, std::ios::binary);
+        std::string sLine;
+        while (std::getline(oIn, sLine)) {
+            if (!sLine.empty() && sLine.back() == '\r')
+                sLine.pop_back();
+            if (sLine.size() > 60 && sLine.compare(60, std::string::npos, rsLabel) == 0)
+                return sLine;
+        }
+        return std::string();
+    }
+
+    std::string sDir;
+    std::string sPath;   // the named file
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    IRnxWriterInputObs* pInput = nullptr;
+    readback::CExpectedObs oExpected;
+    std::unique_ptr<readback::CRecordingInputObs> pRecording;
+};
 
 #endif
