@@ -1204,49 +1204,24 @@ TEST(FuzzRegressions, ClockOffsetsTheFileCannotCarryAreRefused)
 // Fuzz input: tests/data/fuzz/write_obs-clock-offset-moves-epoch.bin
 TEST(FuzzRegressions, EpochMovedToTheFileClockTermsComesBackInThem)
 {
-    const std::string sDir = FreshDir();
     CFixedFrequency oFrequency;
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    pWriter->SetFreqManager(&oFrequency);
-    IRnxWriterInputObs* pInput = nullptr;
-    ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedObs oExpected;
-    oExpected.pWriterFreqManager = &oFrequency;
+    CObsHost oHost(FreshDir(), CObsHost::Start::Bare, &oFrequency);
+    ASSERT_NE(oHost.pInput, nullptr);
+    oHost.SetStation();
     {
-        readback::CRecordingInputObs oIn(*pInput, oExpected);
-        RNX_SYSOBSTYPES oGps;
-        oGps.uSystem = eRNX_SYS_GPS;
-        oGps.vCodes = MakeCodes({"C1C", "L1C"});
-        EXPECT_EQ(oIn.SetSysObsTypes(oGps), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetMarkerName("FUZZ"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
-        RNX_ANTENNADELTA oDelta;
-        oDelta.uKind = eRNX_COORD_HEN;
-        EXPECT_EQ(oIn.SetAntennaDelta(oDelta), eRNX_S_OK);
-        RNX_APPROXPOSITION oPosition;
-        oPosition.uKind = eRNX_COORD_XYZ;
-        oPosition.dC1 = 4027881.8;
-        EXPECT_EQ(oIn.SetApproxPosition(oPosition), eRNX_S_OK);
+        IRnxWriterInputObs& oIn = oHost.In();
         const uint32_t uApplied = eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(0.0), 0.001, uApplied)), eRNX_S_OK);
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(30.0), 0.001, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
                   eRNX_S_OK);
     }
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    const std::string sPath = OnlyFileIn(sDir);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
     const std::string sText = TextOf(sPath);
     EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0010000  0  1"), std::string::npos) << sText;
     EXPECT_NE(sText.find("G05  21299792.583    22575420.125"), std::string::npos) << sText;
     EXPECT_NE(sText.find("> 2024 03 28 00 00 30.0000000  0  1"), std::string::npos) << sText;
-    ExpectReadBackEqual(sPath, oExpected);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
 }
 
 // A cycle-slip record before the first data epoch gave TIME OF FIRST OBS its time, and one after
@@ -1322,18 +1297,7 @@ TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
     uint32_t uOptions = 0;
     oHost.In().GetOptions(uOptions);
     oHost.In().SetOptions(uOptions | eRNX_WO_OBSTYPES_FROM_DATA);
-    EXPECT_EQ(oHost.In().SetMarkerName("FUZZ"), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
-    RNX_ANTENNADELTA oDelta;
-    oDelta.uKind = eRNX_COORD_HEN;
-    EXPECT_EQ(oHost.In().SetAntennaDelta(oDelta), eRNX_S_OK);
-    RNX_APPROXPOSITION oPosition;
-    oPosition.uKind = eRNX_COORD_XYZ;
-    oPosition.dC1 = 4027881.8;
-    EXPECT_EQ(oHost.In().SetApproxPosition(oPosition), eRNX_S_OK);
+    oHost.SetStationItems("FUZZ", "10001M001", "RECEIVER", "ANTENNA");
     for (double dSeconds : {0.0, 30.0}) {
         RNX_OBSEPOCH oEpoch = GpsEpochAt(dSeconds);
         RNX_SATOBS oUnlettered = oEpoch.vSatellites[0];
@@ -1759,36 +1723,12 @@ TEST(FuzzRegressions, TimeOfAnotherSystemStaysOutOfTheFile)
 // input: tests/data/fuzz/write_obs-clock-shift-too-long.bin
 TEST(FuzzRegressions, ClockShiftLongerThanTheCalendarCarryIsRefused)
 {
-    const std::string sDir = FreshDir();
     CFixedFrequency oFrequency;
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    pWriter->SetFreqManager(&oFrequency);
-    IRnxWriterInputObs* pInput = nullptr;
-    ASSERT_TRUE(pWriter->CreateInputObs(pInput, 0));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedObs oExpected;
-    oExpected.pWriterFreqManager = &oFrequency;
+    CObsHost oHost(FreshDir(), CObsHost::Start::Bare, &oFrequency);
+    ASSERT_NE(oHost.pInput, nullptr);
+    oHost.SetStation();
     {
-        readback::CRecordingInputObs oIn(*pInput, oExpected);
-        RNX_SYSOBSTYPES oGps;
-        oGps.uSystem = eRNX_SYS_GPS;
-        oGps.vCodes = MakeCodes({"C1C", "L1C"});
-        EXPECT_EQ(oIn.SetSysObsTypes(oGps), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetMarkerName("FUZZ"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetMarkerType(eRNX_MARKER_GEODETIC, ""), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetObserverAgency("OBSERVER", "AGENCY"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetReceiver("4711", "RECEIVER", "1.0"), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetAntenna("0815", "ANTENNA"), eRNX_S_OK);
-        RNX_ANTENNADELTA oDelta;
-        oDelta.uKind = eRNX_COORD_HEN;
-        EXPECT_EQ(oIn.SetAntennaDelta(oDelta), eRNX_S_OK);
-        RNX_APPROXPOSITION oPosition;
-        oPosition.uKind = eRNX_COORD_XYZ;
-        oPosition.dC1 = 4027881.8;
-        EXPECT_EQ(oIn.SetApproxPosition(oPosition), eRNX_S_OK);
+        IRnxWriterInputObs& oIn = oHost.In();
         const uint32_t uApplied = eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
         EXPECT_EQ(oIn.WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
         // Without values to move, only the time tells.
@@ -1801,11 +1741,10 @@ TEST(FuzzRegressions, ClockShiftLongerThanTheCalendarCarryIsRefused)
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(oEmpty, 2.0 * 3600.0, uApplied)), eRNX_S_OK);
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(90.0), 0.5, uApplied)), eRNX_S_OK);
     }
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    const std::string sPath = OnlyFileIn(sDir);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
     EXPECT_NE(TextOf(sPath).find("> 2024 03 28 02 01  0.0000000  0  0"), std::string::npos) << TextOf(sPath);
-    ExpectReadBackEqual(sPath, oExpected);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
 }
 
 // RCV CLOCK OFFS APPL follows the option word when the header is written, whether SetOptions or

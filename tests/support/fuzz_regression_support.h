@@ -157,10 +157,15 @@ public:
         ThreeSystems,   // marker FUZZ and C1C for G, R and E, on pInput
         NamedStation,   // a 3.04 facade, one file "compared.rnx" and a whole station header
     };
-    explicit CObsHost(const std::string& rsDir, Start eStart = Start::Bare) : sDir(rsDir)
+    // pFrequencies: the facade's frequency manager, which the comparison then minds too.
+    explicit CObsHost(const std::string& rsDir, Start eStart = Start::Bare, IRnxReaderFreqManager* pFrequencies = nullptr)
+        : sDir(rsDir)
     {
         GetNewRnxWriter(pWriter);
         pWriter->SetErrorListener(&oListener);
+        if (pFrequencies != nullptr)
+            pWriter->SetFreqManager(pFrequencies);
+        oExpected.pWriterFreqManager = pFrequencies;
         if (eStart == Start::NamedStation)
             pWriter->SetRinexVersion(eRNX_VERSION_304);
         pWriter->CreateInputObs(pInput, 0);
