@@ -425,9 +425,7 @@ TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
     readback::CRecordingInputMet oRecording(*pInput, oExpected);
     for (const float fVersion : {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN()}) {
-        RNX_RINEXVERSIONTYPE oVersion;
-        oVersion.fVersion = fVersion;
-        oVersion.uFileType = eRNX_FILETYPE_MET;
+        const RNX_RINEXVERSIONTYPE oVersion = VersionType(fVersion, eRNX_FILETYPE_MET, 0);
         EXPECT_EQ(oRecording.SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     }
     EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);

@@ -957,10 +957,7 @@ TEST(FuzzRegressions, NavFileGoneOnWithKeepsTheVersionOfItsHeader)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_GLONASS) | (1u << eRNX_SYS_MIXED));
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.02f;
-    oVersion.uFileType = eRNX_FILETYPE_NAV;
-    oVersion.uSatSystem = 0;
+    RNX_RINEXVERSIONTYPE oVersion = VersionType(3.02f, eRNX_FILETYPE_NAV, 0);
     EXPECT_EQ(oHost.pInput->SetRinexVersionType(oVersion), eRNX_S_OK);
     EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(10, 2)), eRNX_S_OK);
     oVersion.fVersion = 3.03f;

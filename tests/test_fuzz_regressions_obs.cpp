@@ -1069,10 +1069,7 @@ TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
     CObsHost oHost(FreshDir());
     oHost.SetStation();
     oHost.In().SetSuppressedLabels(uint64_t(1) << eLABEL_SYS_PHASE_SHIFT);
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.03f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_GPS;
+    const RNX_RINEXVERSIONTYPE oVersion = VersionType(3.03f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
@@ -1092,10 +1089,7 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.04f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_GPS;
+    const RNX_RINEXVERSIONTYPE oVersion = VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     RNX_SYSOBSTYPES oCodeOnly;
     oCodeOnly.uSystem = eRNX_SYS_GPS;
@@ -1838,10 +1832,7 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.04f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_GPS;
+    RNX_RINEXVERSIONTYPE oVersion = VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     oVersion.fVersion = 3.01f;
@@ -1869,10 +1860,7 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenIsTheNextFiles)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.04f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_GPS;
+    RNX_RINEXVERSIONTYPE oVersion = VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     ASSERT_EQ(oHost.In().OpenFile("first.rnx"), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
@@ -1934,10 +1922,7 @@ TEST(FuzzRegressions, TypesFromTheDataLeaveOutWhatCannotBeDeclared)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.01f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_MIXED;
+    const RNX_RINEXVERSIONTYPE oVersion = VersionType(3.01f, eRNX_FILETYPE_OBS, eRNX_SYS_MIXED);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     RNX_SYSOBSTYPES oNone;
     oNone.uSystem = eRNX_SYS_GPS;
@@ -1994,10 +1979,7 @@ TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_RINEXVERSIONTYPE oVersion;
-    oVersion.fVersion = 3.04f;
-    oVersion.uFileType = eRNX_FILETYPE_OBS;
-    oVersion.uSatSystem = eRNX_SYS_GPS;
+    const RNX_RINEXVERSIONTYPE oVersion = VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS);
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     RNX_GLOCODPHSBIS oBiases;
     oBiases.dC1C = -98765.432;

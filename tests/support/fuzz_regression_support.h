@@ -114,15 +114,6 @@ inline void ExpectTypedReadsCleanly(const TypedReadBack& ro, uint32_t uFileType)
     }
 }
 
-inline RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uSystem)
-{
-    RNX_RINEXVERSIONTYPE o;
-    o.fVersion = fVersion;
-    o.uFileType = uFileType;
-    o.uSatSystem = uSystem;
-    return o;
-}
-
 // A writer facade whose reports a host keeps, as the read-back comparison takes them.
 class CReportingWriter {
 public:
