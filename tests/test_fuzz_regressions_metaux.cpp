@@ -36,27 +36,6 @@ TypedReadBack WriteMetAux(const RNX_RINEXVERSIONTYPE& roVersionType, eRNX_ERROR&
     return ReadTyped(sDir);
 }
 
-// A meteorological writer input writing into the folder.
-class CMetHost {
-public:
-    explicit CMetHost(const std::string& rsDir)
-    {
-        GetNewRnxWriter(pWriter);
-        pWriter->CreateInputMet(pInput);
-        pInput->SetOutputDirectory(rsDir);
-    }
-    ~CMetHost() { Release(); }
-    void Release()
-    {
-        if (pInput)
-            pInput->Release();
-        pInput = nullptr;
-        ReleaseRnxWriter(pWriter);
-    }
-    IRnxWriter* pWriter = nullptr;
-    IRnxWriterInputMet* pInput = nullptr;
-};
-
 } // namespace
 
 // A version type the writer refuses (system code 9) was kept all the same, and the header was

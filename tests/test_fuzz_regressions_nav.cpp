@@ -18,29 +18,6 @@ RNX_GPSEPHEMERIS GpsMessage(uint8_t uSatellite)
     return o;
 }
 
-// A navigation writer input for one system mask into the test's folder, as a host sets one up.
-class CNavHost {
-public:
-    CNavHost(const std::string& rsDir, uint32_t uMask)
-    {
-        GetNewRnxWriter(pWriter);
-        pWriter->SetErrorListener(&oListener);
-        pWriter->CreateInputNav(pInput, uMask);
-        pInput->SetOutputDirectory(rsDir, 0);
-    }
-    ~CNavHost() { Release(); }
-    void Release()
-    {
-        if (pInput)
-            pInput->Release();
-        pInput = nullptr;
-        ReleaseRnxWriter(pWriter);
-    }
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    IRnxWriterInputNav* pInput = nullptr;
-};
-
 RNX_GLOEPHEMERIS GlonassMessage(uint8_t uSatellite, uint32_t uDay = 1)
 {
     RNX_GLOEPHEMERIS o;

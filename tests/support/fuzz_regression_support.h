@@ -244,4 +244,72 @@ public:
     std::unique_ptr<readback::CRecordingInputObs> pRecording;
 };
 
+// Making a writer input of each file type and pointing it at a folder, as a host does (uMask: the
+// systems of a navigation input).
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputNav*& rpInput, uint32_t uMask)
+{
+    return pWriter->CreateInputNav(rpInput, uMask);
+}
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputMet*& rpInput, uint32_t) { return pWriter->CreateInputMet(rpInput); }
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputAux*& rpInput, uint32_t) { return pWriter->CreateInputAux(rpInput); }
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputSbas*& rpInput, uint32_t)
+{
+    return pWriter->CreateInputSbas(rpInput);
+}
+inline void SetFolder(IRnxWriterInputNav* pInput, const std::string& rsDir) { pInput->SetOutputDirectory(rsDir, 0); }
+template <class TInput>
+void SetFolder(TInput* pInput, const std::string& rsDir)
+{
+    pInput->SetOutputDirectory(rsDir);
+}
+
+// A navigation, meteorological, auxiliary or SBAS writer input into the test's folder, as a host
+// sets one up, on a facade whose reports are kept. The calls made through In() are noted in
+// oExpected for the read-back comparison; those made on pInput are not.
+template <class TInput, class TExpected, class TRecording>
+class CWriterHost {
+public:
+    explicit CWriterHost(const std::string& rsDir, uint32_t uMask = 0) : sDir(rsDir)
+    {
+        GetNewRnxWriter(pWriter);
+        pWriter->SetErrorListener(&oListener);
+        bMade = CreateInput(pWriter, pInput, uMask);
+        if (pInput != nullptr)
+            SetFolder(pInput, rsDir);
+        if (pInput != nullptr)
+            pRecording.reset(new TRecording(*pInput, oExpected));
+    }
+    ~CWriterHost() { Release(); }
+    CWriterHost(const CWriterHost&) = delete;
+    CWriterHost& operator=(const CWriterHost&) = delete;
+
+    TInput& In() { return *pRecording; }
+    // The input goes, the facade stays for more inputs.
+    void ReleaseInput()
+    {
+        if (pInput != nullptr)
+            pInput->Release();
+        pInput = nullptr;
+    }
+    void Release()
+    {
+        ReleaseInput();
+        ReleaseRnxWriter(pWriter);
+    }
+    size_t Count(uint32_t uCode, uint32_t uLabel) const { return oListener.MessageCount(uCode, uLabel); }
+
+    std::string sDir;
+    CRecordingListener oListener;
+    IRnxWriter* pWriter = nullptr;
+    TInput* pInput = nullptr;
+    bool bMade = false;   // what creating the input returned
+    TExpected oExpected;
+    std::unique_ptr<TRecording> pRecording;
+};
+
+using CNavHost = CWriterHost<IRnxWriterInputNav, readback::CExpectedNav, readback::CRecordingInputNav>;
+using CMetHost = CWriterHost<IRnxWriterInputMet, readback::CExpectedMet, readback::CRecordingInputMet>;
+using CAuxHost = CWriterHost<IRnxWriterInputAux, readback::CExpectedAux, readback::CRecordingInputAux>;
+using CSbasHost = CWriterHost<IRnxWriterInputSbas, readback::CExpectedSbas, readback::CRecordingInputSbas>;
+
 #endif
