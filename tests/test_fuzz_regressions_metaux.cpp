@@ -172,31 +172,26 @@ TEST(FuzzRegressions, MetAuxNoAutoHeaderBetweenRecordsKeepsTheRecords)
 // tests/data/fuzz/write_met-version-after-header.bin
 TEST(FuzzRegressions, MetLabelTheWriterReportedMissingIsTheOnlyReportOfTheReadBack)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputMet* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedMet oExpected;
-    readback::CRecordingInputMet oRecording(*pInput, oExpected);
-    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_WS}), eRNX_S_OK);
+    CMetHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_MET_WS}), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    EXPECT_EQ(oWriter.Count(eRNX_W_HEADER_DATA_MISSING, eLABEL_SENSOR_MOD_TYPE_ACC), 1u);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    EXPECT_EQ(oHost.Count(eRNX_W_HEADER_DATA_MISSING, eLABEL_SENSOR_MOD_TYPE_ACC), 1u);
 
     // Not told, not expected.
-    EXPECT_FALSE(readback::CompareMet(sPath, oExpected));
+    EXPECT_FALSE(readback::CompareMet(sPath, oHost.oExpected));
     RNX_SENSORPOS oDefault;
     oDefault.uCoordKind = 1;
     oDefault.dH = std::numeric_limits<double>::quiet_NaN();
     oDefault.uObsType = eRNX_MET_PR;
-    oExpected.SetSensorPosition(oDefault);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+    oHost.oExpected.SetSensorPosition(oDefault);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareMet(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
 
@@ -246,31 +241,26 @@ TEST(FuzzRegressions, MetRecordWithoutTypesWritesNothing)
 // whose header is written keeps its columns. Fuzz input: tests/data/fuzz/write_aux-no-auto-header-after-header.bin
 TEST(FuzzRegressions, AuxFileWithAHeaderKeepsItsColumnsWithoutAutoHeader)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputAux* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedAux oExpected;
-    readback::CRecordingInputAux oRecording(*pInput, oExpected);
-    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    CAuxHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 7, 1, 2.25);
     oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 5632.6);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
     // Later settings of the host: they do not change the file begun.
-    EXPECT_EQ(pInput->SetObsTypes({eRNX_AUX_TT}), eRNX_S_OK);
-    pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
+    EXPECT_EQ(oHost.pInput->SetObsTypes({eRNX_AUX_TT}), eRNX_S_OK);
+    oHost.pInput->SetOptions(eRNX_WO_NO_AUTO_HEADER);
     oRecord.oEpoch.uHour = 9;
     oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TN), 699.741});
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
     oRecord.oEpoch.uMinute = 2;
     oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TT), 699.741});
-    EXPECT_NE(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
+    EXPECT_NE(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
 
@@ -395,34 +385,29 @@ TEST(FuzzRegressions, MetAuxRecordSecondsRoundHalfUpToTheirField)
 // Fuzz input: tests/data/fuzz/copy_met-infinite-version.bin
 TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputMet* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedMet oExpected;
-    readback::CRecordingInputMet oRecording(*pInput, oExpected);
+    CMetHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     for (const float fVersion : {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN()}) {
         const RNX_RINEXVERSIONTYPE oVersion = VersionType(fVersion, eRNX_FILETYPE_MET, 0);
-        EXPECT_EQ(oRecording.SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
+        EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
     }
-    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2015, 1, 1, 0, 0, 0.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1018.6);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
     RNX_RINEXVERSIONTYPE2 oType;
     EXPECT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK);
     EXPECT_EQ(oType.uFileType, uint32_t(eRNX_FILETYPE_MET));
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareMet(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 
     IRnxWriterInputSbas* pSbas = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pSbas));
+    ASSERT_TRUE(oHost.pWriter->CreateInputSbas(pSbas));
     RNX_RINEXVERSIONTYPE oVersion;
     oVersion.fVersion = std::numeric_limits<float>::infinity();
     EXPECT_EQ(pSbas->SetRinexVersionType(oVersion), eRNX_E_FORMAT_VERSION_NOT_SUPPORTED);
@@ -434,27 +419,22 @@ TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
 // Fuzz input: tests/data/fuzz/write_aux-header-marker-number-replaced.bin
 TEST(FuzzRegressions, AuxHeaderWithoutMarkerNumberReplacesTheOneSetBefore)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputAux* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputAux(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedAux oExpected;
-    readback::CRecordingInputAux oRecording(*pInput, oExpected);
-    EXPECT_EQ(oRecording.SetMarkerNumber("12345M001"), eRNX_S_OK);
+    CAuxHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    EXPECT_EQ(oHost.In().SetMarkerNumber("12345M001"), eRNX_S_OK);
     RNX_METAUXHEADER oHeader;
     oHeader.sMarkerName = "ABVI";
     oHeader.vObsTypes = {eRNX_AUX_TN};
-    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
-    EXPECT_EQ(oRecording.SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_AUX_TN}), eRNX_S_OK);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, 15.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareAux(sPath, oExpected);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareAux(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
     EXPECT_EQ(sbastest::ReadText(sPath).find("12345M001"), std::string::npos);
 }

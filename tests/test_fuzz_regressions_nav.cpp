@@ -441,16 +441,14 @@ TEST(FuzzRegressions, NavLeapSecondsGivenForOneSystemAreInItsFile)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    EXPECT_EQ(oIn.SetLeapSecondsValue(18, eRNX_TIME_GLO), eRNX_S_OK);
-    EXPECT_EQ(oIn.SetLeapSecondsValue(17, 0), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSecondsValue(18, eRNX_TIME_GLO), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSecondsValue(17, 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
     oHost.Release();
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GLONASS).substr(0, 6), "    18");
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "    17");
-    ExpectNavFilesEqual(sDir, oTaken, 2);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
 }
 
 // A count given for every file stands on the BeiDou base in a BeiDou file (18 on the GPS base is 4
@@ -460,18 +458,16 @@ TEST(FuzzRegressions, NavLeapSecondsOfABeidouFileStandOnItsBase)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u << eRNX_SYS_BEIDOU);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
-    EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSecondsValue(18, 0), eRNX_S_OK);
     RNX_BDSEPHEMERIS oMessage;
     oMessage.uSystem = eRNX_SYS_BEIDOU;
     oMessage.uSatellite = 5;
     oMessage.oToc = MakeEpoch(eRNX_TIME_BDT, 2021, 1, 1, 0, 0, 0.0);
-    EXPECT_EQ(oIn.WriteBeidouEphemeris(oMessage), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteBeidouEphemeris(oMessage), eRNX_S_OK);
     oHost.Release();
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     4");
-    ExpectNavFilesEqual(sDir, oTaken, 1);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
 }
 
 // Before 3.03 the LEAP SECONDS line names no time system: a record whose line named GPS (read
@@ -481,9 +477,7 @@ TEST(FuzzRegressions, NavLeapSecondsTimeSystemBefore303IsItsBlank)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
     RNX_LEAPSECONDS oLeap;
     oLeap.uTimeSystem = eRNX_TIME_GPS;
     oLeap.uLineTimeSystem = eRNX_TIME_GPS;
@@ -491,13 +485,13 @@ TEST(FuzzRegressions, NavLeapSecondsTimeSystemBefore303IsItsBlank)
     oLeap.iFuture = 18;
     oLeap.uWeek = 2185;
     oLeap.uDay = 7;
-    EXPECT_EQ(oIn.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSeconds(oLeap), eRNX_S_OK);
     RNX_GPSEPHEMERIS oMessage = GpsMessage(1);
     oMessage.uFitInterval = 4;
-    EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGpsEphemeris(oMessage), eRNX_S_OK);
     oHost.Release();
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GPS), "    18    18  2185     7" + std::string(36, ' '));
-    ExpectNavFilesEqual(sDir, oTaken, 1);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
 }
 
 // OpenFile gave a name to the first writer of the input; when that was another writer than the one
@@ -507,14 +501,12 @@ TEST(FuzzRegressions, NavFileNamedAgainGoesOnWithTheWriterThatWroteIt)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
-    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(2)), eRNX_S_OK);
-    oIn.SetStationId("GPSS", eRNX_SYS_GPS);   // a GPS writer comes first from now on
-    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGlonassEphemeris(GlonassMessage(3, 2)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(GlonassMessage(1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(GlonassMessage(2)), eRNX_S_OK);
+    oHost.In().SetStationId("GPSS", eRNX_SYS_GPS);   // a GPS writer comes first from now on
+    EXPECT_EQ(oHost.In().OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(GlonassMessage(3, 2)), eRNX_S_OK);
     oHost.Release();
     const TypedReadBack oRead = ReadTyped(sDir);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
@@ -530,17 +522,15 @@ TEST(FuzzRegressions, NavMixedWriterMadeLaterHoldsTheCorrectionsGivenBefore)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
     RNX_IONOCORR oIono;
     oIono.uType = eRNX_IONO_GAL;
     oIono.vCoefficients = {32.9, 0.0, 0.125};
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
-    EXPECT_EQ(oIn.SetLeapSecondsValue(18, eRNX_TIME_GAL), eRNX_S_OK);
-    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(4)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSecondsValue(18, eRNX_TIME_GAL), eRNX_S_OK);
+    oHost.In().SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(4)), eRNX_S_OK);
     oHost.Release();
-    ExpectNavFilesEqual(sDir, oTaken, 2);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
 }
 
 // A GPS message that began a new mixed file was formatted for the check in the old file's 3.04 but
@@ -574,12 +564,10 @@ TEST(FuzzRegressions, NavCommentEndingInBlanksHasNoBlankLine)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u << eRNX_SYS_GALILEO);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    EXPECT_EQ(oIn.AddComment(std::string(135, 'Z') + std::string(88, ' '), 0), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment(std::string(135, 'Z') + std::string(88, ' '), 0), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(1)), eRNX_S_OK);
     oHost.Release();
-    ExpectNavFilesEqual(sDir, oTaken, 1);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
     const std::string sText = ReadFile(OnlyFileIn(sDir));
     size_t uComments = 0;
     for (size_t u = sText.find("COMMENT"); u != std::string::npos; u = sText.find("COMMENT", u + 1))
@@ -595,14 +583,12 @@ TEST(FuzzRegressions, NavPathOpenedByTheTemplateStaysWithTheWriterItWentTo)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(6)), eRNX_S_OK);
-    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
-    EXPECT_EQ(oIn.OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("named.nav"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(6)), eRNX_S_OK);
+    oHost.In().SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oHost.In().OpenFile("named.nav"), eRNX_S_OK);
     RNX_GALEPHEMERIS oSecond = GalileoMessage(7);
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(oSecond), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(oSecond), eRNX_S_OK);
     oHost.Release();
     std::map<uint32_t, size_t> mFiles;   // by the system of the file
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
@@ -632,26 +618,24 @@ TEST(FuzzRegressions, NavCorrectionThatRoundsToInfinityIsRefused)
     const double dLargest = std::numeric_limits<double>::max();
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u << eRNX_SYS_GALILEO);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
     RNX_IONOCORR oIono;
     oIono.uType = eRNX_IONO_GAL;
     oIono.vCoefficients = {1.0, 2.0, dLargest};
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
     oIono.vCoefficients[2] = -dLargest;
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
     oIono.vCoefficients[2] = 1.7976e308;
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_S_OK);
     RNX_TIMESYSCORR oTime;
     oTime.uType = eRNX_TSC_GAUT;
     oTime.dA0 = dLargest;
-    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
     oTime.dA0 = 1.0e-9;
     oTime.dA1 = -dLargest;
-    EXPECT_EQ(oIn.SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(8)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetTimeSystemCorr(oTime), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(8)), eRNX_S_OK);
     oHost.Release();
-    ExpectNavFilesEqual(sDir, oTaken, 1);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
 }
 
 // Equal messages of one satellite and time, some into a file the host named: each file holds the
@@ -700,24 +684,22 @@ TEST(FuzzRegressions, NavCorrectionRefusedByOneFileIsKeptByNone)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_MIXED));
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
     RNX_IONOCORR oIono;
     oIono.uType = eRNX_IONO_GPSA;
     oIono.vCoefficients = {1.0e-8, 2.0e-8, -3.0e-8, 4.0e-8};
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_S_OK);
     oIono.transmissionTime.uWeek = 2190;
     oIono.transmissionTime.uMilliseconds = 6u * 3600000u;   // the mark G
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_W_DATA_INVALID);
     RNX_GPSEPHEMERIS oMessage = GpsMessage(1);
     oMessage.uFitInterval = 4;   // one 3.02 holds
-    EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGpsEphemeris(oMessage), eRNX_S_OK);
     oHost.Release();
     // Each file names the version given for its own system.
-    oTaken.bVersionType = false;
-    ExpectNavFilesEqual(sDir, oTaken, 2);
+    oHost.oExpected.bVersionType = false;
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
         const std::string sText = ReadFile(roEntry.path().string());
         const size_t uLine = sText.find("GPSA ");
@@ -743,9 +725,7 @@ TEST(FuzzRegressions, NavVersionThatWouldDropACorrectionIsRefused)
         SCOPED_TRACE(std::to_string(roCase.fFirst) + " then " + std::to_string(roCase.fLater));
         const std::string sDir = FreshDir();
         CNavHost oHost(sDir, 1u << eRNX_SYS_MIXED);
-        readback::CExpectedNav oTaken;
-        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(roCase.fFirst, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+        ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(roCase.fFirst, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
         RNX_IONOCORR oIono;
         oIono.uType = roCase.uType;
         oIono.vCoefficients = {6.3528e-08, 6.7055e-08, -1.0133e-06, 1.6093e-06};
@@ -754,15 +734,15 @@ TEST(FuzzRegressions, NavVersionThatWouldDropACorrectionIsRefused)
             oIono.transmissionTime.uWeek = 0;
             oIono.transmissionTime.uMilliseconds = roCase.uHour * 3600000u;
         }
-        EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetRinexVersionType(VersionType(roCase.fLater, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)),
+        EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(roCase.fLater, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)),
                   eRNX_E_NOT_SUPPORTED_BY_VERSION);
         RNX_GPSEPHEMERIS oMessage = GpsMessage(9);
         oMessage.uFitInterval = 4;
-        EXPECT_EQ(oIn.WriteGpsEphemeris(oMessage), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteGpsEphemeris(oMessage), eRNX_S_OK);
         oHost.Release();
         EXPECT_TRUE(oHost.oListener.vMessages.empty());
-        ExpectNavFilesEqual(sDir, oTaken, 1);
+        ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
         const std::string sText = ReadFile(OnlyFileIn(sDir));
         EXPECT_NE(sText.find(roCase.uType == eRNX_IONO_BDSA ? "BDSA " : "GPSA "), std::string::npos) << sText;
     }
@@ -779,49 +759,43 @@ TEST(FuzzRegressions, NavLeapSecondsABeidouFileCannotCarryAreRefusedByEveryFile)
     {
         const std::string sDir = FreshDir();
         CNavHost oHost(sDir, 1u);
-        readback::CExpectedNav oTaken;
-        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetLeapSecondsValue(14, 0), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
-        EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
-        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetLeapSecondsValue(14, 0), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
         oHost.Release();
         EXPECT_TRUE(oHost.oListener.vMessages.empty());
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "    18");
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     4");
-        ExpectNavFilesEqual(sDir, oTaken, 2);
+        ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
     }
     {
         const std::string sDir = FreshDir();
         CNavHost oHost(sDir, (1u << eRNX_SYS_GPS) | (1u << eRNX_SYS_BEIDOU));
-        readback::CExpectedNav oTaken;
-        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetLeapSecondsValue(18, 0), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetLeapSecondsValue(85, 0), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oIn.WriteGpsEphemeris(GpsMessage(9)), eRNX_S_OK);
-        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetLeapSecondsValue(18, 0), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetLeapSecondsValue(85, 0), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().WriteGpsEphemeris(GpsMessage(9)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
         oHost.Release();
         EXPECT_TRUE(oHost.oListener.vMessages.empty());
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GPS).substr(0, 6), "    18");
-        ExpectNavFilesEqual(sDir, oTaken, 2);
+        ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
     }
     {
         const std::string sDir = FreshDir();
         CNavHost oHost(sDir, 1u);
-        readback::CExpectedNav oTaken;
-        readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-        ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
-        EXPECT_EQ(oIn.SetLeapSecondsValue(9, 0), eRNX_S_OK);
-        EXPECT_EQ(oIn.WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
-        EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+        ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, 0)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetLeapSecondsValue(9, 0), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteGalileoEphemeris(GalileoMessage(2)), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
         oHost.Release();
         EXPECT_TRUE(oHost.oListener.vMessages.empty());
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_GALILEO).substr(0, 6), "     9");
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(0, 6), "     9");
         EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU).substr(24, 3), "BDS");
-        ExpectNavFilesEqual(sDir, oTaken, 2);
+        ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
     }
 }
 
@@ -833,21 +807,19 @@ TEST(FuzzRegressions, NavTemplateVersionAMixedFileMadeLaterCouldNotCarryIsRefuse
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
     RNX_IONOCORR oIono;
     oIono.uType = eRNX_IONO_BDSA;
     oIono.vCoefficients = {6.3528e-08, 6.7055e-08, -1.0133e-06, 1.6093e-06};
-    EXPECT_EQ(oIn.SetIonosphericCorr(oIono), eRNX_S_OK);
-    EXPECT_EQ(oIn.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)),
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_GPS)),
               eRNX_E_NOT_SUPPORTED_BY_VERSION);
-    oIn.SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
-    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
+    oHost.In().SetStationId("MIXD", eRNX_SYS_MIXED);   // makes the mixed writer
+    EXPECT_EQ(oHost.In().WriteBeidouEphemeris(BeidouMessage(5)), eRNX_S_OK);
     oHost.Release();
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
-    oTaken.bVersionType = false;
-    ExpectNavFilesEqual(sDir, oTaken, 2);
+    oHost.oExpected.bVersionType = false;
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 2);
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
         const std::string sText = ReadFile(roEntry.path().string());
         EXPECT_EQ(sText.compare(0, 9, "     3.02"), 0) << sText;
@@ -907,9 +879,7 @@ TEST(FuzzRegressions, NavLeapSecondsNamingGpsMoveToTheBeidouBaseOfABeidouFile)
 {
     const std::string sDir = FreshDir();
     CNavHost oHost(sDir, 1u);
-    readback::CExpectedNav oTaken;
-    readback::CRecordingInputNav oIn(*oHost.pInput, oTaken);
-    ASSERT_EQ(oIn.SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().SetRinexVersionType(VersionType(3.03f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
     RNX_LEAPSECONDS oLeap;
     oLeap.uTimeSystem = eRNX_TIME_BDT;   // as the reader gives it for a BeiDou file
     oLeap.uLineTimeSystem = eRNX_TIME_GPS;
@@ -917,12 +887,12 @@ TEST(FuzzRegressions, NavLeapSecondsNamingGpsMoveToTheBeidouBaseOfABeidouFile)
     oLeap.iFuture = 18;
     oLeap.uWeek = 2185;
     oLeap.uDay = 7;
-    EXPECT_EQ(oIn.SetLeapSeconds(oLeap), eRNX_S_OK);
-    EXPECT_EQ(oIn.WriteBeidouEphemeris(BeidouMessage(8)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteBeidouEphemeris(BeidouMessage(8)), eRNX_S_OK);
     oHost.Release();
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
     EXPECT_EQ(NavLeapLine(sDir, eRNX_SYS_BEIDOU), "     4     4   829     6BDS" + std::string(33, ' '));
-    ExpectNavFilesEqual(sDir, oTaken, 1);
+    ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
 }
 
 // A file a writer goes on with after a new version was set keeps the version of its header: the

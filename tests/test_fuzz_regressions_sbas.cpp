@@ -61,24 +61,19 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
 // no window at all and reported the record lost. Fuzz input: tests/data/fuzz/write_sbas-record-lost.bin
 TEST(FuzzRegressions, SbasWindowKeepsTheValidEndOfARefusedRange)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     RNX_DATETIME oFirst = MakeEpoch(eRNX_TIME_GPS, 2022, 7, 1, 0, 0, 0.0);
     oFirst.uMonth = 13;
-    EXPECT_EQ(oRecording.SetEpochRange(oFirst, MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 8, 0, 0.75)), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetEpochRange(oFirst, MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 8, 0, 0.75)), eRNX_W_DATA_INVALID);
     // Outside the window: accepted, and not written (the comparison is not told of it).
-    EXPECT_EQ(pInput->WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
-    EXPECT_EQ(FilesIn(sDir), 0u);
-    EXPECT_EQ(oRecording.WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 7, 59, 30.0))), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_EQ(oHost.pInput->WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
+    EXPECT_EQ(FilesIn(oHost.sDir), 0u);
+    EXPECT_EQ(oHost.In().WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 7, 59, 30.0))), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
 
@@ -123,23 +118,18 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
 // Fuzz input: tests/data/fuzz/write_sbas-program-leading-blanks.bin
 TEST(FuzzRegressions, ProgramTextsAfterLeadingBlanksKeepTheirColumns)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     RNX_PGMRUNBYDATE oProgram;
     oProgram.sProgram = std::string(19, ' ') + "aaaaaaaaaaaa";
     oProgram.sRunBy = std::string(20, ' ') + "*  **************";
-    EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
-    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+    EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
     EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 40),
               "aaaaaaaaaaaa        *  **************   ");
@@ -151,29 +141,24 @@ TEST(FuzzRegressions, ProgramTextsAfterLeadingBlanksKeepTheirColumns)
 // Fuzz input: tests/data/fuzz/write_sbas-header-program-date.bin
 TEST(FuzzRegressions, SbasHeaderProgramDateTheLineCannotCarryIsRefused)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     RNX_PGMRUNBYDATE oProgram;
     oProgram.sProgram = "HOST";
-    EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
     RNX_SBASHEADER oHeader;
     oHeader.oProgram.sProgram = "OTHER";
     oHeader.oProgram.oDate = sbastest::Epoch(2024, 1, 20, 0, 0, 0.0);
     oHeader.oProgram.oDate.uMonth = 0;
-    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_W_DATA_INVALID);
     oHeader.oProgram.oDate = sbastest::Epoch(2093, 1, 20, 0, 0, 0.0);
-    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
-    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
     EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 5), "HOST ");
 }
@@ -185,32 +170,27 @@ TEST(FuzzRegressions, SbasHeaderProgramDateTheLineCannotCarryIsRefused)
 // tests/data/fuzz/write_sbas-comment-trailing-blanks.bin
 TEST(FuzzRegressions, SbasHeaderReceiversAndCommentsReplaceThoseSetBefore)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     RNX_RECINDEXTYPEVERS oFirst;
     oFirst.uReceiverIndex = 1;
     oFirst.sReceiverType = "FIRST RECEIVER";
     oFirst.sReceiverVersion = "1.0";
-    EXPECT_EQ(oRecording.SetRecIndexTypeVers(oFirst), eRNX_S_OK);
-    EXPECT_EQ(oRecording.AddComment("FIRST COMMENT"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetRecIndexTypeVers(oFirst), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment("FIRST COMMENT"), eRNX_S_OK);
     RNX_SBASHEADER oHeader;
     RNX_RECINDEXTYPEVERS oOther = oFirst;
     oOther.uReceiverIndex = 3;
     oOther.sReceiverType = "OTHER RECEIVER";
     oHeader.vReceivers.push_back(oOther);
     oHeader.vComments.push_back(std::string(60, 'c') + "      ");
-    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
-    EXPECT_EQ(oRecording.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
     const std::string sText = sbastest::ReadText(sPath);
     EXPECT_EQ(sText.find("FIRST"), std::string::npos);
@@ -261,13 +241,8 @@ TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
 // Fuzz input: tests/data/fuzz/write_sbas-receiver-index-twice.bin
 TEST(FuzzRegressions, SbasHeaderKeepsOneReceiverPerIndex)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
     RNX_SBASHEADER oHeader;
     RNX_RECINDEXTYPEVERS oReceiver;
     oReceiver.uReceiverIndex = 0;
@@ -275,15 +250,15 @@ TEST(FuzzRegressions, SbasHeaderKeepsOneReceiverPerIndex)
     oHeader.vReceivers.push_back(oReceiver);
     oReceiver.sReceiverVersion = "OLD 2.0";
     oHeader.vReceivers.push_back(oReceiver);
-    EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_S_OK);
     oReceiver.sReceiverType = "NEW RECEIVER";
     oReceiver.sReceiverVersion.clear();
-    EXPECT_EQ(oRecording.SetRecIndexTypeVers(oReceiver), eRNX_S_OK);
-    EXPECT_EQ(oRecording.WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    EXPECT_EQ(oHost.In().SetRecIndexTypeVers(oReceiver), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
     const std::string sText = ReadFile(sPath);
     EXPECT_EQ(sText.find("OLD"), std::string::npos) << sText;
@@ -295,17 +270,12 @@ TEST(FuzzRegressions, SbasHeaderKeepsOneReceiverPerIndex)
 // Fuzz input: tests/data/fuzz/write_sbas-comment-line-breaks.bin
 TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedSbas oExpected;
-    readback::CRecordingInputSbas oRecording(*pInput, oExpected);
-    EXPECT_EQ(oRecording.AddComment("\nLEADING"), eRNX_S_OK);
-    EXPECT_EQ(oRecording.AddComment("FIRST\r\n\n\nSECOND"), eRNX_S_OK);
-    EXPECT_EQ(oRecording.AddComment("ENDS\n"), eRNX_S_OK);
-    EXPECT_EQ(oRecording.AddComment("\n\n"), eRNX_S_OK);
+    CSbasHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    EXPECT_EQ(oHost.In().AddComment("\nLEADING"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment("FIRST\r\n\n\nSECOND"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment("ENDS\n"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment("\n\n"), eRNX_S_OK);
     RNX_SBASRECORD oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
     oRecord.uBand = eRNX_SBASBAND_L1;
@@ -314,9 +284,9 @@ TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
     oRecord.uMessageLength = 32;
     oRecord.uMessageType = 0x53 >> 2;
     oRecord.uSatelliteNumber = 120;
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    oHost.ReleaseInput();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
     const std::string sText = ReadFile(sPath);
     const std::string sBlank = std::string(60, ' ') + "COMMENT";
     const std::string sExpected = std::string("LEADING") + std::string(53, ' ') + "COMMENT\r\n" + "FIRST" +
@@ -324,6 +294,6 @@ TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
                                   "COMMENT\r\n" + "ENDS" + std::string(56, ' ') + "COMMENT\r\n" + sBlank + "\r\n" +
                                   sBlank + "\r\n" + std::string(60, ' ') + "END OF HEADER";
     EXPECT_NE(sText.find(sExpected), std::string::npos) << sText;
-    const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
