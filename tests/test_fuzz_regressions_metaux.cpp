@@ -179,8 +179,7 @@ TEST(FuzzRegressions, MetLabelTheWriterReportedMissingIsTheOnlyReportOfTheReadBa
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_WS), 2712.5);
     EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_EQ(oHost.Count(eRNX_W_HEADER_DATA_MISSING, eLABEL_SENSOR_MOD_TYPE_ACC), 1u);
 
     // Not told, not expected.
@@ -190,9 +189,7 @@ TEST(FuzzRegressions, MetLabelTheWriterReportedMissingIsTheOnlyReportOfTheReadBa
     oDefault.dH = std::numeric_limits<double>::quiet_NaN();
     oDefault.uObsType = eRNX_MET_PR;
     oHost.oExpected.SetSensorPosition(oDefault);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareMet(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // Records given while no observation types were declared returned 5 but left files holding only a
@@ -257,11 +254,8 @@ TEST(FuzzRegressions, AuxFileWithAHeaderKeepsItsColumnsWithoutAutoHeader)
     oRecord.oEpoch.uMinute = 2;
     oRecord.vValues.assign(1, {uint32_t(eRNX_AUX_TT), 699.741});
     EXPECT_NE(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareAux(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // Texts with control characters (program, run by, comments, marker, sensor and receiver texts) were
@@ -397,14 +391,11 @@ TEST(FuzzRegressions, VersionNumberThatIsNoNumberIsRefused)
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2015, 1, 1, 0, 0, 0.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1018.6);
     EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     RNX_RINEXVERSIONTYPE2 oType;
     EXPECT_EQ(IdentifyFile(sPath, oType), eRNX_S_OK);
     EXPECT_EQ(oType.uFileType, uint32_t(eRNX_FILETYPE_MET));
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareMet(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    oHost.ExpectReadBackEqual(sPath);
 
     IRnxWriterInputSbas* pSbas = nullptr;
     ASSERT_TRUE(oHost.pWriter->CreateInputSbas(pSbas));
@@ -431,11 +422,8 @@ TEST(FuzzRegressions, AuxHeaderWithoutMarkerNumberReplacesTheOneSetBefore)
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, 15.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
     EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareAux(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
     EXPECT_EQ(sbastest::ReadText(sPath).find("12345M001"), std::string::npos);
 }
 

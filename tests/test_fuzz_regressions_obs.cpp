@@ -955,8 +955,7 @@ TEST(FuzzRegressions, StationHeaderWithARefusedItemIsRefusedWhole)
         EXPECT_EQ(oHost.In().SetStationHeader(oUnknownType), eRNX_W_HEADER_DATA_UNKNOWN);
         EXPECT_EQ(oHost.In().SetStationHeader(oNoPosition), eRNX_W_DATA_INVALID);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         EXPECT_EQ(std::filesystem::path(sPath).filename().string(), "FUZZ0880.24O");
         EXPECT_EQ(ReadFile(sPath).find("NEXT"), std::string::npos);
         ExpectReadBackEqual(sPath, oHost.oExpected);
@@ -1073,8 +1072,7 @@ TEST(FuzzRegressions, SuppressedLabelTheVersionAsksForIsReportedMissing)
     EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
     EXPECT_GE(oHost.oListener.MessageCount(eRNX_W_HEADER_DATA_MISSING, eLABEL_SYS_PHASE_SHIFT), 1u);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
@@ -1100,8 +1098,7 @@ TEST(FuzzRegressions, PhaseShiftLabelWithoutPhaseCodesIsReportedMissing)
         oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
         EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
     }
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_EQ(ReadFile(sPath).find("SYS / PHASE SHIFT"), std::string::npos);
     EXPECT_GE(oHost.oListener.MessageCount(eRNX_W_HEADER_DATA_MISSING, eLABEL_SYS_PHASE_SHIFT), 1u);
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
@@ -1146,8 +1143,7 @@ TEST(FuzzRegressions, ValueThatRoundsToZeroComesBackAsNotObserved)
     oEpoch.vSatellites[0].vValues[1].dValue = -0.0003;
     EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_NE(TextOf(sPath).find("G05         0.000          -0.00000"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1209,8 +1205,7 @@ TEST(FuzzRegressions, EpochMovedToTheFileClockTermsComesBackInThem)
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(30.0), 0.001, eRNX_EPOCH_CLOCK_OFFSET_GIVEN)),
                   eRNX_S_OK);
     }
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     const std::string sText = TextOf(sPath);
     EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0010000  0  1"), std::string::npos) << sText;
     EXPECT_NE(sText.find("G05  21299792.583    22575420.125"), std::string::npos) << sText;
@@ -1316,8 +1311,7 @@ TEST(FuzzRegressions, IntervalIsTheSpacingOfTheEpochsNotOfAnEventBeforeThem)
     EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(90.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(IntervalField(sPath), "60.000");
 }
@@ -1334,8 +1328,7 @@ TEST(FuzzRegressions, IntervalRefusedAfterTheHeaderIsNotWritten)
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
         EXPECT_EQ(oHost.In().SetInterval(dInterval, 0.0), eRNX_W_HEADER_DATA_UNKNOWN) << dInterval;
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         ExpectReadBackEqual(sPath, oHost.oExpected);
         EXPECT_EQ(ReadFile(sPath).find("INTERVAL", ReadFile(sPath).find("END OF HEADER")), std::string::npos)
             << dInterval;
@@ -1355,8 +1348,7 @@ TEST(FuzzRegressions, IntervalWiderThanItsFieldKeepsTheDecimalsThatFit)
     oLater.oEpoch.uMonth = 6;
     EXPECT_EQ(oHost.In().WriteEpochCopy(oFirst), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(oLater), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(IntervalField(sPath), "7948801.00");
 }
@@ -1407,8 +1399,7 @@ TEST(FuzzRegressions, SpacingBelowTheWrittenTimeIsNoInterval)
     oHost.SetStation();
     for (const double dSeconds : {0.0000001, 0.0000001 + 1e-12, 30.0000001})
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(IntervalField(sPath), "30.000");
 }
@@ -1437,8 +1428,7 @@ TEST(FuzzRegressions, IntervalIsNotTheSpacingToACycleSlipRecord)
             }
             EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(c.vEpochs[u])), eRNX_S_OK);
         }
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         EXPECT_EQ(IntervalField(sPath), "30.000") << TextOf(sPath);
         readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, uSlipsAt);
         oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
@@ -1507,8 +1497,7 @@ TEST(FuzzRegressions, ObservationProgramAndCorrectionTextsWithControlCharactersA
     oCorrection.sSource = " SOURCE ";
     EXPECT_EQ(oHost.In().SetPcvsApplied(oCorrection), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find("PROG                OPERATOR"), std::string::npos);
 }
@@ -1525,8 +1514,7 @@ TEST(FuzzRegressions, BlankObservationMarkerNameGivesTheDefault)
         oHost.SetStation();
         EXPECT_EQ(oHost.In().SetMarkerName(rsName), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         ExpectReadBackEqual(sPath, oHost.oExpected);
         EXPECT_NE(ReadFile(sPath).find("MARKER" + std::string(54, ' ') + "MARKER NAME"), std::string::npos)
             << rsName.size();
@@ -1549,8 +1537,7 @@ TEST(FuzzRegressions, StationHeaderWithoutAntennaKeepsTheOneSet)
     oStation.oApproxPosition.dC3 = 4919498.1;
     EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("0815                ANTENNA"), std::string::npos);
@@ -1632,8 +1619,7 @@ TEST(FuzzRegressions, PhasesInAFileWithShiftsReadBackAsGiven)
         oEpoch.vSatellites[0].vValues[1].dValue = aCases[u].dPhase;
         EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK) << u;
     }
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("    20000000.25000"), std::string::npos) << sText;
@@ -1656,8 +1642,7 @@ TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
     RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
     oEpoch.uBits = eRNX_EPOCH_PHASE_SHIFTS;
     EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find("G05 G12 G30"), std::string::npos) << ReadFile(sPath);
 }
@@ -1683,8 +1668,7 @@ TEST(FuzzRegressions, StationHeaderKeepsTheWritersObservationTypes)
     oStation.vObsTypes.push_back(oGalileo);
     EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_EQ(ReadFile(sPath).find("E    1 C1C"), std::string::npos) << ReadFile(sPath);
 }
@@ -1706,8 +1690,7 @@ TEST(FuzzRegressions, TimeOfAnotherSystemStaysOutOfTheFile)
             << uSystem;
     }
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(60.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_EQ(TextOf(sPath).find("> 2024 03 28 00 00 30.0000000"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1735,8 +1718,7 @@ TEST(FuzzRegressions, ClockShiftLongerThanTheCalendarCarryIsRefused)
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(oEmpty, 2.0 * 3600.0, uApplied)), eRNX_S_OK);
         EXPECT_EQ(oIn.WriteEpochCopy(WithClockOffset(GpsEpochAt(90.0), 0.5, uApplied)), eRNX_S_OK);
     }
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_NE(TextOf(sPath).find("> 2024 03 28 02 01  0.0000000  0  0"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1756,8 +1738,7 @@ TEST(FuzzRegressions, ClockOffsetsAppliedFollowsTheOptionWord)
         oHost.In().SetOptions(bSetter ? uOptions & ~uint32_t(eRNX_WO_RCV_CLOCK_OFFS_APPL)
                                       : uOptions | eRNX_WO_RCV_CLOCK_OFFS_APPL);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         const std::string sLine = std::string(bSetter ? "     0" : "     1") + std::string(54, ' ') + "RCV CLOCK OFFS APPL";
         EXPECT_NE(TextOf(sPath).find(sLine), std::string::npos) << TextOf(sPath);
         ExpectReadBackEqual(sPath, oHost.oExpected);
@@ -1796,8 +1777,7 @@ TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
         oLeap.uDay = roCase.uDay;
         EXPECT_EQ(oHost.In().SetLeapSeconds(oLeap), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         EXPECT_NE(TextOf(sPath).find(std::string("     3.01")), std::string::npos) << TextOf(sPath);
         EXPECT_NE(TextOf(sPath).find(std::string(roCase.pLine) + std::string(33, ' ') + "LEAP SECONDS"),
                   std::string::npos)
@@ -1819,8 +1799,7 @@ TEST(FuzzRegressions, ProgramDateWithoutZoneComesBackAsLocalTime)
     oProgram.oDate = MakeEpoch(eRNX_TIME_NONE, 2023, 3, 18, 14, 14, 9.0);
     EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     EXPECT_NE(TextOf(sPath).find("20230318 141409     PGM / RUN BY / DATE"), std::string::npos) << TextOf(sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
@@ -1904,8 +1883,7 @@ TEST(FuzzRegressions, CodeGivenTwiceForASatelliteKeepsTheLastValue)
         }
         EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK) << u;
     }
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     for (const char* pCell : {"  21000001.50001", "  21000000.12502", "  21000002.25003"})
@@ -1939,8 +1917,7 @@ TEST(FuzzRegressions, TypesFromTheDataLeaveOutWhatCannotBeDeclared)
         oEpoch.vSatellites.push_back(oSat);
     }
     EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     // Collected from the data, the types are the ones the values have.
     readback::CExpectedObs oFromData = oHost.oExpected;
     oFromData.vObsTypes.clear();
@@ -1988,8 +1965,7 @@ TEST(FuzzRegressions, GlonassBiasKeepsTheDecimalsItsColumnsHold)
     oBiases.dC2P = 0.0;
     EXPECT_EQ(oHost.In().SetGlonassCodPhsBis(oBiases), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find(" C1C -98765.4 C1P 1234.568"), std::string::npos) << ReadFile(sPath);
 }
@@ -2010,8 +1986,7 @@ TEST(FuzzRegressions, ObservationCommentsReadBackAsTheWriterCutsThem)
           std::string("\n\r")})
         EXPECT_EQ(oHost.In().AddComment(rsComment), eRNX_S_OK) << rsComment;
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("\xff\xff\xff" + std::string(57, ' ') + "COMMENT\r\nNEXT LINE"), std::string::npos) << sText;
@@ -2035,8 +2010,7 @@ TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
         oStation.vComments.push_back("OF THE STATION");
         EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
         EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         ExpectReadBackEqual(sPath, oHost.oExpected);
         const std::string sText = ReadFile(sPath);
         EXPECT_NE(sText.find("OF THE STATION"), std::string::npos) << sText;
@@ -2089,8 +2063,7 @@ TEST(FuzzRegressions, MarkerNameBlankInItsColumnsGivesTheDefault)
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetMarkerName(std::string(70, '\x13') + "NAME"), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     EXPECT_NE(ReadFile(sPath).find("MARKER" + std::string(54, ' ') + "MARKER NAME"), std::string::npos);
 }
@@ -2112,8 +2085,7 @@ TEST(FuzzRegressions, StationHeaderAntennaDeltaReplacesTheOneSet)
     oStation.oAntennaDelta.dC3 = 3.0;
     EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     // The reader asks for the H/E/N line, which the writer reported missing.
     oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
     ExpectReadBackEqual(sPath, oHost.oExpected);
@@ -2157,8 +2129,7 @@ TEST(FuzzRegressions, ExcludedTypesAreNotDeclared)
         }
         oEpoch.vSatellites.push_back(oSat);
         EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
-        oHost.Release();
-        const std::string sPath = OnlyFileIn(oHost.sDir);
+        const std::string sPath = oHost.Finish();
         ExpectReadBackEqual(sPath, oHost.oExpected);
         const std::string sText = ReadFile(sPath);
         EXPECT_NE(sText.find(bSystem ? "E    3 C1C C5Q L5Q" : "E    2 C1C L5Q"), std::string::npos) << sText;
@@ -2183,8 +2154,7 @@ TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
     oCenter.oOffset.dC3 = 0.0;
     EXPECT_EQ(oHost.In().SetAntennaPhaseCenter(oCenter), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("G L1C123456.79      750.8900        0.0000"), std::string::npos) << sText;

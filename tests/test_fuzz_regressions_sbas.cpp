@@ -70,11 +70,8 @@ TEST(FuzzRegressions, SbasWindowKeepsTheValidEndOfARefusedRange)
     EXPECT_EQ(oHost.pInput->WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
     EXPECT_EQ(FilesIn(oHost.sDir), 0u);
     EXPECT_EQ(oHost.In().WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2022, 7, 2, 7, 59, 30.0))), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // Comments of SetHeader were left out when the output mode without comments was set later, though
@@ -126,11 +123,8 @@ TEST(FuzzRegressions, ProgramTextsAfterLeadingBlanksKeepTheirColumns)
     EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
     EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 40),
               "aaaaaaaaaaaa        *  **************   ");
 }
@@ -155,11 +149,8 @@ TEST(FuzzRegressions, SbasHeaderProgramDateTheLineCannotCarryIsRefused)
     EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
     EXPECT_EQ(sbastest::Lines(sbastest::ReadText(sPath)).at(1).substr(0, 5), "HOST ");
 }
 
@@ -187,11 +178,8 @@ TEST(FuzzRegressions, SbasHeaderReceiversAndCommentsReplaceThoseSetBefore)
     EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
               eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
     const std::string sText = sbastest::ReadText(sPath);
     EXPECT_EQ(sText.find("FIRST"), std::string::npos);
     EXPECT_NE(sText.find("OTHER RECEIVER"), std::string::npos);
@@ -255,11 +243,8 @@ TEST(FuzzRegressions, SbasHeaderKeepsOneReceiverPerIndex)
     oReceiver.sReceiverVersion.clear();
     EXPECT_EQ(oHost.In().SetRecIndexTypeVers(oReceiver), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteRecord(SbasRecord(MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 30.0))), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    oHost.oExpected.ExpectReportedMissing(oHost.oListener, sPath);
-    const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
     const std::string sText = ReadFile(sPath);
     EXPECT_EQ(sText.find("OLD"), std::string::npos) << sText;
 }
@@ -285,8 +270,7 @@ TEST(FuzzRegressions, CommentLineBreaksGiveTheLinesTheWriterWrites)
     oRecord.uMessageType = 0x53 >> 2;
     oRecord.uSatelliteNumber = 120;
     EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
-    oHost.ReleaseInput();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = oHost.Finish();
     const std::string sText = ReadFile(sPath);
     const std::string sBlank = std::string(60, ' ') + "COMMENT";
     const std::string sExpected = std::string("LEADING") + std::string(53, ' ') + "COMMENT\r\n" + "FIRST" +

@@ -219,6 +219,12 @@ public:
         pInput = nullptr;
         ReleaseRnxWriter(pWriter);
     }
+    // Both go; the path of the one file left in the folder.
+    std::string Finish()
+    {
+        Release();
+        return OnlyFileIn(sDir);
+    }
     // For the named file.
     readback::Result Compare() const { return readback::CompareObs(sPath, oExpected); }
     // The named file's header line of the label, empty when the file has none.
@@ -263,6 +269,24 @@ void SetFolder(TInput* pInput, const std::string& rsDir)
     pInput->SetOutputDirectory(rsDir);
 }
 
+// The read-back comparison of a file of each type.
+inline readback::Result CompareFile(const std::string& rsPath, const readback::CExpectedNav& roExpected)
+{
+    return readback::CompareNav(rsPath, roExpected);
+}
+inline readback::Result CompareFile(const std::string& rsPath, const readback::CExpectedMet& roExpected)
+{
+    return readback::CompareMet(rsPath, roExpected);
+}
+inline readback::Result CompareFile(const std::string& rsPath, const readback::CExpectedAux& roExpected)
+{
+    return readback::CompareAux(rsPath, roExpected);
+}
+inline readback::Result CompareFile(const std::string& rsPath, const readback::CExpectedSbas& roExpected)
+{
+    return readback::CompareSbas(rsPath, roExpected);
+}
+
 // A navigation, meteorological, auxiliary or SBAS writer input into the test's folder, as a host
 // sets one up, on a facade whose reports are kept. The calls made through In() are noted in
 // oExpected for the read-back comparison; those made on pInput are not.
@@ -297,6 +321,19 @@ public:
         ReleaseRnxWriter(pWriter);
     }
     size_t Count(uint32_t uCode, uint32_t uLabel) const { return oListener.MessageCount(uCode, uLabel); }
+    // The input goes (the facade stays); the path of the one file it left in the folder.
+    std::string Finish()
+    {
+        ReleaseInput();
+        return OnlyFileIn(sDir);
+    }
+    // The file reads back as the calls through In() promise, with no report but those the writer gave.
+    void ExpectReadBackEqual(const std::string& rsPath)
+    {
+        oExpected.ExpectReportedMissing(oListener, rsPath);
+        const readback::Result oResult = CompareFile(rsPath, oExpected);
+        EXPECT_TRUE(oResult) << oResult.sDifference;
+    }
 
     std::string sDir;
     CRecordingListener oListener;
