@@ -199,38 +199,29 @@ TEST(FuzzRegressions, MetRecordWithoutTypesWritesNothing)
 {
     const std::string sDir = FreshDir();
     {
-        CReportingWriter oWriter;
-        IRnxWriterInputMet* pInput = nullptr;
-        ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
-        pInput->SetOutputDirectory(sDir);
+        CMetHost oHost(sDir);
+        ASSERT_TRUE(oHost.bMade);
         RNX_METAUXDATA oRecord;
         oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
         oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
-        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+        EXPECT_EQ(oHost.pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
         oRecord.oEpoch.uDay = 29;
-        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
-        pInput->Release();
-        EXPECT_EQ(oWriter.Count(eRNX_E_HEADER_DATA_MISSING, eLABEL_NR_TYPES_OF_OBSERV), 2u);
+        EXPECT_EQ(oHost.pInput->WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+        oHost.ReleaseInput();
+        EXPECT_EQ(oHost.Count(eRNX_E_HEADER_DATA_MISSING, eLABEL_NR_TYPES_OF_OBSERV), 2u);
         EXPECT_EQ(FilesIn(sDir), 0u);
     }
     // With types the same record is written and reads back equal.
-    CReportingWriter oWriter;
-    IRnxWriterInputMet* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
-    pInput->SetOutputDirectory(sDir);
-    readback::CExpectedMet oExpected;
-    readback::CRecordingInputMet oRecording(*pInput, oExpected);
+    CMetHost oHost(sDir);
+    ASSERT_TRUE(oHost.bMade);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
     oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
-    EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
-    EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareMet(sPath, oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_E_HEADER_DATA_MISSING);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // With eRNX_WO_NO_AUTO_HEADER set after the header was written, records were formatted with the types
@@ -270,41 +261,32 @@ TEST(FuzzRegressions, MetNavSbasTextWithAControlCharacterIsRefused)
     oProgram.sProgram = "KvoTest\x16";
     oProgram.sRunBy = "Tester";
     {
-        CReportingWriter oWriter;
-        IRnxWriterInputMet* pInput = nullptr;
-        ASSERT_TRUE(oWriter.pWriter->CreateInputMet(pInput));
-        pInput->SetOutputDirectory(sDir);
-        readback::CExpectedMet oExpected;
-        readback::CRecordingInputMet oRecording(*pInput, oExpected);
-        EXPECT_EQ(oRecording.SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff\x03"), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oRecording.SetMarkerNumber("12\t34"), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oRecording.AddComment("TEN TYPES\x01"), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oRecording.SetSensor({"MODEL\x7f", "TYPE", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
+        CMetHost oHost(sDir);
+        ASSERT_TRUE(oHost.bMade);
+        EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().SetMarkerName("\xff\xff\x03"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().SetMarkerNumber("12\t34"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().AddComment("TEN TYPES\x01"), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().SetSensor({"MODEL\x7f", "TYPE", 0.1, eRNX_MET_PR}), eRNX_W_DATA_INVALID);
         RNX_METAUXHEADER oHeader;
         oHeader.vComments.push_back("A\x02");
-        EXPECT_EQ(oRecording.SetHeader(oHeader), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(oRecording.AddComment("TWO\r\nLINES"), eRNX_S_OK);
-        EXPECT_EQ(oRecording.SetMarkerName("\xff\xff"), eRNX_S_OK);
-        EXPECT_EQ(oRecording.SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.In().AddComment("TWO\r\nLINES"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetMarkerName("\xff\xff"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().SetObsTypes({eRNX_MET_PR}), eRNX_S_OK);
         RNX_METAUXDATA oRecord;
         oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 1, 58, 0.0);
         oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
-        EXPECT_EQ(oRecording.WriteRecord(oRecord), eRNX_S_OK);
-        pInput->Release();
-        const std::string sPath = OnlyFileIn(sDir);
-        oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-        const readback::Result oResult = readback::CompareMet(sPath, oExpected);
-        EXPECT_TRUE(oResult) << oResult.sDifference;
+        EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+        const std::string sPath = oHost.Finish();
+        oHost.ExpectReadBackEqual(sPath);
     }
     {
-        CReportingWriter oWriter;
-        IRnxWriterInputNav* pInput = nullptr;
-        ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_GPS));
-        pInput->SetOutputDirectory(sDir, 0);
-        EXPECT_EQ(pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
-        EXPECT_EQ(pInput->AddComment("BELL\x07", 0), eRNX_W_DATA_INVALID);
-        pInput->Release();
+        CNavHost oHost(sDir, 1u << eRNX_SYS_GPS);
+        ASSERT_TRUE(oHost.bMade);
+        EXPECT_EQ(oHost.pInput->SetPgmRunByDate(oProgram), eRNX_W_DATA_INVALID);
+        EXPECT_EQ(oHost.pInput->AddComment("BELL\x07", 0), eRNX_W_DATA_INVALID);
+        oHost.ReleaseInput();
     }
     CReportingWriter oWriter;
     IRnxWriterInputSbas* pInput = nullptr;

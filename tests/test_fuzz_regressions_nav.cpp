@@ -332,36 +332,27 @@ TEST(FuzzRegressions, NavGalileoVersionThroughATemplateHeadsTheGalileoFile)
 // tests/data/fuzz/write_nav-comment-other-system.bin
 TEST(FuzzRegressions, NavItemNoFileTakesIsRefused)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    oWriter.pWriter->SetRinexVersion(eRNX_VERSION_304);
-    IRnxWriterInputNav* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_GALILEO));
-    pInput->SetOutputDirectory(sDir, 0);
-    readback::CExpectedNav oExpected;
-    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    CNavHost oHost(FreshDir(), 1u << eRNX_SYS_GALILEO, eRNX_VERSION_304);
+    ASSERT_TRUE(oHost.bMade);
     RNX_BDSEPHEMERIS oBeidou;
     oBeidou.uSystem = eRNX_SYS_BEIDOU;
     oBeidou.uSatellite = 6;
     oBeidou.oToc = MakeEpoch(eRNX_TIME_BDT, 2025, 8, 20, 0, 12, 51.0);
-    EXPECT_EQ(oRecording.WriteBeidouEphemeris(oBeidou), eRNX_E_NONIMPL);
+    EXPECT_EQ(oHost.In().WriteBeidouEphemeris(oBeidou), eRNX_E_NONIMPL);
     RNX_IONOCORR oIono;
     oIono.uType = eRNX_IONO_GPSA;
-    EXPECT_EQ(oRecording.SetIonosphericCorr(oIono), eRNX_E_NONIMPL);
-    EXPECT_EQ(pInput->WriteSbasEphemeris(nullptr), eRNX_E_NONIMPL);
-    EXPECT_EQ(oRecording.AddComment("FOR GPS FILES", eRNX_SYS_GPS), eRNX_E_NONIMPL);
-    EXPECT_EQ(FilesIn(sDir), 0u);
+    EXPECT_EQ(oHost.In().SetIonosphericCorr(oIono), eRNX_E_NONIMPL);
+    EXPECT_EQ(oHost.pInput->WriteSbasEphemeris(nullptr), eRNX_E_NONIMPL);
+    EXPECT_EQ(oHost.In().AddComment("FOR GPS FILES", eRNX_SYS_GPS), eRNX_E_NONIMPL);
+    EXPECT_EQ(FilesIn(oHost.sDir), 0u);
 
     RNX_GALEPHEMERIS oGalileo;
     oGalileo.uSystem = eRNX_SYS_GALILEO;
     oGalileo.uSatellite = 11;
     oGalileo.oToc = MakeEpoch(eRNX_TIME_GAL, 2025, 8, 20, 0, 10, 0.0);
-    EXPECT_EQ(oRecording.WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(oHost.In().WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // A message whose time of clock was given in a time of another scale (a GLONASS message in GPS time,
@@ -370,36 +361,27 @@ TEST(FuzzRegressions, NavItemNoFileTakesIsRefused)
 // stay interchangeable. Fuzz input: tests/data/fuzz/write_nav-toc-other-time-system.bin
 TEST(FuzzRegressions, NavTimeOfClockOfAnotherTimeScaleIsRefused)
 {
-    const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    oWriter.pWriter->SetRinexVersion(eRNX_VERSION_304);
-    IRnxWriterInputNav* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputNav(pInput, 1u << eRNX_SYS_MIXED));
-    pInput->SetOutputDirectory(sDir, 0);
-    readback::CExpectedNav oExpected;
-    readback::CRecordingInputNav oRecording(*pInput, oExpected);
+    CNavHost oHost(FreshDir(), 1u << eRNX_SYS_MIXED, eRNX_VERSION_304);
+    ASSERT_TRUE(oHost.bMade);
     RNX_GLOEPHEMERIS oGlonass;
     oGlonass.uSystem = eRNX_SYS_GLONASS;
     oGlonass.uSatellite = 24;
     oGlonass.oToc = MakeEpoch(eRNX_TIME_GPS, 2025, 3, 12, 10, 58, 24.0);
-    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
     oGlonass.oToc.uTimeSystem = eRNX_TIME_GLO;
-    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(oGlonass), eRNX_W_DATA_INVALID);
     RNX_GPSEPHEMERIS oGps = GpsMessage(19);
     oGps.oToc = MakeEpoch(eRNX_TIME_UTC, 2025, 3, 12, 12, 0, 0.0);
-    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
     oGps.oToc.uTimeSystem = eRNX_TIME_BDT;
-    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
+    EXPECT_EQ(oHost.In().WriteGpsEphemeris(oGps), eRNX_W_DATA_INVALID);
 
     oGlonass.oToc.uTimeSystem = eRNX_TIME_UTC;
-    EXPECT_EQ(oRecording.WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteGlonassEphemeris(oGlonass), eRNX_S_OK);
     oGps.oToc.uTimeSystem = eRNX_TIME_GAL;
-    EXPECT_EQ(oRecording.WriteGpsEphemeris(oGps), eRNX_S_OK);
-    pInput->Release();
-    const std::string sPath = OnlyFileIn(sDir);
-    oExpected.ExpectReportedMissing(oWriter.oReports, sPath);
-    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
-    EXPECT_TRUE(oResult) << oResult.sDifference;
+    EXPECT_EQ(oHost.In().WriteGpsEphemeris(oGps), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
 }
 
 // A GPS message the mixed file's 3.02 cannot hold (fit interval 0) was refused (106) and still

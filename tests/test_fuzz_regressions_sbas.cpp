@@ -196,26 +196,24 @@ TEST(FuzzRegressions, SbasHeaderReceiversAndCommentsReplaceThoseSetBefore)
 TEST(FuzzRegressions, SbasMessagesOfOneSatelliteAndTimeStayInTheirOwnFiles)
 {
     const std::string sDir = FreshDir();
-    CReportingWriter oWriter;
-    IRnxWriterInputSbas* pInput = nullptr;
-    ASSERT_TRUE(oWriter.pWriter->CreateInputSbas(pInput));
-    pInput->SetOutputDirectory(sDir);
+    CSbasHost oHost(sDir);
+    ASSERT_TRUE(oHost.bMade);
     const RNX_DATETIME oEpoch = sbastest::Epoch(2025, 3, 5, 15, 27, 51.5);
     readback::CExpectedSbas oDefault;
-    readback::CRecordingInputSbas oToDefault(*pInput, oDefault);
+    readback::CRecordingInputSbas oToDefault(*oHost.pInput, oDefault);
     EXPECT_EQ(oToDefault.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 0)),
               eRNX_S_OK);
     readback::CExpectedSbas oNamed;
-    readback::CRecordingInputSbas oToNamed(*pInput, oNamed);
+    readback::CRecordingInputSbas oToNamed(*oHost.pInput, oNamed);
     EXPECT_EQ(oToNamed.OpenFile("22wUeO"), eRNX_S_OK);
     EXPECT_EQ(oToNamed.WriteRecord(sbastest::Record(128, oEpoch, 27, 32, eRNX_SBASBAND_L5, eRNX_SBASSOURCE_SBA, 126)),
               eRNX_S_OK);
-    pInput->Release();
+    oHost.ReleaseInput();
     size_t uFiles = 0;
     for (const auto& roEntry : std::filesystem::directory_iterator(sDir)) {
         const std::string sPath = roEntry.path().string();
         readback::CExpectedSbas& roExpected = roEntry.path().filename() == "22wUeO" ? oNamed : oDefault;
-        roExpected.ExpectReportedMissing(oWriter.oReports, sPath);
+        roExpected.ExpectReportedMissing(oHost.oListener, sPath);
         const readback::Result oResult = readback::CompareSbas(sPath, roExpected);
         EXPECT_TRUE(oResult) << sPath << ": " << oResult.sDifference;
         ++uFiles;

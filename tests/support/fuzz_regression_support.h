@@ -293,10 +293,13 @@ inline readback::Result CompareFile(const std::string& rsPath, const readback::C
 template <class TInput, class TExpected, class TRecording>
 class CWriterHost {
 public:
-    explicit CWriterHost(const std::string& rsDir, uint32_t uMask = 0) : sDir(rsDir)
+    // uVersion: the facade's version set before the input is made (0: the writer's own).
+    explicit CWriterHost(const std::string& rsDir, uint32_t uMask = 0, uint32_t uVersion = 0) : sDir(rsDir)
     {
         GetNewRnxWriter(pWriter);
         pWriter->SetErrorListener(&oListener);
+        if (uVersion != 0)
+            pWriter->SetRinexVersion(static_cast<eRNX_RINEXVERSION>(uVersion));
         bMade = CreateInput(pWriter, pInput, uMask);
         if (pInput != nullptr)
             SetFolder(pInput, rsDir);
