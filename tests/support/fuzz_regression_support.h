@@ -5,16 +5,17 @@
 #define KVORINEX_TESTS_FUZZ_REGRESSION_SUPPORT_H
 
 #include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
-#include <cstddef>
 #include <map>
 #include <memory>
-#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "test_files.h"
 #include "writer_test_support.h"
 
+// The running test's own folder, emptied.
 inline std::string FreshDir()
 {
     const std::string sDir = ScratchDir("fuzz-regressions");
@@ -149,7 +151,8 @@ public:
         NamedStation,   // a 3.04 facade, one file "compared.rnx" and a whole station header
     };
     // pFrequencies: the facade's frequency manager, which the comparison then minds too.
-    explicit CObsHost(const std::string& rsDir, Start eStart = Start::Bare, IRnxReaderFreqManager* pFrequencies = nullptr)
+    explicit CObsHost(const std::string& rsDir, Start eStart = Start::Bare,
+                      IRnxReaderFreqManager* pFrequencies = nullptr)
         : sDir(rsDir)
     {
         GetNewRnxWriter(pWriter);
@@ -256,8 +259,14 @@ inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputNav*& rpInput, uint3
 {
     return pWriter->CreateInputNav(rpInput, uMask);
 }
-inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputMet*& rpInput, uint32_t) { return pWriter->CreateInputMet(rpInput); }
-inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputAux*& rpInput, uint32_t) { return pWriter->CreateInputAux(rpInput); }
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputMet*& rpInput, uint32_t)
+{
+    return pWriter->CreateInputMet(rpInput);
+}
+inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputAux*& rpInput, uint32_t)
+{
+    return pWriter->CreateInputAux(rpInput);
+}
 inline bool CreateInput(IRnxWriter* pWriter, IRnxWriterInputSbas*& rpInput, uint32_t)
 {
     return pWriter->CreateInputSbas(rpInput);
