@@ -11,29 +11,18 @@ namespace {
 
 // A meteorological or auxiliary writer input with one observation type, given the version type,
 // then one record; what the file reads back as.
-template <class TInput>
+template <class THost>
 TypedReadBack WriteMetAux(const RNX_RINEXVERSIONTYPE& roVersionType, eRNX_ERROR& reVersionResult)
 {
-    const std::string sDir = FreshDir();
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    TInput* pInput = nullptr;
-    if constexpr (std::is_same<TInput, IRnxWriterInputMet>::value)
-        pWriter->CreateInputMet(pInput);
-    else
-        pWriter->CreateInputAux(pInput);
-    pInput->SetOutputDirectory(sDir);
-    pInput->SetObsTypes({1});
-    reVersionResult = pInput->SetRinexVersionType(roVersionType);
+    THost oHost(FreshDir());
+    oHost.pInput->SetObsTypes({1});
+    reVersionResult = oHost.pInput->SetRinexVersionType(roVersionType);
     RNX_METAUXDATA oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 12, 0, 0.0);
     oRecord.vValues.emplace_back(1u, 25.5);
-    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
-    return ReadTyped(sDir);
+    EXPECT_EQ(oHost.pInput->WriteRecord(oRecord), eRNX_S_OK);
+    oHost.Release();
+    return ReadTyped(oHost.sDir);
 }
 
 } // namespace
@@ -44,7 +33,7 @@ TEST(FuzzRegressions, MetRefusedVersionTypeKeepsTheVersionLine)
 {
     eRNX_ERROR eVersion = eRNX_S_OK;
     const TypedReadBack oRead =
-        WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, 9), eVersion);
+        WriteMetAux<CMetHost>(VersionType(3.03f, eRNX_FILETYPE_MET, 9), eVersion);
     EXPECT_NE(eVersion, eRNX_S_OK);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
     EXPECT_EQ(oRead.uRecords, 1u);
@@ -55,11 +44,11 @@ TEST(FuzzRegressions, MetRefusedVersionTypeKeepsTheVersionLine)
 TEST(FuzzRegressions, MetAuxVersionTypeWithASystemIsRefused)
 {
     eRNX_ERROR eVersion = eRNX_S_OK;
-    TypedReadBack oRead = WriteMetAux<IRnxWriterInputAux>(VersionType(3.03f, eRNX_FILETYPE_AUX, eRNX_SYS_QZSS), eVersion);
+    TypedReadBack oRead = WriteMetAux<CAuxHost>(VersionType(3.03f, eRNX_FILETYPE_AUX, eRNX_SYS_QZSS), eVersion);
     EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_AUX);
     EXPECT_EQ(oRead.uRecords, 1u);
-    oRead = WriteMetAux<IRnxWriterInputMet>(VersionType(3.03f, eRNX_FILETYPE_MET, eRNX_SYS_GPS), eVersion);
+    oRead = WriteMetAux<CMetHost>(VersionType(3.03f, eRNX_FILETYPE_MET, eRNX_SYS_GPS), eVersion);
     EXPECT_EQ(eVersion, eRNX_W_HEADER_DATA_UNKNOWN);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_MET);
 }

@@ -29,13 +29,7 @@ RNX_SBASRECORD SbasRecord(const RNX_DATETIME& roEpoch)
 TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
 {
     const std::string sDir = FreshDir();
-    CRecordingListener oListener;
-    IRnxWriter* pWriter = nullptr;
-    GetNewRnxWriter(pWriter);
-    pWriter->SetErrorListener(&oListener);
-    IRnxWriterInputSbas* pInput = nullptr;
-    pWriter->CreateInputSbas(pInput);
-    pInput->SetOutputDirectory(sDir);
+    CSbasHost oHost(sDir);
     RNX_SBASRECORD oRecord;
     oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 1, 20, 23, 59, 0.0);
     oRecord.uBand = eRNX_SBASBAND_L1;
@@ -45,12 +39,11 @@ TEST(FuzzRegressions, SbasRecordOfASatelliteOutOfRangeIsNotWritten)
     oRecord.uMessageType = 0x53 >> 2;   // the type bits of the second byte
     for (uint16_t uSatellite : {0, 119, 159}) {
         oRecord.uSatelliteNumber = uSatellite;
-        EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
+        EXPECT_EQ(oHost.pInput->WriteRecord(oRecord), eRNX_W_DATA_INVALID) << uSatellite;
     }
     oRecord.uSatelliteNumber = 158;
-    EXPECT_EQ(pInput->WriteRecord(oRecord), eRNX_S_OK);
-    pInput->Release();
-    ReleaseRnxWriter(pWriter);
+    EXPECT_EQ(oHost.pInput->WriteRecord(oRecord), eRNX_S_OK);
+    oHost.Release();
     const TypedReadBack oRead = ReadTyped(sDir);
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_SBAS);
     EXPECT_EQ(oRead.uRecords, 1u);
@@ -83,16 +76,8 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
     for (const bool bModeFirst : {false, true}) {
         SCOPED_TRACE(bModeFirst ? "mode before SetHeader" : "mode after SetHeader");
         const std::string sDir = FreshDir();
-        CRecordingListener oListener;
-        IRnxWriter* pWriter = nullptr;
-        GetNewRnxWriter(pWriter);
-        pWriter->SetErrorListener(&oListener);
-        IRnxWriterInputSbas* pInput = nullptr;
-        pWriter->CreateInputSbas(pInput);
-        pInput->SetOutputDirectory(sDir);
-        readback::CExpectedSbas oExpected;
-        readback::CRecordingInputSbas oRecording(*pInput, oExpected);
-        IRnxWriterInputSbas& r = oRecording;
+        CSbasHost oHost(sDir);
+        IRnxWriterInputSbas& r = oHost.In();
         if (bModeFirst)
             r.SetOutputMode(eRNX_OM_NO_COMMENTS);
         RNX_SBASHEADER oHeader;
@@ -101,10 +86,9 @@ TEST(FuzzRegressions, SbasHeaderCommentsFollowTheModeWhenGiven)
         r.SetOutputMode(eRNX_OM_NO_COMMENTS);
         EXPECT_EQ(r.WriteRecord(sbastest::Record(122, sbastest::Epoch(2024, 1, 20, 23, 59, 30.0), 20, 32)),
                   eRNX_S_OK);
-        pInput->Release();
-        ReleaseRnxWriter(pWriter);
+        oHost.Release();
         const std::string sPath = OnlyFileIn(sDir);
-        const readback::Result oResult = readback::CompareSbas(sPath, oExpected);
+        const readback::Result oResult = readback::CompareSbas(sPath, oHost.oExpected);
         EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
         EXPECT_EQ(sbastest::ReadText(sPath).find("HOST COMMENT") != std::string::npos, !bModeFirst);
     }
