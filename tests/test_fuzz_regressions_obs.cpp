@@ -766,9 +766,7 @@ TEST(FuzzRegressions, PhaseShiftOfACoveredSatelliteIsRefused)
     CObsHost oHost(FreshDir(), CObsHost::Start::NamedStation);
     IRnxWriterInputObs& r = oHost.In();
     ASSERT_EQ(r.SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "L2X"})), eRNX_S_OK);
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("L1C");
+    RNX_PHASESHIFT oShift = MakePhaseShift(eRNX_SYS_GPS, "L1C");
     EXPECT_EQ(r.SetPhaseShift(oShift, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
     RNX_PHASESHIFT oTwice = oShift;
     oTwice.oCode = MakeCode("L2X");
@@ -858,22 +856,15 @@ TEST(FuzzRegressions, PhaseShiftLinesTheReaderRefusesAreRefused)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_PHASESHIFT oNoType;
-    oNoType.uSystem = eRNX_SYS_GPS;
-    oNoType.oCode = MakeCode("L1C");
+    RNX_PHASESHIFT oNoType = MakePhaseShift(eRNX_SYS_GPS, "L1C");
     oNoType.oCode.uType = 0;
     EXPECT_EQ(oHost.In().SetPhaseShift(oNoType, 0.25), eRNX_W_DATA_INVALID);
-    RNX_PHASESHIFT oWhole;
-    oWhole.uSystem = eRNX_SYS_GPS;
-    oWhole.oCode = MakeCode("L1C");
+    RNX_PHASESHIFT oWhole = MakePhaseShift(eRNX_SYS_GPS, "L1C");
     EXPECT_EQ(oHost.In().SetPhaseShift(oWhole, std::numeric_limits<double>::quiet_NaN()), eRNX_S_OK);
     RNX_PHASESHIFT oListed = oWhole;
     oListed.vSatellites = {1, 2};
     EXPECT_EQ(oHost.In().SetPhaseShift(oListed, -0.25), eRNX_W_DATA_INVALID);
-    RNX_PHASESHIFT oTwice;
-    oTwice.uSystem = eRNX_SYS_GPS;
-    oTwice.oCode = MakeCode("L1X");
-    oTwice.vSatellites = {3, 3};
+    RNX_PHASESHIFT oTwice = MakePhaseShift(eRNX_SYS_GPS, "L1X", {3, 3});
     EXPECT_EQ(oHost.In().SetPhaseShift(oTwice, 0.5), eRNX_W_DATA_INVALID);
     RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
     oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
@@ -1013,10 +1004,7 @@ TEST(FuzzRegressions, PhaseShiftCorrectionNeedsItsFiveDecimals)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("L1C");
-    oShift.vSatellites = {2, 7};
+    RNX_PHASESHIFT oShift = MakePhaseShift(eRNX_SYS_GPS, "L1C", {2, 7});
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 1330.63), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -12.5), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -0.25), eRNX_S_OK);
@@ -1043,9 +1031,7 @@ TEST(FuzzRegressions, PhaseShiftsWrittenAsZeroFollowTheWriterOptions)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("L1C");
+    RNX_PHASESHIFT oShift = MakePhaseShift(eRNX_SYS_GPS, "L1C");
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
     EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
     uint32_t uOptions = 0;
@@ -1599,9 +1585,7 @@ TEST(FuzzRegressions, PhasesInAFileWithShiftsReadBackAsGiven)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("L1C");
+    RNX_PHASESHIFT oShift = MakePhaseShift(eRNX_SYS_GPS, "L1C");
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, -0.25), eRNX_S_OK);
     struct Case {
         uint32_t uBits;
@@ -1634,10 +1618,7 @@ TEST(FuzzRegressions, PhaseShiftSatellitesGivenOutOfOrderReadBack)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("L1C");
-    oShift.vSatellites = {12, 5, 30};
+    RNX_PHASESHIFT oShift = MakePhaseShift(eRNX_SYS_GPS, "L1C", {12, 5, 30});
     EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
     RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
     oEpoch.uBits = eRNX_EPOCH_PHASE_SHIFTS;

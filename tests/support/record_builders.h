@@ -91,4 +91,14 @@ inline RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint
     return oVersionType;
 }
 
+// A SYS / PHASE SHIFT entry of one system and code; no satellites: all of the system.
+inline RNX_PHASESHIFT MakePhaseShift(uint32_t uSystem, const char* pCode, const std::vector<uint8_t>& rvSatellites = {})
+{
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = uSystem;
+    oShift.oCode = MakeCode(pCode);
+    oShift.vSatellites = rvSatellites;
+    return oShift;
+}
+
 #endif
