@@ -232,6 +232,9 @@ TEST(FuzzRegressions, NavNotANumberWhereAValueIsRequiredIsNotWritten)
     EXPECT_EQ(oRead.uRecords, 1u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Navigation copies through a template
+
 // A version whose record named one system (the Galileo or mixed header of the file a host copies)
 // reached that system's writer only: the files of the other systems, cloned from the template
 // later, named the facade's 3.01 and refused a BeiDou message (10). Every file names the version
@@ -620,6 +623,9 @@ TEST(FuzzRegressions, NavCorrectionThatRoundsToInfinityIsRefused)
     ExpectNavFilesEqual(sDir, oHost.oExpected, 1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Equal navigation messages over files that begin alike
+
 // Equal messages of one satellite and time, some into a file the host named: each file holds the
 // copies written to it, and they read back equal. Fuzz input:
 // tests/data/fuzz/write_nav-equal-messages-named-file.bin
@@ -690,6 +696,9 @@ TEST(FuzzRegressions, NavCorrectionRefusedByOneFileIsKeptByNone)
         EXPECT_NE(sText.compare(uLine + 54, 1, "G"), 0) << sText;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Navigation header items that a later version or a later file could not carry.
 
 // A BeiDou correction without time mark taken in a 3.00 mixed file, then a second version line of
 // 3.04: the header left the correction out (3.04 reads a BeiDou line only with its mark) though it

@@ -229,6 +229,9 @@ RNX_OBSHEADER StationLikeTheHost()
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Observation reader.
+
 // A pause answered to a header line inside an event record of a scan lost the rest of the record:
 // its remaining lines were read as lines of their own (a new header section) and the report of a
 // record cut short by the end of the source was missing.
@@ -249,6 +252,9 @@ TEST(FuzzRegressions, PauseInsideAScannedEventRecordResumesTheRecord)
             << "pause at " << roPause.first << " " << roPause.second;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Observation writer
 
 // GLONASS SLOT / FRQ # entries out of range (slot 71, frequency number 85) push the following
 // fields and the label out of their columns. Fuzz input: tests/data/fuzz/write_obs-glonass-slot-range.bin
@@ -492,6 +498,10 @@ TEST(FuzzRegressions, MovingAntennaRecordComesAfterTheHeaderOfANamedFile)
     ExpectReadsCleanly(ReadFolder(sDir), false);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Observation writer: header statistics and a system's types given again, checked with the
+// shared read-back comparison.
+
 // Epochs without any satellite were left out of TIME OF LAST OBS and INTERVAL (the file said
 // -1.000 and the time of the last epoch with one), though the reader gives them back as epochs.
 // Fuzz inputs: tests/data/fuzz/copy_obs-last-obs-time.bin, copy_obs-phase-shift-of-undeclared-system.bin
@@ -573,6 +583,10 @@ TEST(FuzzRegressions, ObsTypesGivenAgainReadBackEqual)
         EXPECT_TRUE(oResult.bOk) << oResult.sDifference;
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Observation writer: the epochs and events a host's calls promise a file, read back with the
+// shared comparison
 
 // With an interval of 30 s, an epoch earlier than the one written before it was dropped as not due
 // and 0 returned: a copy of a file whose epochs begin again lost them. Decimation thins a run going
@@ -1117,6 +1131,9 @@ TEST(FuzzRegressions, ScaleFactorsAreResolvedAfreshForEachFile)
     ExpectReadBackEqual(oHost.sDir + "/SECOND.24O", oSecond);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Observation epochs: values near zero, receiver clock offsets, cycle-slip records
+
 // A value nearer 0 than its last decimal is written as 0.000 (or -0.000), which the reader takes as
 // not observed, as it does a 0; the comparison expected the value back. It now expects what the
 // cell holds. Fuzz input: tests/data/fuzz/write_obs-value-rounds-to-zero.bin
@@ -1286,6 +1303,9 @@ TEST(FuzzRegressions, CollectedTypesLeaveOutSystemsWithoutALetter)
     EXPECT_NE(sText.find("G    2 C1C L1C"), std::string::npos) << sText;
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oHost.oExpected);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Observation INTERVAL and decimation
 
 // A file begun by a timed event took the event's time as that of an epoch, so the spacing from the
 // event to the first epoch became INTERVAL. The spacing is that of the epochs alone.
