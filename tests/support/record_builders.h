@@ -81,4 +81,24 @@ inline RNX_OBSKEY MakeKey(int32_t iSystem, uint8_t uSatellite, const char* pCode
     return MakeKey(iSystem, uSatellite, pCode != nullptr ? MakeCode(pCode) : RNX_OBSCODE());
 }
 
+// A version type as a host gives it to a writer (uSystem 0: none).
+inline RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uSystem)
+{
+    RNX_RINEXVERSIONTYPE oVersionType;
+    oVersionType.fVersion = fVersion;
+    oVersionType.uFileType = uFileType;
+    oVersionType.uSatSystem = uSystem;
+    return oVersionType;
+}
+
+// A SYS / PHASE SHIFT entry of one system and code; no satellites: all of the system.
+inline RNX_PHASESHIFT MakePhaseShift(uint32_t uSystem, const char* pCode, const std::vector<uint8_t>& rvSatellites = {})
+{
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = uSystem;
+    oShift.oCode = MakeCode(pCode);
+    oShift.vSatellites = rvSatellites;
+    return oShift;
+}
+
 #endif

@@ -3,6 +3,7 @@
 
 // An error listener that keeps every report it is given.
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -65,6 +66,21 @@ public:
         for (const RNX_ERRORINFO& roInfo : vMessages)
             vReports.push_back({roInfo.uCode, roInfo.uLineNumber, roInfo.uLabel});
         return vReports;
+    }
+    // How many messages gave the code, for any label or for the one named.
+    size_t MessageCount(uint32_t uCode) const
+    {
+        size_t uCount = 0;
+        for (const RNX_ERRORINFO& roInfo : vMessages)
+            uCount += roInfo.uCode == uCode ? 1 : 0;
+        return uCount;
+    }
+    size_t MessageCount(uint32_t uCode, uint32_t uLabel) const
+    {
+        size_t uCount = 0;
+        for (const RNX_ERRORINFO& roInfo : vMessages)
+            uCount += roInfo.uCode == uCode && roInfo.uLabel == uLabel ? 1 : 0;
+        return uCount;
     }
     // vErrors taken apart, for tests that check the codes and the names on their own.
     std::vector<uint32_t> ErrorCodes() const

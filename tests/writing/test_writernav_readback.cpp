@@ -30,13 +30,14 @@ const uint32_t kMixed = 1u << 8;
 
 // What a host's reader delivers from one file, and every report it made.
 struct ReadBack {
-    explicit ReadBack(const std::string& rsPath)
+    explicit ReadBack(const std::string& rsPath) : sPath(rsPath)
     {
         CNavTestRun oRun(oOutput, oListener, 0);
         oRun.ConvertFiles({rsPath});
     }
     bool Clean() const { return oListener.vErrors.empty() && oListener.vMessages.empty(); }
 
+    std::string sPath;
     CNavTestOutput oOutput;
     CRecordingListener oListener;
 };
@@ -77,6 +78,17 @@ struct Host : NavWriterHost {
         return oFile;
     }
     readback::Result Compare(const std::string& rsPath) const { return readback::CompareNav(rsPath, oExpected); }
+    // The input released, the one file written: it compares equal with oExpected and reads without a
+    // report, and this is what the reader gives of it.
+    ReadBack Finish()
+    {
+        Release();
+        const std::string sFile = OnlyFile();
+        EXPECT_EQ(Compare(sFile).sDifference, "");
+        ReadBack oRead(sFile);
+        EXPECT_TRUE(oRead.Clean());
+        return oRead;
+    }
     std::string Path(const std::string& rsName) const { return RnxJoinPath(sDirectory, rsName); }
     // The one file written.
     std::string OnlyFile() const
@@ -87,11 +99,7 @@ struct Host : NavWriterHost {
     }
     RNX_RINEXVERSIONTYPE Version(float fVersion, uint32_t uSystem = 0)
     {
-        RNX_RINEXVERSIONTYPE oVersion;
-        oVersion.fVersion = fVersion;
-        oVersion.uFileType = eRNX_FILETYPE_NAV;
-        oVersion.uSatSystem = uSystem;
-        return oVersion;
+        return VersionType(fVersion, eRNX_FILETYPE_NAV, uSystem);
     }
 
     std::string sDirectory;
@@ -158,13 +166,8 @@ TEST(NavWriterReadBack, TimeSystemCorrTooWideOrBlankIsRefusedAndTheRestComesBack
     EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(TimeCorr(eRNX_TSC_GPUT, -1.021405183e+24, 5.3e-15, 503808, 2086)),
               eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
+    ReadBack oRead = oHost.Finish();
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
-
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
     ASSERT_EQ(oRead.oOutput.vTimeSysCorr.size(), 1u);
     const RNX_TIMESYSCORR& roBack = oRead.oOutput.vTimeSysCorr[0];
     EXPECT_TRUE(SameReal(-1.021405183e+24, roBack.dA0, 1e-10));
@@ -190,12 +193,7 @@ TEST(NavWriterReadBack, GlonassTimeCorrectionsOfARealFileKeepTheirReferenceTimeA
     for (const RNX_TIMESYSCORR& roCorrection : vGlonass)
         EXPECT_EQ(oHost.pIn->SetTimeSystemCorr(roCorrection), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGlonassEphemeris(oOriginal.oOutput.vGlonass[0]), eRNX_S_OK);
-    oHost.Release();
-
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oCopy(sFile);
-    EXPECT_TRUE(oCopy.Clean());
+    ReadBack oCopy = oHost.Finish();
     ASSERT_EQ(oCopy.oOutput.vTimeSysCorr.size(), vGlonass.size());
     for (size_t u = 0; u < vGlonass.size(); ++u) {
         EXPECT_EQ(oCopy.oOutput.vTimeSysCorr[u].uType, vGlonass[u].uType);
@@ -215,11 +213,7 @@ TEST(NavWriterReadBack, BeidouIonosphericCorrFrom303NeedsItsTimeMarkAndSatellite
         EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_BDSA, {1e-8, 2e-8, 3e-8, 4e-8}, 12, 5)), eRNX_S_OK);
         EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
                   eRNX_S_OK);
-        oHost.Release();
-        const std::string sFile = oHost.OnlyFile();
-        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-        ReadBack oRead(sFile);
-        EXPECT_TRUE(oRead.Clean());
+        ReadBack oRead = oHost.Finish();
         ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
         EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, 12u);
         EXPECT_EQ(oRead.oOutput.vIonoCorr[0].transmissionTime.uMilliseconds, 5u * 3600000u);
@@ -232,12 +226,8 @@ TEST(NavWriterReadBack, BeidouIonosphericCorrFrom303NeedsItsTimeMarkAndSatellite
                   eRNX_E_NOT_SUPPORTED_BY_VERSION);
         EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))),
                   eRNX_S_OK);
-        oHost.Release();
+        ReadBack oRead = oHost.Finish();
         EXPECT_TRUE(oHost.oListener.vMessages.empty());
-        const std::string sFile = oHost.OnlyFile();
-        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-        ReadBack oRead(sFile);
-        EXPECT_TRUE(oRead.Clean());
         ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
         EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_BDSB));
         EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
@@ -286,11 +276,7 @@ TEST(NavWriterReadBack, ProgramDateTheReaderRefusesIsRefusedByEveryWriter)
     EXPECT_EQ(oHost.pIn->SetPgmRunByDate(oGood), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->SetPgmRunByDate(oBad), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vPrograms.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vPrograms[0].sProgram, "GOODPGM");
     EXPECT_EQ(oRead.oOutput.vPrograms[0].oDate.uYear, 2021u);
@@ -329,11 +315,7 @@ TEST(NavWriterReadBack, LeapSecondsTheReaderRefusesOrReadsOtherwiseAreRefused)
     ReleaseRnxWriter(pWriter);
 
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vLeapSeconds.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vLeapSeconds[0].iCurrent, 17);
     EXPECT_EQ(oRead.oOutput.vLeapSeconds[0].uWeek, 1929u);
@@ -346,11 +328,7 @@ TEST(NavWriterReadBack, LeapSecondsKeepTheGpsTimeSystemOfTheirLine)
     oLeap.uTimeSystem = eRNX_TIME_GPS;
     EXPECT_EQ(oHost.pIn->SetLeapSeconds(oLeap), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vLeapSeconds.size(), 1u);
     const RNX_LEAPSECONDS& roBack = oRead.oOutput.vLeapSeconds[0];
     EXPECT_EQ(roBack.uLineTimeSystem, uint32_t(eRNX_TIME_GPS));
@@ -369,11 +347,7 @@ TEST(NavWriterReadBack, IonosphericCorrTheReaderCannotTakeBackIsRefusedAndNotKep
     EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GAL, {124.8, 0.5039, 0.02377})), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGalileoEphemeris(NavGalileoRecord(4, MakeEpoch(eRNX_TIME_GAL, 2020, 1, 1))),
               eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].vCoefficients, (std::vector<double>{124.8, 0.5039, 0.02377}));
 }
@@ -388,11 +362,7 @@ TEST(NavWriterReadBack, ACloneFormatsInTheVersionOfItsHeader)
     oQzss.uSatellite = 4;
     oQzss.uL2PDataFlag = 0;
     EXPECT_EQ(oHost.pIn->WriteQzssEphemeris(oQzss), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
     EXPECT_FLOAT_EQ(oRead.oOutput.vVersionTypes[0].fVersion, 3.04f);
     ASSERT_EQ(oRead.oOutput.vQzss.size(), 2u);
@@ -409,11 +379,7 @@ TEST(NavWriterReadBack, AMessageTheMixedWriterWroteIsNotRefused)
     EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(3.04f, eRNX_SYS_MIXED)), eRNX_S_OK);
     // The BeiDou writer refuses; the mixed one writes it.
     EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vVersionTypes[0].uSatSystem, uint32_t(eRNX_SYS_MIXED));
@@ -457,11 +423,7 @@ TEST(NavWriterReadBack, SixtySecondsOfATimeOfClockAreTheNextMinute)
     Host oHost(kGpsOnly);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, MakeEpoch(eRNX_TIME_GPS, 2020, 1, 1, 1, 59, 60.0))),
               eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vGps.size(), 1u);
     const RNX_DATETIME& roToc = oRead.oOutput.vGps[0].oToc;
     EXPECT_EQ(roToc.uHour, 2u);
@@ -515,12 +477,7 @@ TEST(NavWriterReadBack, SparesFitIntervalsAndAccuraciesComeBackAsGiven)
         EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(oSecond), eRNX_S_OK);
         EXPECT_EQ(oHost.pIn->WriteGalileoEphemeris(oGalileo), eRNX_S_OK);
         EXPECT_EQ(oHost.pIn->WriteIrnssEphemeris(oIrnss), eRNX_S_OK);
-        oHost.Release();
-
-        const std::string sFile = oHost.OnlyFile();
-        EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-        ReadBack oRead(sFile);
-        EXPECT_TRUE(oRead.Clean());
+        ReadBack oRead = oHost.Finish();
         ASSERT_EQ(oRead.oOutput.vGps.size(), 2u);
         const RNX_GPSEPHEMERIS& roFirst = oRead.oOutput.vGps[0];
         const RNX_GPSEPHEMERIS& roSecond = oRead.oOutput.vGps[1];
@@ -550,11 +507,7 @@ TEST(NavWriterReadBack, CommentsKeepTheirLeadingBlanks)
     EXPECT_EQ(oHost.pIn->AddComment("   indented three", 0), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->AddComment(" one  ", 0), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     EXPECT_EQ(oRead.oOutput.vComments, (std::vector<std::string>{"   indented three", " one"}));
 
     // The SBAS writer does the same.
@@ -590,11 +543,7 @@ TEST(NavWriterReadBack, AVersionTheReaderDoesNotReadIsRefusedAndThePreviousKept)
     // No version given: the writer's own stays.
     EXPECT_EQ(oHost.pIn->SetRinexVersionType(oHost.Version(0.0f, eRNX_SYS_GPS)), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vVersionTypes.size(), 1u);
     EXPECT_FLOAT_EQ(oRead.oOutput.vVersionTypes[0].fVersion, 3.03f);
     EXPECT_EQ(oRead.oOutput.vGps.size(), 1u);
@@ -606,12 +555,8 @@ TEST(NavWriterReadBack, LeapSecondsABeidouFileCannotCarryAreRefusedByTheTemplate
     // The template may still begin a BeiDou file: there the count would be 0.
     EXPECT_EQ(oHost.pIn->SetLeapSecondsValue(14, 0), eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.pIn->WriteBeidouEphemeris(NavBeidouRecord(1, MakeEpoch(eRNX_TIME_BDT, 2020, 1, 1))), eRNX_S_OK);
-    oHost.Release();
+    ReadBack oRead = oHost.Finish();
     EXPECT_TRUE(oHost.oListener.vMessages.empty());
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
     EXPECT_TRUE(oRead.oOutput.vLeapCurrent.empty());
     EXPECT_EQ(oRead.oOutput.vBeidou.size(), 1u);
 }
@@ -667,11 +612,7 @@ TEST(NavWriterReadBack, UpTo302AnIonosphericCorrWithSatelliteOrTimeMarkIsRefused
               eRNX_W_DATA_INVALID);
     EXPECT_EQ(oHost.pIn->SetIonosphericCorr(Iono(eRNX_IONO_GPSA, {1e-8, 2e-8, 3e-8, 4e-8})), eRNX_S_OK);
     EXPECT_EQ(oHost.pIn->WriteGpsEphemeris(NavGpsRecord(1, kGpsTime)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sFile = oHost.OnlyFile();
-    EXPECT_EQ(oHost.Compare(sFile).sDifference, "");
-    ReadBack oRead(sFile);
-    EXPECT_TRUE(oRead.Clean());
+    ReadBack oRead = oHost.Finish();
     ASSERT_EQ(oRead.oOutput.vIonoCorr.size(), 1u);
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uType, uint32_t(eRNX_IONO_GPSA));
     EXPECT_EQ(oRead.oOutput.vIonoCorr[0].uTransmittingSatId, RNX_IONOCORR::UnknownSatId);

@@ -18,15 +18,6 @@ using sbastest::FilesIn;
 using sbastest::ReadRun;
 using sbastest::Record;
 
-RNX_RINEXVERSIONTYPE VersionType(float fVersion, uint32_t uFileType, uint32_t uSystem)
-{
-    RNX_RINEXVERSIONTYPE oVersionType;
-    oVersionType.fVersion = fVersion;
-    oVersionType.uFileType = uFileType;
-    oVersionType.uSatSystem = uSystem;
-    return oVersionType;
-}
-
 // A writer input of the facade writing into a fresh directory through a recording input, which
 // notes what the library's input accepted, and the reading of what it wrote.
 struct Host {
