@@ -413,9 +413,35 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     };
     std::vector<Step> vPath;
     std::set<std::pair<size_t, Cursors>> sSeen;
+    // A pairing can still hold only where what is left of every file is, key by key and in its
+    // order, among the records accepted from here on: a wrong early choice shows at once, not
+    // after every choice of the records that follow has been tried.
+    const auto Reachable = [&](size_t uItem, const Cursors& c) {
+        if (bMayHoldRefused)
+            return true;
+        for (size_t f = 0; f < vFiles.size(); ++f)
+            for (size_t uList = 0; uList < uLists; ++uList) {
+                const int iList = static_cast<int>(uList);
+                const std::vector<FuzzItem>& vItems = vFiles[f]->vItems;
+                size_t uNext = uItem;
+                for (size_t uAt = NextAt(c, f, iList); uAt < vItems.size(); ++uAt) {
+                    if (vItems[uAt].iList != iList)
+                        continue;
+                    while (uNext < vAccepted.size() &&
+                           (vAccepted[uNext].iList != iList || !vAccepted[uNext].KnownBy(vItems[uAt].sKey)))
+                        ++uNext;
+                    if (uNext == vAccepted.size())
+                        return false;
+                    ++uNext;
+                }
+            }
+        return true;
+    };
     const auto Enter = [&](size_t uItem, Cursors c) {
         if (uItem == vAccepted.size())
             return Complete(c);
+        if (!Reachable(uItem, c))
+            return false;
         if (sSeen.insert({uItem, c}).second) {
             std::vector<std::vector<size_t>> vOptions = Options(uItem, c);
             vPath.push_back({uItem, std::move(c), std::move(vOptions), 0});
