@@ -461,7 +461,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     }
     oHeader.oLastEpoch = roTime;
     ++oHeader.uNrOfEpochs;
-    if (uEpochsInFile++ == 0)
+    if (uEpochsInFile++ == 0 && !bSlipsFirstInFile)
         oFirstEpochInFile = roTime;
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
@@ -677,6 +677,13 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     const eRNX_ERROR eLine = WriteEventLine(oEvent);
     if (eResult == eRNX_S_OK)
         eResult = eLine;
+    // A cycle-slip record is a data record however it was given: the first one may be the file's
+    // first observation.
+    if (eLine == eRNX_S_OK && bTimed && oEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && uEpochsInFile == 0 &&
+        !bSlipsFirstInFile && IsHeaderWritten()) {
+        oFirstEpochInFile = oEvent.oEpoch;
+        bSlipsFirstInFile = true;
+    }
     UpdateEpochFlagState(oEvent.uFlag);
     return eResult;
 }
@@ -907,6 +914,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         return ReportTypesMissing();
     uEpochsInFile = 0;
     uSpacedEpochsInFile = 0;
+    bSlipsFirstInFile = false;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -1099,6 +1107,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         uEpochsInFile = 0;
         uSpacedEpochsInFile = 0;
     }
+    bSlipsFirstInFile = false;
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
 }
@@ -1126,8 +1135,8 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
             eResult = eRewrite;
         oLastObsWritten = oHeader.oLastEpoch;
     }
-    // A file begun by an event says its time first; the first observation is the first epoch.
-    if (uEpochsInFile != 0 && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
+    // A file begun by an event says its time first; the first observation is the first data record.
+    if ((uEpochsInFile != 0 || bSlipsFirstInFile) && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
         FormatObsTime(sLine, oFirstEpochInFile) == eRNX_S_OK) {
         AppendLabel(sLine, eLABEL_TIME_OF_FIRST_OBS);
         const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_FIRST_OBS, pLineWriter);
