@@ -4656,7 +4656,8 @@ TEST(FuzzRegressions, NavFileAppendedAfterAVersionChangeKeepsItsVersion)
 
 // A station header takes the place of the whole header record, its corrections applied and phase
 // centres too: the comparison kept those the host had set before, which the next header no longer
-// names. Fuzz input: tests/data/fuzz/write_obs-station-replaces-corrections.bin
+// names. Fuzz inputs: tests/data/fuzz/write_obs-station-replaces-corrections.bin,
+// write_obs-station-replaces-phase-centres.bin
 TEST(FuzzRegressions, StationHeaderReplacesCorrectionsAndPhaseCentres)
 {
     CRecordedObsHost oHost(FreshDir());
@@ -4751,5 +4752,30 @@ TEST(FuzzRegressions, HeaderTimesFollowEpochsMovedByTheirClockOffset)
         << sText;
     readback::CExpectedObs oExpected = oHost.oExpected;
     oExpected.SetReaderOptions(eRNX_RO_APPLY_CLOCK_OFFSET);
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// The same at the end of a file: a cycle-slip record given as an event after the last epoch is the
+// last observation, also after a cycle-slip record given as an epoch, whose time TIME OF LAST OBS
+// kept. Fuzz input: tests/data/fuzz/write_obs-last-obs-of-slip-event.bin
+TEST(FuzzRegressions, CycleSlipEventAfterTheLastEpochGivesTheLastObservation)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    RNX_OBSEPOCH oSlips = GpsEpochAt(31.0);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(90.0).oEpoch)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("  2024    03    28    00    01   30.0000000     GPS         TIME OF LAST OBS"),
+              std::string::npos)
+        << sText;
+    // The reader delivers the cycle-slip record given as an epoch as an event, before the other.
+    readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 2);
+    oExpected.vEvents.insert(oExpected.vEvents.begin(), EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
     ExpectReadBackEqual(sPath, oExpected);
 }

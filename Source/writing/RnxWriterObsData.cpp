@@ -460,6 +460,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         ++uSpacedEpochsInFile;
     }
     oHeader.oLastEpoch = roTime;
+    bSlipsLastInFile = false;
     ++oHeader.uNrOfEpochs;
     if (uEpochsInFile++ == 0 && !bSlipsFirstInFile)
         oFirstEpochInFile = roTime;
@@ -677,12 +678,15 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     const eRNX_ERROR eLine = WriteEventLine(oEvent);
     if (eResult == eRNX_S_OK)
         eResult = eLine;
-    // A cycle-slip record is a data record however it was given: the first one may be the file's
-    // first observation.
-    if (eLine == eRNX_S_OK && bTimed && oEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && uEpochsInFile == 0 &&
-        !bSlipsFirstInFile && IsHeaderWritten()) {
-        oFirstEpochInFile = oEvent.oEpoch;
-        bSlipsFirstInFile = true;
+    // A cycle-slip record is a data record however it was given: it may be the file's first or
+    // last observation.
+    if (eLine == eRNX_S_OK && bTimed && oEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && IsHeaderWritten()) {
+        if (uEpochsInFile == 0 && !bSlipsFirstInFile) {
+            oFirstEpochInFile = oEvent.oEpoch;
+            bSlipsFirstInFile = true;
+        }
+        oLastSlipsInFile = oEvent.oEpoch;
+        bSlipsLastInFile = true;
     }
     UpdateEpochFlagState(oEvent.uFlag);
     return eResult;
@@ -915,6 +919,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     uEpochsInFile = 0;
     uSpacedEpochsInFile = 0;
     bSlipsFirstInFile = false;
+    bSlipsLastInFile = false;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -1108,6 +1113,7 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         uSpacedEpochsInFile = 0;
     }
     bSlipsFirstInFile = false;
+    bSlipsLastInFile = false;
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
 }
@@ -1128,12 +1134,12 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
         eResult = RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }
-    if (WriteTimeOfLastObs(sLine, oHeader.oLastEpoch) == eRNX_S_OK &&
-        !AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten)) {
+    const RNX_DATETIME& roLast = bSlipsLastInFile ? oLastSlipsInFile : oHeader.oLastEpoch;
+    if (WriteTimeOfLastObs(sLine, roLast) == eRNX_S_OK && !AreTimesEqual(roLast, oLastObsWritten)) {
         const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
         if (eResult == eRNX_S_OK)
             eResult = eRewrite;
-        oLastObsWritten = oHeader.oLastEpoch;
+        oLastObsWritten = roLast;
     }
     // A file begun by an event says its time first; the first observation is the first data record.
     if ((uEpochsInFile != 0 || bSlipsFirstInFile) && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
