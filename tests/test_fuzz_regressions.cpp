@@ -1581,6 +1581,8 @@ readback::CExpectedObs WithoutEpoch(readback::CExpectedObs o, size_t uIndex)
     o.vEpochs.erase(o.vEpochs.begin() + static_cast<std::ptrdiff_t>(uIndex));
     if (uIndex < o.vIndicatorsForAll.size())
         o.vIndicatorsForAll.erase(o.vIndicatorsForAll.begin() + static_cast<std::ptrdiff_t>(uIndex));
+    if (uIndex < o.vTypesCollected.size())
+        o.vTypesCollected.erase(o.vTypesCollected.begin() + static_cast<std::ptrdiff_t>(uIndex));
     return o;
 }
 
@@ -4777,5 +4779,30 @@ TEST(FuzzRegressions, CycleSlipEventAfterTheLastEpochGivesTheLastObservation)
     // The reader delivers the cycle-slip record given as an epoch as an event, before the other.
     readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 2);
     oExpected.vEvents.insert(oExpected.vEvents.begin(), EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// While the writer collects the types from the data it leaves out a satellite given with no value;
+// with the option given for part of the run only, the comparison looked at the options of the end
+// and expected the entry back. Fuzz input: tests/data/fuzz/write_obs-empty-satellite-while-types-collected.bin
+TEST(FuzzRegressions, SatelliteWithoutValuesLeftOutWhileTypesAreCollected)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    RNX_SATOBS oEmpty;
+    oEmpty.uSystem = eRNX_SYS_GPS;
+    oEmpty.uSatellite = 5;
+    oEpoch.vSatellites.insert(oEpoch.vSatellites.begin(), oEmpty);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.In().SetOptions(0);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1"), std::string::npos) << sText;
+    readback::CExpectedObs oExpected = oHost.oExpected;
+    oExpected.bTypesAsRead = true;
     ExpectReadBackEqual(sPath, oExpected);
 }

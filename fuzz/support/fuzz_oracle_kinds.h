@@ -125,6 +125,7 @@ struct FuzzObsKind {
         o.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
         o.vEpochs.clear();
         o.vIndicatorsForAll.clear();
+        o.vTypesCollected.clear();
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
@@ -156,6 +157,7 @@ struct FuzzObsKind {
             // With the indicators the writer's options gave it as it was accepted.
             o.AddEpoch(e.vEpochs[i.uIndex]);
             o.vIndicatorsForAll.back() = e.IndicatorsForAll(i.uIndex);
+            o.vTypesCollected.back() = e.TypesCollected(i.uIndex);
         } else if (i.uIndex >= kEventEpoch)
             o.AddEvent(i.bAsOther ? MovedEventOf(e, e.vEpochs[i.uIndex - kEventEpoch])
                                   : EventOf(e.vEpochs[i.uIndex - kEventEpoch]));

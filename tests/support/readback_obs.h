@@ -189,11 +189,19 @@ public:
         uWriterOptions = u;
     }
     bool IndicatorsForAll() const { return !bWriterOptions || (uWriterOptions & eRNX_WO_ALL_INDICATORS) != 0; }
+    bool TypesCollected() const { return bWriterOptions && (uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0; }
     // An epoch keeps the writer's options of the moment it was accepted.
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
         vEpochs.push_back(r);
         vIndicatorsForAll.push_back(IndicatorsForAll());
+        vTypesCollected.push_back(TypesCollected());
+    }
+    // Whether the writer collected the types from the data as it took the epoch (it then leaves out
+    // a satellite with no value).
+    bool TypesCollected(size_t uEpoch) const
+    {
+        return uEpoch < vTypesCollected.size() ? vTypesCollected[uEpoch] : TypesCollected();
     }
     // Whether every indicator of the epoch was written; epochs added to vEpochs directly follow the
     // options last given.
@@ -236,6 +244,7 @@ public:
     bool bWriterOptions = false;
     uint32_t uWriterOptions = 0;
     std::vector<bool> vIndicatorsForAll;   // per epoch of vEpochs
+    std::vector<bool> vTypesCollected;     // per epoch of vEpochs
     // The writer set eRNX_WO_NO_PHASE_SHIFTS (an epoch without eRNX_EPOCH_PHASE_SHIFTS began a file):
     // its headers declare corrections of 0 in place of the host's phase shifts.
     bool bShiftsWrittenAsZero = false;
@@ -698,7 +707,7 @@ inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_O
 
 inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
                                 const RNX_OBSEPOCH& roRead, bool bIndicatorsForAll,
-                                const PhaseShiftList* pReadShifts = nullptr)
+                                const PhaseShiftList* pReadShifts = nullptr, bool bTypesCollected = false)
 {
     const uint32_t uNotCorrected = eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED;
     // Phases given without the shift bit are written as given too.
@@ -727,7 +736,7 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     // Only the bits of systems with a letter exclude anything.
     const uint32_t uSystemBits = ((1u << (eRNX_SYS_MIXED + 1)) - 1) & ~1u;
     const bool bDropsEmpty = (roExpected.uExcludedSystems & uSystemBits) != 0 || !roExpected.vExclusions.empty() ||
-                             roExpected.vObsTypes.empty() ||
+                             roExpected.vObsTypes.empty() || bTypesCollected ||
                              (roExpected.bWriterOptions && (roExpected.uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0);
     const auto Dropped = [&](const RNX_SATOBS& r) {
         if (!bDropsEmpty)
@@ -1138,8 +1147,9 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
                            std::to_string(oRead.vEpochs.size()) + " epochs read of " +
                            std::to_string(roExpected.vEpochs.size()) + " written)");
         const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
+        const bool bTypesCollected = roExpected.TypesCollected(uRead);
         if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
-                                                  &oRead.vPhaseShifts)).empty())
+                                          &oRead.vPhaseShifts, bTypesCollected)).empty())
             return Differs(s);
     }
     if (uRead < oRead.vEpochs.size())
