@@ -4806,3 +4806,21 @@ TEST(FuzzRegressions, SatelliteWithoutValuesLeftOutWhileTypesAreCollected)
     oExpected.bTypesAsRead = true;
     ExpectReadBackEqual(sPath, oExpected);
 }
+
+// Output mode 0x1 keeps every COMMENT line out of the header: a comment given before the mode left
+// the line it stored there (the last one of its lines), and the comparison expected all of them.
+// Fuzz input: tests/data/fuzz/write_obs-comment-before-no-comments-mode.bin
+TEST(FuzzRegressions, CommentGivenBeforeTheNoCommentModeStaysOut)
+{
+    CRecordedObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().AddComment("FIRST LINE\nSECOND LINE"), eRNX_S_OK);
+    oHost.In().SetOutputMode(eRNX_OM_NO_COMMENTS);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_EQ(sText.find("FIRST LINE"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("SECOND LINE"), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

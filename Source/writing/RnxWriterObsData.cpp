@@ -994,8 +994,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     SetPgmRunByDate(oProgram);
 
     std::string sText;
-    // Output mode 0x1 keeps every COMMENT line out, the station header's as well.
-    if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 && WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
+    // Output mode 0x1 keeps every COMMENT line out, the station header's as well, and the line a
+    // comment given before the mode stored.
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        DropHeaderText(eLABEL_COMMENT);
+    else if (WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
         StoreHeaderText(sText, eLABEL_COMMENT);
 
     if (setLabelsPresent.count(eLABEL_OBSERVER_AGENCY) == 0)

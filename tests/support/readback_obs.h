@@ -1213,7 +1213,15 @@ public:
         if ((uBefore & uApplied) != (r & uApplied) && oExpected.vEpochs.empty() && oExpected.vEvents.empty())
             oExpected.SetRcvClockOffsApplied((r & uApplied) != 0);
     }
-    void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
+    void SetOutputMode(const uint32_t& r) override
+    {
+        oIn.SetOutputMode(r);
+        uOutputMode = r;
+        // No header written in this mode has a comment; those given before may come back in one
+        // written after it, besides those expected.
+        if ((r & eRNX_OM_NO_COMMENTS) != 0)
+            oExpected.vComments.clear();
+    }
     void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
     void ExcludeSystems(const uint32_t& r) override
     {
