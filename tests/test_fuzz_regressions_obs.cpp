@@ -169,6 +169,8 @@ readback::CExpectedObs WithoutEpoch(readback::CExpectedObs o, size_t uIndex)
     o.vEpochs.erase(o.vEpochs.begin() + static_cast<std::ptrdiff_t>(uIndex));
     if (uIndex < o.vIndicatorsForAll.size())
         o.vIndicatorsForAll.erase(o.vIndicatorsForAll.begin() + static_cast<std::ptrdiff_t>(uIndex));
+    if (uIndex < o.vTypesCollected.size())
+        o.vTypesCollected.erase(o.vTypesCollected.begin() + static_cast<std::ptrdiff_t>(uIndex));
     return o;
 }
 
@@ -2159,4 +2161,173 @@ TEST(FuzzRegressions, PhaseCentreTooWideForItsDecimalsReadsBackToThoseItKeeps)
     ExpectReadBackEqual(sPath, oHost.oExpected);
     const std::string sText = ReadFile(sPath);
     EXPECT_NE(sText.find("G L1C123456.79      750.8900        0.0000"), std::string::npos) << sText;
+}
+
+// A station header takes the place of the whole header record, its corrections applied and phase
+// centres too: the comparison kept those the host had set before, which the next header no longer
+// names. Fuzz inputs: tests/data/fuzz/write_obs-station-replaces-corrections.bin,
+// write_obs-station-replaces-phase-centres.bin
+TEST(FuzzRegressions, StationHeaderReplacesCorrectionsAndPhaseCentres)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_CORRAPPLIED oCorrection;
+    oCorrection.uSystem = eRNX_SYS_GPS;
+    oCorrection.sProgram = "HOSTPROG";
+    oCorrection.sSource = "host.atx";
+    EXPECT_EQ(oHost.In().SetPcvsApplied(oCorrection), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetDcbsApplied(oCorrection), eRNX_S_OK);
+    RNX_ANTPHASECENTER oCenter;
+    oCenter.uSystem = eRNX_SYS_GPS;
+    oCenter.oCode = MakeCode("L1C");
+    oCenter.oOffset.uKind = eRNX_COORD_NEU;
+    oCenter.oOffset.dC1 = 0.1;
+    EXPECT_EQ(oHost.In().SetAntennaPhaseCenter(oCenter), eRNX_S_OK);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "FUZZ";
+    oStation.sMarkerNumber = "10001M001";
+    oStation.uMarkerType = eRNX_MARKER_GEODETIC;
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    oStation.oApproxPosition.dC2 = 306998.2;
+    oStation.oApproxPosition.dC3 = 4919498.1;
+    RNX_CORRAPPLIED oStationPcvs = oCorrection;
+    oStationPcvs.sProgram = "STATIONPROG";
+    oStationPcvs.sSource = "station.atx";
+    oStation.vPcvsApplied.push_back(oStationPcvs);
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+    const std::string sText = ReadFile(sPath);
+    EXPECT_NE(sText.find("G STATIONPROG       station.atx"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("host.atx"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("SYS / DCBS APPLIED"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("ANTENNA: PHASECENTER"), std::string::npos) << sText;
+}
+
+// A cycle-slip record is a data record however the host gives it: a file begun by one given as an
+// event kept its time as TIME OF FIRST OBS only until a cycle-slip record given as an epoch put
+// that one's time in its place. Fuzz input: tests/data/fuzz/write_obs-first-obs-of-slip-event.bin
+TEST(FuzzRegressions, CycleSlipEventThatBeginsAFileKeepsItsTimeAsFirstObservation)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    const RNX_OBSEVENT oSlipEvent = EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(0.0).oEpoch);
+    EXPECT_EQ(oHost.In().WriteEvent(oSlipEvent), eRNX_S_OK);
+    RNX_OBSEPOCH oSlips = GpsEpochAt(15.0);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("  2024    03    28    00    00    0.0000000     GPS         TIME OF FIRST OBS"),
+              std::string::npos)
+        << sText;
+    // The reader delivers the cycle-slip record given as an epoch as an event.
+    readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 0);
+    oExpected.AddEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// An epoch whose clock offset the host gave as applied goes into a file that says it is not at
+// its time plus the offset, and INTERVAL and TIME OF FIRST OBS follow the times the file shows;
+// read back with the offset applied, the epoch is at the host's time again, and the comparison
+// took the header times from those. Fuzz inputs: tests/data/fuzz/copy_obs-interval-of-moved-epochs.bin,
+// copy_obs-first-obs-of-moved-epoch.bin
+TEST(FuzzRegressions, HeaderTimesFollowEpochsMovedByTheirClockOffset)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    std::vector<RNX_GLOSLOTFRQ> vSlots(1);
+    vSlots[0].uSlot = 1;
+    vSlots[0].iFrequencyNumber = 1;
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq(vSlots), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(WithClockOffset(GpsEpochAt(0.5), 0.25,
+                                                        eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED)),
+              eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(1.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.7500000  0  1"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("     0.250                                                  INTERVAL"), std::string::npos)
+        << sText;
+    EXPECT_NE(sText.find("  2024    03    28    00    00    0.7500000     GPS         TIME OF FIRST OBS"),
+              std::string::npos)
+        << sText;
+    readback::CExpectedObs oExpected = oHost.oExpected;
+    oExpected.SetReaderOptions(eRNX_RO_APPLY_CLOCK_OFFSET);
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// The same at the end of a file: a cycle-slip record given as an event after the last epoch is the
+// last observation, also after a cycle-slip record given as an epoch, whose time TIME OF LAST OBS
+// kept. Fuzz input: tests/data/fuzz/write_obs-last-obs-of-slip-event.bin
+TEST(FuzzRegressions, CycleSlipEventAfterTheLastEpochGivesTheLastObservation)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    RNX_OBSEPOCH oSlips = GpsEpochAt(31.0);
+    oSlips.uFlag = eRNX_EPOCHFLAG_CYCLE_SLIPS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oSlips), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, GpsEpochAt(90.0).oEpoch)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("  2024    03    28    00    01   30.0000000     GPS         TIME OF LAST OBS"),
+              std::string::npos)
+        << sText;
+    // The reader delivers the cycle-slip record given as an epoch as an event, before the other.
+    readback::CExpectedObs oExpected = WithoutEpoch(oHost.oExpected, 2);
+    oExpected.vEvents.insert(oExpected.vEvents.begin(), EventAt(eRNX_EPOCHFLAG_CYCLE_SLIPS, oSlips.oEpoch));
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// While the writer collects the types from the data it leaves out a satellite given with no value;
+// with the option given for part of the run only, the comparison looked at the options of the end
+// and expected the entry back. Fuzz input: tests/data/fuzz/write_obs-empty-satellite-while-types-collected.bin
+TEST(FuzzRegressions, SatelliteWithoutValuesLeftOutWhileTypesAreCollected)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    oHost.In().SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    RNX_SATOBS oEmpty;
+    oEmpty.uSystem = eRNX_SYS_GPS;
+    oEmpty.uSatellite = 5;
+    oEpoch.vSatellites.insert(oEpoch.vSatellites.begin(), oEmpty);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.In().SetOptions(0);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0000000  0  1"), std::string::npos) << sText;
+    readback::CExpectedObs oExpected = oHost.oExpected;
+    oExpected.bTypesAsRead = true;
+    ExpectReadBackEqual(sPath, oExpected);
+}
+
+// Output mode 0x1 keeps every COMMENT line out of the header: a comment given before the mode left
+// the line it stored there (the last one of its lines), and the comparison expected all of them.
+// Fuzz input: tests/data/fuzz/write_obs-comment-before-no-comments-mode.bin
+TEST(FuzzRegressions, CommentGivenBeforeTheNoCommentModeStaysOut)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().AddComment("FIRST LINE\nSECOND LINE"), eRNX_S_OK);
+    oHost.In().SetOutputMode(eRNX_OM_NO_COMMENTS);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_EQ(sText.find("FIRST LINE"), std::string::npos) << sText;
+    EXPECT_EQ(sText.find("SECOND LINE"), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
 }

@@ -148,7 +148,10 @@ public:
     RNX_DATETIME oLastObsWritten;                                // 23, TIME OF LAST OBS last formatted
     double dIntervalWritten = 0.0;                               // 24, INTERVAL last formatted
     uint32_t uEpochsInFile = 0;                                  // data epochs written to the current file
-    RNX_DATETIME oFirstEpochInFile;                              // the first of them
+    RNX_DATETIME oFirstEpochInFile;                              // the first of them, or a cycle-slip event before
+    bool bSlipsFirstInFile = false;                              // a cycle-slip event came before any epoch
+    bool bSlipsLastInFile = false;                               // a cycle-slip event came after the last epoch
+    RNX_DATETIME oLastSlipsInFile;                               // the time of that event
     uint32_t uSpacedEpochsInFile = 0;                            // of them, epochs of observations (no slip records)
     RNX_DATETIME oLastSpacedEpoch;                               // the last of these
     RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file

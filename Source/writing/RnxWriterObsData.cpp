@@ -460,8 +460,9 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         ++uSpacedEpochsInFile;
     }
     oHeader.oLastEpoch = roTime;
+    bSlipsLastInFile = false;
     ++oHeader.uNrOfEpochs;
-    if (uEpochsInFile++ == 0)
+    if (uEpochsInFile++ == 0 && !bSlipsFirstInFile)
         oFirstEpochInFile = roTime;
     if (dInterval > 0.0) {
         oLastDueEpoch = roTime;
@@ -677,6 +678,16 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
     const eRNX_ERROR eLine = WriteEventLine(oEvent);
     if (eResult == eRNX_S_OK)
         eResult = eLine;
+    // A cycle-slip record is a data record however it was given: it may be the file's first or
+    // last observation.
+    if (eLine == eRNX_S_OK && bTimed && oEvent.uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS && IsHeaderWritten()) {
+        if (uEpochsInFile == 0 && !bSlipsFirstInFile) {
+            oFirstEpochInFile = oEvent.oEpoch;
+            bSlipsFirstInFile = true;
+        }
+        oLastSlipsInFile = oEvent.oEpoch;
+        bSlipsLastInFile = true;
+    }
     UpdateEpochFlagState(oEvent.uFlag);
     return eResult;
 }
@@ -907,6 +918,8 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
         return ReportTypesMissing();
     uEpochsInFile = 0;
     uSpacedEpochsInFile = 0;
+    bSlipsFirstInFile = false;
+    bSlipsLastInFile = false;
     SetInterval(dInterval, 0.0005);
     // The smallest spacing is that of this file's epochs only.
     oHeader.dInterval = 0.0;
@@ -981,8 +994,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     SetPgmRunByDate(oProgram);
 
     std::string sText;
-    // Output mode 0x1 keeps every COMMENT line out, the station header's as well.
-    if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0 && WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
+    // Output mode 0x1 keeps every COMMENT line out, the station header's as well, and the line a
+    // comment given before the mode stored.
+    if ((uOutputMode & eRNX_OM_NO_COMMENTS) != 0)
+        DropHeaderText(eLABEL_COMMENT);
+    else if (WriteComments(sText, oHeader.vComments) == eRNX_S_OK)
         StoreHeaderText(sText, eLABEL_COMMENT);
 
     if (setLabelsPresent.count(eLABEL_OBSERVER_AGENCY) == 0)
@@ -1099,6 +1115,8 @@ eRNX_ERROR CRnxWriterObs::FinishFile()
         uEpochsInFile = 0;
         uSpacedEpochsInFile = 0;
     }
+    bSlipsFirstInFile = false;
+    bSlipsLastInFile = false;
     const eRNX_ERROR ePatch = PatchEventRecordCount(pLineWriter);
     return eResult != eRNX_S_OK ? eResult : ePatch;
 }
@@ -1119,15 +1137,15 @@ eRNX_ERROR CRnxWriterObs::UpdateIntervalAndLastObs()
         eResult = RewriteHeaderLine(sLine, eLABEL_INTERVAL, pLineWriter);
         dIntervalWritten = oHeader.dInterval;
     }
-    if (WriteTimeOfLastObs(sLine, oHeader.oLastEpoch) == eRNX_S_OK &&
-        !AreTimesEqual(oHeader.oLastEpoch, oLastObsWritten)) {
+    const RNX_DATETIME& roLast = bSlipsLastInFile ? oLastSlipsInFile : oHeader.oLastEpoch;
+    if (WriteTimeOfLastObs(sLine, roLast) == eRNX_S_OK && !AreTimesEqual(roLast, oLastObsWritten)) {
         const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_LAST_OBS, pLineWriter);
         if (eResult == eRNX_S_OK)
             eResult = eRewrite;
-        oLastObsWritten = oHeader.oLastEpoch;
+        oLastObsWritten = roLast;
     }
-    // A file begun by an event says its time first; the first observation is the first epoch.
-    if (uEpochsInFile != 0 && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
+    // A file begun by an event says its time first; the first observation is the first data record.
+    if ((uEpochsInFile != 0 || bSlipsFirstInFile) && !AreTimesEqual(oFirstEpochInFile, oFirstObsWritten) &&
         FormatObsTime(sLine, oFirstEpochInFile) == eRNX_S_OK) {
         AppendLabel(sLine, eLABEL_TIME_OF_FIRST_OBS);
         const eRNX_ERROR eRewrite = RewriteHeaderLine(sLine, eLABEL_TIME_OF_FIRST_OBS, pLineWriter);

@@ -359,8 +359,29 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             return vOptions;
         }
         if constexpr (!TKind::kShared) {
-            for (const auto& ro : vHolding)
+            // Files that hold the same records from here on are alike: trying one of them is enough.
+            const auto Rest = [&](size_t f) {
+                std::vector<std::pair<int, const std::string*>> v;
+                for (size_t u = 0; u < uLists; ++u)
+                    for (size_t uAt = c[f * uLists + u]; uAt < vFiles[f]->vItems.size(); ++uAt)
+                        if (vFiles[f]->vItems[uAt].iList == static_cast<int>(u))
+                            v.emplace_back(static_cast<int>(u), &vFiles[f]->vItems[uAt].sKey);
+                return v;
+            };
+            std::vector<std::vector<std::pair<int, const std::string*>>> vTried;
+            for (const auto& ro : vHolding) {
+                const auto vRest = Rest(ro.second);
+                const bool bAlike = std::any_of(vTried.begin(), vTried.end(), [&](const auto& vOther) {
+                    return vOther.size() == vRest.size() &&
+                           std::equal(vRest.begin(), vRest.end(), vOther.begin(), [](const auto& a, const auto& b) {
+                               return a.first == b.first && *a.second == *b.second;
+                           });
+                });
+                if (bAlike)
+                    continue;
+                vTried.push_back(vRest);
                 vOptions.push_back({ro.second});
+            }
         } else {
             std::vector<std::vector<size_t>> vByGroup;
             std::vector<int> vGroups;

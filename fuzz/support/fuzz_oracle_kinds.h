@@ -125,6 +125,7 @@ struct FuzzObsKind {
         o.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
         o.vEpochs.clear();
         o.vIndicatorsForAll.clear();
+        o.vTypesCollected.clear();
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
@@ -156,6 +157,7 @@ struct FuzzObsKind {
             // With the indicators the writer's options gave it as it was accepted.
             o.AddEpoch(e.vEpochs[i.uIndex]);
             o.vIndicatorsForAll.back() = e.IndicatorsForAll(i.uIndex);
+            o.vTypesCollected.back() = e.TypesCollected(i.uIndex);
         } else if (i.uIndex >= kEventEpoch)
             o.AddEvent(i.bAsOther ? MovedEventOf(e, e.vEpochs[i.uIndex - kEventEpoch])
                                   : EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
@@ -212,7 +214,17 @@ struct FuzzObsKind {
     {
         if (i.iList != 0)
             return true;
-        const std::vector<RNX_SATOBS>& rvGiven = e.vEpochs[i.uIndex].vSatellites;
+        // Epochs known by their clock offset are told apart by their time: the host's, or moved
+        // by the offset either way (by the writer, or by a reader that applies it).
+        const RNX_OBSEPOCH& roGiven = e.vEpochs[i.uIndex];
+        if (EpochKey(roGiven) != "epoch " + fuzzoracle::TimeKey(roGiven.oEpoch, 7)) {
+            const double dOffset = roGiven.dRcvClockOffset;
+            const double d = readback::SecondsBetween(roGiven.oEpoch, r.vEpochs[uRead].oEpoch);
+            const bool bTime = std::fabs(d) < 1e-6 || std::fabs(d - dOffset) < 1e-6 || std::fabs(d + dOffset) < 1e-6;
+            if (!bTime)
+                return false;
+        }
+        const std::vector<RNX_SATOBS>& rvGiven = roGiven.vSatellites;
         for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
             bool bGiven = false;
             for (const RNX_SATOBS& g : rvGiven)

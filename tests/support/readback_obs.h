@@ -189,11 +189,19 @@ public:
         uWriterOptions = u;
     }
     bool IndicatorsForAll() const { return !bWriterOptions || (uWriterOptions & eRNX_WO_ALL_INDICATORS) != 0; }
+    bool TypesCollected() const { return bWriterOptions && (uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0; }
     // An epoch keeps the writer's options of the moment it was accepted.
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
         vEpochs.push_back(r);
         vIndicatorsForAll.push_back(IndicatorsForAll());
+        vTypesCollected.push_back(TypesCollected());
+    }
+    // Whether the writer collected the types from the data as it took the epoch (it then leaves out
+    // a satellite with no value).
+    bool TypesCollected(size_t uEpoch) const
+    {
+        return uEpoch < vTypesCollected.size() ? vTypesCollected[uEpoch] : TypesCollected();
     }
     // Whether every indicator of the epoch was written; epochs added to vEpochs directly follow the
     // options last given.
@@ -236,6 +244,7 @@ public:
     bool bWriterOptions = false;
     uint32_t uWriterOptions = 0;
     std::vector<bool> vIndicatorsForAll;   // per epoch of vEpochs
+    std::vector<bool> vTypesCollected;     // per epoch of vEpochs
     // The writer set eRNX_WO_NO_PHASE_SHIFTS (an epoch without eRNX_EPOCH_PHASE_SHIFTS began a file):
     // its headers declare corrections of 0 in place of the host's phase shifts.
     bool bShiftsWrittenAsZero = false;
@@ -698,7 +707,7 @@ inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_O
 
 inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roWritten,
                                 const RNX_OBSEPOCH& roRead, bool bIndicatorsForAll,
-                                const PhaseShiftList* pReadShifts = nullptr)
+                                const PhaseShiftList* pReadShifts = nullptr, bool bTypesCollected = false)
 {
     const uint32_t uNotCorrected = eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED;
     // Phases given without the shift bit are written as given too.
@@ -727,7 +736,7 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     // Only the bits of systems with a letter exclude anything.
     const uint32_t uSystemBits = ((1u << (eRNX_SYS_MIXED + 1)) - 1) & ~1u;
     const bool bDropsEmpty = (roExpected.uExcludedSystems & uSystemBits) != 0 || !roExpected.vExclusions.empty() ||
-                             roExpected.vObsTypes.empty() ||
+                             roExpected.vObsTypes.empty() || bTypesCollected ||
                              (roExpected.bWriterOptions && (roExpected.uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0);
     const auto Dropped = [&](const RNX_SATOBS& r) {
         if (!bDropsEmpty)
@@ -1002,13 +1011,27 @@ inline std::string CompareHeader(const CExpectedObs& e, const CObsReadBack& r)
     return std::string();
 }
 
-// INTERVAL and the times of first and last observation follow from the epochs written.
+// INTERVAL and the times of first and last observation follow from the epochs written, at the
+// times their lines give: an epoch the reader moved by its clock offset (a file that says the
+// offset not applied, read with the option that applies it) stands in the file that much later.
 inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& r)
 {
-    if (e.vEpochs.size() >= 2) {
+    const bool bFileApplied = r.bRcvClockOffsAppl && r.uRcvClockOffsAppl != 0;
+    std::vector<RNX_DATETIME> vTimes;
+    for (size_t u = 0; u < e.vEpochs.size(); ++u) {
+        RNX_DATETIME oTime = e.vEpochs[u].oEpoch;
+        const uint32_t uBoth = eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED;
+        if (!bFileApplied && u < r.vEpochs.size() && (r.vEpochs[u].uBits & uBoth) == uBoth &&
+            std::isfinite(r.vEpochs[u].dRcvClockOffset) && r.vEpochs[u].dRcvClockOffset != 0.0) {
+            oTime.dSeconds += r.vEpochs[u].dRcvClockOffset;
+            oTime = RoundedTime(oTime, 7);
+        }
+        vTimes.push_back(oTime);
+    }
+    if (vTimes.size() >= 2) {
         double dSmallest = 0.0;
-        for (size_t u = 1; u < e.vEpochs.size(); ++u) {
-            const double d = SecondsBetween(RoundedTime(e.vEpochs[u - 1].oEpoch, 7), RoundedTime(e.vEpochs[u].oEpoch, 7));
+        for (size_t u = 1; u < vTimes.size(); ++u) {
+            const double d = SecondsBetween(RoundedTime(vTimes[u - 1], 7), RoundedTime(vTimes[u], 7));
             if (d > 0.0 && (dSmallest <= 0.0 || d < dSmallest))
                 dSmallest = d;
         }
@@ -1030,8 +1053,8 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
                 vRecords.push_back(RoundedTime(roEvent.oEpoch, 7));
         bool bWithSlips = false;
         if (!vRecords.empty() && r.bInterval) {
-            for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
-                vRecords.push_back(RoundedTime(roEpoch.oEpoch, 7));
+            for (const RNX_DATETIME& roTime : vTimes)
+                vRecords.push_back(RoundedTime(roTime, 7));
             std::sort(vRecords.begin(), vRecords.end(),
                       [](const RNX_DATETIME& a, const RNX_DATETIME& b) { return SecondsBetween(a, b) > 0.0; });
             double dAll = 0.0;
@@ -1047,19 +1070,19 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             return "INTERVAL: smallest spacing written " + FixedText(dSmallest, 3) + " read " +
                    (r.bInterval ? FixedText(r.dInterval, 3) : std::string("nothing"));
     }
-    if (!e.vEpochs.empty()) {
+    if (!vTimes.empty()) {
         // Epochs out of time order: the header may give the earliest and the latest instead. A
         // cycle-slip record (read as an event) is a data record too, and may be the first or last.
-        const RNX_DATETIME* pEarliest = &e.vEpochs.front().oEpoch;
-        const RNX_DATETIME* pLatest = &e.vEpochs.back().oEpoch;
+        const RNX_DATETIME* pEarliest = &vTimes.front();
+        const RNX_DATETIME* pLatest = &vTimes.back();
         const auto Take = [&](const RNX_DATETIME& roTime) {
             if (SecondsBetween(roTime, *pEarliest) > 0.0)
                 pEarliest = &roTime;
             if (SecondsBetween(*pLatest, roTime) > 0.0)
                 pLatest = &roTime;
         };
-        for (const RNX_OBSEPOCH& roEpoch : e.vEpochs)
-            Take(roEpoch.oEpoch);
+        for (const RNX_DATETIME& roTime : vTimes)
+            Take(roTime);
         // Its place among the epochs is not kept: the first or last record may be either kind.
         const RNX_DATETIME* pFirstSlips = nullptr;
         const RNX_DATETIME* pLastSlips = nullptr;
@@ -1074,11 +1097,11 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             return std::string();
         const bool bFirstSlips = pFirstSlips != nullptr && r.bFirst && SameTime(*pFirstSlips, r.oFirst, 7);
         const bool bLastSlips = pLastSlips != nullptr && r.bLast && SameTime(*pLastSlips, r.oLast, 7);
-        if (!bFirstSlips && (!r.bFirst || !SameTime(e.vEpochs.front().oEpoch, r.oFirst, 7)))
-            return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(e.vEpochs.front().oEpoch, 7), 7) +
+        if (!bFirstSlips && (!r.bFirst || !SameTime(vTimes.front(), r.oFirst, 7)))
+            return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(vTimes.front(), 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
-        if (!bLastSlips && (!r.bLast || !SameTime(e.vEpochs.back().oEpoch, r.oLast, 7)))
-            return "TIME OF LAST OBS: last epoch written " + TimeText(RoundedTime(e.vEpochs.back().oEpoch, 7), 7) +
+        if (!bLastSlips && (!r.bLast || !SameTime(vTimes.back(), r.oLast, 7)))
+            return "TIME OF LAST OBS: last epoch written " + TimeText(RoundedTime(vTimes.back(), 7), 7) +
                    " read " + (r.bLast ? TimeText(r.oLast, 7) : std::string("nothing"));
     }
     return std::string();
@@ -1124,8 +1147,9 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
                            std::to_string(oRead.vEpochs.size()) + " epochs read of " +
                            std::to_string(roExpected.vEpochs.size()) + " written)");
         const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
+        const bool bTypesCollected = roExpected.TypesCollected(uRead);
         if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
-                                                  &oRead.vPhaseShifts)).empty())
+                                          &oRead.vPhaseShifts, bTypesCollected)).empty())
             return Differs(s);
     }
     if (uRead < oRead.vEpochs.size())
@@ -1189,7 +1213,15 @@ public:
         if ((uBefore & uApplied) != (r & uApplied) && oExpected.vEpochs.empty() && oExpected.vEvents.empty())
             oExpected.SetRcvClockOffsApplied((r & uApplied) != 0);
     }
-    void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
+    void SetOutputMode(const uint32_t& r) override
+    {
+        oIn.SetOutputMode(r);
+        uOutputMode = r;
+        // No header written in this mode has a comment; those given before may come back in one
+        // written after it, besides those expected.
+        if ((r & eRNX_OM_NO_COMMENTS) != 0)
+            oExpected.vComments.clear();
+    }
     void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
     void ExcludeSystems(const uint32_t& r) override
     {
@@ -1367,6 +1399,21 @@ public:
             if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0)
                 for (const std::string& rsComment : r.vComments)
                     oExpected.AddComment(rsComment);
+            // So do its corrections applied and phase centres: none given, none in the next header.
+            oExpected.vDcbs.clear();
+            for (const RNX_CORRAPPLIED& roCorrection : r.vDcbsApplied)
+                oExpected.AddDcbsApplied(roCorrection);
+            oExpected.vPcvs.clear();
+            for (const RNX_CORRAPPLIED& roCorrection : r.vPcvsApplied)
+                oExpected.AddPcvsApplied(roCorrection);
+            oExpected.vPhaseCenters.clear();
+            for (const auto& roEntry : r.mAntennaPhaseCenters) {
+                RNX_ANTPHASECENTER oCenter;
+                oCenter.uSystem = static_cast<uint32_t>(roEntry.first.iSystem);
+                oCenter.oCode = roEntry.first.oCode;
+                oCenter.oOffset = roEntry.second;
+                oExpected.AddAntennaPhaseCenter(oCenter);
+            }
             // The writer's own observation types stay: those of the station are no part of it.
         });
     }
