@@ -66,6 +66,19 @@ void ExpectNavFilesEqual(const std::string& rsDir, const readback::CExpectedNav&
     EXPECT_EQ(uSeen, uFiles);
 }
 
+// The messages one file holds, in their order, compared value by value.
+void ExpectNavFileHolds(const std::string& rsPath, const std::vector<RNX_GLOEPHEMERIS>& rvGlonass,
+                        const std::vector<RNX_GPSEPHEMERIS>& rvGps = {})
+{
+    readback::CExpectedNav oExpected;
+    for (const RNX_GLOEPHEMERIS& roMessage : rvGlonass)
+        oExpected.AddGlonassMessage(roMessage);
+    for (const RNX_GPSEPHEMERIS& roMessage : rvGps)
+        oExpected.AddGpsMessage(roMessage);
+    const readback::Result oResult = readback::CompareNav(rsPath, oExpected);
+    EXPECT_TRUE(oResult.bOk) << rsPath << ": " << oResult.sDifference;
+}
+
 // The LEAP SECONDS line of the one file of the system in the folder; empty when it has none.
 std::string NavLeapLine(const std::string& rsDir, uint32_t uSystem)
 {
@@ -920,6 +933,11 @@ TEST(FuzzRegressions, NavFileGoneOnWithKeepsTheVersionOfItsHeader)
             EXPECT_EQ(roMessage.uFitInterval, 6u) << rsFile;
     }
     EXPECT_NE(ReadFile(sDir + "/BRDC0020.22P").find("     3.02"), std::string::npos);
+    ExpectNavFileHolds(sDir + "/BRDC0020.22G", {GlonassMessage(10, 2)});
+    ExpectNavFileHolds(sDir + "/BRDC0020.22P", {GlonassMessage(10, 2)}, {oGps});
+    ExpectNavFileHolds(sDir + "/BRDC0010.22G", {GlonassMessage(1, 1)});
+    ExpectNavFileHolds(sDir + "/BRDC0010.22P", {GlonassMessage(1, 1)});
+    ExpectNavFileHolds(sDir + "/BRDC0020.22N", {}, {oGps});
 }
 
 // After a system writer's directory changed, the host opened again a named file that writer had
@@ -947,6 +965,8 @@ TEST(FuzzRegressions, NavNamedFileWrittenByAnotherWriterIsGoneOnWith)
     ASSERT_EQ(oNamed.vGlonass.size(), 2u);
     EXPECT_EQ(oNamed.vGlonass[0].uSatellite, 2u);
     EXPECT_EQ(oNamed.vGlonass[1].uSatellite, 3u);
+    ExpectNavFileHolds(sDir + "/NAMED", {GlonassMessage(2, 1), GlonassMessage(3, 1)});
+    ExpectNavFileHolds(sDir + "/BRDC0010.22G", {GlonassMessage(1, 1)});
 }
 
 // A LEAP SECONDS record without week and day: the reader gives back the count alone (the record
@@ -1031,6 +1051,11 @@ TEST(FuzzRegressions, NavCountedNameAnotherWriterWroteIsNotBegunAgain)
     ExpectTypedReadsCleanly(oRead, eRNX_FILETYPE_NAV);
     EXPECT_EQ(oRead.vFiles.size(), 4u);
     EXPECT_EQ(oRead.uRecords, 4u);
+    // The GLONASS writer counts from 1, the mixed one from 0: its second name is taken.
+    ExpectNavFileHolds(sDir + "/NAV_1.rnx", {GlonassMessage(1, 1)});
+    ExpectNavFileHolds(sDir + "/NAV_2.rnx", {GlonassMessage(2, 2)});
+    ExpectNavFileHolds(sDir + "/NAV_0.rnx", {GlonassMessage(1, 1)});
+    ExpectNavFileHolds(sDir + "/NAV_1_1.rnx", {GlonassMessage(2, 2)});
 }
 
 // A leap seconds count for every file that the BeiDou file cannot carry was refused (106), yet the
