@@ -443,7 +443,8 @@ eRNX_ERROR CRnxWriterInputNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrecti
         return eRNX_E_NONIMPL;
     // Checked in every file first: a correction one of them refuses is kept by none.
     const eRNX_ERROR eCheck = ForSystemAndMixed(uSystem, [&](CRnxWriterNav& roWriter, uint32_t) {
-        return roWriter.CheckIonosphericCorr(roCorrection);
+        std::string sLine;
+        return roWriter.CheckIonosphericCorr(roCorrection, sLine);
     });
     if (eCheck != eRNX_S_OK)
         return eCheck;

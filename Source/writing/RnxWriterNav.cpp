@@ -449,10 +449,9 @@ eRNX_ERROR CRnxWriterNav::AddComment(const std::string& rsComment)
     return eRNX_S_OK;
 }
 
-eRNX_ERROR CRnxWriterNav::CheckIonosphericCorr(const RNX_IONOCORR& roCorrection) const
+eRNX_ERROR CRnxWriterNav::CheckIonosphericCorr(const RNX_IONOCORR& roCorrection, std::string& rsLine) const
 {
-    std::string sLine;
-    const eRNX_ERROR eCheck = WriteIonosphericCorr(sLine, roCorrection);
+    const eRNX_ERROR eCheck = WriteIonosphericCorr(rsLine, roCorrection);
     if (eCheck != eRNX_S_OK)
         return eCheck;
     // A version given after the header heads the next file: the correction needs its line there too.
@@ -461,17 +460,17 @@ eRNX_ERROR CRnxWriterNav::CheckIonosphericCorr(const RNX_IONOCORR& roCorrection)
         return eRNX_S_OK;
     CRnxKeywordWriter oNext(uNextCode);
     oNext.uOptions = uOptions;
-    return oNext.WriteIonosphericCorr(sLine, roCorrection);
+    std::string sNextLine;
+    return oNext.WriteIonosphericCorr(sNextLine, roCorrection);
 }
 
 eRNX_ERROR CRnxWriterNav::SetIonosphericCorr(const RNX_IONOCORR& roCorrection)
 {
     // A correction that cannot be written as the reader takes it back is refused and not kept.
     std::string sText;
-    const eRNX_ERROR eCheck = CheckIonosphericCorr(roCorrection);
+    const eRNX_ERROR eCheck = CheckIonosphericCorr(roCorrection, sText);
     if (eCheck != eRNX_S_OK)
         return eCheck;
-    WriteIonosphericCorr(sText, roCorrection);
     std::vector<RNX_IONOCORR>& rvList = oNavFile.vIonoCorr;
     const auto itSame = std::find_if(rvList.begin(), rvList.end(), [&](const RNX_IONOCORR& roOther) {
         return roOther.uType == roCorrection.uType && roOther.uTransmittingSatId == roCorrection.uTransmittingSatId;

@@ -66,8 +66,8 @@ public:
     eRNX_ERROR SetPgmRunByDate(const RNX_PGMRUNBYDATE& roProgram);
     eRNX_ERROR AddComment(const std::string& rsComment);
     eRNX_ERROR SetIonosphericCorr(const RNX_IONOCORR& roCorrection);
-    // 0 when the correction has its line in this file and in the next one.
-    eRNX_ERROR CheckIonosphericCorr(const RNX_IONOCORR& roCorrection) const;
+    // 0 when the correction has its line in this file and in the next one; rsLine gets this file's.
+    eRNX_ERROR CheckIonosphericCorr(const RNX_IONOCORR& roCorrection, std::string& rsLine) const;
     eRNX_ERROR SetTimeSystemCorr(const RNX_TIMESYSCORR& roCorrection);
     eRNX_ERROR SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);
     bool UpdateLeapSeconds(const RNX_LEAPSECONDS& roLeapSeconds);
