@@ -404,10 +404,10 @@ eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r
     // every system writer: a version of the template in which one of them would have no line is
     // refused as well.
     CRnxWriterNav* pTemplate = apWriters[0];
+    RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
+    oVersionOnly.uSatSystem = 0;
     if (pTemplate != nullptr && apWriters[MixedIndex] == nullptr && (uSystemMask & (1u << MixedIndex)) == 0 &&
         uSystem < WriterCount) {
-        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
-        oVersionOnly.uSatSystem = 0;
         RNX_RINEXVERSIONTYPE oOwn;
         uint32_t uOwnSystem = 0;
         if (pTemplate->OwnVersionType(oVersionOnly, oOwn, uOwnSystem) == eRNX_S_OK)
@@ -418,11 +418,8 @@ eRNX_ERROR CRnxWriterInputNav::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& r
     // The template takes the version of a record that names one system too, without the system, so
     // that the files of the systems cloned from it later name the version the host set; a version of
     // that system alone (Galileo 2.12) it leaves to that system's writer.
-    if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount) {
-        RNX_RINEXVERSIONTYPE oVersionOnly = roVersionType;
-        oVersionOnly.uSatSystem = 0;
+    if (pTemplate != nullptr && uSystem != 0 && uSystem < WriterCount)
         pTemplate->SetRinexVersionType(oVersionOnly);
-    }
     return ForRouted(uSystem, [&](CRnxWriterNav& roWriter) { return roWriter.SetRinexVersionType(roVersionType); });
 }
 
