@@ -167,10 +167,8 @@ RNX_OBSEPOCH GpsEpochAt(double dSeconds)
 readback::CExpectedObs WithoutEpoch(readback::CExpectedObs o, size_t uIndex)
 {
     o.vEpochs.erase(o.vEpochs.begin() + static_cast<std::ptrdiff_t>(uIndex));
-    if (uIndex < o.vIndicatorsForAll.size())
-        o.vIndicatorsForAll.erase(o.vIndicatorsForAll.begin() + static_cast<std::ptrdiff_t>(uIndex));
-    if (uIndex < o.vTypesCollected.size())
-        o.vTypesCollected.erase(o.vTypesCollected.begin() + static_cast<std::ptrdiff_t>(uIndex));
+    if (uIndex < o.vEpochStates.size())
+        o.vEpochStates.erase(o.vEpochStates.begin() + static_cast<std::ptrdiff_t>(uIndex));
     return o;
 }
 
@@ -2048,7 +2046,7 @@ TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
         // The second file with its own epoch; it begins with the writer's start-moving line.
         readback::CExpectedObs oSecond = oHost.oExpected;
         oSecond.vEpochs.erase(oSecond.vEpochs.begin());
-        oSecond.vIndicatorsForAll.erase(oSecond.vIndicatorsForAll.begin());
+        oSecond.vEpochStates.erase(oSecond.vEpochStates.begin());
         oSecond.vEvents.clear();
         oSecond.bPassUntimedStationEvents = true;
         oSecond.ExpectReportedMissing(oHost.oListener, vPaths[1]);

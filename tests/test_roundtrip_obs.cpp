@@ -381,7 +381,8 @@ OneEpoch WriteOneEpoch(const std::string& rsCase, uint32_t uOptions, const std::
     oExpected.ExpectReport(eRNX_W_HEADER_DATA_MISSING, 0, "the host gives only the mandatory items");
     // A comparison that believes every indicator written, whatever the options.
     if (bAllIndicatorsExpected)
-        oExpected.vIndicatorsForAll.assign(oExpected.vEpochs.size(), true);
+        for (auto& roState : oExpected.vEpochStates)
+            roState.bIndicatorsForAll = true;
     oOne.oReadBack = readback::CompareObs(oWriter.sPath, oExpected);
     return oOne;
 }

@@ -124,8 +124,7 @@ struct FuzzObsKind {
         Expected o = WithExclusions(e, c);
         o.SetWriterOptions(c.AlwaysOption(eRNX_WO_ALL_INDICATORS) ? uint32_t(eRNX_WO_ALL_INDICATORS) : 0u);
         o.vEpochs.clear();
-        o.vIndicatorsForAll.clear();
-        o.vTypesCollected.clear();
+        o.vEpochStates.clear();
         o.vEvents.clear();
         o.vSteps.clear();
         o.bPassUntimedStationEvents = e.bOwnEvents;
@@ -154,10 +153,9 @@ struct FuzzObsKind {
     static void Add(Expected& o, const Expected& e, const FuzzItem& i)
     {
         if (i.iList == 0) {
-            // With the indicators the writer's options gave it as it was accepted.
+            // With the options and types the writer had as it was accepted.
             o.AddEpoch(e.vEpochs[i.uIndex]);
-            o.vIndicatorsForAll.back() = e.IndicatorsForAll(i.uIndex);
-            o.vTypesCollected.back() = e.TypesCollected(i.uIndex);
+            o.vEpochStates.back() = e.StateOf(i.uIndex);
         } else if (i.uIndex >= kEventEpoch)
             o.AddEvent(i.bAsOther ? MovedEventOf(e, e.vEpochs[i.uIndex - kEventEpoch])
                                   : EventOf(e.vEpochs[i.uIndex - kEventEpoch]));

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,24 +191,45 @@ public:
     }
     bool IndicatorsForAll() const { return !bWriterOptions || (uWriterOptions & eRNX_WO_ALL_INDICATORS) != 0; }
     bool TypesCollected() const { return bWriterOptions && (uWriterOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0; }
-    // An epoch keeps the writer's options of the moment it was accepted.
+    // What the writer had in force as it accepted an epoch: its options, and the types then
+    // declared (a system's types declared later, in an in-body header, do not reach it).
+    struct EpochState {
+        bool bIndicatorsForAll = true;
+        bool bTypesCollected = false;
+        std::shared_ptr<const std::vector<RNX_SYSOBSTYPES>> pTypes;   // null: the types of the end
+    };
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
         vEpochs.push_back(r);
-        vIndicatorsForAll.push_back(IndicatorsForAll());
-        vTypesCollected.push_back(TypesCollected());
+        EpochState o;
+        o.bIndicatorsForAll = IndicatorsForAll();
+        o.bTypesCollected = TypesCollected();
+        if (pTypesNow == nullptr || !SameTypes(*pTypesNow, vObsTypes))
+            pTypesNow = std::make_shared<const std::vector<RNX_SYSOBSTYPES>>(vObsTypes);
+        o.pTypes = pTypesNow;
+        vEpochStates.push_back(o);
+    }
+    // Epochs added to vEpochs directly follow the options last given and the types of the end.
+    EpochState StateOf(size_t uEpoch) const
+    {
+        if (uEpoch < vEpochStates.size())
+            return vEpochStates[uEpoch];
+        EpochState o;
+        o.bIndicatorsForAll = IndicatorsForAll();
+        o.bTypesCollected = TypesCollected();
+        return o;
     }
     // Whether the writer collected the types from the data as it took the epoch (it then leaves out
     // a satellite with no value).
-    bool TypesCollected(size_t uEpoch) const
+    bool TypesCollected(size_t uEpoch) const { return StateOf(uEpoch).bTypesCollected; }
+    // Whether every indicator of the epoch was written.
+    bool IndicatorsForAll(size_t uEpoch) const { return StateOf(uEpoch).bIndicatorsForAll; }
+    static bool SameTypes(const std::vector<RNX_SYSOBSTYPES>& a, const std::vector<RNX_SYSOBSTYPES>& b)
     {
-        return uEpoch < vTypesCollected.size() ? vTypesCollected[uEpoch] : TypesCollected();
-    }
-    // Whether every indicator of the epoch was written; epochs added to vEpochs directly follow the
-    // options last given.
-    bool IndicatorsForAll(size_t uEpoch) const
-    {
-        return uEpoch < vIndicatorsForAll.size() ? vIndicatorsForAll[uEpoch] : IndicatorsForAll();
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const RNX_SYSOBSTYPES& x, const RNX_SYSOBSTYPES& y) {
+                              return x.uSystem == y.uSystem && x.vCodes == y.vCodes;
+                          });
     }
     void AddEvent(const RNX_OBSEVENT& r) { vEvents.push_back(r); }
 
@@ -243,8 +265,8 @@ public:
     std::vector<RNX_OBSEVENT> vEvents;
     bool bWriterOptions = false;
     uint32_t uWriterOptions = 0;
-    std::vector<bool> vIndicatorsForAll;   // per epoch of vEpochs
-    std::vector<bool> vTypesCollected;     // per epoch of vEpochs
+    std::vector<EpochState> vEpochStates;   // per epoch of vEpochs
+    std::shared_ptr<const std::vector<RNX_SYSOBSTYPES>> pTypesNow;   // shared by epochs of one list
     // The writer set eRNX_WO_NO_PHASE_SHIFTS (an epoch without eRNX_EPOCH_PHASE_SHIFTS began a file):
     // its headers declare corrections of 0 in place of the host's phase shifts.
     bool bShiftsWrittenAsZero = false;
@@ -338,7 +360,12 @@ public:
     }
     eRNX_READSTATUS OnNrOfSatellites(const uint8_t&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnPrnNrOfObs(const RNX_PRNOBSCOUNT&) override { return eRNX_READ_CONTINUE; }
-    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override { vEpochs.push_back(r); return eRNX_READ_CONTINUE; }
+    eRNX_READSTATUS OnEpoch(const RNX_OBSEPOCH& r) override
+    {
+        vEpochs.push_back(r);
+        vTypesReadBefore.push_back(vObsTypes.size());
+        return eRNX_READ_CONTINUE;
+    }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override { vEvents.push_back(r); return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnFirstEpochHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
     eRNX_READSTATUS OnHeader(const RNX_OBSHEADER&) override { return eRNX_READ_CONTINUE; }
@@ -370,7 +397,24 @@ public:
     std::vector<RNX_LEAPSECONDS> vLeap;
     std::vector<int32_t> vLeapCurrent;
     std::vector<RNX_OBSEPOCH> vEpochs;
+    std::vector<size_t> vTypesReadBefore;   // per epoch: how many of vObsTypes were read before it
     std::vector<RNX_OBSEVENT> vEvents;
+
+    // The types in force at an epoch read: a system's last list read before it.
+    std::vector<RNX_SYSOBSTYPES> TypesInForce(size_t uEpoch) const
+    {
+        const size_t uCount = uEpoch < vTypesReadBefore.size() ? vTypesReadBefore[uEpoch] : vObsTypes.size();
+        std::vector<RNX_SYSOBSTYPES> v;
+        for (size_t u = 0; u < uCount; ++u) {
+            auto it = std::find_if(v.begin(), v.end(),
+                                   [&](const RNX_SYSOBSTYPES& o) { return o.uSystem == vObsTypes[u].uSystem; });
+            if (it != v.end())
+                *it = vObsTypes[u];
+            else
+                v.push_back(vObsTypes[u]);
+        }
+        return v;
+    }
 
 private:
     template <class T>
@@ -1140,6 +1184,27 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
 inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBack& oRead)
 {
     std::string s;
+    // An epoch is judged by the types in force as the writer took it, where they differ from the
+    // end's: those the host had declared, or, where the writer collected them for part of the run,
+    // those the file had declared before it. Collected for all of it, they are the data's.
+    std::map<std::pair<const void*, size_t>, CExpectedObs> mWithTypesThen;
+    const auto ExpectedFor = [&](size_t uEpoch) -> const CExpectedObs& {
+        const CExpectedObs::EpochState o = roExpected.StateOf(uEpoch);
+        std::pair<const void*, size_t> oKey(o.pTypes.get(), 0);
+        if (roExpected.bTypesAsRead)
+            oKey = {nullptr, uEpoch < oRead.vTypesReadBefore.size() ? oRead.vTypesReadBefore[uEpoch] : 0};
+        else if (o.pTypes == nullptr || o.bTypesCollected)
+            return roExpected;
+        auto it = mWithTypesThen.find(oKey);
+        if (it == mWithTypesThen.end()) {
+            const std::vector<RNX_SYSOBSTYPES> vThen = roExpected.bTypesAsRead ? oRead.TypesInForce(uEpoch) : *o.pTypes;
+            if (CExpectedObs::SameTypes(vThen, roExpected.vObsTypes))
+                return roExpected;
+            it = mWithTypesThen.emplace(oKey, roExpected).first;
+            it->second.vObsTypes = vThen;
+        }
+        return it->second;
+    };
     size_t uRead = 0;
     for (const RNX_OBSEPOCH& roEpoch : roExpected.vEpochs) {
         if (uRead == oRead.vEpochs.size())
@@ -1148,7 +1213,8 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
                            std::to_string(roExpected.vEpochs.size()) + " written)");
         const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
         const bool bTypesCollected = roExpected.TypesCollected(uRead);
-        if (!(s = obsdetail::CompareEpoch(roExpected, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
+        const CExpectedObs& roThen = ExpectedFor(uRead);
+        if (!(s = obsdetail::CompareEpoch(roThen, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
                                           &oRead.vPhaseShifts, bTypesCollected)).empty())
             return Differs(s);
     }
