@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -323,11 +324,22 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             ++uAt;
         return uAt;
     };
-    const auto Holds = [&](const Cursors& c, size_t f, const FuzzItem& roItem) {
-        const File& roFile = *vFiles[f];
-        const size_t uAt = NextAt(c, f, roItem.iList);
-        return uAt < roFile.vItems.size() && roItem.KnownBy(roFile.vItems[uAt].sKey) &&
-               fuzzoracle::SameValues<TKind>(roAccepted, roItem, roFile.oRead, roFile.vItems[uAt].uIndex);
+    // Whether record uAt of file f is accepted record uItem, by key and values (each pair compared once).
+    std::map<std::tuple<size_t, size_t, size_t>, bool> mSame;
+    const auto Same = [&](size_t uItem, size_t f, size_t uAt) {
+        const FuzzItem& roItem = vAccepted[uItem];
+        const FuzzItem& roRead = vFiles[f]->vItems[uAt];
+        if (roRead.iList != roItem.iList || !roItem.KnownBy(roRead.sKey))
+            return false;
+        const auto oKey = std::make_tuple(uItem, f, uAt);
+        const auto it = mSame.find(oKey);
+        if (it != mSame.end())
+            return it->second;
+        return mSame[oKey] = fuzzoracle::SameValues<TKind>(roAccepted, roItem, vFiles[f]->oRead, roRead.uIndex);
+    };
+    const auto Holds = [&](const Cursors& c, size_t f, size_t uItem) {
+        const size_t uAt = NextAt(c, f, vAccepted[uItem].iList);
+        return uAt < vFiles[f]->vItems.size() && Same(uItem, f, uAt);
     };
     // The files an accepted record could go to, as sets of one file per group, those that go on
     // longest with the records accepted next first.
@@ -335,7 +347,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         const FuzzItem& roItem = vAccepted[uItem];
         std::vector<std::pair<size_t, size_t>> vHolding;  // run, file
         for (size_t f = 0; f < vFiles.size(); ++f) {
-            if (!Holds(c, f, roItem))
+            if (!Holds(c, f, uItem))
                 continue;
             Cursors oAfter = c;
             oAfter[f * uLists + static_cast<size_t>(roItem.iList)] = NextAt(c, f, roItem.iList) + 1;
@@ -343,7 +355,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             for (size_t uNext = uItem + 1; uNext < vAccepted.size() && uRun < 64; ++uNext) {
                 if (vAccepted[uNext].iList != roItem.iList)
                     continue;
-                if (!Holds(oAfter, f, vAccepted[uNext]))
+                if (!Holds(oAfter, f, uNext))
                     break;
                 oAfter[f * uLists + static_cast<size_t>(roItem.iList)] = NextAt(oAfter, f, roItem.iList) + 1;
                 ++uRun;
@@ -359,27 +371,36 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             return vOptions;
         }
         if constexpr (!TKind::kShared) {
-            // Files that hold the same records from here on are alike: trying one of them is enough.
+            // Files that hold the same records from here on, each taken by the same records
+            // accepted from here on, are alike: trying one of them is enough.
             const auto Rest = [&](size_t f) {
-                std::vector<std::pair<int, const std::string*>> v;
+                std::vector<std::pair<int, size_t>> v;
                 for (size_t u = 0; u < uLists; ++u)
                     for (size_t uAt = c[f * uLists + u]; uAt < vFiles[f]->vItems.size(); ++uAt)
                         if (vFiles[f]->vItems[uAt].iList == static_cast<int>(u))
-                            v.emplace_back(static_cast<int>(u), &vFiles[f]->vItems[uAt].sKey);
+                            v.emplace_back(static_cast<int>(u), uAt);
                 return v;
             };
-            std::vector<std::vector<std::pair<int, const std::string*>>> vTried;
+            const auto Alike = [&](size_t f, size_t g) {
+                const auto vOfF = Rest(f), vOfG = Rest(g);
+                if (vOfF.size() != vOfG.size())
+                    return false;
+                for (size_t u = 0; u < vOfF.size(); ++u) {
+                    const FuzzItem& roOfF = vFiles[f]->vItems[vOfF[u].second];
+                    const FuzzItem& roOfG = vFiles[g]->vItems[vOfG[u].second];
+                    if (vOfF[u].first != vOfG[u].first || roOfF.sKey != roOfG.sKey)
+                        return false;
+                    for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
+                        if (Same(uNext, f, vOfF[u].second) != Same(uNext, g, vOfG[u].second))
+                            return false;
+                }
+                return true;
+            };
+            std::vector<size_t> vTried;
             for (const auto& ro : vHolding) {
-                const auto vRest = Rest(ro.second);
-                const bool bAlike = std::any_of(vTried.begin(), vTried.end(), [&](const auto& vOther) {
-                    return vOther.size() == vRest.size() &&
-                           std::equal(vRest.begin(), vRest.end(), vOther.begin(), [](const auto& a, const auto& b) {
-                               return a.first == b.first && *a.second == *b.second;
-                           });
-                });
-                if (bAlike)
+                if (std::any_of(vTried.begin(), vTried.end(), [&](size_t g) { return Alike(ro.second, g); }))
                     continue;
-                vTried.push_back(vRest);
+                vTried.push_back(ro.second);
                 vOptions.push_back({ro.second});
             }
         } else {
@@ -434,8 +455,8 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     };
     std::vector<Step> vPath;
     std::set<std::pair<size_t, Cursors>> sSeen;
-    // A pairing can still hold only where what is left of every file is, key by key and in its
-    // order, among the records accepted from here on: a wrong early choice shows at once, not
+    // A pairing can still hold only where what is left of every file is, record by record and in
+    // its order, among the records accepted from here on: a wrong early choice shows at once, not
     // after every choice of the records that follow has been tried.
     const auto Reachable = [&](size_t uItem, const Cursors& c) {
         if (bMayHoldRefused)
@@ -448,8 +469,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 for (size_t uAt = NextAt(c, f, iList); uAt < vItems.size(); ++uAt) {
                     if (vItems[uAt].iList != iList)
                         continue;
-                    while (uNext < vAccepted.size() &&
-                           (vAccepted[uNext].iList != iList || !vAccepted[uNext].KnownBy(vItems[uAt].sKey)))
+                    while (uNext < vAccepted.size() && !Same(uNext, f, uAt))
                         ++uNext;
                     if (uNext == vAccepted.size())
                         return false;
