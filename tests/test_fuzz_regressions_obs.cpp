@@ -1833,6 +1833,10 @@ TEST(FuzzRegressions, VersionGivenWhileAFileIsOpenLeavesItsLines)
     EXPECT_EQ(sText.find("     3.04"), 0u) << sText;
     EXPECT_NE(sText.find("G L1C  0.25000"), std::string::npos) << sText;
     EXPECT_EQ(sText.find("SYS / PHASE SHIFTS"), std::string::npos) << sText;
+    // The shift reaches the epoch after it only.
+    readback::CExpectedObs oInFile = oHost.oExpected;
+    oInFile.oVersionType.fVersion = 3.04f;
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), oInFile);
 }
 
 // The version given while a file was open is the one of the file opened next.

@@ -364,6 +364,7 @@ public:
     {
         vEpochs.push_back(r);
         vTypesReadBefore.push_back(vObsTypes.size());
+        vShiftsReadBefore.push_back(vPhaseShifts.size());
         return eRNX_READ_CONTINUE;
     }
     eRNX_READSTATUS OnEventEpoch(const RNX_OBSEVENT& r) override { vEvents.push_back(r); return eRNX_READ_CONTINUE; }
@@ -397,7 +398,8 @@ public:
     std::vector<RNX_LEAPSECONDS> vLeap;
     std::vector<int32_t> vLeapCurrent;
     std::vector<RNX_OBSEPOCH> vEpochs;
-    std::vector<size_t> vTypesReadBefore;   // per epoch: how many of vObsTypes were read before it
+    std::vector<size_t> vTypesReadBefore;    // per epoch: how many of vObsTypes were read before it
+    std::vector<size_t> vShiftsReadBefore;   // per epoch: how many of vPhaseShifts were read before it
     std::vector<RNX_OBSEVENT> vEvents;
 
     // The types in force at an epoch read: a system's last list read before it.
@@ -603,24 +605,25 @@ inline int ValueDecimals(const CExpectedObs& roExpected, uint32_t uSystem, const
 
 using PhaseShiftList = std::vector<std::pair<RNX_PHASESHIFT, double>>;
 
-// The shift the reader takes off a phase of the satellite: the entry naming the satellite, else the
-// one for all satellites of the system; 0.0 for none or a blank one.
+// The shift the reader takes off a phase of the satellite, as it keeps them in the order read: an
+// entry for all satellites of the system sets every one, an entry naming the satellite sets it where
+// nothing has; 0.0 for none or a blank one.
 inline double ReaderPhaseShift(const PhaseShiftList& rvShifts, uint32_t uSystem, uint32_t uSatellite,
                                const RNX_OBSCODE& roCode)
 {
-    const double* pAll = nullptr;
+    const double* pShift = nullptr;
     for (const auto& roShift : rvShifts) {
-        if (roShift.first.uSystem != uSystem || roShift.first.oCode != roCode || std::isnan(roShift.second))
+        if (roShift.first.uSystem != uSystem || roShift.first.oCode != roCode)
             continue;
         if (roShift.first.vSatellites.empty()) {
-            pAll = pAll == nullptr ? &roShift.second : pAll;
+            pShift = &roShift.second;
             continue;
         }
         for (uint8_t u : roShift.first.vSatellites)
-            if (u == uSatellite % 100 || u == uSatellite)
-                return roShift.second;
+            if ((u == uSatellite % 100 || u == uSatellite) && pShift == nullptr)
+                pShift = &roShift.second;
     }
-    return pAll != nullptr ? *pAll : 0.0;
+    return pShift != nullptr && !std::isnan(*pShift) ? *pShift : 0.0;
 }
 
 // pReaderShifts: the read header's phase shifts when the reader corrects phases that the host gave
@@ -1205,6 +1208,16 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
         }
         return it->second;
     };
+    // And by the phase shifts the file had declared before it.
+    obsdetail::PhaseShiftList vShiftsThen;
+    const auto ShiftsFor = [&](size_t uEpoch) -> const obsdetail::PhaseShiftList& {
+        const size_t uCount =
+            std::min(uEpoch < oRead.vShiftsReadBefore.size() ? oRead.vShiftsReadBefore[uEpoch] : oRead.vPhaseShifts.size(),
+                     oRead.vPhaseShifts.size());
+        if (vShiftsThen.size() != uCount)
+            vShiftsThen.assign(oRead.vPhaseShifts.begin(), oRead.vPhaseShifts.begin() + static_cast<std::ptrdiff_t>(uCount));
+        return vShiftsThen;
+    };
     size_t uRead = 0;
     for (const RNX_OBSEPOCH& roEpoch : roExpected.vEpochs) {
         if (uRead == oRead.vEpochs.size())
@@ -1214,8 +1227,9 @@ inline Result CompareObsRecords(const CExpectedObs& roExpected, const CObsReadBa
         const bool bIndicatorsForAll = roExpected.IndicatorsForAll(uRead);
         const bool bTypesCollected = roExpected.TypesCollected(uRead);
         const CExpectedObs& roThen = ExpectedFor(uRead);
+        const obsdetail::PhaseShiftList& rvShiftsThen = ShiftsFor(uRead);
         if (!(s = obsdetail::CompareEpoch(roThen, roEpoch, oRead.vEpochs[uRead++], bIndicatorsForAll,
-                                          &oRead.vPhaseShifts, bTypesCollected)).empty())
+                                          &rvShiftsThen, bTypesCollected)).empty())
             return Differs(s);
     }
     if (uRead < oRead.vEpochs.size())
