@@ -2333,3 +2333,24 @@ TEST(FuzzRegressions, CommentGivenBeforeTheNoCommentModeStaysOut)
     EXPECT_EQ(sText.find("SECOND LINE"), std::string::npos) << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A station header's position stands in place of the one set before, also where it gives none: the
+// next header then puts the marker on the equator. The comparison kept the host's position.
+// Fuzz input: tests/data/fuzz/write_obs-station-without-position.bin
+TEST(FuzzRegressions, StationHeaderWithoutPositionPutsTheMarkerOnTheEquator)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "FUZZ";
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("  6378000.0000        0.0000        0.0000                  APPROX POSITION XYZ"),
+              std::string::npos)
+        << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

@@ -1465,6 +1465,11 @@ public:
         return Noted(oIn.SetStationHeader(r), [&] {
             oExpected.SetMarkerName(r.sMarkerName);
             oExpected.SetMarkerNumber(r.sMarkerNumber);
+            // A station without a marker type has no MARKER TYPE line.
+            if (r.uMarkerType == eRNX_MARKER_NONE && r.sMarkerTypeText.find_first_not_of(' ') == std::string::npos)
+                oExpected.bMarkerType = false;
+            else
+                oExpected.SetMarkerType(r.uMarkerType);
             // A station that gives none of an item's fields keeps the item as set.
             if (!(r.sObserver.empty() && r.sAgency.empty()))
                 oExpected.SetObserverAgency(r.sObserver, r.sAgency);
@@ -1474,6 +1479,8 @@ public:
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
             if (r.oAntennaDelta.uKind != eRNX_COORD_NONE)
                 oExpected.SetStationAntennaDelta(r.oAntennaDelta);
+            // Its position is the next header's, none included (the marker then goes to the equator).
+            oExpected.SetApproxPosition(r.oApproxPosition);
             // The station's comments stand in place of those given before.
             oExpected.vComments.clear();
             if ((uOutputMode & eRNX_OM_NO_COMMENTS) == 0)
