@@ -2354,3 +2354,28 @@ TEST(FuzzRegressions, StationHeaderWithoutPositionPutsTheMarkerOnTheEquator)
         << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A value that the clock offset brings to zero in the file's terms is a zero cell, which the reader
+// does not deliver, as with a phase that its shift brings to zero; the comparison, keeping the
+// host's terms where the writer converts with frequencies of its own, asked for it.
+// Fuzz input: tests/data/fuzz/copy_obs-value-moved-to-zero-cell.bin
+TEST(FuzzRegressions, ValueTheClockOffsetBringsToZeroIsAZeroCell)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    std::vector<RNX_GLOSLOTFRQ> vSlots(1);
+    vSlots[0].uSlot = 1;
+    vSlots[0].iFrequencyNumber = 1;
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq(vSlots), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch =
+        WithClockOffset(GpsEpochAt(0.0), 0.001, eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    oEpoch.vSatellites[0].vValues[0].dValue = -0.001 * 299792458.0;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("\nG05         0.000"), std::string::npos) << sText;
+    readback::CExpectedObs oExpected = oHost.oExpected;
+    oExpected.SetReaderOptions(eRNX_RO_APPLY_CLOCK_OFFSET);
+    ExpectReadBackEqual(sPath, oExpected);
+}

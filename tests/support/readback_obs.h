@@ -280,6 +280,8 @@ public:
     // The types were collected from the data for only part of the writing: the header's are not
     // known beforehand, and a value comes back where the file declares its code.
     bool bTypesAsRead = false;
+    // Whether the file read says RCV CLOCK OFFS APPL 1 (set by the comparison).
+    bool bFileClockApplied = false;
     // The version of the file read (0 while not known): the systems it can declare.
     uint32_t uVersionCodeRead = 0;
 };
@@ -626,20 +628,46 @@ inline double ReaderPhaseShift(const PhaseShiftList& rvShifts, uint32_t uSystem,
     return pShift != nullptr && !std::isnan(*pShift) ? *pShift : 0.0;
 }
 
+// The seconds by which the writer moves an epoch into the terms of a file that says RCV CLOCK OFFS
+// APPL bFileApplied, where the host's bits (offset given, applied) say the other: the offset, minus
+// when the file says applied; 0.0 for no move.
+inline double ClockMove(const RNX_OBSEPOCH& roEpoch, bool bFileApplied)
+{
+    const double dOffset = roEpoch.dRcvClockOffset;
+    const uint32_t uBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    if (!std::isfinite(dOffset))
+        return 0.0;
+    if (bFileApplied && uBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
+        return -dOffset;
+    if (!bFileApplied && uBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
+        return dOffset;
+    return 0.0;
+}
+
 // pReaderShifts: the read header's phase shifts when the reader corrects phases that the host gave
 // as not corrected (the file keeps them as given). pWriterShifts: the same when the writer adds
-// them to the host's phases in the file (the reader takes them off again). Whether a cell is read
-// at all is decided by the value the file holds: a phase that the shift brings to zero is a zero cell.
+// them to the host's phases in the file (the reader takes them off again). dClockMove: the seconds by
+// which the writer moved the epoch into the file's terms with frequencies of its own, where the
+// comparison keeps the host's terms (the reader moves the values back). Whether a cell is read at all
+// is decided by the value the file holds: a phase that the shift brings to zero is a zero cell, and so
+// is a value that the clock offset brings to zero.
 inline std::string CompareSatellite(const CExpectedObs& roExpected, const std::string& rsEpoch,
                                     const RNX_SATOBS& roGiven, const RNX_SATOBS* pRead, uint32_t uOptions,
                                     bool bIndicatorsForAll, const PhaseShiftList* pReaderShifts = nullptr,
-                                    const PhaseShiftList* pWriterShifts = nullptr)
+                                    const PhaseShiftList* pWriterShifts = nullptr, double dClockMove = 0.0)
 {
     RNX_SATOBS oWritten = CellValues(roExpected, roGiven);
     std::vector<RNX_OBSVALUE> vInFile;
     for (RNX_OBSVALUE& roValue : oWritten.vValues) {
         roValue = AsWritten(roValue, bIndicatorsForAll);
         vInFile.push_back(roValue);
+        if (dClockMove != 0.0 && roValue.oCode.uType == eRNX_OBSTYPE_C)
+            vInFile.back().dValue += dClockMove * 299792458.0;
+        // The writer's own carrier frequency is not known here: a phase that it may have brought to
+        // zero is not asked for (read, it is compared).
+        if (dClockMove != 0.0 && roValue.oCode.uType == eRNX_OBSTYPE_L &&
+            std::fabs(roValue.dValue) <= std::fabs(dClockMove) * 3e9)
+            vInFile.back().dValue = 0.0;
         if (roValue.oCode.uType != eRNX_OBSTYPE_L || std::isnan(roValue.dValue))
             continue;
         if (pReaderShifts != nullptr)
@@ -721,22 +749,16 @@ inline int ClockOffsetDecimals(double dOffset)
 inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roEpoch, bool bFileApplied,
                                      uint32_t uVersionCode)
 {
-    const double dOffset = roEpoch.dRcvClockOffset;
-    const uint32_t uBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
-    double dSign = 0.0;
-    if (bFileApplied && uBits == eRNX_EPOCH_CLOCK_OFFSET_GIVEN)
-        dSign = -1.0;
-    else if (!bFileApplied && uBits == (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED))
-        dSign = 1.0;
-    if (roExpected.pWriterFreqManager == nullptr || dSign == 0.0 || !std::isfinite(dOffset) || dOffset == 0.0)
+    const double dMove = ClockMove(roEpoch, bFileApplied);
+    if (roExpected.pWriterFreqManager == nullptr || dMove == 0.0)
         return roEpoch;
     RNX_OBSEPOCH oEpoch = roEpoch;
-    oEpoch.oEpoch.dSeconds += dSign * dOffset;
+    oEpoch.oEpoch.dSeconds += dMove;
     oEpoch.oEpoch = RoundedTime(oEpoch.oEpoch, 7);
     for (RNX_SATOBS& roSatellite : oEpoch.vSatellites) {
         for (RNX_OBSVALUE& roValue : roSatellite.vValues) {
             if (roValue.oCode.uType == eRNX_OBSTYPE_C) {
-                roValue.dValue += dSign * dOffset * 299792458.0;
+                roValue.dValue += dMove * 299792458.0;
             } else if (roValue.oCode.uType == eRNX_OBSTYPE_L) {
                 RNX_OBSKEY oKey;
                 oKey.iSystem = static_cast<int32_t>(roSatellite.uSystem);
@@ -745,7 +767,7 @@ inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_O
                 const int8_t iSlot = static_cast<int8_t>(roSatellite.uSatellite);
                 double dFrequency = 0.0;
                 if (roExpected.pWriterFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK)
-                    roValue.dValue += dSign * dOffset * dFrequency;
+                    roValue.dValue += dMove * dFrequency;
             }
         }
     }
@@ -767,6 +789,9 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     // The writer shifts the phases the host gave as corrected into the file's terms.
     const PhaseShiftList* pWriterShifts = pReadShifts != nullptr && !bKeptAsGiven ? pReadShifts : nullptr;
     const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
+    // Without the host's manager the epoch stays in the host's terms here (InFileClockTerms).
+    const double dClockMove =
+        roExpected.pWriterFreqManager == nullptr ? ClockMove(roWritten, roExpected.bFileClockApplied) : 0.0;
     if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
         return sEpoch + " missing (read " + TimeText(roRead.oEpoch, 7) + ", time system " +
                std::to_string(roRead.oEpoch.uTimeSystem) + " in its place)";
@@ -810,7 +835,7 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
                 pRead = &roBack;
         const std::string sSatellite =
             CompareSatellite(roExpected, sEpoch, roSatellite, pRead, roExpected.uReaderOptions, bIndicatorsForAll,
-                             pReaderShifts, pWriterShifts);
+                             pReaderShifts, pWriterShifts, dClockMove);
         if (!sSatellite.empty())
             return sSatellite;
     }
@@ -1171,14 +1196,14 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
         return Differs(s);
     CExpectedObs oInFile = roExpected;
     oInFile.uVersionCodeRead = VersionCodeOf(oRead.oVersion.fVersion);
+    oInFile.bFileClockApplied = oRead.bRcvClockOffsAppl && oRead.uRcvClockOffsAppl != 0;
     if (roExpected.bTypesAsRead)
         oInFile.vObsTypes = oRead.vObsTypes;
     if (roExpected.pWriterFreqManager == nullptr)
         return CompareObsRecords(oInFile, oRead);
     // Epochs, and the header times that follow from them, in the file's clock offset terms.
     for (RNX_OBSEPOCH& roEpoch : oInFile.vEpochs)
-        roEpoch = obsdetail::InFileClockTerms(oInFile, roEpoch,
-                                              oRead.bRcvClockOffsAppl && oRead.uRcvClockOffsAppl != 0,
+        roEpoch = obsdetail::InFileClockTerms(oInFile, roEpoch, oInFile.bFileClockApplied,
                                               VersionCodeOf(oRead.oVersion.fVersion));
     return CompareObsRecords(oInFile, oRead);
 }
