@@ -2379,3 +2379,47 @@ TEST(FuzzRegressions, ValueTheClockOffsetBringsToZeroIsAZeroCell)
     oExpected.SetReaderOptions(eRNX_RO_APPLY_CLOCK_OFFSET);
     ExpectReadBackEqual(sPath, oExpected);
 }
+
+// A station header that names no program (as a station does) took the host's away: the next header
+// named the library's. Fuzz input: tests/data/fuzz/write_obs-station-keeps-the-program.bin
+TEST(FuzzRegressions, StationHeaderWithoutProgramKeepsTheOneSet)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PGMRUNBYDATE oProgram;
+    oProgram.sProgram = "HOSTPROG";
+    oProgram.sRunBy = "HOST";
+    EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "FUZZ";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("\nHOSTPROG            HOST  "), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
+// A station header whose marker name is blanks gives the default name too, as SetMarkerName does:
+// the header kept the station's name as given and wrote a blank MARKER NAME line, which reads
+// back as no name. Fuzz input: tests/data/fuzz/write_obs-station-with-blank-marker-name.bin
+TEST(FuzzRegressions, StationHeaderWithBlankMarkerNameGivesTheDefault)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "    ";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("\nMARKER                                                      MARKER NAME"), std::string::npos)
+        << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

@@ -350,10 +350,9 @@ eRNX_ERROR CRnxWriterObs::AddComment(const std::string& rsComment)
 
 eRNX_ERROR CRnxWriterObs::SetMarkerName(const std::string& rsMarkerName)
 {
-    // A name that writes as a blank field is none: the file gets the default name. Only its first
-    // 60 characters are written.
+    // A blank name is none: the file gets the default name.
     std::string sName = RnxTrimmed(rsMarkerName);
-    if (RnxIsBlankText(sName.substr(0, 60)))
+    if (IsBlankMarkerName(sName))
         sName.clear();
     oHeader.sMarkerName = sName;
     if (sStationId.empty())
@@ -388,6 +387,11 @@ eRNX_ERROR CRnxWriterObs::MarkerTypeRefusal(uint32_t uMarkerType, const std::str
     if (sField.empty() || RnxGetMarkerTypeFromText(sField) != uMarkerType)
         return eRNX_W_DATA_INVALID;
     return eRNX_S_OK;
+}
+
+bool CRnxWriterObs::IsBlankMarkerName(const std::string& rsName)
+{
+    return RnxIsBlankText(RnxTrimmed(rsName).substr(0, 60));
 }
 
 bool CRnxWriterObs::IsPositionWritable(const RNX_APPROXPOSITION& roPosition)

@@ -175,6 +175,8 @@ private:
     static eRNX_ERROR MarkerTypeRefusal(uint32_t uMarkerType, const std::string& rsText);
     // Whether SetApproxPosition takes the position.
     static bool IsPositionWritable(const RNX_APPROXPOSITION& roPosition);
+    // A name that writes as a blank field (only its first 60 characters are written) is none.
+    static bool IsBlankMarkerName(const std::string& rsName);
     // The ANTENNA: DELTA line of the delta and its label; false for one SetAntennaDelta refuses.
     static bool FormatAntennaDelta(std::string& rsLine, eRNX_LABEL& reLabel, const RNX_ANTENNADELTA& roDelta);
     // The phase-shift label of the current version; the other one is dropped, so that a header

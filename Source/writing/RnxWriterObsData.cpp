@@ -782,8 +782,12 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
     // position stays the one that the file says.
     const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
     const RNX_APPROXPOSITION oPositionKept = oHeader.oApproxPosition;
+    const RNX_PGMRUNBYDATE oProgramKept = oHeader.oProgram;
     oHeader = roHeader;
     oHeader.oApproxPosition = oPositionKept;
+    // A station names no program as a rule: the one the host set stays.
+    if (roHeader.oProgram.sProgram.empty() && roHeader.oProgram.sRunBy.empty() && roHeader.oProgram.oDate.IsUnset())
+        oHeader.oProgram = oProgramKept;
     oHeader.oLastEpoch = oLastEpochWritten;
     oHeader.dInterval = dSmallestSpacing;
     oHeader.uNrOfSatellites = uSatellitesCounted;
@@ -934,7 +938,8 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     // A file the host named gets the defaults too: without MARKER NAME and APPROX POSITION XYZ the
     // reader would take none of its epochs.
     // A blank name the host gave would stand as a blank line, which reads back as no name.
-    if (oHeader.sMarkerName.empty())
+    // A station header's name is kept as given, a blank one too.
+    if (IsBlankMarkerName(oHeader.sMarkerName))
         SetMarkerName("MARKER");
     if (oHeader.oApproxPosition.uKind == eRNX_COORD_NONE) {
         // Once in the kept comments is enough: they come back in every later header.

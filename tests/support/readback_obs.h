@@ -1504,6 +1504,9 @@ public:
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
             if (r.oAntennaDelta.uKind != eRNX_COORD_NONE)
                 oExpected.SetStationAntennaDelta(r.oAntennaDelta);
+            // A program it names is the next header's.
+            if (!r.oProgram.sProgram.empty() || !r.oProgram.sRunBy.empty() || !r.oProgram.oDate.IsUnset())
+                oExpected.SetProgram(r.oProgram);
             // Its position is the next header's, none included (the marker then goes to the equator).
             oExpected.SetApproxPosition(r.oApproxPosition);
             // The station's comments stand in place of those given before.
