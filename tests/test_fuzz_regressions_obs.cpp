@@ -2423,3 +2423,29 @@ TEST(FuzzRegressions, StationHeaderWithBlankMarkerNameGivesTheDefault)
         << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// From 3.04 SYS / PHASE SHIFT names the declared phase codes: a shift given for a Doppler code is
+// none, and the comparison asked for it. Fuzz input: tests/data/fuzz/copy_obs-shift-of-a-doppler-code.bin
+TEST(FuzzRegressions, ShiftOfADopplerCodeIsNoneIn304)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)), eRNX_S_OK);
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode("D1C");
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sText = TextOf(sPath);
+    EXPECT_EQ(sText.find("G D1C"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("G L1C"), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

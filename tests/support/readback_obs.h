@@ -869,8 +869,9 @@ inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObs
     for (const auto& roShift : roExpected.vPhaseShifts) {
         if (roShift.first.oCode == RNX_OBSCODE())
             continue;   // "no corrections" entries: the writer writes its own
-        // From 3.04 the writer names exactly the declared phase codes.
-        if (b304 && !Declared(roExpected, roShift.first.uSystem, roShift.first.oCode))
+        // From 3.04 the writer names exactly the declared phase codes (a shift of another type is none).
+        if (b304 && (roShift.first.oCode.uType != eRNX_OBSTYPE_L ||
+                     !Declared(roExpected, roShift.first.uSystem, roShift.first.oCode)))
             continue;
         const std::string sWhat = "SYS / PHASE SHIFT " + SystemLetter(roShift.first.uSystem) + " " +
                                   CodeText(roShift.first.oCode);
