@@ -1130,3 +1130,24 @@ TEST(FuzzRegressions, NavFileAppendedAfterAVersionChangeKeepsItsVersion)
         EXPECT_EQ(uFiles, 4u);
     }
 }
+
+// A writer that created a named file and left it empty, which another writer then began, took it
+// for its own when the host opened the name again: its messages went into the other writer's file
+// (a GPS message into a mixed file). The path is the writer's that opened it last.
+// Fuzz input: tests/data/fuzz/write_nav-named-file-begun-again-by-another-writer.bin
+TEST(FuzzRegressions, NavNamedFileBegunAgainByAnotherWriterIsThatWritersOnly)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u | (1u << eRNX_SYS_GPS));
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    // A mixed writer made from the template begins the name again.
+    EXPECT_EQ(oHost.pInput->SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->SetOutputDirectory(sDir + "/sub", eRNX_SYS_MIXED), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGpsEphemeris(GpsMessage(5)), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFileHolds(sDir + "/NAMED", {GlonassMessage(1, 1)});
+    ExpectNavFileHolds(sDir + "/sub/NAMED", {}, {GpsMessage(5)});
+}

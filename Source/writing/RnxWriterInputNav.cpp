@@ -380,8 +380,14 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
                     break;
                 }
         }
-    if (pOwner != nullptr)
-        KeepFirstError(eResult, sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath));
+    if (pOwner == nullptr)
+        return eResult;
+    KeepFirstError(eResult, sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath));
+    // The path is the owner's now: a writer that created it before and left it empty, whose name
+    // another writer then began, has no part in what it holds.
+    for (CRnxWriterNav* pOther : apWriters)
+        if (pOther != nullptr && pOther != pOwner)
+            pOther->setPathsCreated.erase(pOwner->oErrorInfo.sFileName);
     return eResult;
 }
 

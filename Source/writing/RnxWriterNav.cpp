@@ -219,7 +219,7 @@ void CRnxWriterNav::MoveFileTo(CRnxWriterNav& roOther)
         }
     }
     // The path goes with the file: the writer that takes it over appends to it when it comes again.
-    if (setPathsCreated.count(oErrorInfo.sFileName) != 0)
+    if (setPathsCreated.erase(oErrorInfo.sFileName) != 0)
         roOther.setPathsCreated.insert(oErrorInfo.sFileName);
     roOther.bWriteErrorReported = bWriteErrorReported;
     roOther.pFile = pFile;
