@@ -432,3 +432,31 @@ TEST(FuzzRegressions, MetVersionAfterAFileWithoutHeaderLeavesItsRecords)
     EXPECT_EQ(sText.find("RINEX VERSION / TYPE"), std::string::npos) << sText;
     EXPECT_EQ(sText.compare(0, 19, " 24  3 29  6  2 30 "), 0) << sText;
 }
+
+// A header given whole may hold two positions of one sensor type: both lines are written and read
+// back in their order; the comparison paired each with the last one read.
+// Fuzz input: tests/data/fuzz/write_aux-header-with-two-positions-of-a-type.bin
+TEST(FuzzRegressions, AuxHeaderWithTwoPositionsOfATypeReadsBackInOrder)
+{
+    CAuxHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    RNX_METAUXHEADER oHeader;
+    oHeader.sMarkerName = "ABVI";
+    oHeader.vObsTypes = {eRNX_AUX_TN};
+    RNX_SENSORPOS oPosition;
+    oPosition.uObsType = eRNX_AUX_TN;
+    oPosition.uCoordKind = eRNX_COORD_XYZ;
+    oPosition.dX = 1234.114;
+    oPosition.dY = 1032.185;
+    oPosition.dZ = 537.552;
+    oPosition.dH = 1234.114;
+    oHeader.vSensorPositions = {oPosition, oPosition};
+    oHeader.vSensorPositions[1].dY = 1234.114;
+    EXPECT_EQ(oHost.In().SetHeader(oHeader), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 27, 23, 58, 15.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_AUX_TN), 2147.1);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    oHost.ExpectReadBackEqual(sPath);
+}

@@ -270,15 +270,25 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
             sRead += " " + MetAuxTypeText(uFile, u);
         return "# / TYPES OF OBSERV written" + sWritten + " read" + sRead;
     }
+    // A header given whole may name a type twice: the n-th line of a type written is the n-th read.
+    const auto NthOfType = [](const auto& rvRead, const auto& rvWritten, const auto& roWritten) {
+        size_t uBefore = 0;
+        for (const auto& o : rvWritten) {
+            if (&o == &roWritten)
+                break;
+            uBefore += o.uObsType == roWritten.uObsType;
+        }
+        for (const auto& b : rvRead)
+            if (b.uObsType == roWritten.uObsType && uBefore-- == 0)
+                return &b;
+        return static_cast<decltype(&rvRead.front())>(nullptr);
+    };
     for (const RNX_SENSOR& w : e.vSensors) {
         // The header holds sensors of the types it declares only (the types compared equal above).
         if (std::find(r.vObsTypes.begin(), r.vObsTypes.end(), w.uObsType) == r.vObsTypes.end())
             continue;
         const std::string sWhat = "SENSOR MOD/TYPE/ACC of " + MetAuxTypeText(uFile, w.uObsType);
-        const RNX_SENSOR* pRead = nullptr;
-        for (const RNX_SENSOR& b : r.vSensors)
-            if (b.uObsType == w.uObsType)
-                pRead = &b;
+        const RNX_SENSOR* pRead = NthOfType(r.vSensors, e.vSensors, w);
         if (pRead == nullptr)
             return sWhat + " missing";
         if (NameText(w.sModel, 20) != pRead->sModel || NameText(w.sType, 20) != pRead->sType)
@@ -289,10 +299,7 @@ std::string Compare(const CExpectedMetAux& e, const TRead& r)
     }
     for (const RNX_SENSORPOS& w : e.vPositions) {
         const std::string sWhat = "SENSOR POS XYZ/H of " + MetAuxTypeText(uFile, w.uObsType);
-        const RNX_SENSORPOS* pRead = nullptr;
-        for (const RNX_SENSORPOS& b : r.vPositions)
-            if (b.uObsType == w.uObsType)
-                pRead = &b;
+        const RNX_SENSORPOS* pRead = NthOfType(r.vPositions, e.vPositions, w);
         if (pRead == nullptr)
             return sWhat + " missing";
         const double ad[4][2] = {{w.dX, pRead->dX}, {w.dY, pRead->dY}, {w.dZ, pRead->dZ}, {w.dH, pRead->dH}};
