@@ -2334,6 +2334,22 @@ TEST(FuzzRegressions, CommentGivenBeforeTheNoCommentModeStaysOut)
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
 
+// A station header of the marker name given (a position too, unless bPosition is false), then one
+// epoch: the file that the host's station and these give.
+std::string FileAfterStationHeader(CObsHost& roHost, const char* pName, bool bPosition = true)
+{
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = pName;
+    if (bPosition) {
+        oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+        oStation.oApproxPosition.dC1 = 4027881.8;
+    }
+    EXPECT_EQ(roHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(roHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    roHost.Release();
+    return OnlyFileIn(roHost.sDir);
+}
+
 // A station header's position stands in place of the one set before, also where it gives none: the
 // next header then puts the marker on the equator. The comparison kept the host's position.
 // Fuzz input: tests/data/fuzz/write_obs-station-without-position.bin
@@ -2341,12 +2357,7 @@ TEST(FuzzRegressions, StationHeaderWithoutPositionPutsTheMarkerOnTheEquator)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_OBSHEADER oStation;
-    oStation.sMarkerName = "FUZZ";
-    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = FileAfterStationHeader(oHost, "FUZZ", false);
     const std::string sText = TextOf(sPath);
     EXPECT_NE(sText.find("NO VALID RECEIVER POSITION -> MARKER SET TO EQUATOR"), std::string::npos) << sText;
     EXPECT_NE(sText.find("  6378000.0000        0.0000        0.0000                  APPROX POSITION XYZ"),
@@ -2390,14 +2401,7 @@ TEST(FuzzRegressions, StationHeaderWithoutProgramKeepsTheOneSet)
     oProgram.sProgram = "HOSTPROG";
     oProgram.sRunBy = "HOST";
     EXPECT_EQ(oHost.In().SetPgmRunByDate(oProgram), eRNX_S_OK);
-    RNX_OBSHEADER oStation;
-    oStation.sMarkerName = "FUZZ";
-    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
-    oStation.oApproxPosition.dC1 = 4027881.8;
-    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = FileAfterStationHeader(oHost, "FUZZ");
     const std::string sText = TextOf(sPath);
     EXPECT_NE(sText.find("\nHOSTPROG            HOST  "), std::string::npos) << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
@@ -2410,14 +2414,7 @@ TEST(FuzzRegressions, StationHeaderWithBlankMarkerNameGivesTheDefault)
 {
     CObsHost oHost(FreshDir());
     oHost.SetStation();
-    RNX_OBSHEADER oStation;
-    oStation.sMarkerName = "    ";
-    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
-    oStation.oApproxPosition.dC1 = 4027881.8;
-    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
-    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
+    const std::string sPath = FileAfterStationHeader(oHost, "    ");
     const std::string sText = TextOf(sPath);
     EXPECT_NE(sText.find("\nMARKER                                                      MARKER NAME"), std::string::npos)
         << sText;
