@@ -2446,3 +2446,30 @@ TEST(FuzzRegressions, ShiftOfADopplerCodeIsNoneIn304)
     EXPECT_NE(sText.find("G L1C"), std::string::npos) << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A scale factor whose codes the next file no longer declares has no line there: the header kept
+// the line of the file before, which the reader refuses (101), its code not being declared.
+// Fuzz input: tests/data/fuzz/write_obs-scale-factor-of-codes-gone.bin
+TEST(FuzzRegressions, ScaleFactorOfCodesNoLongerDeclaredHasNoLine)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_SCALEFACTOR oScale;
+    oScale.uSystem = eRNX_SYS_GPS;
+    oScale.vCodes = MakeCodes({"L1C"});
+    EXPECT_EQ(oHost.In().SetScaleFactor(oScale, 10), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    ASSERT_EQ(oHost.In().OpenFile("second.rnx"), eRNX_S_OK);
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(30.0)), eRNX_S_OK);
+    oHost.Release();
+    const ReadBack oRead = ReadFolder(oHost.sDir);
+    ExpectReadsCleanly(oRead);
+    EXPECT_TRUE(oRead.vMessages.empty()) << oRead.vMessages.front();
+    EXPECT_EQ(oRead.uEpochs, 2u);
+    const std::string sSecond = ReadFile(oHost.sDir + "/second.rnx");
+    EXPECT_EQ(sSecond.find("SYS / SCALE FACTOR"), std::string::npos) << sSecond;
+}

@@ -1036,8 +1036,11 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
 
     ResolveScaleFactors();
     uint16_t uLines = 0;
-    if (WriteSysScaleFactors(sText, uLines, mResolvedScaleFactors, 0) == eRNX_S_OK)
+    // No factor for a code this header declares: no line, not the one of the file before.
+    if (WriteSysScaleFactors(sText, uLines, mResolvedScaleFactors, 0) == eRNX_S_OK && !sText.empty())
         StoreHeaderText(sText, eLABEL_SYS_SCALE_FACTOR);
+    else
+        DropHeaderText(eLABEL_SYS_SCALE_FACTOR);
 
     std::map<RNX_OBSKEY, double> mShifts;
     PreparePhaseShifts(mShifts);
