@@ -2473,3 +2473,22 @@ TEST(FuzzRegressions, ScaleFactorOfCodesNoLongerDeclaredHasNoLine)
     const std::string sSecond = ReadFile(oHost.sDir + "/second.rnx");
     EXPECT_EQ(sSecond.find("SYS / SCALE FACTOR"), std::string::npos) << sSecond;
 }
+
+// A phase shift of a code without attribute, taken in 3.01, has no line from 3.02 on: the version
+// was taken, and the reader refused the shift line of the file (101). The version is refused (10).
+// Fuzz input: tests/data/fuzz/write_obs-shift-without-attribute-then-302.bin
+TEST(FuzzRegressions, VersionInWhichATakenShiftHasNoLineIsRefused)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_PHASESHIFT oShift;
+    oShift.uSystem = eRNX_SYS_GPS;
+    oShift.oCode = MakeCode(eRNX_OBSTYPE_L, 2, 0);
+    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(3.02f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)),
+              eRNX_E_NOT_SUPPORTED_BY_VERSION);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    EXPECT_EQ(ReadFile(sPath).find("     3.01"), 0u);
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

@@ -301,6 +301,11 @@ eRNX_ERROR CRnxWriterObs::SetRinexVersionType(const RNX_RINEXVERSIONTYPE& roVers
     oReadable.uSatSystem = roVersionType.uSatSystem;
     if (roVersionType.uFileType != eRNX_FILETYPE_OBS || !RnxIsSupportedVersionType(oReadable))
         return eRNX_E_FORMAT_VERSION_NOT_SUPPORTED;
+    // From 3.02 a phase shift names a code with its attribute: one taken without would have no line.
+    if (oReadable.uVersionCode >= eRNX_VERSION_302)
+        for (const auto& roShift : mPhaseShifts)
+            if (roShift.first.oCode.uType != 0 && roShift.first.oCode.uAttribute == 0)
+                return eRNX_E_NOT_SUPPORTED_BY_VERSION;
     // The file open keeps its version: a number given while it is written is the next file's
     // (its header selects it again), its records and in-body header lines stay in this one's form.
     const uint32_t uFileVersionCode = uVersionCode;
