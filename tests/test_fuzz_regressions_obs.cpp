@@ -2492,3 +2492,34 @@ TEST(FuzzRegressions, VersionInWhichATakenShiftHasNoLineIsRefused)
     EXPECT_EQ(ReadFile(sPath).find("     3.01"), 0u);
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// An epoch that begins the file of a new period is written in the terms of that file's header: with
+// option 0x4 set since the file before, that header says the offsets are applied, and an epoch
+// whose offset the host applied stays at its time. It was moved by the offset, as for the file before.
+// Fuzz input: tests/data/fuzz/write_obs-clock-applied-from-the-next-file.bin
+TEST(FuzzRegressions, EpochBeginningANewPeriodFollowsThatFilesClockOffsetLine)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    uint32_t uOptions = 0;
+    oHost.In().GetOptions(uOptions);
+    oHost.In().SetOptions(uOptions | eRNX_WO_RCV_CLOCK_OFFS_APPL);
+    RNX_OBSEPOCH oNextDay = GpsEpochAt(0.0);
+    oNextDay.oEpoch.uDay = 29;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(
+                  WithClockOffset(oNextDay, 0.5, eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED)),
+              eRNX_S_OK);
+    oHost.Release();
+    std::vector<std::string> vPaths;
+    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+        vPaths.push_back(roEntry.path().string());
+    std::sort(vPaths.begin(), vPaths.end());
+    ASSERT_EQ(vPaths.size(), 2u);
+    const std::string sSecond = TextOf(vPaths[1]);
+    EXPECT_NE(sSecond.find("     1                                                      RCV CLOCK OFFS APPL"),
+              std::string::npos)
+        << sSecond;
+    EXPECT_NE(sSecond.find("> 2024 03 29 00 00  0.0000000  0  1       0.500000000000"), std::string::npos) << sSecond;
+    ExpectReadBackEqual(vPaths[1], WithoutEpoch(oHost.oExpected, 0));
+}

@@ -289,11 +289,12 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     if (RnxIsDataEpochFlag(roEpoch.uFlag) && !ClockOffsetFits(roEpoch.dRcvClockOffset))
         return eRNX_W_DATA_INVALID;
 
-    // Before the first header the field does not yet say what that header will: option 0x4 makes it
-    // 1 there when a frequency manager exists or the epoch needs no conversion, and the first epoch
-    // must be treated the same way.
+    // Before a header the field does not yet say what that header will: option 0x4 makes it 1 there
+    // when a frequency manager exists or the epoch needs no conversion, and the epoch that begins
+    // the file (the first, or one of a new period) must be treated the same way.
     uint8_t uApplied = uRcvClockOffsApplied;
-    if (!IsHeaderWritten() && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 &&
+    const bool bBeginsFile = !IsHeaderWritten() || IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch);
+    if (bBeginsFile && (uOptions & eRNX_WO_RCV_CLOCK_OFFS_APPL) != 0 &&
         (pFreqManager != nullptr || !NeedsClockConversion(roEpoch, 1)))
         uApplied = 1;
     // Values that would have to follow the header's RCV CLOCK OFFS APPL cannot without carrier
