@@ -206,8 +206,9 @@ struct FuzzObsKind {
     }
     // Epochs of one time in several files (a file the host opened, a period coming back, a copied
     // file that repeats a time) are told apart by their satellites: every one read was given in the
-    // epoch, and every Doppler, strength or ionosphere value read was given for it (these the writer
-    // never moves, unlike ranges and phases under clock offsets and phase shifts).
+    // epoch, with each of its codes read, and every Doppler, strength or ionosphere value read was
+    // given for it (these the writer never moves, unlike ranges and phases under clock offsets and
+    // phase shifts).
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         if (i.iList != 0)
@@ -236,8 +237,12 @@ struct FuzzObsKind {
     static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b)
     {
         for (const RNX_OBSVALUE& v : b.vValues) {
-            if (v.oCode.uType != eRNX_OBSTYPE_D && v.oCode.uType != eRNX_OBSTYPE_S && v.oCode.uType != eRNX_OBSTYPE_I)
+            if (v.oCode.uType != eRNX_OBSTYPE_D && v.oCode.uType != eRNX_OBSTYPE_S && v.oCode.uType != eRNX_OBSTYPE_I) {
+                if (std::none_of(g.vValues.begin(), g.vValues.end(),
+                                 [&](const RNX_OBSVALUE& w) { return w.oCode == v.oCode; }))
+                    return false;
                 continue;
+            }
             const int iDecimals = readback::obsdetail::ValueDecimals(e, b.uSystem, v.oCode);
             if (std::none_of(g.vValues.begin(), g.vValues.end(), [&](const RNX_OBSVALUE& w) {
                     return w.oCode == v.oCode && readback::SameFixed(std::isnan(w.dValue) ? 0.0 : w.dValue, v.dValue, iDecimals);
