@@ -362,8 +362,18 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             }
             vHolding.emplace_back(uRun, f);
         }
-        std::stable_sort(vHolding.begin(), vHolding.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        // Of files that go on alike, the one whose next record fewer of the records accepted from
+        // here on could be first: a record that fits anywhere is left to the one it must take.
+        std::map<size_t, size_t> mTakers;
+        if (!TKind::kShared && vHolding.size() > 1)
+            for (const auto& ro : vHolding) {
+                const size_t uAt = NextAt(c, ro.second, roItem.iList);
+                for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
+                    mTakers[ro.second] += Same(uNext, ro.second, uAt);
+            }
+        std::stable_sort(vHolding.begin(), vHolding.end(), [&](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : mTakers[a.second] < mTakers[b.second];
+        });
         std::vector<std::vector<size_t>> vOptions;
         if (vHolding.empty()) {
             if (roItem.bMayVanish || bNothingPromised)
