@@ -1151,3 +1151,21 @@ TEST(FuzzRegressions, NavNamedFileBegunAgainByAnotherWriterIsThatWritersOnly)
     ExpectNavFileHolds(sDir + "/NAMED", {GlonassMessage(1, 1)});
     ExpectNavFileHolds(sDir + "/sub/NAMED", {}, {GpsMessage(5)});
 }
+
+// Opening no name (the default files again) made the writers forget the named file of another one:
+// a writer cloned from the template still carried that name, and the others took it for the path
+// just opened. Opened again, the named file was begun anew and its message lost.
+// Fuzz input: tests/data/fuzz/write_nav-no-name-keeps-the-named-file.bin
+TEST(FuzzRegressions, NavOpeningNoNameKeepsTheNamedFileOfAnotherWriter)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->WriteGlonassEphemeris(GlonassMessage(1, 1)), eRNX_S_OK);
+    // A GPS writer cloned from the template.
+    EXPECT_EQ(oHost.pInput->SetLeapSecondsValue(18, eRNX_SYS_GPS), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile(""), eRNX_S_OK);
+    EXPECT_EQ(oHost.pInput->OpenFile("NAMED"), eRNX_S_OK);
+    oHost.Release();
+    ExpectNavFileHolds(sDir + "/NAMED", {GlonassMessage(1, 1)});
+}

@@ -382,12 +382,14 @@ eRNX_ERROR CRnxWriterInputNav::OpenFile(const std::string& rsFileName)
         }
     if (pOwner == nullptr)
         return eResult;
-    KeepFirstError(eResult, sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath));
-    // The path is the owner's now: a writer that created it before and left it empty, whose name
-    // another writer then began, has no part in what it holds.
-    for (CRnxWriterNav* pOther : apWriters)
-        if (pOther != nullptr && pOther != pOwner)
-            pOther->setPathsCreated.erase(pOwner->oErrorInfo.sFileName);
+    const eRNX_ERROR eOpen = sPath.empty() ? pOwner->OpenFile(rsFileName) : pOwner->OpenFile(rsFileName, sPath);
+    KeepFirstError(eResult, eOpen);
+    // A path opened is the owner's now: a writer that created it before and left it empty, whose
+    // name another writer then began, has no part in what it holds. (An empty name opens none.)
+    if (eOpen == eRNX_S_OK && !sName.empty())
+        for (CRnxWriterNav* pOther : apWriters)
+            if (pOther != nullptr && pOther != pOwner)
+                pOther->setPathsCreated.erase(pOwner->oErrorInfo.sFileName);
     return eResult;
 }
 
