@@ -2472,6 +2472,7 @@ TEST(FuzzRegressions, ScaleFactorOfCodesNoLongerDeclaredHasNoLine)
     EXPECT_EQ(oRead.uEpochs, 2u);
     const std::string sSecond = ReadFile(oHost.sDir + "/second.rnx");
     EXPECT_EQ(sSecond.find("SYS / SCALE FACTOR"), std::string::npos) << sSecond;
+    ExpectReadBackEqual(oHost.sDir + "/second.rnx", WithoutEpoch(oHost.oExpected, 0));
 }
 
 // A phase shift of a code without attribute, taken in 3.01, has no line from 3.02 on: the version
