@@ -1169,3 +1169,30 @@ TEST(FuzzRegressions, NavOpeningNoNameKeepsTheNamedFileOfAnotherWriter)
     oHost.Release();
     ExpectNavFileHolds(sDir + "/NAMED", {GlonassMessage(1, 1)});
 }
+
+// A LEAP SECONDS record with a week and a day but no future count was written with a blank future
+// field, which the reader gives back as the current count: it is refused, as a future count
+// without a week and a day is.
+// Fuzz input: tests/data/fuzz/write_nav-leap-week-without-future.bin
+TEST(FuzzRegressions, NavLeapSecondsWeekAndDayWithoutFutureCountRefused)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u << eRNX_SYS_MIXED);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*oHost.pInput, oExpected);
+    EXPECT_EQ(oRecording.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    oLeap.uTimeSystem = eRNX_TIME_GPS;
+    oLeap.iCurrent = 15;
+    oLeap.uWeek = 2185;
+    oLeap.uDay = 7;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_W_DATA_INVALID);
+    oLeap.iFuture = 16;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oRecording.WriteGlonassEphemeris(GlonassMessage(8, 1)), eRNX_S_OK);
+    oHost.Release();
+    const std::string sPath = OnlyFileIn(sDir);
+    EXPECT_NE(ReadFile(sPath).find("    15    16  2185     7"), std::string::npos) << ReadFile(sPath);
+    const readback::Result oResult = readback::CompareNav(sPath, oExpected);
+    EXPECT_TRUE(oResult) << oResult.sDifference;
+}

@@ -331,8 +331,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
         return eRNX_W_DATA_INVALID;
     if (roLeap.iFuture != -1 && !InRange(iFuture, 1, 999999))
         return eRNX_W_DATA_INVALID;
-    // A future count is read back only with the week and day it takes effect.
-    if (roLeap.iFuture != -1 && !bWeekGiven)
+    // A future count is read back only with the week and day it takes effect, and a week and
+    // day only with a future count (a blank one reads back as the current count).
+    if ((roLeap.iFuture != -1) != bWeekGiven)
         return eRNX_W_DATA_INVALID;
     if (!InRange(iCurrent, 1, 999999) || (bOnBds && iCurrent >= kRnxBdtLeapSeconds))
         return eRNX_W_DATA_INVALID;

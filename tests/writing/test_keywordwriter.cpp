@@ -170,8 +170,10 @@ TEST(KeywordWriterLeapSeconds, TheThreeFormsAndRefusals)
          "     4     4   573     6BDS                                 "},
         {"BeiDou base before 3.03 has no BDS", 9, 4, 4, 4, 4, 4, 573, 6,
          "     4     4   573     6                                    "},
-        {"BeiDou day 0 kept on the BeiDou base", 11, 4, 4, 0, 4, -1, 573, 0,
-         "     4         573     0BDS                                 "},
+        {"BeiDou day 0 kept on the BeiDou base", 11, 4, 4, 0, 4, 4, 573, 0,
+         "     4     4   573     0BDS                                 "},
+        // A blank future count reads back as the current count.
+        {"week and day without a future count", 11, 0, 0, 0, 18, -1, 2185, 7, nullptr},
         {"current 0", 11, 0, 0, 0, 0, -1, 0xFFFF, 0xFF, nullptr},
         {"current -1", 11, 0, 0, 0, -1, -1, 0xFFFF, 0xFF, nullptr},
         {"BeiDou record with a GPS count", 11, 4, 4, 4, 18, 18, 573, 6, nullptr},
