@@ -2524,3 +2524,33 @@ TEST(FuzzRegressions, EpochBeginningANewPeriodFollowsThatFilesClockOffsetLine)
     EXPECT_NE(sSecond.find("> 2024 03 29 00 00  0.0000000  0  1       0.500000000000"), std::string::npos) << sSecond;
     ExpectReadBackEqual(vPaths[1], WithoutEpoch(oHost.oExpected, 0));
 }
+
+// An exclusion of every code taken while there were no types reaches no header until the exclusions
+// change again. An event held for a file the host opened is written with that file's header before
+// an exclusion takes the types away; that header was judged with the exclusion applied, so it
+// could not be written and the event, which had returned 0, was in no file.
+// Fuzz input: tests/data/fuzz/write_obs-header-event-in-no-file.bin
+TEST(FuzzRegressions, HeldEventIsWrittenBeforeAnExclusionTakesTheTypes)
+{
+    CObsHost oHost(FreshDir());
+    RNX_OBSKEY oEveryCode;
+    oEveryCode.iSystem = 0;
+    oHost.In().AddExclusion(oEveryCode);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_E_HEADER_DATA_MISSING);
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().OpenFile("HELD"), eRNX_S_OK);
+    RNX_OBSEVENT oEvent;
+    oEvent.uFlag = eRNX_EPOCHFLAG_HEADER_INFO;
+    EXPECT_EQ(oHost.In().WriteEvent(oEvent), eRNX_S_OK);
+    oHost.In().ExcludeSystems(1u << eRNX_SYS_GALILEO);
+    oHost.Release();
+    EXPECT_EQ(oHost.oListener.MessageCount(eRNX_W_DATA_INVALID), 0u) << "the held event was written";
+    ExpectReadsCleanly(ReadFolder(oHost.sDir));
+    EXPECT_NE(TextOf(oHost.sDir + "/HELD").find(">                              4  0"), std::string::npos)
+        << TextOf(oHost.sDir + "/HELD");
+    // A header without an epoch has no TIME OF FIRST OBS: the writer said so.
+    readback::CExpectedObs oHeld = WithoutEpoch(oHost.oExpected, 0);
+    oHeld.ExpectReportedMissing(oHost.oListener, oHost.sDir + "/HELD");
+    ExpectReadBackEqual(oHost.sDir + "/HELD", oHeld);
+}

@@ -880,7 +880,9 @@ void CRnxWriterObs::WriteHeaderBeforeTypesGo(const std::vector<RNX_SYSOBSTYPES>&
     const bool bDeclarable = CanDeclareTypes();
     vTypesNow.swap(vObsTypes);
     setExclusionsNow.swap(setExclusions);
-    bExclusionsChanged = true;
+    // The types in force are those just found declarable: exclusions that reached no header yet
+    // (a system-0 key taken before the types came) must not strip them now.
+    bExclusionsChanged = false;
     if (!bDeclarable) {
         // A listener told of the header's missing labels may change the types again meanwhile.
         bHeaderForHeldEvents = true;
