@@ -380,32 +380,33 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 vOptions.emplace_back();
             return vOptions;
         }
-        if constexpr (!TKind::kShared) {
-            // Files that hold the same records from here on, each taken by the same records
-            // accepted from here on, are alike: trying one of them is enough.
-            const auto Rest = [&](size_t f) {
-                std::vector<std::pair<int, size_t>> v;
-                for (size_t u = 0; u < uLists; ++u)
-                    for (size_t uAt = c[f * uLists + u]; uAt < vFiles[f]->vItems.size(); ++uAt)
-                        if (vFiles[f]->vItems[uAt].iList == static_cast<int>(u))
-                            v.emplace_back(static_cast<int>(u), uAt);
-                return v;
-            };
-            const auto Alike = [&](size_t f, size_t g) {
-                const auto vOfF = Rest(f), vOfG = Rest(g);
-                if (vOfF.size() != vOfG.size())
+        // Files that hold the same records from here on, each taken by the same records accepted
+        // from here on, are alike: trying one of them (of a group, where records are shared) is
+        // enough.
+        const auto Rest = [&](size_t f) {
+            std::vector<std::pair<int, size_t>> v;
+            for (size_t u = 0; u < uLists; ++u)
+                for (size_t uAt = c[f * uLists + u]; uAt < vFiles[f]->vItems.size(); ++uAt)
+                    if (vFiles[f]->vItems[uAt].iList == static_cast<int>(u))
+                        v.emplace_back(static_cast<int>(u), uAt);
+            return v;
+        };
+        const auto Alike = [&](size_t f, size_t g) {
+            const auto vOfF = Rest(f), vOfG = Rest(g);
+            if (vOfF.size() != vOfG.size())
+                return false;
+            for (size_t u = 0; u < vOfF.size(); ++u) {
+                const FuzzItem& roOfF = vFiles[f]->vItems[vOfF[u].second];
+                const FuzzItem& roOfG = vFiles[g]->vItems[vOfG[u].second];
+                if (vOfF[u].first != vOfG[u].first || roOfF.sKey != roOfG.sKey)
                     return false;
-                for (size_t u = 0; u < vOfF.size(); ++u) {
-                    const FuzzItem& roOfF = vFiles[f]->vItems[vOfF[u].second];
-                    const FuzzItem& roOfG = vFiles[g]->vItems[vOfG[u].second];
-                    if (vOfF[u].first != vOfG[u].first || roOfF.sKey != roOfG.sKey)
+                for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
+                    if (Same(uNext, f, vOfF[u].second) != Same(uNext, g, vOfG[u].second))
                         return false;
-                    for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
-                        if (Same(uNext, f, vOfF[u].second) != Same(uNext, g, vOfG[u].second))
-                            return false;
-                }
-                return true;
-            };
+            }
+            return true;
+        };
+        if constexpr (!TKind::kShared) {
             std::vector<size_t> vTried;
             for (const auto& ro : vHolding) {
                 if (std::any_of(vTried.begin(), vTried.end(), [&](size_t g) { return Alike(ro.second, g); }))
@@ -423,7 +424,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                     vGroups.push_back(iGroup);
                     vByGroup.push_back({ro.second});
                 } else {
-                    vByGroup[static_cast<size_t>(it - vGroups.begin())].push_back(ro.second);
+                    std::vector<size_t>& vOf = vByGroup[static_cast<size_t>(it - vGroups.begin())];
+                    if (std::none_of(vOf.begin(), vOf.end(), [&](size_t g) { return Alike(ro.second, g); }))
+                        vOf.push_back(ro.second);
                 }
             }
             vOptions.emplace_back();
