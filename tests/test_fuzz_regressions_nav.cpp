@@ -1196,3 +1196,42 @@ TEST(FuzzRegressions, NavLeapSecondsWeekAndDayWithoutFutureCountRefused)
     const readback::Result oResult = readback::CompareNav(sPath, oExpected);
     EXPECT_TRUE(oResult) << oResult.sDifference;
 }
+
+// A BeiDou file's LEAP SECONDS record whose line names another system (GAL) holds that system's
+// values, as the BeiDou file writes them; a mixed file begun later took them as BeiDou values,
+// moved them to the GPS base past the days of a week and refused them unseen: the call had returned
+// 0 and the mixed file had the count only.
+// Fuzz input: tests/data/fuzz/copy_nav-leap-record-after-count-lost.bin
+TEST(FuzzRegressions, NavLeapRecordOfAnotherSystemsLineReachesALaterMixedFile)
+{
+    const std::string sDir = FreshDir();
+    CNavHost oHost(sDir, 1u);
+    readback::CExpectedNav oExpected;
+    readback::CRecordingInputNav oRecording(*oHost.pInput, oExpected);
+    EXPECT_EQ(oRecording.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_BEIDOU)), eRNX_S_OK);
+    EXPECT_EQ(oRecording.SetLeapSecondsValue(18, 0), eRNX_S_OK);
+    RNX_LEAPSECONDS oLeap = RnxLeapSecondsNotGiven();
+    oLeap.uTimeSystem = eRNX_SYS_BEIDOU;
+    oLeap.uLineTimeSystem = eRNX_TIME_GAL;
+    oLeap.iCurrent = 18;
+    oLeap.iFuture = 18;
+    oLeap.uWeek = 1929;
+    oLeap.uDay = 7;
+    EXPECT_EQ(oRecording.SetLeapSeconds(oLeap), eRNX_S_OK);
+    EXPECT_EQ(oRecording.SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, eRNX_SYS_MIXED)), eRNX_S_OK);
+    RNX_GPSEPHEMERIS oQzss = GpsMessage(1);
+    oQzss.uSystem = eRNX_SYS_QZSS;
+    oQzss.uFitInterval = 4;
+    EXPECT_EQ(oRecording.WriteQzssEphemeris(oQzss), eRNX_S_OK);
+    oHost.Release();
+    const std::string sMixed = ReadFile(sDir + "/BRDC0010.22P");
+    EXPECT_NE(sMixed.find("    18    18  1929     7GAL"), std::string::npos) << sMixed;
+    for (const auto& [pName, uSystem] : {std::pair<const char*, uint32_t>{"BRDC0010.22P", eRNX_SYS_MIXED},
+                                         std::pair<const char*, uint32_t>{"BRDC0010.22Q", eRNX_SYS_QZSS}}) {
+        readback::CExpectedNav oFile = oExpected;
+        oFile.SetVersionType(VersionType(3.04f, eRNX_FILETYPE_NAV, uSystem));
+        oFile.SelectLeapSeconds(uSystem);
+        const readback::Result oResult = readback::CompareNav(sDir + "/" + pName, oFile);
+        EXPECT_TRUE(oResult) << pName << ": " << oResult.sDifference;
+    }
+}

@@ -302,7 +302,9 @@ eRNX_ERROR CRnxKeywordWriter::WriteLeapSeconds(std::string& rsOut, const RNX_LEA
         }
         uBase = uBds;
         bConverted = true;
-    } else if (uFileSystem != eRNX_SYS_BEIDOU && (uFirst == uBds || uLine == uBds)) {
+    } else if (uFileSystem != eRNX_SYS_BEIDOU && bDaysFromBds) {
+        // Values on the BeiDou base (a line naming BDS, or a BeiDou file's blank one) move to the
+        // GPS base; a line naming another system holds that system's values.
         iCurrent += kRnxBdtLeapSeconds;
         if (InRange(iFuture, 1, 999999))
             iFuture += kRnxBdtLeapSeconds;

@@ -482,9 +482,13 @@ eRNX_ERROR CRnxWriterInputNav::SetLeapSeconds(const RNX_LEAPSECONDS& roLeapSecon
     const eRNX_ERROR eCheck = ForRouted(roLeapSeconds.uTimeSystem, [&](CRnxWriterNav& roWriter) {
         std::string sLine;
         eRNX_ERROR eResult = roWriter.WriteLeapSeconds(sLine, roLeapSeconds, roWriter.uFileSystem);
-        if (eResult == eRNX_S_OK && &roWriter == apWriters[0] && apWriters[eRNX_SYS_BEIDOU] == nullptr &&
-            (uSystemMask & (1u << MixedIndex)) == 0)
+        const bool bClones = apWriters[0] != nullptr && (uSystemMask & (1u << MixedIndex)) == 0;
+        if (eResult == eRNX_S_OK && &roWriter == apWriters[0] && apWriters[eRNX_SYS_BEIDOU] == nullptr && bClones)
             eResult = roWriter.WriteLeapSeconds(sLine, roLeapSeconds, eRNX_SYS_BEIDOU);
+        // A mixed file begun later takes a system writer's record too.
+        if (eResult == eRNX_S_OK && roLeapSeconds.uTimeSystem != 0 && &roWriter != apWriters[0] &&
+            &roWriter != apWriters[MixedIndex] && apWriters[MixedIndex] == nullptr && bClones)
+            eResult = roWriter.WriteLeapSeconds(sLine, roLeapSeconds, eRNX_SYS_MIXED);
         return eResult;
     });
     if (eCheck != eRNX_S_OK)

@@ -166,6 +166,8 @@ TEST(KeywordWriterLeapSeconds, TheThreeFormsAndRefusals)
          "     4     4   573     6BDS                                 "},
         {"BeiDou record on a mixed file", 11, 8, 4, 4, 4, 4, 573, 6,
          "    18    18  1929     7                                    "},
+        {"BeiDou file's record naming GAL on a mixed file", 11, 8, 4, 3, 18, 18, 1929, 7,
+         "    18    18  1929     7GAL                                 "},
         {"BeiDou record on a BeiDou file", 11, 4, 4, 4, 4, 4, 573, 6,
          "     4     4   573     6BDS                                 "},
         {"BeiDou base before 3.03 has no BDS", 9, 4, 4, 4, 4, 4, 573, 6,
