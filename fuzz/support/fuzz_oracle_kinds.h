@@ -207,8 +207,8 @@ struct FuzzObsKind {
     // Epochs of one time in several files (a file the host opened, a period coming back, a copied
     // file that repeats a time) are told apart by their satellites: every one read was given in the
     // epoch, with each of its codes read, and every Doppler, strength or ionosphere value read was
-    // given for it (these the writer never moves, unlike ranges and phases under clock offsets and
-    // phase shifts).
+    // given for it (these the writer never moves, unlike phases under phase shifts), and so was
+    // every range, unless a clock offset may have moved it.
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         if (i.iList != 0)
@@ -224,20 +224,25 @@ struct FuzzObsKind {
                 return false;
         }
         const std::vector<RNX_SATOBS>& rvGiven = roGiven.vSatellites;
+        const double dOffset = roGiven.dRcvClockOffset;
+        const bool bRangesKept = (roGiven.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || !std::isfinite(dOffset) ||
+                                 dOffset == 0.0;
         for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
             bool bGiven = false;
             for (const RNX_SATOBS& g : rvGiven)
-                if (g.uSystem == b.uSystem && g.uSatellite == b.uSatellite && ValuesGiven(e, g, b))
+                if (g.uSystem == b.uSystem && g.uSatellite == b.uSatellite && ValuesGiven(e, g, b, bRangesKept))
                     bGiven = true;
             if (!bGiven)
                 return false;
         }
         return true;
     }
-    static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b)
+    static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b, bool bRangesKept)
     {
         for (const RNX_OBSVALUE& v : b.vValues) {
-            if (v.oCode.uType != eRNX_OBSTYPE_D && v.oCode.uType != eRNX_OBSTYPE_S && v.oCode.uType != eRNX_OBSTYPE_I) {
+            const uint32_t uType = v.oCode.uType;
+            if (uType != eRNX_OBSTYPE_D && uType != eRNX_OBSTYPE_S && uType != eRNX_OBSTYPE_I &&
+                !(uType == eRNX_OBSTYPE_C && bRangesKept)) {
                 if (std::none_of(g.vValues.begin(), g.vValues.end(),
                                  [&](const RNX_OBSVALUE& w) { return w.oCode == v.oCode; }))
                     return false;
