@@ -2554,3 +2554,36 @@ TEST(FuzzRegressions, HeldEventIsWrittenBeforeAnExclusionTakesTheTypes)
     oHeld.ExpectReportedMissing(oHost.oListener, oHost.sDir + "/HELD");
     ExpectReadBackEqual(oHost.sDir + "/HELD", oHeld);
 }
+
+// Each file of a moving antenna begins with the writer's own moving-antenna event; taken as the
+// host's, it let go of the comments kept for the station, and every file from the third on lost
+// the host's comment (once the header's own comment on a station without a position came in).
+// Fuzz input: tests/data/fuzz/write_obs-own-moving-event-drops-comments.bin
+TEST(FuzzRegressions, MovingAntennaKeepsTheCommentsInEveryFile)
+{
+    CObsHost oHost(FreshDir());
+    RNX_SYSOBSTYPES oGps;
+    oGps.uSystem = eRNX_SYS_GPS;
+    oGps.vCodes = MakeCodes({"C1C", "L1C"});
+    EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().AddComment("KEPT FOR THE STATION"), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_MOVING_ANTENNA, GpsEpochAt(0.0).oEpoch)), eRNX_S_OK);
+    for (uint8_t uDay : {28, 29, 30}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(30.0);
+        oEpoch.oEpoch.uDay = uDay;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+    }
+    oHost.Release();
+    std::vector<std::string> vPaths;
+    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+        vPaths.push_back(roEntry.path().string());
+    std::sort(vPaths.begin(), vPaths.end());
+    ASSERT_EQ(vPaths.size(), 3u);
+    for (const std::string& rsPath : vPaths)
+        EXPECT_NE(TextOf(rsPath).find("KEPT FOR THE STATION"), std::string::npos) << TextOf(rsPath);
+    // The third file holds its epoch and the writer's event, without a time, before it.
+    readback::CExpectedObs oThird = WithoutEpoch(WithoutEpoch(oHost.oExpected, 0), 0);
+    oThird.vEvents.assign(1, EventAt(eRNX_EPOCHFLAG_MOVING_ANTENNA));
+    oThird.ExpectReportedMissing(oHost.oListener, vPaths[2]);
+    ExpectReadBackEqual(vPaths[2], oThird);
+}

@@ -1071,10 +1071,12 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     }
     oErrorInfo.uLabel = uLabelBefore;
 
+    // Each file of a moving antenna begins with its event: the line only, as the antenna moves on
+    // and the comments kept for the station stay.
     if (uKinematic != 0) {
         RNX_OBSEVENT oMoving;
         oMoving.uFlag = eRNX_EPOCHFLAG_MOVING_ANTENNA;
-        WriteEvent(oMoving);
+        WriteEventLine(oMoving);
     }
     std::vector<RNX_OBSEVENT> vHeld;
     vHeld.swap(vHeldEvents);
