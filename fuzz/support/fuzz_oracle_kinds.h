@@ -205,7 +205,7 @@ struct FuzzObsKind {
         return true;
     }
     // Epochs of one time in several files (a file the host opened, a period coming back, a copied
-    // file that repeats a time) are told apart by their satellites: every one read was given in the
+    // file that repeats a time) are told apart by their flags and their satellites: every one read was given in the
     // epoch, with each of its codes read, and every Doppler, strength or ionosphere value read was
     // given for it (these the writer never moves, unlike phases under phase shifts), and so was
     // every range, unless a clock offset may have moved it.
@@ -216,6 +216,8 @@ struct FuzzObsKind {
         // Epochs known by their clock offset are told apart by their time: the host's, or moved
         // by the offset either way (by the writer, or by a reader that applies it).
         const RNX_OBSEPOCH& roGiven = e.vEpochs[i.uIndex];
+        if (roGiven.uFlag != r.vEpochs[uRead].uFlag)
+            return false;
         if (EpochKey(roGiven) != "epoch " + fuzzoracle::TimeKey(roGiven.oEpoch, 7)) {
             const double dOffset = roGiven.dRcvClockOffset;
             const double d = readback::SecondsBetween(roGiven.oEpoch, r.vEpochs[uRead].oEpoch);
