@@ -2587,3 +2587,34 @@ TEST(FuzzRegressions, MovingAntennaKeepsTheCommentsInEveryFile)
     oThird.ExpectReportedMissing(oHost.oListener, vPaths[2]);
     ExpectReadBackEqual(vPaths[2], oThird);
 }
+
+// A station header's antenna items (boresight, zero direction, centre of mass) that it gives are
+// the next header's; one that has no line was dropped, the host's own line with it, and the call
+// returned 0. Such a station is refused, and nothing of it is taken.
+// Fuzz input: tests/data/fuzz/write_obs-station-antenna-items.bin
+TEST(FuzzRegressions, StationHeaderAntennaItemsAreTheNextHeadersOrTheStationIsRefused)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetAntennaZeroDirAzimuth(-384.678), eRNX_S_OK);
+    RNX_OBSHEADER oWide;
+    oWide.sMarkerName = "WIDE";
+    oWide.dAntennaZeroDirAzimuth = 1e20;
+    EXPECT_EQ(oHost.In().SetStationHeader(oWide), eRNX_W_DATA_INVALID);
+    RNX_OBSHEADER oStation;
+    oStation.sMarkerName = "NEXT";
+    oStation.oApproxPosition.uKind = eRNX_COORD_XYZ;
+    oStation.oApproxPosition.dC1 = 4027881.8;
+    oStation.dAntennaZeroDirAzimuth = -1.0;
+    oStation.oCenterOfMass.uKind = eRNX_COORD_XYZ;
+    oStation.oCenterOfMass.dC1 = 0.25;
+    EXPECT_EQ(oHost.In().SetStationHeader(oStation), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("NEXT"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("       -1.0000                                              ANTENNA: ZERODIR AZI"),
+              std::string::npos)
+        << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

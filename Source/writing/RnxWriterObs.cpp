@@ -38,6 +38,18 @@ bool IsCoordKindKnown(uint32_t uKind)
 
 } // namespace
 
+bool CRnxWriterObs::CanWriteStationAntennaItems(const RNX_OBSHEADER& roHeader)
+{
+    std::string sLine;
+    for (const RNX_ANTENNAXYZ* pItem : {&roHeader.oAntennaBoresight, &roHeader.oAntennaZeroDirXyz, &roHeader.oCenterOfMass})
+        if (pItem->uKind != eRNX_COORD_NONE &&
+            (!IsCoordKindKnown(pItem->uKind) ||
+             !FormatThreeComponents(sLine, pItem->dC1, pItem->dC2, pItem->dC3, eLABEL_ANTENNA_B_SIGHT_XYZ)))
+            return false;
+    return roHeader.dAntennaZeroDirAzimuth == 0.0 ||
+           AppendFixedFitted(sLine, roHeader.dAntennaZeroDirAzimuth, 14, 4);
+}
+
 uint32_t RnxObsLabelRefusalCode(uint32_t uLabel, uint32_t uMarkerType, uint32_t uVersionCode)
 {
     switch (uLabel) {

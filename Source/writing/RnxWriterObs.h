@@ -191,6 +191,9 @@ private:
     bool FitsFileTimeSystem(const RNX_DATETIME& roTime) const;
     // Whether the header can declare observation types (excluded ones taken out first).
     bool CanDeclareTypes();
+    // Whether the antenna items a station header gives (boresight, zero direction, centre of mass)
+    // can each be written as a line.
+    static bool CanWriteStationAntennaItems(const RNX_OBSHEADER& roHeader);
     // Events held for the header of the open file must reach it: when the types or exclusions given
     // would leave that header nothing to declare, it is written first, the events after it.
     void WriteHeaderBeforeTypesGo(const std::vector<RNX_SYSOBSTYPES>& rvTypes, const std::set<RNX_OBSKEY>& rsetExclusions);

@@ -695,6 +695,10 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
 
 eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
 {
+    // An antenna item with no line would be lost, and would take the host's own line with it: such
+    // a station is refused before anything of it is taken.
+    if (!CanWriteStationAntennaItems(roHeader))
+        return eRNX_W_DATA_INVALID;
     // What the current file says at its end (TIME OF LAST OBS, INTERVAL, the satellite statistics)
     // and where its period ends come from the epochs written, never from the host's header.
     const RNX_DATETIME oLastEpochWritten = oHeader.oLastEpoch;

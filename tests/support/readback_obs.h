@@ -1505,6 +1505,15 @@ public:
                 oExpected.SetAntenna(r.sAntennaNumber, r.sAntennaType);
             if (r.oAntennaDelta.uKind != eRNX_COORD_NONE)
                 oExpected.SetStationAntennaDelta(r.oAntennaDelta);
+            // Its antenna items that it gives are the next header's.
+            if (r.oAntennaBoresight.uKind != eRNX_COORD_NONE)
+                oExpected.SetAntennaBoresight(r.oAntennaBoresight);
+            if (r.dAntennaZeroDirAzimuth != 0.0)
+                oExpected.SetAntennaZeroDirAzimuth(r.dAntennaZeroDirAzimuth);
+            if (r.oAntennaZeroDirXyz.uKind != eRNX_COORD_NONE)
+                oExpected.SetAntennaZeroDirXyz(r.oAntennaZeroDirXyz);
+            if (r.oCenterOfMass.uKind != eRNX_COORD_NONE)
+                oExpected.SetCenterOfMass(r.oCenterOfMass);
             // A program it names is the next header's.
             if (!r.oProgram.sProgram.empty() || !r.oProgram.sRunBy.empty() || !r.oProgram.oDate.IsUnset())
                 oExpected.SetProgram(r.oProgram);
