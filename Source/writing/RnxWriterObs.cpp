@@ -36,18 +36,36 @@ bool IsCoordKindKnown(uint32_t uKind)
     return uKind <= eRNX_COORD_UNIT_NEU;
 }
 
+// The line of an antenna item of three components; false where its kind names no frame or a
+// component does not fit.
+bool FormatAntennaXyz(std::string& rsLine, const RNX_ANTENNAXYZ& roItem, eRNX_LABEL eLabel)
+{
+    return IsCoordKindKnown(roItem.uKind) && FormatThreeComponents(rsLine, roItem.dC1, roItem.dC2, roItem.dC3, eLabel);
+}
+
+// The ANTENNA: ZERODIR AZI line; false where the azimuth does not fit.
+bool FormatZeroDirAzimuth(std::string& rsLine, double dAzimuth)
+{
+    std::string sLine;
+    if (!CRnxKeywordWriter::AppendFixedFitted(sLine, dAzimuth, 14, 4))
+        return false;
+    CRnxKeywordWriter::AppendLabel(sLine, eLABEL_ANTENNA_ZERODIR_AZI);
+    rsLine.swap(sLine);
+    return true;
+}
+
 } // namespace
 
 bool CRnxWriterObs::CanWriteStationAntennaItems(const RNX_OBSHEADER& roHeader)
 {
     std::string sLine;
-    for (const RNX_ANTENNAXYZ* pItem : {&roHeader.oAntennaBoresight, &roHeader.oAntennaZeroDirXyz, &roHeader.oCenterOfMass})
-        if (pItem->uKind != eRNX_COORD_NONE &&
-            (!IsCoordKindKnown(pItem->uKind) ||
-             !FormatThreeComponents(sLine, pItem->dC1, pItem->dC2, pItem->dC3, eLABEL_ANTENNA_B_SIGHT_XYZ)))
-            return false;
-    return roHeader.dAntennaZeroDirAzimuth == 0.0 ||
-           AppendFixedFitted(sLine, roHeader.dAntennaZeroDirAzimuth, 14, 4);
+    const auto Fits = [&sLine](const RNX_ANTENNAXYZ& roItem, eRNX_LABEL eLabel) {
+        return roItem.uKind == eRNX_COORD_NONE || FormatAntennaXyz(sLine, roItem, eLabel);
+    };
+    return Fits(roHeader.oAntennaBoresight, eLABEL_ANTENNA_B_SIGHT_XYZ) &&
+           Fits(roHeader.oAntennaZeroDirXyz, eLABEL_ANTENNA_ZERODIR_XYZ) &&
+           Fits(roHeader.oCenterOfMass, eLABEL_CENTER_OF_MASS_XYZ) &&
+           (roHeader.dAntennaZeroDirAzimuth == 0.0 || FormatZeroDirAzimuth(sLine, roHeader.dAntennaZeroDirAzimuth));
 }
 
 uint32_t RnxObsLabelRefusalCode(uint32_t uLabel, uint32_t uMarkerType, uint32_t uVersionCode)
@@ -536,8 +554,7 @@ eRNX_ERROR CRnxWriterObs::SetAntennaPhaseCenter(const RNX_ANTPHASECENTER& roPhas
 eRNX_ERROR CRnxWriterObs::SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight)
 {
     std::string sLine;
-    if (!IsCoordKindKnown(roBoresight.uKind) ||
-        !FormatThreeComponents(sLine, roBoresight.dC1, roBoresight.dC2, roBoresight.dC3, eLABEL_ANTENNA_B_SIGHT_XYZ))
+    if (!FormatAntennaXyz(sLine, roBoresight, eLABEL_ANTENNA_B_SIGHT_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oAntennaBoresight = roBoresight;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_B_SIGHT_XYZ, pLineWriter, 1);
@@ -546,9 +563,8 @@ eRNX_ERROR CRnxWriterObs::SetAntennaBoresight(const RNX_ANTENNAXYZ& roBoresight)
 eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirAzimuth(const double& rdAzimuth)
 {
     std::string sLine;
-    if (!AppendFixedFitted(sLine, rdAzimuth, 14, 4))
+    if (!FormatZeroDirAzimuth(sLine, rdAzimuth))
         return eRNX_W_DATA_INVALID;
-    AppendLabel(sLine, eLABEL_ANTENNA_ZERODIR_AZI);
     oHeader.dAntennaZeroDirAzimuth = rdAzimuth;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_AZI, pLineWriter, 1);
 }
@@ -556,8 +572,7 @@ eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirAzimuth(const double& rdAzimuth)
 eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
 {
     std::string sLine;
-    if (!IsCoordKindKnown(roZeroDir.uKind) ||
-        !FormatThreeComponents(sLine, roZeroDir.dC1, roZeroDir.dC2, roZeroDir.dC3, eLABEL_ANTENNA_ZERODIR_XYZ))
+    if (!FormatAntennaXyz(sLine, roZeroDir, eLABEL_ANTENNA_ZERODIR_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oAntennaZeroDirXyz = roZeroDir;
     return SetHeaderLine(sLine, eLABEL_ANTENNA_ZERODIR_XYZ, pLineWriter, 1);
@@ -566,9 +581,7 @@ eRNX_ERROR CRnxWriterObs::SetAntennaZeroDirXyz(const RNX_ANTENNAXYZ& roZeroDir)
 eRNX_ERROR CRnxWriterObs::SetCenterOfMass(const RNX_ANTENNAXYZ& roCenterOfMass)
 {
     std::string sLine;
-    if (!IsCoordKindKnown(roCenterOfMass.uKind) ||
-        !FormatThreeComponents(sLine, roCenterOfMass.dC1, roCenterOfMass.dC2, roCenterOfMass.dC3,
-                               eLABEL_CENTER_OF_MASS_XYZ))
+    if (!FormatAntennaXyz(sLine, roCenterOfMass, eLABEL_CENTER_OF_MASS_XYZ))
         return eRNX_W_DATA_INVALID;
     oHeader.oCenterOfMass = roCenterOfMass;
     return SetHeaderLine(sLine, eLABEL_CENTER_OF_MASS_XYZ, pLineWriter, 1);

@@ -205,10 +205,10 @@ struct FuzzObsKind {
         return true;
     }
     // Epochs of one time in several files (a file the host opened, a period coming back, a copied
-    // file that repeats a time) are told apart by their flags and their satellites: every one read was given in the
-    // epoch, with each of its codes read, and every Doppler, strength or ionosphere value read was
-    // given for it (these the writer never moves, unlike phases under phase shifts), and so was
-    // every range, unless a clock offset may have moved it.
+    // file that repeats a time) are told apart by their flags and their satellites: every one read
+    // was given in the epoch, with each of its codes read, and every Doppler, strength or ionosphere
+    // value read was given for it (these the writer never moves, unlike phases under phase shifts),
+    // and so was every range, unless a clock offset may have moved it.
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         if (i.iList != 0)
@@ -218,15 +218,14 @@ struct FuzzObsKind {
         const RNX_OBSEPOCH& roGiven = e.vEpochs[i.uIndex];
         if (roGiven.uFlag != r.vEpochs[uRead].uFlag)
             return false;
+        const double dOffset = roGiven.dRcvClockOffset;
         if (EpochKey(roGiven) != "epoch " + fuzzoracle::TimeKey(roGiven.oEpoch, 7)) {
-            const double dOffset = roGiven.dRcvClockOffset;
             const double d = readback::SecondsBetween(roGiven.oEpoch, r.vEpochs[uRead].oEpoch);
             const bool bTime = std::fabs(d) < 1e-6 || std::fabs(d - dOffset) < 1e-6 || std::fabs(d + dOffset) < 1e-6;
             if (!bTime)
                 return false;
         }
         const std::vector<RNX_SATOBS>& rvGiven = roGiven.vSatellites;
-        const double dOffset = roGiven.dRcvClockOffset;
         const bool bRangesKept = (roGiven.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || !std::isfinite(dOffset) ||
                                  dOffset == 0.0;
         for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
