@@ -2618,3 +2618,77 @@ TEST(FuzzRegressions, StationHeaderAntennaItemsAreTheNextHeadersOrTheStationIsRe
         << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+namespace {
+
+RNX_OBSEPOCH GlonassEpochWithOffset(uint8_t uSatellite, double dPhase, double dOffset)
+{
+    RNX_OBSEPOCH o;
+    o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 0, 0.0);
+    o.uFlag = eRNX_EPOCHFLAG_OK;
+    RNX_SATOBS oSatellite;
+    oSatellite.uSystem = eRNX_SYS_GLONASS;
+    oSatellite.uSatellite = uSatellite;
+    RNX_OBSVALUE oValue;
+    oValue.oCode = MakeCode("L1C");
+    oValue.dValue = dPhase;
+    oSatellite.vValues.push_back(oValue);
+    o.vSatellites.push_back(oSatellite);
+    return WithClockOffset(o, dOffset, eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+}
+
+std::vector<RNX_GLOSLOTFRQ> SlotList(uint8_t uSlot, int8_t iNumber)
+{
+    std::vector<RNX_GLOSLOTFRQ> v(1);
+    v[0].uSlot = uSlot;
+    v[0].iFrequencyNumber = iNumber;
+    return v;
+}
+
+} // namespace
+
+// Once GLONASS SLOT / FRQ # gave it numbers, the writer converts by its own carriers, not by the
+// host's manager: the comparison converted the host's epoch by the host's manager.
+// Fuzz inputs: tests/data/fuzz/write_obs-clock-offset-glonass-phase.bin, and
+// tests/data/fuzz/write_obs-clock-offset-epoch-time-moved.bin for the epoch's time
+TEST(FuzzRegressions, SlotNumbersGiveTheWriterItsOwnCarriers)
+{
+    CFixedFrequency oFrequency;
+    CObsHost oHost(FreshDir(), CObsHost::Start::Bare, &oFrequency);
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GLONASS, {"L1C"})), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq(SlotList(5, -4)), eRNX_S_OK);
+    // In a file that says RCV CLOCK OFFS APPL 0: 0.001 s later, and 1599.75 MHz * 0.001 s more cycles.
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GlonassEpochWithOffset(5, 100000000.125, 0.001)), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find(" 101599750.125"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("> 2024 03 28 00 00  0.0010000"), std::string::npos) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}
+
+// The facade keeps the numbers of every list given, but a reader of the file knows those of the
+// lists the file holds: a phase converted by a number of another list could not be converted back,
+// and such an epoch is refused.
+// Fuzz input: tests/data/fuzz/copy_obs-clock-offset-glonass-phase.bin
+TEST(FuzzRegressions, PhaseOfASlotTheFileDoesNotListIsNotConverted)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GLONASS, {"L1C"})), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq(SlotList(23, 3)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().SetGlonassSlotFrq(SlotList(5, 1)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GlonassEpochWithOffset(23, 100000000.125, 0.001)),
+              eRNX_W_HEADER_DATA_MISSING);
+    EXPECT_GE(oHost.oListener.MessageCount(eRNX_W_HEADER_DATA_MISSING, eLABEL_GLONASS_SLOT_FRQ_NR), 1u);
+    RNX_OBSEPOCH oListed = GlonassEpochWithOffset(5, 100000000.125, 0.001);
+    oListed.oEpoch.dSeconds = 30.0;
+    EXPECT_EQ(oHost.In().WriteEpochCopy(oListed), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    EXPECT_EQ(TextOf(sPath).find("R23"), std::string::npos) << TextOf(sPath);
+    for (uint32_t uOptions : {readback::kDefaultReaderOptions, readback::kDefaultReaderOptions | eRNX_RO_APPLY_CLOCK_OFFSET}) {
+        readback::CExpectedObs oExpected = oHost.oExpected;
+        oExpected.SetReaderOptions(uOptions);
+        ExpectReadBackEqual(sPath, oExpected);
+    }
+}

@@ -920,7 +920,14 @@ eRNX_ERROR CRnxWriterObs::SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r
         pOwnFreqManager->uFilled = 1;
         pFreqManager = pOwnFreqManager;
     }
-    return SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, RnxCountLineFeeds(sText));
+    uint32_t uSlots = 0;
+    for (const RNX_GLOSLOTFRQ& roSlot : vKept)
+        uSlots |= uint32_t(1) << (roSlot.uSlot - 1);
+    uSlotsListed = uSlots;
+    const eRNX_ERROR eLine = SetHeaderLine(sText, eLABEL_GLONASS_SLOT_FRQ_NR, pLineWriter, RnxCountLineFeeds(sText));
+    if (eLine == eRNX_S_OK && IsHeaderWritten() && !IsLabelSuppressed(eLABEL_GLONASS_SLOT_FRQ_NR))
+        uSlotsInFile |= uSlots;
+    return eLine;
 }
 
 eRNX_ERROR CRnxWriterObs::SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& roBiases)

@@ -104,6 +104,7 @@ public:
     eRNX_ERROR WriteFileHeader(const RNX_DATETIME& roFirstTime, const RNX_OBSEPOCH* pFirstEpoch = nullptr);
     // Whether the epoch's values must be converted for a header with RCV CLOCK OFFS APPL uApplied.
     static bool NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uApplied);
+    bool HasUndeclaredGlonassPhase(const RNX_OBSEPOCH& roEpoch, bool bBeginsFile) const;
     eRNX_ERROR FinishFile();
     eRNX_ERROR UpdateIntervalAndLastObs();
     // The decimation test: an epoch is dropped only between the last one written and the next
@@ -122,6 +123,10 @@ public:
     IRnxReaderFreqManager* pHostFreqManager = nullptr;           // 1, not owned
     IRnxReaderFreqManager* pFreqManager = nullptr;               // 2, in use; null = none
     CRnxFreqManager* pOwnFreqManager = nullptr;                  // 3, the facade's, not owned
+    // GLONASS slots (bit s - 1) of the last list given, and of the lists the current file holds:
+    // a reader of the file knows only the numbers of the latter.
+    uint32_t uSlotsListed = 0;
+    uint32_t uSlotsInFile = 0;
     FILE* pOutputFile = nullptr;                                 // 4, owned
     uint32_t uOutputBufferSize = 0;                              // 5, 0 = runtime default
     CRnxLineWriter* pLineWriter = nullptr;                       // 6, owned

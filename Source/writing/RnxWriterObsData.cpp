@@ -304,6 +304,14 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
         return eRNX_W_HEADER_DATA_MISSING;
     }
+    // The facade's numbers may hold slots that this file does not list: a phase converted with one
+    // of them could not be converted back by a reader of the file.
+    if (pFreqManager != nullptr && pFreqManager == pOwnFreqManager && NeedsClockConversion(roEpoch, uApplied) &&
+        HasUndeclaredGlonassPhase(roEpoch, bBeginsFile)) {
+        oErrorInfo.uLabel = eLABEL_GLONASS_SLOT_FRQ_NR;
+        ReportMessage(oErrorInfo, eRNX_W_HEADER_DATA_MISSING);
+        return eRNX_W_HEADER_DATA_MISSING;
+    }
     const uint32_t uClockBits = roEpoch.uBits & (eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
     RNX_DATETIME oShifted = roEpoch.oEpoch;
     if (roEpoch.dRcvClockOffset != 0.0 && pFreqManager != nullptr) {
@@ -864,6 +872,24 @@ bool CRnxWriterObs::NeedsClockConversion(const RNX_OBSEPOCH& roEpoch, uint8_t uA
     return (uApplied != 0) != bValuesApplied;
 }
 
+bool CRnxWriterObs::HasUndeclaredGlonassPhase(const RNX_OBSEPOCH& roEpoch, bool bBeginsFile) const
+{
+    const bool bListInHeader = setLabelsPresent.count(eLABEL_GLONASS_SLOT_FRQ_NR) != 0 &&
+                               !IsLabelSuppressed(eLABEL_GLONASS_SLOT_FRQ_NR);
+    const uint32_t uDeclared = bBeginsFile ? (bListInHeader ? uSlotsListed : 0u) : uSlotsInFile;
+    for (const RNX_SATOBS& roSatellite : roEpoch.vSatellites) {
+        if (roSatellite.uSystem != eRNX_SYS_GLONASS || roSatellite.uSatellite < 1 || roSatellite.uSatellite > 24 ||
+            (uDeclared >> (roSatellite.uSatellite - 1) & 1) != 0)
+            continue;
+        for (const RNX_OBSVALUE& roValue : roSatellite.vValues)
+            if (roValue.oCode.uType == eRNX_OBSTYPE_L &&
+                (roValue.oCode.uBand == eRNX_BAND_1 || roValue.oCode.uBand == eRNX_BAND_2) &&
+                std::isfinite(roValue.dValue))
+                return true;
+    }
+    return false;
+}
+
 bool CRnxWriterObs::CanDeclareTypes()
 {
     RemoveExcludedObsTypes(vObsTypes);
@@ -1063,6 +1089,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     AppendLabel(sText, eLABEL_END_OF_HEADER);
     StoreHeaderText(sText, eLABEL_END_OF_HEADER);
     const eRNX_ERROR eResult = WriteHeader(pLineWriter);
+    uSlotsInFile = auLineLengths[eLABEL_GLONASS_SLOT_FRQ_NR] != 0 ? uSlotsListed : 0u;
 
     const uint32_t uLabelBefore = oErrorInfo.uLabel;
     for (uint32_t uLabel = 1; uLabel <= 34; ++uLabel) {

@@ -133,7 +133,7 @@ struct FuzzObsKind {
         // frequencies to convert by; it is not set back when the option goes. Set at every record
         // it says 1, never set 0; otherwise the files may differ.
         if (e.bClockOptionSet || e.bClockOptionClear) {
-            const bool bFrequencies = e.pWriterFreqManager != nullptr || !e.vSlots.empty();
+            const bool bFrequencies = e.FrequenciesNow() != nullptr;
             const bool bLacking = std::any_of(c.oWriterReports.vMessages.begin(), c.oWriterReports.vMessages.end(),
                                               [](const RNX_ERRORINFO& r) {
                                                   return r.uCode == eRNX_W_HEADER_DATA_MISSING &&
@@ -157,7 +157,7 @@ struct FuzzObsKind {
             o.AddEpoch(e.vEpochs[i.uIndex]);
             o.vEpochStates.back() = e.StateOf(i.uIndex);
         } else if (i.uIndex >= kEventEpoch)
-            o.AddEvent(i.bAsOther ? MovedEventOf(e, e.vEpochs[i.uIndex - kEventEpoch])
+            o.AddEvent(i.bAsOther ? MovedEventOf(e, i.uIndex - kEventEpoch)
                                   : EventOf(e.vEpochs[i.uIndex - kEventEpoch]));
         else
             o.AddEvent(e.vEvents[i.uIndex]);
@@ -176,17 +176,17 @@ struct FuzzObsKind {
     }
     // The event line the writer makes of an epoch given with a clock offset: at the host's time, or
     // moved by the offset where the RCV CLOCK OFFS APPL in force says the other of its bits.
-    static RNX_OBSEVENT MovedEventOf(const Expected& e, const RNX_OBSEPOCH& r)
+    static RNX_OBSEVENT MovedEventOf(const Expected& e, size_t uEpoch)
     {
-        RNX_OBSEPOCH oEpoch = r;
+        RNX_OBSEPOCH oEpoch = e.vEpochs[uEpoch];
         oEpoch.vSatellites.clear();
-        const bool bAppliedMoves = (r.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) == 0;
-        return EventOf(readback::obsdetail::InFileClockTerms(e, oEpoch, bAppliedMoves, 0));
+        const bool bAppliedMoves = (oEpoch.uBits & eRNX_EPOCH_CLOCK_OFFSET_APPLIED) == 0;
+        return EventOf(readback::obsdetail::InFileClockTerms(e.StateOf(uEpoch).pFrequencies, oEpoch, bAppliedMoves, 0));
     }
     static FuzzItem EventItem(const Expected& e, size_t uEpoch, bool bMayVanish)
     {
         FuzzItem o{1, kEventEpoch + uEpoch, EventKey(EventOf(e.vEpochs[uEpoch])), bMayVanish};
-        const std::string sMoved = EventKey(MovedEventOf(e, e.vEpochs[uEpoch]));
+        const std::string sMoved = EventKey(MovedEventOf(e, uEpoch));
         if (sMoved != o.sKey)
             o.sOtherKey = sMoved;
         return o;

@@ -42,6 +42,7 @@
 #include "IRnxReader.h"
 #include "IRnxReaderOutputObs.h"
 #include "IRnxWriterInputObs.h"
+#include "nominal_frequencies.h"
 #include "readback_common.h"
 
 namespace readback {
@@ -163,7 +164,25 @@ public:
             }
         vPhaseShifts.emplace_back(r, d);
     }
-    void SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r) { vSlots = r; }
+    // A list with pairs gives the writer numbers of its own, kept from list to list, and it converts
+    // by them from then on in place of the host's manager.
+    void SetGlonassSlotFrq(const std::vector<RNX_GLOSLOTFRQ>& r)
+    {
+        vSlots = r;
+        if (r.empty())
+            return;
+        auto p = pOwnNow != nullptr ? std::make_shared<CNominalFrequencies>(*pOwnNow)
+                                    : std::make_shared<CNominalFrequencies>();
+        for (const RNX_GLOSLOTFRQ& o : r)
+            if (o.uSlot >= 1 && o.uSlot <= 24)
+                p->aiNumbers[o.uSlot - 1] = o.iFrequencyNumber;
+        pOwnNow = p;
+    }
+    // The carriers the writer converts by now: its own, else the host's (null: none).
+    IRnxReaderFreqManager* FrequenciesNow() const
+    {
+        return pOwnNow != nullptr ? static_cast<IRnxReaderFreqManager*>(pOwnNow.get()) : pWriterFreqManager;
+    }
     void SetGlonassCodPhsBis(const RNX_GLOCODPHSBIS& r) { bBiases = true; oBiases = r; }
     void SetLeapSeconds(const RNX_LEAPSECONDS& r)
     {
@@ -197,6 +216,8 @@ public:
         bool bIndicatorsForAll = true;
         bool bTypesCollected = false;
         std::shared_ptr<const std::vector<RNX_SYSOBSTYPES>> pTypes;   // null: the types of the end
+        IRnxReaderFreqManager* pFrequencies = nullptr;                 // FrequenciesNow()
+        std::shared_ptr<CNominalFrequencies> pOwnFrequencies;           // keeps them
     };
     void AddEpoch(const RNX_OBSEPOCH& r)
     {
@@ -207,6 +228,8 @@ public:
         if (pTypesNow == nullptr || !SameTypes(*pTypesNow, vObsTypes))
             pTypesNow = std::make_shared<const std::vector<RNX_SYSOBSTYPES>>(vObsTypes);
         o.pTypes = pTypesNow;
+        o.pFrequencies = FrequenciesNow();
+        o.pOwnFrequencies = pOwnNow;
         vEpochStates.push_back(o);
     }
     // Epochs added to vEpochs directly follow the options last given and the types of the end.
@@ -217,6 +240,8 @@ public:
         EpochState o;
         o.bIndicatorsForAll = IndicatorsForAll();
         o.bTypesCollected = TypesCollected();
+        o.pFrequencies = FrequenciesNow();
+        o.pOwnFrequencies = pOwnNow;
         return o;
     }
     // Whether the writer collected the types from the data as it took the epoch (it then leaves out
@@ -274,6 +299,10 @@ public:
     // offset bits say otherwise than the file's RCV CLOCK OFFS APPL comes back in the file's terms:
     // its time and its code and phase values moved by the offset.
     IRnxReaderFreqManager* pWriterFreqManager = nullptr;
+    std::shared_ptr<CNominalFrequencies> pOwnNow;   // the writer's own numbers, once a list gave some
+    // The reader takes the clock offset off again where the writer put it on: the epochs stay in the
+    // host's terms (set by the comparison).
+    bool bHostClockTerms = false;
     // Start-moving and new-site lines without a time may be the writer's own (after station headers
     // and flag 3 and 4 events): passed over on both sides, as the in-body header records are.
     bool bPassUntimedStationEvents = false;
@@ -746,11 +775,11 @@ inline int ClockOffsetDecimals(double dOffset)
 // (offset given, applied) say the other, the writer moves it by the offset (minus when the file
 // says applied), the time and the values of types C (by the speed of light) and L (by the
 // frequency of the signal, where the manager knows one).
-inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_OBSEPOCH& roEpoch, bool bFileApplied,
-                                     uint32_t uVersionCode)
+inline RNX_OBSEPOCH InFileClockTerms(IRnxReaderFreqManager* pFrequencies, const RNX_OBSEPOCH& roEpoch,
+                                     bool bFileApplied, uint32_t uVersionCode)
 {
     const double dMove = ClockMove(roEpoch, bFileApplied);
-    if (roExpected.pWriterFreqManager == nullptr || dMove == 0.0)
+    if (pFrequencies == nullptr || dMove == 0.0)
         return roEpoch;
     RNX_OBSEPOCH oEpoch = roEpoch;
     oEpoch.oEpoch.dSeconds += dMove;
@@ -766,7 +795,7 @@ inline RNX_OBSEPOCH InFileClockTerms(const CExpectedObs& roExpected, const RNX_O
                 oKey.oCode = roValue.oCode;
                 const int8_t iSlot = static_cast<int8_t>(roSatellite.uSatellite);
                 double dFrequency = 0.0;
-                if (roExpected.pWriterFreqManager->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK)
+                if (pFrequencies->GetFrequency(oKey, iSlot, dFrequency, uVersionCode) == eRNX_S_OK)
                     roValue.dValue += dMove * dFrequency;
             }
         }
@@ -789,9 +818,8 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
     // The writer shifts the phases the host gave as corrected into the file's terms.
     const PhaseShiftList* pWriterShifts = pReadShifts != nullptr && !bKeptAsGiven ? pReadShifts : nullptr;
     const std::string sEpoch = "epoch " + TimeText(RoundedTime(roWritten.oEpoch, 7), 7);
-    // Without the host's manager the epoch stays in the host's terms here (InFileClockTerms).
-    const double dClockMove =
-        roExpected.pWriterFreqManager == nullptr ? ClockMove(roWritten, roExpected.bFileClockApplied) : 0.0;
+    // In the host's terms the epoch stays put here, and only the cells are judged in the file's.
+    const double dClockMove = roExpected.bHostClockTerms ? ClockMove(roWritten, roExpected.bFileClockApplied) : 0.0;
     if (!SameTime(roWritten.oEpoch, roRead.oEpoch, 7))
         return sEpoch + " missing (read " + TimeText(roRead.oEpoch, 7) + ", time system " +
                std::to_string(roRead.oEpoch.uTimeSystem) + " in its place)";
@@ -1200,12 +1228,14 @@ inline Result CompareObs(const std::string& rsPath, const CExpectedObs& roExpect
     oInFile.bFileClockApplied = oRead.bRcvClockOffsAppl && oRead.uRcvClockOffsAppl != 0;
     if (roExpected.bTypesAsRead)
         oInFile.vObsTypes = oRead.vObsTypes;
-    if (roExpected.pWriterFreqManager == nullptr)
+    oInFile.bHostClockTerms =
+        (roExpected.uReaderOptions & eRNX_RO_APPLY_CLOCK_OFFSET) != 0 && roExpected.pWriterFreqManager == nullptr;
+    if (oInFile.bHostClockTerms)
         return CompareObsRecords(oInFile, oRead);
     // Epochs, and the header times that follow from them, in the file's clock offset terms.
-    for (RNX_OBSEPOCH& roEpoch : oInFile.vEpochs)
-        roEpoch = obsdetail::InFileClockTerms(oInFile, roEpoch, oInFile.bFileClockApplied,
-                                              VersionCodeOf(oRead.oVersion.fVersion));
+    for (size_t u = 0; u < oInFile.vEpochs.size(); ++u)
+        oInFile.vEpochs[u] = obsdetail::InFileClockTerms(oInFile.StateOf(u).pFrequencies, oInFile.vEpochs[u],
+                                                         oInFile.bFileClockApplied, VersionCodeOf(oRead.oVersion.fVersion));
     return CompareObsRecords(oInFile, oRead);
 }
 
