@@ -471,9 +471,31 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
     // A pairing can still hold only where what is left of every file is, record by record and in
     // its order, among the records accepted from here on: a wrong early choice shows at once, not
     // after every choice of the records that follow has been tried.
+    // Where a record goes to one file only, the records read of one key that are left need as many
+    // accepted from here on that know that key: records that may vanish are not left out beyond that.
+    const auto Enough = [&](size_t uItem, const Cursors& c) {
+        std::map<std::string, size_t> mLeft;
+        for (size_t f = 0; f < vFiles.size(); ++f)
+            for (size_t uList = 0; uList < uLists; ++uList) {
+                const std::vector<FuzzItem>& vItems = vFiles[f]->vItems;
+                for (size_t uAt = c[f * uLists + uList]; uAt < vItems.size(); ++uAt)
+                    if (vItems[uAt].iList == static_cast<int>(uList))
+                        ++mLeft[vItems[uAt].sKey];
+            }
+        for (const auto& ro : mLeft) {
+            size_t uKnowing = 0;
+            for (size_t uNext = uItem; uNext < vAccepted.size() && uKnowing < ro.second; ++uNext)
+                uKnowing += vAccepted[uNext].KnownBy(ro.first);
+            if (uKnowing < ro.second)
+                return false;
+        }
+        return true;
+    };
     const auto Reachable = [&](size_t uItem, const Cursors& c) {
         if (bMayHoldRefused)
             return true;
+        if (!TKind::kShared && !Enough(uItem, c))
+            return false;
         for (size_t f = 0; f < vFiles.size(); ++f)
             for (size_t uList = 0; uList < uLists; ++uList) {
                 const int iList = static_cast<int>(uList);
