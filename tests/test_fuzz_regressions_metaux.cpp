@@ -460,3 +460,22 @@ TEST(FuzzRegressions, AuxHeaderWithTwoPositionsOfATypeReadsBackInOrder)
     const std::string sPath = oHost.Finish();
     oHost.ExpectReadBackEqual(sPath);
 }
+
+// With eRNX_WO_SORT_OBSTYPES the writer takes the types sorted by their code, as the header then
+// declares them; the comparison expected the host's order.
+// Fuzz input: tests/data/fuzz/write_met-sorted-types.bin
+TEST(FuzzRegressions, MetTypesTakenSortedReadBackSorted)
+{
+    CMetHost oHost(FreshDir());
+    ASSERT_TRUE(oHost.bMade);
+    oHost.In().SetOptions(eRNX_WO_SORT_OBSTYPES);
+    EXPECT_EQ(oHost.In().SetObsTypes({eRNX_MET_HI, eRNX_MET_PR}), eRNX_S_OK);
+    RNX_METAUXDATA oRecord;
+    oRecord.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 58, 0.0);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_HI), 47.5);
+    oRecord.vValues.emplace_back(uint32_t(eRNX_MET_PR), 1013.2);
+    EXPECT_EQ(oHost.In().WriteRecord(oRecord), eRNX_S_OK);
+    const std::string sPath = oHost.Finish();
+    EXPECT_NE(ReadFile(sPath).find("     2    PR    HI"), std::string::npos) << ReadFile(sPath);
+    oHost.ExpectReadBackEqual(sPath);
+}

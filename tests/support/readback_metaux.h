@@ -357,14 +357,21 @@ inline Result CompareAux(const std::string& rsPath, const CExpectedMetAux& roExp
 template <class TInput>
 class CRecordingInputMetAuxT : public TInput {
 public:
-    CRecordingInputMetAuxT(TInput& roInput, CExpectedMetAux& roExpected) : oIn(roInput), oExpected(roExpected) {}
+    CRecordingInputMetAuxT(TInput& roInput, CExpectedMetAux& roExpected) : oIn(roInput), oExpected(roExpected)
+    {
+        oIn.GetOptions(uOptions);
+    }
     virtual ~CRecordingInputMetAuxT() = default;
     CRecordingInputMetAuxT(const CRecordingInputMetAuxT&) = delete;
     CRecordingInputMetAuxT& operator=(const CRecordingInputMetAuxT&) = delete;
 
     void Release() override {}
     void GetOptions(uint32_t& r) override { oIn.GetOptions(r); }
-    void SetOptions(const uint32_t& r) override { oIn.SetOptions(r); }
+    void SetOptions(const uint32_t& r) override
+    {
+        oIn.SetOptions(r);
+        oIn.GetOptions(uOptions);
+    }
     void SetOutputMode(const uint32_t& r) override { oIn.SetOutputMode(r); uOutputMode = r; }
     void SetSuppressedLabels(const uint64_t& r) override { oIn.SetSuppressedLabels(r); }
     void SetFilePeriod(uint32_t u, const uint16_t& r) override { oIn.SetFilePeriod(u, r); }
@@ -405,7 +412,7 @@ public:
     }
     eRNX_ERROR SetObsTypes(const std::vector<uint32_t>& r) override
     {
-        return Noted(oIn.SetObsTypes(r), [&] { oExpected.SetObsTypes(r); });
+        return Noted(oIn.SetObsTypes(r), [&] { oExpected.SetObsTypes(AsKept(r)); });
     }
     eRNX_ERROR SetSensor(const RNX_SENSOR& r) override
     {
@@ -425,7 +432,11 @@ public:
     eRNX_ERROR Reserved24() override { return oIn.Reserved24(); }
     eRNX_ERROR SetHeader(const RNX_METAUXHEADER& r) override
     {
-        return Noted(oIn.SetHeader(r), [&] { oExpected.SetHeader(r); });
+        return Noted(oIn.SetHeader(r), [&] {
+            RNX_METAUXHEADER o = r;
+            o.vObsTypes = AsKept(r.vObsTypes);
+            oExpected.SetHeader(o);
+        });
     }
 
 protected:
@@ -440,6 +451,14 @@ protected:
     TInput& oIn;
     CExpectedMetAux& oExpected;
     uint32_t uOutputMode = 0;
+    uint32_t uOptions = 0;
+    // The writer sorts the types it takes while the options say so.
+    std::vector<uint32_t> AsKept(std::vector<uint32_t> v) const
+    {
+        if ((uOptions & eRNX_WO_SORT_OBSTYPES) != 0)
+            std::sort(v.begin(), v.end());
+        return v;
+    }
 };
 
 class CRecordingInputMet : public CRecordingInputMetAuxT<IRnxWriterInputMet> {
