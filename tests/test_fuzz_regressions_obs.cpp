@@ -2692,3 +2692,21 @@ TEST(FuzzRegressions, PhaseOfASlotTheFileDoesNotListIsNotConverted)
         ExpectReadBackEqual(sPath, oExpected);
     }
 }
+
+// Nor does a station header name a version as a rule: one without took the host's 3.00 away, and
+// the next header named the library's 3.01.
+// Fuzz input: tests/data/fuzz/write_obs-station-keeps-the-version.bin
+TEST(FuzzRegressions, StationHeaderWithoutVersionKeepsTheOneSet)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    RNX_RINEXVERSIONTYPE oVersion;
+    oVersion.fVersion = 3.00f;
+    oVersion.uFileType = eRNX_FILETYPE_OBS;
+    oVersion.uSatSystem = eRNX_SYS_GPS;
+    EXPECT_EQ(oHost.In().SetRinexVersionType(oVersion), eRNX_S_OK);
+    const std::string sPath = FileAfterStationHeader(oHost, "FUZZ");
+    const std::string sText = TextOf(sPath);
+    EXPECT_EQ(sText.compare(0, 9, "     3.00"), 0) << sText;
+    ExpectReadBackEqual(sPath, oHost.oExpected);
+}

@@ -796,11 +796,15 @@ eRNX_ERROR CRnxWriterObs::SetStationHeader(const RNX_OBSHEADER& roHeader)
     const uint32_t uEpochsCounted = oHeader.uNrOfEpochs;
     const RNX_APPROXPOSITION oPositionKept = oHeader.oApproxPosition;
     const RNX_PGMRUNBYDATE oProgramKept = oHeader.oProgram;
+    const RNX_RINEXVERSIONTYPE oVersionKept = oHeader.oVersionType;
     oHeader = roHeader;
     oHeader.oApproxPosition = oPositionKept;
     // A station names no program as a rule: the one the host set stays.
     if (roHeader.oProgram.sProgram.empty() && roHeader.oProgram.sRunBy.empty() && roHeader.oProgram.oDate.IsUnset())
         oHeader.oProgram = oProgramKept;
+    // Nor, as a rule, a version: the one the host set stays.
+    if (!(roHeader.oVersionType.fVersion > 0.0f))
+        oHeader.oVersionType = oVersionKept;
     oHeader.oLastEpoch = oLastEpochWritten;
     oHeader.dInterval = dSmallestSpacing;
     oHeader.uNrOfSatellites = uSatellitesCounted;
