@@ -26,6 +26,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -324,18 +326,39 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
             ++uAt;
         return uAt;
     };
+    // The records read numbered through the files, and for each key the accepted records known by it.
+    std::vector<size_t> vFirstRead(vFiles.size() + 1, 0);
+    for (size_t f = 0; f < vFiles.size(); ++f)
+        vFirstRead[f + 1] = vFirstRead[f] + vFiles[f]->vItems.size();
+    std::map<std::string, size_t> mKeyIds;
+    std::vector<std::vector<size_t>> vKnowing;
+    const auto KeyId = [&](const std::string& rsKey) {
+        const auto it = mKeyIds.emplace(rsKey, vKnowing.size()).first;
+        if (it->second == vKnowing.size())
+            vKnowing.emplace_back();
+        return it->second;
+    };
+    for (size_t uItem = 0; uItem < vAccepted.size(); ++uItem) {
+        vKnowing[KeyId(vAccepted[uItem].sKey)].push_back(uItem);
+        if (!vAccepted[uItem].sOtherKey.empty() && vAccepted[uItem].sOtherKey != vAccepted[uItem].sKey)
+            vKnowing[KeyId(vAccepted[uItem].sOtherKey)].push_back(uItem);
+    }
+    std::vector<size_t> vReadKey(vFirstRead.back());
+    for (size_t f = 0; f < vFiles.size(); ++f)
+        for (size_t uAt = 0; uAt < vFiles[f]->vItems.size(); ++uAt)
+            vReadKey[vFirstRead[f] + uAt] = KeyId(vFiles[f]->vItems[uAt].sKey);
     // Whether record uAt of file f is accepted record uItem, by key and values (each pair compared once).
-    std::map<std::tuple<size_t, size_t, size_t>, bool> mSame;
+    std::unordered_map<uint64_t, bool> mSame;
     const auto Same = [&](size_t uItem, size_t f, size_t uAt) {
         const FuzzItem& roItem = vAccepted[uItem];
         const FuzzItem& roRead = vFiles[f]->vItems[uAt];
         if (roRead.iList != roItem.iList || !roItem.KnownBy(roRead.sKey))
             return false;
-        const auto oKey = std::make_tuple(uItem, f, uAt);
-        const auto it = mSame.find(oKey);
+        const uint64_t uKey = uint64_t(uItem) * vFirstRead.back() + vFirstRead[f] + uAt;
+        const auto it = mSame.find(uKey);
         if (it != mSame.end())
             return it->second;
-        return mSame[oKey] = fuzzoracle::SameValues<TKind>(roAccepted, roItem, vFiles[f]->oRead, roRead.uIndex);
+        return mSame[uKey] = fuzzoracle::SameValues<TKind>(roAccepted, roItem, vFiles[f]->oRead, roRead.uIndex);
     };
     const auto Holds = [&](const Cursors& c, size_t f, size_t uItem) {
         const size_t uAt = NextAt(c, f, vAccepted[uItem].iList);
@@ -368,8 +391,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         if (!TKind::kShared && vHolding.size() > 1)
             for (const auto& ro : vHolding) {
                 const size_t uAt = NextAt(c, ro.second, roItem.iList);
-                for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
-                    mTakers[ro.second] += Same(uNext, ro.second, uAt);
+                const std::vector<size_t>& vOfKey = vKnowing[vReadKey[vFirstRead[ro.second] + uAt]];
+                for (auto it = std::lower_bound(vOfKey.begin(), vOfKey.end(), uItem); it != vOfKey.end(); ++it)
+                    mTakers[ro.second] += Same(*it, ro.second, uAt);
             }
         std::stable_sort(vHolding.begin(), vHolding.end(), [&](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : mTakers[a.second] < mTakers[b.second];
@@ -400,8 +424,9 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 const FuzzItem& roOfG = vFiles[g]->vItems[vOfG[u].second];
                 if (vOfF[u].first != vOfG[u].first || roOfF.sKey != roOfG.sKey)
                     return false;
-                for (size_t uNext = uItem; uNext < vAccepted.size(); ++uNext)
-                    if (Same(uNext, f, vOfF[u].second) != Same(uNext, g, vOfG[u].second))
+                const std::vector<size_t>& vOfKey = vKnowing[vReadKey[vFirstRead[f] + vOfF[u].second]];
+                for (auto it = std::lower_bound(vOfKey.begin(), vOfKey.end(), uItem); it != vOfKey.end(); ++it)
+                    if (Same(*it, f, vOfF[u].second) != Same(*it, g, vOfG[u].second))
                         return false;
             }
             return true;
@@ -467,26 +492,35 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         size_t uNext;
     };
     std::vector<Step> vPath;
-    std::set<std::pair<size_t, Cursors>> sSeen;
+    struct StateHash {
+        size_t operator()(const std::pair<size_t, Cursors>& ro) const
+        {
+            size_t uHash = ro.first;
+            for (size_t u : ro.second)
+                uHash = uHash * 1000003u ^ u;
+            return uHash;
+        }
+    };
+    std::unordered_set<std::pair<size_t, Cursors>, StateHash> sSeen;
     // A pairing can still hold only where what is left of every file is, record by record and in
     // its order, among the records accepted from here on: a wrong early choice shows at once, not
     // after every choice of the records that follow has been tried.
     // Where a record goes to one file only, the records read of one key that are left need as many
     // accepted from here on that know that key: records that may vanish are not left out beyond that.
+    std::vector<size_t> vLeft(vKnowing.size());
     const auto Enough = [&](size_t uItem, const Cursors& c) {
-        std::map<std::string, size_t> mLeft;
+        std::fill(vLeft.begin(), vLeft.end(), 0);
         for (size_t f = 0; f < vFiles.size(); ++f)
             for (size_t uList = 0; uList < uLists; ++uList) {
                 const std::vector<FuzzItem>& vItems = vFiles[f]->vItems;
                 for (size_t uAt = c[f * uLists + uList]; uAt < vItems.size(); ++uAt)
                     if (vItems[uAt].iList == static_cast<int>(uList))
-                        ++mLeft[vItems[uAt].sKey];
+                        ++vLeft[vReadKey[vFirstRead[f] + uAt]];
             }
-        for (const auto& ro : mLeft) {
-            size_t uKnowing = 0;
-            for (size_t uNext = uItem; uNext < vAccepted.size() && uKnowing < ro.second; ++uNext)
-                uKnowing += vAccepted[uNext].KnownBy(ro.first);
-            if (uKnowing < ro.second)
+        for (size_t uKey = 0; uKey < vLeft.size(); ++uKey) {
+            const std::vector<size_t>& vOfKey = vKnowing[uKey];
+            if (vLeft[uKey] > 0 && static_cast<size_t>(vOfKey.end() - std::lower_bound(vOfKey.begin(), vOfKey.end(),
+                                                                                      uItem)) < vLeft[uKey])
                 return false;
         }
         return true;
@@ -504,11 +538,14 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
                 for (size_t uAt = NextAt(c, f, iList); uAt < vItems.size(); ++uAt) {
                     if (vItems[uAt].iList != iList)
                         continue;
-                    while (uNext < vAccepted.size() && !Same(uNext, f, uAt))
-                        ++uNext;
-                    if (uNext == vAccepted.size())
+                    // Only records known by its key can be it.
+                    const std::vector<size_t>& vOfKey = vKnowing[vReadKey[vFirstRead[f] + uAt]];
+                    auto it = std::lower_bound(vOfKey.begin(), vOfKey.end(), uNext);
+                    while (it != vOfKey.end() && !Same(*it, f, uAt))
+                        ++it;
+                    if (it == vOfKey.end())
                         return false;
-                    ++uNext;
+                    uNext = *it + 1;
                 }
             }
         return true;
@@ -525,7 +562,7 @@ void FuzzCheckFiles(const std::string& rsFolder, const typename TKind::Expected&
         return false;
     };
     bool bPlanned = Enter(0, Cursors(vFiles.size() * uLists, 0));
-    for (size_t uSteps = 0; !bPlanned && !vPath.empty() && uSteps < 50000; ++uSteps) {
+    for (size_t uSteps = 0; !bPlanned && !vPath.empty() && uSteps < 500000; ++uSteps) {
         Step& roStep = vPath.back();
         if (roStep.uNext == roStep.vOptions.size()) {
             vPath.pop_back();
