@@ -2710,3 +2710,50 @@ TEST(FuzzRegressions, StationHeaderWithoutVersionKeepsTheOneSet)
     EXPECT_EQ(sText.compare(0, 9, "     3.00"), 0) << sText;
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
+
+// A file begun by an epoch without phase shift bits declares corrections of 0, and its phases are
+// the host's. Where the host's shifts were set before (here the defaults, taken for the file
+// before), its phases given as not corrected were still shifted by them, against the header.
+// Fuzz input: tests/data/fuzz/write_obs-shifts-declared-zero.bin
+TEST(FuzzRegressions, FileDeclaringShiftsOfZeroKeepsThePhasesGiven)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"L8Q"})), eRNX_S_OK);
+    const auto GalileoAt = [](uint8_t uDay, double dSeconds, uint32_t uBits) {
+        RNX_OBSEPOCH o;
+        o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, uDay, 0, 0, dSeconds);
+        o.uFlag = eRNX_EPOCHFLAG_OK;
+        o.uBits = uBits;
+        RNX_SATOBS oSatellite;
+        oSatellite.uSystem = eRNX_SYS_GALILEO;
+        oSatellite.uSatellite = 1;
+        RNX_OBSVALUE oValue;
+        oValue.oCode = MakeCode("L8Q");
+        oValue.dValue = 20000000.0;
+        oSatellite.vValues.push_back(oValue);
+        o.vSatellites.push_back(oSatellite);
+        return o;
+    };
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GalileoAt(27, 0.0, eRNX_EPOCH_PHASE_SHIFTS)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GalileoAt(28, 0.0, 0)), eRNX_S_OK);
+    EXPECT_EQ(oHost.In().WriteEpochCopy(
+                  GalileoAt(28, 30.0, eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED)),
+              eRNX_S_OK);
+    oHost.Release();
+    std::vector<std::string> vFiles;
+    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
+        vFiles.push_back(roEntry.path().string());
+    std::sort(vFiles.begin(), vFiles.end());
+    ASSERT_EQ(vFiles.size(), 2u);
+    const std::string sPath = vFiles[1];
+    const std::string sText = TextOf(sPath);
+    EXPECT_NE(sText.find("\nE                                                           SYS / PHASE SHIFTS"),
+              std::string::npos)
+        << sText;
+    EXPECT_EQ(sText.find("20000000.250"), std::string::npos) << sText;
+    readback::CExpectedObs oExpected = oHost.oExpected;
+    oExpected.vEpochs.erase(oExpected.vEpochs.begin());
+    oExpected.vEpochStates.erase(oExpected.vEpochStates.begin());
+    ExpectReadBackEqual(sPath, oExpected);
+}

@@ -127,6 +127,9 @@ public:
     // a reader of the file knows only the numbers of the latter.
     uint32_t uSlotsListed = 0;
     uint32_t uSlotsInFile = 0;
+    // The current file's header declares corrections of 0 (eRNX_WO_NO_PHASE_SHIFTS): its phases
+    // are the host's, whatever shifts the host set.
+    bool bShiftsDeclaredZero = false;
     FILE* pOutputFile = nullptr;                                 // 4, owned
     uint32_t uOutputBufferSize = 0;                              // 5, 0 = runtime default
     CRnxLineWriter* pLineWriter = nullptr;                       // 6, owned

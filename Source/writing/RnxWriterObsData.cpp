@@ -424,6 +424,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     roContext.pFreqManager = pFreqManager;
     roContext.uRcvClockOffsAppl = uRcvClockOffsApplied;
     roContext.uPhaseShiftsApplied = uPhaseShiftsApplied;
+    roContext.pPhaseShifts = bShiftsDeclaredZero ? nullptr : &mPhaseShifts;
     roContext.bIndicatorsForAll = (uOptions & eRNX_WO_ALL_INDICATORS) != 0;
     roContext.uRecordBegin = 0;
     roContext.uRecordEnd = 0;
@@ -494,7 +495,7 @@ bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
     // No phase shift to apply: the same test as the record formatter's, or only shifts of 0 (which
     // the formatter does not add).
     const uint32_t uBits = roEpoch.uBits;
-    if ((uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() ||
+    if ((uBits & eRNX_EPOCH_PHASE_SHIFTS) == 0 || mPhaseShifts.empty() || bShiftsDeclaredZero ||
         ((uBits & eRNX_EPOCH_PHASE_NOT_CORRECTED) != 0) == (uPhaseShiftsApplied != 0))
         return true;
     return !oRecordIndex.DoShiftsApply(mPhaseShifts);
@@ -1242,7 +1243,8 @@ void CRnxWriterObs::InitDefaultPhaseShifts()
 void CRnxWriterObs::PreparePhaseShifts(std::map<RNX_OBSKEY, double>& rmPhaseShifts)
 {
     oRecordIndex.ClearShifts();
-    if ((uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0) {
+    bShiftsDeclaredZero = (uOptions & eRNX_WO_NO_PHASE_SHIFTS) != 0;
+    if (bShiftsDeclaredZero) {
         uPhaseShiftsApplied = 0;
         const bool bHostShifts = !mPhaseShifts.empty();
         for (uint32_t uSystem = eRNX_SYS_GPS; uSystem <= eRNX_SYS_IRNSS; ++uSystem) {
