@@ -231,17 +231,40 @@ struct FuzzObsKind {
         for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
             bool bGiven = false;
             for (const RNX_SATOBS& g : rvGiven)
-                if (g.uSystem == b.uSystem && g.uSatellite == b.uSatellite && ValuesGiven(e, g, b, bRangesKept))
+                if (g.uSystem == b.uSystem && g.uSatellite == b.uSatellite && ValuesGiven(e, g, b, bRangesKept, r))
                     bGiven = true;
             if (!bGiven)
                 return false;
         }
         return true;
     }
-    static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b, bool bRangesKept)
+    static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b, bool bRangesKept,
+                            const ReadBack& r)
     {
         for (const RNX_OBSVALUE& v : b.vValues) {
             const uint32_t uType = v.oCode.uType;
+            // Phases too, where no clock offset moved them: as given, or moved by a shift the file
+            // declares for the code (by the writer or by the reader).
+            if (uType == eRNX_OBSTYPE_L && bRangesKept) {
+                const int iDecimals = readback::obsdetail::ValueDecimals(e, b.uSystem, v.oCode);
+                const auto Kept = [&](const RNX_OBSVALUE& w) {
+                    if (w.oCode != v.oCode)
+                        return false;
+                    const double dGiven = std::isnan(w.dValue) ? 0.0 : w.dValue;
+                    if (readback::SameFixed(dGiven, v.dValue, iDecimals))
+                        return true;
+                    for (const auto& roShift : r.vPhaseShifts)
+                        if (roShift.first.uSystem == b.uSystem && roShift.first.oCode == v.oCode &&
+                            std::isfinite(roShift.second) &&
+                            (readback::SameFixed(dGiven + roShift.second, v.dValue, iDecimals) ||
+                             readback::SameFixed(dGiven - roShift.second, v.dValue, iDecimals)))
+                            return true;
+                    return false;
+                };
+                if (std::none_of(g.vValues.begin(), g.vValues.end(), Kept))
+                    return false;
+                continue;
+            }
             if (uType != eRNX_OBSTYPE_D && uType != eRNX_OBSTYPE_S && uType != eRNX_OBSTYPE_I &&
                 !(uType == eRNX_OBSTYPE_C && bRangesKept)) {
                 if (std::none_of(g.vValues.begin(), g.vValues.end(),
