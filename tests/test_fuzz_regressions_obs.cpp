@@ -2621,20 +2621,28 @@ TEST(FuzzRegressions, StationHeaderAntennaItemsAreTheNextHeadersOrTheStationIsRe
 
 namespace {
 
-RNX_OBSEPOCH GlonassEpochWithOffset(uint8_t uSatellite, double dPhase, double dOffset)
+// One satellite with one value, at 00:00 GPS plus the seconds of the day in March 2024.
+RNX_OBSEPOCH OneValueEpoch(uint32_t uSystem, uint8_t uSatellite, const char* pCode, double dValue, uint8_t uDay = 28,
+                           double dSeconds = 0.0)
 {
     RNX_OBSEPOCH o;
-    o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, 28, 0, 0, 0.0);
+    o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, uDay, 0, 0, dSeconds);
     o.uFlag = eRNX_EPOCHFLAG_OK;
     RNX_SATOBS oSatellite;
-    oSatellite.uSystem = eRNX_SYS_GLONASS;
+    oSatellite.uSystem = uSystem;
     oSatellite.uSatellite = uSatellite;
     RNX_OBSVALUE oValue;
-    oValue.oCode = MakeCode("L1C");
-    oValue.dValue = dPhase;
+    oValue.oCode = MakeCode(pCode);
+    oValue.dValue = dValue;
     oSatellite.vValues.push_back(oValue);
     o.vSatellites.push_back(oSatellite);
-    return WithClockOffset(o, dOffset, eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
+    return o;
+}
+
+RNX_OBSEPOCH GlonassEpochWithOffset(uint8_t uSatellite, double dPhase, double dOffset)
+{
+    return WithClockOffset(OneValueEpoch(eRNX_SYS_GLONASS, uSatellite, "L1C", dPhase), dOffset,
+                           eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED);
 }
 
 std::vector<RNX_GLOSLOTFRQ> SlotList(uint8_t uSlot, int8_t iNumber)
@@ -2721,18 +2729,8 @@ TEST(FuzzRegressions, FileDeclaringShiftsOfZeroKeepsThePhasesGiven)
     oHost.SetStation();
     EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"L8Q"})), eRNX_S_OK);
     const auto GalileoAt = [](uint8_t uDay, double dSeconds, uint32_t uBits) {
-        RNX_OBSEPOCH o;
-        o.oEpoch = MakeEpoch(eRNX_TIME_GPS, 2024, 3, uDay, 0, 0, dSeconds);
-        o.uFlag = eRNX_EPOCHFLAG_OK;
+        RNX_OBSEPOCH o = OneValueEpoch(eRNX_SYS_GALILEO, 1, "L8Q", 20000000.0, uDay, dSeconds);
         o.uBits = uBits;
-        RNX_SATOBS oSatellite;
-        oSatellite.uSystem = eRNX_SYS_GALILEO;
-        oSatellite.uSatellite = 1;
-        RNX_OBSVALUE oValue;
-        oValue.oCode = MakeCode("L8Q");
-        oValue.dValue = 20000000.0;
-        oSatellite.vValues.push_back(oValue);
-        o.vSatellites.push_back(oSatellite);
         return o;
     };
     EXPECT_EQ(oHost.In().WriteEpochCopy(GalileoAt(27, 0.0, eRNX_EPOCH_PHASE_SHIFTS)), eRNX_S_OK);
