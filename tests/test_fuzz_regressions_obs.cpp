@@ -2755,3 +2755,51 @@ TEST(FuzzRegressions, FileDeclaringShiftsOfZeroKeepsThePhasesGiven)
     oExpected.vEpochStates.erase(oExpected.vEpochStates.begin());
     ExpectReadBackEqual(sPath, oExpected);
 }
+
+// An event without a time given to a file the host opened waits for its header. As the types
+// go, that header is written at once, without TIME OF FIRST OBS, and cannot get the line later: a
+// reader takes the file's epochs in the time of its system, a mixed file's in none. An epoch in
+// GPS time was taken into such a Galileo file and came back in Galileo time. The file takes only
+// epochs in the time a reader gives them. (In the fuzz input the epoch's own types, collected from
+// the data, took the last declarable type away and so had the header written.)
+// Fuzz input: tests/data/fuzz/write_obs-header-without-time-epoch-system.bin
+TEST(FuzzRegressions, FileWhoseHeaderHasNoTimeTakesEpochsInTheTimeOfItsSystem)
+{
+    struct Case {
+        const char* pName;
+        std::vector<uint32_t> vSystems;
+        uint32_t uFileTime;
+    };
+    const Case aCases[] = {{"Galileo", {eRNX_SYS_GALILEO}, eRNX_TIME_GAL},
+                           {"mixed", {eRNX_SYS_GPS, eRNX_SYS_GALILEO}, eRNX_TIME_NONE}};
+    for (const Case& roCase : aCases) {
+        SCOPED_TRACE(roCase.pName);
+        CObsHost oHost(FreshDir());
+        for (uint32_t uSystem : roCase.vSystems)
+            EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(uSystem, {"C1C"})), eRNX_S_OK);
+        oHost.SetStationItems("FUZZ", "10001M001", "RECEIVER", "ANTENNA");
+        // In one file: an epoch of a new period would begin a file of its own.
+        oHost.In().SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+        ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
+        // The header is written as the last type goes, and the types come back with another code.
+        RNX_OBSKEY oEverySystem;
+        oEverySystem.oCode = MakeCode("C1C");
+        oHost.In().AddExclusion(oEverySystem);
+        for (uint32_t uSystem : roCase.vSystems)
+            EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(uSystem, {"C5Q"})), eRNX_S_OK);
+        const RNX_OBSEPOCH oGpsTime = OneValueEpoch(eRNX_SYS_GALILEO, 11, "C5Q", 21000000.125);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oGpsTime), eRNX_W_DATA_INVALID);
+        if (roCase.uFileTime != eRNX_TIME_NONE) {
+            RNX_OBSEPOCH oFileTime = oGpsTime;
+            oFileTime.oEpoch.uTimeSystem = roCase.uFileTime;
+            EXPECT_EQ(oHost.In().WriteEpochCopy(oFileTime), eRNX_S_OK);
+        }
+        oHost.Release();
+        const std::string sPath = oHost.sDir + "/named.rnx";
+        EXPECT_EQ(TextOf(sPath).find("TIME OF FIRST OBS"), std::string::npos) << TextOf(sPath);
+        readback::CExpectedObs oExpected = oHost.oExpected;
+        oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+        ExpectReadBackEqual(sPath, oExpected);
+    }
+}

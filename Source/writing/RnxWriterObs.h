@@ -163,6 +163,7 @@ public:
     uint32_t uSpacedEpochsInFile = 0;                            // of them, epochs of observations (no slip records)
     RNX_DATETIME oLastSpacedEpoch;                               // the last of these
     RNX_DATETIME oFirstObsWritten;                               // TIME OF FIRST OBS of the current file
+    uint32_t uHeaderTimeSystem = 0;                              // a reader's time for its epochs without that line
 
     // The epoch text area, reused for every epoch, and what the record formatter is given: the
     // tables above are pointed to once, the flags are set per epoch.

@@ -376,6 +376,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
     }
 
 
+    const bool bHeaderBefore = IsHeaderWritten();
     uint8_t uNewCodeSystems = 0;
     FilterEpoch(roEpoch, setCodesSeen, uNewCodeSystems);
     if ((uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 && uNewCodeSystems != 0) {
@@ -393,6 +394,15 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
             if (iSystem > 0 && iSystem < 8 && (uNewCodeSystems & (1u << iSystem)) != 0 && !oTypes.vCodes.empty())
                 SetSysObsTypes(oTypes);
         }
+    }
+
+    // Types taken from the data may have written the header of held events, without a time: the
+    // epoch then goes as into any file begun so.
+    if (!bHeaderBefore && IsHeaderWritten()) {
+        if (IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
+            CloseFile();
+        else if (!FitsFileTimeSystem(roEpoch.oEpoch))
+            return eRNX_W_DATA_INVALID;
     }
 
     PatchEventRecordCount(pLineWriter);
@@ -932,17 +942,16 @@ uint32_t CRnxWriterObs::FileTimeSystem() const
         return eRNX_TIME_NONE;
     if (!oFirstObsWritten.IsUnset() && oFirstObsWritten.uTimeSystem != eRNX_TIME_NONE)
         return oFirstObsWritten.uTimeSystem;
-    // A header written without a time gets the one of its first epoch at the end of the file.
-    return uEpochsInFile != 0 ? oFirstEpochInFile.uTimeSystem : uint32_t(eRNX_TIME_NONE);
+    // A header written without a time (for events without one) cannot get the line later: a reader
+    // takes the epochs in the time of the file's system, and in a mixed file in none at all.
+    return uHeaderTimeSystem;
 }
 
 bool CRnxWriterObs::FitsFileTimeSystem(const RNX_DATETIME& roTime) const
 {
     // The epoch lines give no time system: a reader takes every time in the one of TIME OF FIRST
     // OBS. A time of another system stays out of the file, unless it starts a file of its own.
-    const uint32_t uFileSystem = FileTimeSystem();
-    return uFileSystem == eRNX_TIME_NONE || roTime.uTimeSystem == uFileSystem ||
-           IsNewFilePeriod(roTime, oHeader.oLastEpoch);
+    return !IsHeaderWritten() || roTime.uTimeSystem == FileTimeSystem() || IsNewFilePeriod(roTime, oHeader.oLastEpoch);
 }
 
 eRNX_ERROR CRnxWriterObs::ReportTypesMissing()
@@ -1095,6 +1104,7 @@ eRNX_ERROR CRnxWriterObs::WriteFileHeader(const RNX_DATETIME& roFirstTime, const
     StoreHeaderText(sText, eLABEL_END_OF_HEADER);
     const eRNX_ERROR eResult = WriteHeader(pLineWriter);
     uSlotsInFile = auLineLengths[eLABEL_GLONASS_SLOT_FRQ_NR] != 0 ? uSlotsListed : 0u;
+    uHeaderTimeSystem = RnxGetSystemTimeSystem(oHeader.oVersionType.uSatSystem);
 
     const uint32_t uLabelBefore = oErrorInfo.uLabel;
     for (uint32_t uLabel = 1; uLabel <= 34; ++uLabel) {

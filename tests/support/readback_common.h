@@ -5,6 +5,7 @@
 // the one place where "equal" is decided for numbers, texts and times. Only the exported surface is
 // used, so that the examples (built against the shared library) and the fuzz targets include it too.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdint>
@@ -503,6 +504,11 @@ public:
     void ExpectReport(uint32_t uCode, uint32_t uLabel, const std::string& rsReason)
     {
         vReports.push_back({uCode, uLabel, rsReason});
+    }
+    bool IsReportExpected(uint32_t uCode, uint32_t uLabel) const
+    {
+        return std::any_of(vReports.begin(), vReports.end(),
+                           [&](const ExpectedReport& r) { return r.uCode == uCode && r.uLabel == uLabel; });
     }
     // The options of the reader that reads the file back (those a copier read the input with).
     void SetReaderOptions(uint32_t uOptions, uint32_t uOptions2 = 0)

@@ -1198,6 +1198,10 @@ inline std::string CompareEpochTimes(const CExpectedObs& e, const CObsReadBack& 
             return std::string();
         const bool bFirstSlips = pFirstSlips != nullptr && r.bFirst && SameTime(*pFirstSlips, r.oFirst, 7);
         const bool bLastSlips = pLastSlips != nullptr && r.bLast && SameTime(*pLastSlips, r.oLast, 7);
+        // A header written before any epoch (for events without a time) has neither line, and the
+        // writer said so.
+        if (!r.bFirst && !r.bLast && e.IsReportExpected(eRNX_W_HEADER_DATA_MISSING, eLABEL_TIME_OF_FIRST_OBS))
+            return std::string();
         if (!bFirstSlips && (!r.bFirst || !SameTime(vTimes.front(), r.oFirst, 7)))
             return "TIME OF FIRST OBS: first epoch written " + TimeText(RoundedTime(vTimes.front(), 7), 7) +
                    " read " + (r.bFirst ? TimeText(r.oFirst, 7) : std::string("nothing"));
