@@ -123,6 +123,7 @@ public:
         // No frequency manager for the copy's writer: until GLONASS slots give it frequencies, no
         // clock offset moves an epoch.
         oAccepted.bClockMovesTimes = false;
+        oAccepted.bSatellitesMayGo = (uOptions & (eRNX_WO_OBSTYPES_FROM_DATA | eRNX_WO_STATION_HEADER)) != 0;
         pRecording.reset(new fuzzobs::CRecordingInput(*pInput, oAccepted));
         oCopier.pWriter = pRecording.get();
         oCopier.pCalls = &oCalls;

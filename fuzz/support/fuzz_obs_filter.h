@@ -52,6 +52,9 @@ public:
     // The option RCV CLOCK OFFS APPL was set, or clear, when a record was given (a header may
     // have been written for it).
     bool bClockOptionSet = false, bClockOptionClear = false;
+    // Exclusions, types collected from the data or a station header's types may keep a satellite
+    // of a declared system out of its epoch; otherwise every one is written.
+    bool bSatellitesMayGo = false;
 };
 
 inline bool IsComplete(const RNX_DATETIME& r) { return r.uTimeSystem != 0 && r.IsValid(); }
@@ -359,6 +362,33 @@ public:
         const eRNX_ERROR e = readback::CRecordingInputObs::WriteEvent(r);
         if (oExpected.vEvents.size() > uBefore)
             Note(Step::eEvent, uBefore);
+        bUntimedEventTaken |= e == eRNX_S_OK && r.oEpoch.IsUnset();
+        return e;
+    }
+    // An event without a time may wait for a header written later (as the types go, or at the
+    // file's end), which says what the option word says then.
+    void SetOptions(const uint32_t& r) override
+    {
+        readback::CRecordingInputObs::SetOptions(r);
+        if (bUntimedEventTaken)
+            ClockOption();
+        oExpected.bSatellitesMayGo |= (r & (eRNX_WO_OBSTYPES_FROM_DATA | eRNX_WO_STATION_HEADER)) != 0;
+    }
+    void ExcludeSystems(const uint32_t& r) override
+    {
+        readback::CRecordingInputObs::ExcludeSystems(r);
+        oExpected.bSatellitesMayGo |= r != 0;
+    }
+    void AddExclusion(const RNX_OBSKEY& r) override
+    {
+        readback::CRecordingInputObs::AddExclusion(r);
+        oExpected.bSatellitesMayGo = true;
+    }
+    eRNX_ERROR SetRcvClockOffsApplied(const bool& b) override
+    {
+        const eRNX_ERROR e = readback::CRecordingInputObs::SetRcvClockOffsApplied(b);
+        if (bUntimedEventTaken)
+            ClockOption();
         return e;
     }
 
@@ -366,6 +396,7 @@ public:
     eRNX_ERROR SetStationHeader(const RNX_OBSHEADER& r) override
     {
         oExpected.bOwnEvents = true;
+        oExpected.bSatellitesMayGo = true;
         return readback::CRecordingInputObs::SetStationHeader(r);
     }
 
@@ -373,6 +404,8 @@ public:
     static bool Stored(const RNX_DATETIME& r) { return !r.IsUnset() && IsComplete(r); }
 
 private:
+    bool bUntimedEventTaken = false;
+
     void ClockOption()
     {
         uint32_t uOptions = 0;

@@ -208,7 +208,8 @@ struct FuzzObsKind {
     // file that repeats a time) are told apart by their flags and their satellites: every one read
     // was given in the epoch, with each of its codes read, and every Doppler, strength or ionosphere
     // value read was given for it (these the writer never moves, unlike phases under phase shifts),
-    // and so was every range, unless a clock offset may have moved it.
+    // and so was every range, unless a clock offset may have moved it. Where no satellite of a
+    // declared system can stay out, each comes back as often as it was given.
     static bool Same(const Expected& e, const FuzzItem& i, const ReadBack& r, size_t uRead)
     {
         if (i.iList != 0)
@@ -226,6 +227,8 @@ struct FuzzObsKind {
                 return false;
         }
         const std::vector<RNX_SATOBS>& rvGiven = roGiven.vSatellites;
+        if (!e.bSatellitesMayGo && !SameSatelliteCounts(e, i.uIndex, r.vEpochs[uRead]))
+            return false;
         const bool bRangesKept = (roGiven.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || !std::isfinite(dOffset) ||
                                  dOffset == 0.0;
         for (const RNX_SATOBS& b : r.vEpochs[uRead].vSatellites) {
@@ -238,6 +241,37 @@ struct FuzzObsKind {
         }
         return true;
     }
+    static bool SameSatelliteCounts(const Expected& e, size_t uEpoch, const RNX_OBSEPOCH& roRead)
+    {
+        const auto pTypes = e.StateOf(uEpoch).pTypes;
+        const std::vector<RNX_SYSOBSTYPES>& rvTypes = pTypes != nullptr ? *pTypes : e.vObsTypes;
+        const auto Declared = [&](uint32_t uSystem) {
+            return std::any_of(rvTypes.begin(), rvTypes.end(), [&](const RNX_SYSOBSTYPES& t) {
+                return t.uSystem == uSystem && !t.vCodes.empty();
+            });
+        };
+        const auto Count = [](const std::vector<RNX_SATOBS>& v, const RNX_SATOBS& s) {
+            return std::count_if(v.begin(), v.end(), [&](const RNX_SATOBS& o) {
+                return o.uSystem == s.uSystem && o.uSatellite == s.uSatellite;
+            });
+        };
+        std::vector<RNX_SATOBS> vWritten;
+        for (const RNX_SATOBS& g : e.vEpochs[uEpoch].vSatellites)
+            if (g.uSystem < 9 && Declared(g.uSystem))
+                vWritten.push_back(g);
+        if (vWritten.size() != roRead.vSatellites.size())
+            return false;
+        for (const RNX_SATOBS& b : roRead.vSatellites)
+            if (Count(vWritten, b) != Count(roRead.vSatellites, b))
+                return false;
+        return true;
+    }
+    // A phase's indicators are written as given; another value's as given or not at all.
+    static bool IndicatorsKept(const RNX_OBSVALUE& w, const RNX_OBSVALUE& v)
+    {
+        const bool bAsGiven = w.uLLI == v.uLLI && w.uSSI == v.uSSI;
+        return bAsGiven || (v.oCode.uType != eRNX_OBSTYPE_L && v.uLLI == 0 && v.uSSI == 0);
+    }
     static bool ValuesGiven(const Expected& e, const RNX_SATOBS& g, const RNX_SATOBS& b, bool bRangesKept,
                             const ReadBack& r)
     {
@@ -248,7 +282,7 @@ struct FuzzObsKind {
             if (uType == eRNX_OBSTYPE_L && bRangesKept) {
                 const int iDecimals = readback::obsdetail::ValueDecimals(e, b.uSystem, v.oCode);
                 const auto Kept = [&](const RNX_OBSVALUE& w) {
-                    if (w.oCode != v.oCode)
+                    if (w.oCode != v.oCode || !IndicatorsKept(w, v))
                         return false;
                     const double dGiven = std::isnan(w.dValue) ? 0.0 : w.dValue;
                     if (readback::SameFixed(dGiven, v.dValue, iDecimals))
@@ -268,13 +302,14 @@ struct FuzzObsKind {
             if (uType != eRNX_OBSTYPE_D && uType != eRNX_OBSTYPE_S && uType != eRNX_OBSTYPE_I &&
                 !(uType == eRNX_OBSTYPE_C && bRangesKept)) {
                 if (std::none_of(g.vValues.begin(), g.vValues.end(),
-                                 [&](const RNX_OBSVALUE& w) { return w.oCode == v.oCode; }))
+                                 [&](const RNX_OBSVALUE& w) { return w.oCode == v.oCode && IndicatorsKept(w, v); }))
                     return false;
                 continue;
             }
             const int iDecimals = readback::obsdetail::ValueDecimals(e, b.uSystem, v.oCode);
             if (std::none_of(g.vValues.begin(), g.vValues.end(), [&](const RNX_OBSVALUE& w) {
-                    return w.oCode == v.oCode && readback::SameFixed(std::isnan(w.dValue) ? 0.0 : w.dValue, v.dValue, iDecimals);
+                    return w.oCode == v.oCode && IndicatorsKept(w, v) &&
+                           readback::SameFixed(std::isnan(w.dValue) ? 0.0 : w.dValue, v.dValue, iDecimals);
                 }))
                 return false;
         }
