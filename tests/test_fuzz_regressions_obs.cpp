@@ -2803,3 +2803,45 @@ TEST(FuzzRegressions, FileWhoseHeaderHasNoTimeTakesEpochsInTheTimeOfItsSystem)
         ExpectReadBackEqual(sPath, oExpected);
     }
 }
+
+// The same header can be written by the epoch itself, when the types collected from its data take
+// the last declarable one away for a moment (a code excluded for every system before the types
+// came): the epoch then went on into that file. In one file it is refused now; with periods it
+// begins a file of its own, as after a header written before the call.
+TEST(FuzzRegressions, EpochWhoseTypesWriteAHeaderWithoutTimeFollowsItsTime)
+{
+    for (const uint32_t uPeriod : {uint32_t(eRNX_FILEPERIOD_SINGLE), uint32_t(eRNX_FILEPERIOD_DAY)}) {
+        SCOPED_TRACE(uPeriod);
+        CObsHost oHost(FreshDir());
+        RNX_OBSKEY oEverySystem;
+        oEverySystem.oCode = MakeCode("C5Q");
+        oHost.In().AddExclusion(oEverySystem);
+        EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GALILEO, {"C1C"})), eRNX_S_OK);
+        oHost.SetStationItems("FUZZ", "10001M001", "RECEIVER", "ANTENNA");
+        oHost.In().SetOptions(eRNX_WO_OBSTYPES_FROM_DATA);
+        oHost.In().SetFilePeriod(uPeriod, 0);
+        ASSERT_EQ(oHost.In().OpenFile("named.rnx"), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT)), eRNX_S_OK);
+        const bool bOneFile = uPeriod == eRNX_FILEPERIOD_SINGLE;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(OneValueEpoch(eRNX_SYS_GALILEO, 11, "C5Q", 21000000.125)),
+                  bOneFile ? eRNX_W_DATA_INVALID : eRNX_S_OK);
+        oHost.Release();
+        const std::string sNamed = oHost.sDir + "/named.rnx";
+        EXPECT_EQ(TextOf(sNamed).find("TIME OF FIRST OBS"), std::string::npos) << TextOf(sNamed);
+        size_t uFiles = 0;
+        for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir)) {
+            ++uFiles;
+            const std::string sPath = roEntry.path().string();
+            // The types are those collected from the data; the named file holds the event only.
+            readback::CExpectedObs oExpected = oHost.oExpected;
+            oExpected.vObsTypes = {MakeTypes(eRNX_SYS_GALILEO, {"C5Q"})};
+            if (sPath == sNamed)
+                oExpected.vEpochs.clear();
+            else
+                oExpected.vEvents.clear();
+            oExpected.ExpectReportedMissing(oHost.oListener, sPath);
+            ExpectReadBackEqual(sPath, oExpected);
+        }
+        EXPECT_EQ(uFiles, bOneFile ? 1u : 2u);
+    }
+}
