@@ -894,12 +894,22 @@ inline std::string ComparePhaseShifts(const CExpectedObs& roExpected, const CObs
     if (roExpected.bShiftsWrittenAsZero)
         return std::string();
     const bool b304 = VersionCodeOf(roRead.oVersion.fVersion) >= eRNX_VERSION_304;
+    // Types collected from the data: the header declares what the writer had then, which is the
+    // first list read of each system (a system's later lists are in-body).
+    const auto DeclaredInHeader = [&](uint32_t uSystem, const RNX_OBSCODE& roCode) {
+        if (!roExpected.vObsTypes.empty())
+            return Declared(roExpected, uSystem, roCode);
+        for (const RNX_SYSOBSTYPES& roTypes : roRead.vObsTypes)
+            if (roTypes.uSystem == uSystem)
+                return std::find(roTypes.vCodes.begin(), roTypes.vCodes.end(), roCode) != roTypes.vCodes.end();
+        return false;
+    };
     for (const auto& roShift : roExpected.vPhaseShifts) {
         if (roShift.first.oCode == RNX_OBSCODE())
             continue;   // "no corrections" entries: the writer writes its own
         // From 3.04 the writer names exactly the declared phase codes (a shift of another type is none).
         if (b304 && (roShift.first.oCode.uType != eRNX_OBSTYPE_L ||
-                     !Declared(roExpected, roShift.first.uSystem, roShift.first.oCode)))
+                     !DeclaredInHeader(roShift.first.uSystem, roShift.first.oCode)))
             continue;
         const std::string sWhat = "SYS / PHASE SHIFT " + SystemLetter(roShift.first.uSystem) + " " +
                                   CodeText(roShift.first.oCode);
