@@ -882,6 +882,13 @@ inline std::string CompareEpoch(const CExpectedObs& roExpected, const RNX_OBSEPO
 // before 3.03 the line names no system, which is the GPS base too.
 inline RNX_LEAPSECONDS LeapSecondsAsWritten(RNX_LEAPSECONDS oLeap, const CObsReadBack& r)
 {
+    // A current count alone comes back as a count only, the one the line holds: taken to the GPS
+    // base from the BeiDou one (a line naming BDS, or a BDT record's line naming no system).
+    if (oLeap.iFuture == -1 && oLeap.uWeek == 0xFFFF && oLeap.uDay == 0xFF) {
+        if (oLeap.uLineTimeSystem == eRNX_TIME_NONE && oLeap.uTimeSystem == eRNX_TIME_BDT)
+            oLeap.uLineTimeSystem = eRNX_TIME_BDT;
+        return LeapSecondsOnGpsBase(oLeap);
+    }
     if (oLeap.uTimeSystem == eRNX_TIME_BDT)
         oLeap.uLineTimeSystem = eRNX_TIME_BDT;
     else if (oLeap.uLineTimeSystem == eRNX_TIME_GPS && VersionCodeOf(r.oVersion.fVersion) < eRNX_VERSION_303)
