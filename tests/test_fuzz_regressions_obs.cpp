@@ -2421,30 +2421,46 @@ TEST(FuzzRegressions, StationHeaderWithBlankMarkerNameGivesTheDefault)
     ExpectReadBackEqual(sPath, oHost.oExpected);
 }
 
-// From 3.04 SYS / PHASE SHIFT names the declared phase codes: a shift given for a Doppler code is
-// none, and the comparison asked for it. Fuzz input: tests/data/fuzz/copy_obs-shift-of-a-doppler-code.bin
-TEST(FuzzRegressions, ShiftOfADopplerCodeIsNoneIn304)
+// SYS / PHASE SHIFT is for phases: the writer shifts nothing else, while a reader shifts whatever
+// code a line names. A shift given for a Doppler code had no line from 3.04 on; a copied C1C shift
+// of a 3.03 file was written, and the reader that applies the shifts moved the ranges by it (C1C
+// 20176608.250 came back 20176608.500). A shift of a code that is not a phase is refused (106).
+// Fuzz inputs: tests/data/fuzz/copy_obs-shift-of-a-doppler-code.bin,
+// tests/data/fuzz/copy_obs-shift-of-a-range-moves-it-back.bin
+TEST(FuzzRegressions, ShiftOfACodeThatIsNotAPhaseIsRefused)
 {
-    CObsHost oHost(FreshDir());
-    oHost.SetStation();
-    EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(3.04f, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)), eRNX_S_OK);
-    RNX_SYSOBSTYPES oGps;
-    oGps.uSystem = eRNX_SYS_GPS;
-    oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C"});
-    EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
-    RNX_PHASESHIFT oShift;
-    oShift.uSystem = eRNX_SYS_GPS;
-    oShift.oCode = MakeCode("D1C");
-    EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_S_OK);
-    RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
-    oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
-    EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
-    oHost.Release();
-    const std::string sPath = OnlyFileIn(oHost.sDir);
-    const std::string sText = TextOf(sPath);
-    EXPECT_EQ(sText.find("G D1C"), std::string::npos) << sText;
-    EXPECT_NE(sText.find("G L1C"), std::string::npos) << sText;
-    ExpectReadBackEqual(sPath, oHost.oExpected);
+    for (const float fVersion : {3.03f, 3.04f}) {
+        for (const char* pCode : {"C1C", "D1C"}) {
+            SCOPED_TRACE(std::string(pCode) + " in " + std::to_string(fVersion));
+            CObsHost oHost(FreshDir());
+            oHost.SetStation();
+            EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)), eRNX_S_OK);
+            RNX_SYSOBSTYPES oGps;
+            oGps.uSystem = eRNX_SYS_GPS;
+            oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C"});
+            EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+            RNX_PHASESHIFT oShift;
+            oShift.uSystem = eRNX_SYS_GPS;
+            oShift.oCode = MakeCode(pCode);
+            EXPECT_EQ(oHost.In().SetPhaseShift(oShift, 0.25), eRNX_W_DATA_INVALID);
+            RNX_OBSEPOCH oEpoch = GpsEpochAt(0.0);
+            oEpoch.uBits |= eRNX_EPOCH_PHASE_SHIFTS;
+            EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+            oHost.Release();
+            const std::string sPath = OnlyFileIn(oHost.sDir);
+            const std::string sText = TextOf(sPath);
+            EXPECT_EQ(sText.find(std::string("G ") + pCode), std::string::npos) << sText;
+            // From 3.04 the declared phase code is named all the same.
+            if (fVersion >= 3.04f) {
+                EXPECT_NE(sText.find("G L1C"), std::string::npos) << sText;
+            }
+            readback::CExpectedObs oExpected = oHost.oExpected;
+            for (const uint32_t uOptions : {0u, uint32_t(eRNX_RO_APPLY_PHASE_SHIFTS)}) {
+                oExpected.SetReaderOptions(uOptions);
+                ExpectReadBackEqual(sPath, oExpected);
+            }
+        }
+    }
 }
 
 // A scale factor whose codes the next file no longer declares has no line there: the header kept

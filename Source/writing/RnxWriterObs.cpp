@@ -856,6 +856,10 @@ eRNX_ERROR CRnxWriterObs::SetPhaseShift(const RNX_PHASESHIFT& roPhaseShift, cons
     if (!bAllCodes && (roCode.uType == 0 || roCode.uBand == 0 ||
                        (roCode.uAttribute == 0 && uVersionCode >= eRNX_VERSION_302)))
         return eRNX_W_DATA_INVALID;
+    // Only phases are shifted here, while a reader shifts whatever code a line names: the line of
+    // another code would move its values on the way back.
+    if (!bAllCodes && roCode.uType != eRNX_OBSTYPE_L)
+        return eRNX_W_DATA_INVALID;
     // NaN is a blank correction; what the line cannot hold is not stored either.
     std::string sText;
     const eRNX_ERROR eFormat = WriteSysPhaseShift(sText, rdCorrection, roPhaseShift);
