@@ -2435,10 +2435,7 @@ TEST(FuzzRegressions, ShiftOfACodeThatIsNotAPhaseIsRefused)
             CObsHost oHost(FreshDir());
             oHost.SetStation();
             EXPECT_EQ(oHost.In().SetRinexVersionType(VersionType(fVersion, eRNX_FILETYPE_OBS, eRNX_SYS_GPS)), eRNX_S_OK);
-            RNX_SYSOBSTYPES oGps;
-            oGps.uSystem = eRNX_SYS_GPS;
-            oGps.vCodes = MakeCodes({"C1C", "L1C", "D1C"});
-            EXPECT_EQ(oHost.In().SetSysObsTypes(oGps), eRNX_S_OK);
+            EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C", "L1C", "D1C"})), eRNX_S_OK);
             RNX_PHASESHIFT oShift;
             oShift.uSystem = eRNX_SYS_GPS;
             oShift.oCode = MakeCode(pCode);
