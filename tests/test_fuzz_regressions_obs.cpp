@@ -2038,10 +2038,7 @@ TEST(FuzzRegressions, StationHeaderAndMovingAntennaChangeTheComments)
         oNextDay.oEpoch.uDay = 29;
         EXPECT_EQ(oHost.In().WriteEpochCopy(oNextDay), eRNX_S_OK);
         oHost.Release();
-        std::vector<std::string> vPaths;
-        for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
-            vPaths.push_back(roEntry.path().string());
-        std::sort(vPaths.begin(), vPaths.end());
+        const std::vector<std::string> vPaths = SortedFilesIn(oHost.sDir);
         ASSERT_EQ(vPaths.size(), 2u);
         EXPECT_NE(ReadFile(vPaths[0]).find("GIVEN BEFORE THE FIRST EPOCH"), std::string::npos);
         const std::string sSecond = ReadFile(vPaths[1]);
@@ -2525,10 +2522,7 @@ TEST(FuzzRegressions, EpochBeginningANewPeriodFollowsThatFilesClockOffsetLine)
                   WithClockOffset(oNextDay, 0.5, eRNX_EPOCH_CLOCK_OFFSET_GIVEN | eRNX_EPOCH_CLOCK_OFFSET_APPLIED)),
               eRNX_S_OK);
     oHost.Release();
-    std::vector<std::string> vPaths;
-    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
-        vPaths.push_back(roEntry.path().string());
-    std::sort(vPaths.begin(), vPaths.end());
+    const std::vector<std::string> vPaths = SortedFilesIn(oHost.sDir);
     ASSERT_EQ(vPaths.size(), 2u);
     const std::string sSecond = TextOf(vPaths[1]);
     EXPECT_NE(sSecond.find("     1                                                      RCV CLOCK OFFS APPL"),
@@ -2587,10 +2581,7 @@ TEST(FuzzRegressions, MovingAntennaKeepsTheCommentsInEveryFile)
         EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
     }
     oHost.Release();
-    std::vector<std::string> vPaths;
-    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
-        vPaths.push_back(roEntry.path().string());
-    std::sort(vPaths.begin(), vPaths.end());
+    const std::vector<std::string> vPaths = SortedFilesIn(oHost.sDir);
     ASSERT_EQ(vPaths.size(), 3u);
     for (const std::string& rsPath : vPaths)
         EXPECT_NE(TextOf(rsPath).find("KEPT FOR THE STATION"), std::string::npos) << TextOf(rsPath);
@@ -2752,10 +2743,7 @@ TEST(FuzzRegressions, FileDeclaringShiftsOfZeroKeepsThePhasesGiven)
                   GalileoAt(28, 30.0, eRNX_EPOCH_PHASE_SHIFTS | eRNX_EPOCH_PHASE_NOT_CORRECTED)),
               eRNX_S_OK);
     oHost.Release();
-    std::vector<std::string> vFiles;
-    for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir))
-        vFiles.push_back(roEntry.path().string());
-    std::sort(vFiles.begin(), vFiles.end());
+    const std::vector<std::string> vFiles = SortedFilesIn(oHost.sDir);
     ASSERT_EQ(vFiles.size(), 2u);
     const std::string sPath = vFiles[1];
     const std::string sText = TextOf(sPath);
@@ -2841,10 +2829,8 @@ TEST(FuzzRegressions, EpochWhoseTypesWriteAHeaderWithoutTimeFollowsItsTime)
         oHost.Release();
         const std::string sNamed = oHost.sDir + "/named.rnx";
         EXPECT_EQ(TextOf(sNamed).find("TIME OF FIRST OBS"), std::string::npos) << TextOf(sNamed);
-        size_t uFiles = 0;
-        for (const auto& roEntry : std::filesystem::directory_iterator(oHost.sDir)) {
-            ++uFiles;
-            const std::string sPath = roEntry.path().string();
+        const std::vector<std::string> vPaths = SortedFilesIn(oHost.sDir);
+        for (const std::string& sPath : vPaths) {
             // The types are those collected from the data; the named file holds the event only.
             readback::CExpectedObs oExpected = oHost.oExpected;
             oExpected.vObsTypes = {MakeTypes(eRNX_SYS_GALILEO, {"C5Q"})};
@@ -2855,6 +2841,6 @@ TEST(FuzzRegressions, EpochWhoseTypesWriteAHeaderWithoutTimeFollowsItsTime)
             oExpected.ExpectReportedMissing(oHost.oListener, sPath);
             ExpectReadBackEqual(sPath, oExpected);
         }
-        EXPECT_EQ(uFiles, bOneFile ? 1u : 2u);
+        EXPECT_EQ(vPaths.size(), bOneFile ? 1u : 2u);
     }
 }

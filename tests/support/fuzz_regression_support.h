@@ -50,11 +50,19 @@ inline std::string FreshDir()
 }
 
 // The path of the one file a writer left in the folder; empty when there is not exactly one.
-inline std::string OnlyFileIn(const std::string& rsDir)
+// The paths of the files in a folder, in name order (a writer's period files in time order).
+inline std::vector<std::string> SortedFilesIn(const std::string& rsDir)
 {
     std::vector<std::string> vPaths;
     for (const auto& roEntry : std::filesystem::directory_iterator(rsDir))
         vPaths.push_back(roEntry.path().string());
+    std::sort(vPaths.begin(), vPaths.end());
+    return vPaths;
+}
+
+inline std::string OnlyFileIn(const std::string& rsDir)
+{
+    const std::vector<std::string> vPaths = SortedFilesIn(rsDir);
     EXPECT_EQ(vPaths.size(), 1u);
     return vPaths.size() == 1 ? vPaths[0] : std::string();
 }
