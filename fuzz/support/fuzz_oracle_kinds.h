@@ -250,20 +250,21 @@ struct FuzzObsKind {
                 return t.uSystem == uSystem && !t.vCodes.empty();
             });
         };
-        const auto Count = [](const std::vector<RNX_SATOBS>& v, const RNX_SATOBS& s) {
-            return std::count_if(v.begin(), v.end(), [&](const RNX_SATOBS& o) {
-                return o.uSystem == s.uSystem && o.uSatellite == s.uSatellite;
-            });
-        };
-        std::vector<RNX_SATOBS> vWritten;
-        for (const RNX_SATOBS& g : e.vEpochs[uEpoch].vSatellites)
-            if (g.uSystem < 9 && Declared(g.uSystem))
-                vWritten.push_back(g);
-        if (vWritten.size() != roRead.vSatellites.size())
+        // Every satellite of a declared system is written, and only those.
+        const auto Written = [&](const RNX_SATOBS& g) { return g.uSystem < 9 && Declared(g.uSystem); };
+        const std::vector<RNX_SATOBS>& rvGiven = e.vEpochs[uEpoch].vSatellites;
+        const std::vector<RNX_SATOBS>& rvRead = roRead.vSatellites;
+        if (static_cast<size_t>(std::count_if(rvGiven.begin(), rvGiven.end(), Written)) != rvRead.size())
             return false;
-        for (const RNX_SATOBS& b : roRead.vSatellites)
-            if (Count(vWritten, b) != Count(roRead.vSatellites, b))
+        for (const RNX_SATOBS& b : rvRead) {
+            const auto Same = [&](const RNX_SATOBS& o) {
+                return o.uSystem == b.uSystem && o.uSatellite == b.uSatellite;
+            };
+            const auto SameWritten = [&](const RNX_SATOBS& o) { return Same(o) && Written(o); };
+            if (std::count_if(rvGiven.begin(), rvGiven.end(), SameWritten) !=
+                std::count_if(rvRead.begin(), rvRead.end(), Same))
                 return false;
+        }
         return true;
     }
     // A phase's indicators are written as given; another value's as given or not at all.
