@@ -2844,3 +2844,35 @@ TEST(FuzzRegressions, EpochWhoseTypesWriteAHeaderWithoutTimeFollowsItsTime)
         EXPECT_EQ(vPaths.size(), bOneFile ? 1u : 2u);
     }
 }
+
+// Seconds with more digits than the line holds are rounded half up to 0.1 us, as the comparison and a
+// reader of the text take them: 1.39551615 is the double 1.3955161499..., which digit-by-digit
+// formatting showed as 1.3955161. The epoch line, the event line and TIME OF FIRST OBS agree.
+// Fuzz input: tests/data/fuzz/copy_obs-seconds-rounded-half-up.bin
+TEST(FuzzRegressions, SecondsBeyondTheLinesDigitsAreRoundedHalfUp)
+{
+    struct Case {
+        double dSeconds;
+        const char* pLine;   // the epoch line's time
+    };
+    const Case aCases[] = {{1.39551615, "2024 03 28 00 00  1.3955162"},
+                           {59.99999996, "2024 03 28 00 01  0.0000000"},
+                           {12.5, "2024 03 28 00 00 12.5000000"}};
+    for (const Case& roCase : aCases) {
+        SCOPED_TRACE(roCase.pLine);
+        CObsHost oHost(FreshDir());
+        EXPECT_EQ(oHost.In().SetSysObsTypes(MakeTypes(eRNX_SYS_GPS, {"C1C"})), eRNX_S_OK);
+        oHost.SetStationItems("FUZZ", "10001M001", "RECEIVER", "ANTENNA");
+        oHost.In().SetFilePeriod(eRNX_FILEPERIOD_SINGLE, 0);
+        ASSERT_EQ(oHost.In().OpenFile("rounded.rnx"), eRNX_S_OK);
+        const RNX_OBSEPOCH oEpoch = OneValueEpoch(eRNX_SYS_GPS, 3, "C1C", 21000000.125, 28, roCase.dSeconds);
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oEpoch), eRNX_S_OK);
+        EXPECT_EQ(oHost.In().WriteEvent(EventAt(eRNX_EPOCHFLAG_EXTERNAL_EVENT, oEpoch.oEpoch)), eRNX_S_OK);
+        oHost.Release();
+        const std::string sPath = oHost.sDir + "/rounded.rnx";
+        const std::string sText = TextOf(sPath);
+        EXPECT_NE(sText.find(std::string("> ") + roCase.pLine + "  0  1"), std::string::npos) << sText;
+        EXPECT_NE(sText.find(std::string("> ") + roCase.pLine + "  5"), std::string::npos) << sText;
+        ExpectReadBackEqual(sPath, oHost.oExpected);
+    }
+}

@@ -139,6 +139,17 @@ int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB)
                                 DaysFromCivil(roA.uYear, roA.uMonth, roA.uDay));
 }
 
+void RnxRoundSeconds(RNX_DATETIME& roEpoch, double dPerSecond)
+{
+    if (!(roEpoch.dSeconds >= 0.0 && roEpoch.dSeconds < 120.0))
+        return;
+    roEpoch.dSeconds = std::floor(roEpoch.dSeconds * dPerSecond + 0.5) / dPerSecond;
+    if (roEpoch.dSeconds >= 60.0) {
+        roEpoch.dSeconds = std::floor((roEpoch.dSeconds - 60.0) * dPerSecond + 0.5) / dPerSecond;
+        RnxEpochAddSeconds(roEpoch, 60.0);
+    }
+}
+
 RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds)
 {
     if (!std::isfinite(dSeconds) || !std::isfinite(roEpoch.dSeconds) || std::fabs(dSeconds) > kMaxShiftSeconds ||

@@ -172,10 +172,8 @@ eRNX_ERROR CRnxKeywordWriter::FormatObsTime(std::string& rsOut, const RNX_DATETI
     if (pSystem == nullptr)
         return eRNX_W_HEADER_DATA_UNKNOWN;
     RNX_DATETIME oTime = roTime;
-    if (oTime.dSeconds + 0.5e-7 > 60.0) {
-        oTime.dSeconds = std::floor((oTime.dSeconds - 60.0) * 1e7 + 0.5) / 1e7;
-        RnxEpochAddSeconds(oTime, 60.0);
-    }
+    // As the epoch lines show the times.
+    RnxRoundSeconds(oTime, 1e7);
     // Fields that would not fit their columns would shift the whole body.
     if (oTime.uMonth > 99 || oTime.uDay > 99 || oTime.uHour > 99 || oTime.uMinute > 99 ||
         !(oTime.dSeconds >= 0.0 && oTime.dSeconds < 100.0))

@@ -32,16 +32,8 @@ bool IsSameTime(const RNX_DATETIME& a, const RNX_DATETIME& b)
            std::memcmp(&a.dSeconds, &b.dSeconds, sizeof(a.dSeconds)) == 0;
 }
 
-// Seconds rounded to 0.1 us; 59.99999996 s becomes 0 s of the next minute.
-void CarrySixtySeconds(RNX_DATETIME& roTime)
-{
-    const double dScale = 1e7;
-    if (roTime.dSeconds + 0.5 / dScale > 60.0) {
-        roTime.dSeconds =
-            static_cast<double>(static_cast<int32_t>((roTime.dSeconds - 60.0) * dScale + 0.5)) / dScale;
-        RnxEpochAddSeconds(roTime, 60.0);
-    }
-}
+// Seconds as the epoch line shows them, to 0.1 us: 59.99999996 s becomes 0 s of the next minute.
+void RoundToLineSeconds(RNX_DATETIME& roTime) { RnxRoundSeconds(roTime, 1e7); }
 
 const RNX_SYSOBSTYPES* FindTypes(const std::vector<RNX_SYSOBSTYPES>& rvTypes, uint32_t uSystem)
 {
@@ -327,7 +319,7 @@ eRNX_ERROR CRnxWriterObs::WriteEpoch(RNX_OBSEPOCH& roEpoch)
         if (dShift != 0.0)
             RnxEpochAddSeconds(oShifted, dShift);
     }
-    CarrySixtySeconds(oShifted);
+    RoundToLineSeconds(oShifted);
     // A clock offset can move the epoch out of the valid range: refused like any invalid epoch.
     if (!oShifted.IsValid())
         return eRNX_W_DATA_INVALID;
@@ -500,7 +492,8 @@ bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
     // Nothing to take out, no time to move or carry, no value to convert or scale.
     if (!setExclusions.empty() || (uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 || !mScaleFactors.empty() ||
         !mResolvedScaleFactors.empty() || roEpoch.dRcvClockOffset != 0.0 ||
-        !(roEpoch.oEpoch.dSeconds + 0.5 / 1e7 <= 60.0))
+        !(roEpoch.oEpoch.dSeconds + 0.5 / 1e7 <= 60.0) ||
+        std::floor(roEpoch.oEpoch.dSeconds * 1e7 + 0.5) / 1e7 != roEpoch.oEpoch.dSeconds)
         return false;
     // No phase shift to apply: the same test as the record formatter's, or only shifts of 0 (which
     // the formatter does not add).
@@ -682,7 +675,7 @@ eRNX_ERROR CRnxWriterObs::WriteEvent(const RNX_OBSEVENT& roEvent)
         return eRNX_S_OK;
     }
     if (bTimed) {
-        CarrySixtySeconds(oEvent.oEpoch);
+        RoundToLineSeconds(oEvent.oEpoch);
         if (!FitsFileTimeSystem(oEvent.oEpoch))
             return eRNX_W_DATA_INVALID;
         if (!IsEpochInWindow(oEvent.oEpoch) || !IsEpochDue(oEvent.oEpoch))
