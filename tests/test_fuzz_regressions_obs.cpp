@@ -604,6 +604,20 @@ TEST(FuzzRegressions, EpochBackInTimeIsNotDecimated)
     ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 3));
 }
 
+// Going back is judged on the times as the lines show them (to 0.1 us): an epoch a hair before the
+// last one, printed at the same time, is that time again, and not due.
+// Fuzz input: tests/data/fuzz/write_obs-same-printed-time-not-back.bin
+TEST(FuzzRegressions, EpochAtThePrintedTimeOfTheLastIsNotBackInTime)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().SetInterval(30.0, 0.0), eRNX_S_OK);
+    for (double dSeconds : {0.1234568 + 1e-12, 0.1234568 - 1e-12, 30.1234568})
+        EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(dSeconds)), eRNX_S_OK) << dSeconds;
+    oHost.Release();
+    ExpectReadBackEqual(OnlyFileIn(oHost.sDir), WithoutEpoch(oHost.oExpected, 1));
+}
+
 // A copy of a mixed file without TIME OF FIRST OBS hands on events whose time has no time system;
 // they were held for a header that never came (every epoch was refused for the same reason) and
 // lost with 0 returned. An event time that an event line cannot show (no time system, or not a

@@ -64,14 +64,13 @@ inline bool IsDataFlag(uint32_t uFlag)
     return uFlag == eRNX_EPOCHFLAG_OK || uFlag == eRNX_EPOCHFLAG_POWER_FAILURE || uFlag == eRNX_EPOCHFLAG_CYCLE_SLIPS;
 }
 
-// Seconds rounded to 0.1 us only where they would print as 60.
+// Seconds rounded half up to 0.1 us, as the writer takes a time before it compares it (seconds
+// outside [0, 120) it leaves as given).
 inline RNX_DATETIME Carried(const RNX_DATETIME& r)
 {
-    if (!(r.dSeconds + 0.5e-7 > 60.0) || !(r.dSeconds < 61.0))
+    if (!(r.dSeconds >= 0.0 && r.dSeconds < 120.0))
         return r;
-    RNX_DATETIME o = r;
-    o.dSeconds = static_cast<double>(static_cast<int32_t>((r.dSeconds - 60.0) * 1e7 + 0.5)) / 1e7 + 60.0;
-    return readback::RoundedTime(o, 7);
+    return readback::RoundedTime(r, 7);
 }
 
 inline int CompareCalendar(const RNX_DATETIME& a, const RNX_DATETIME& b)
