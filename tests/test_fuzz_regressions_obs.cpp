@@ -1761,10 +1761,12 @@ TEST(FuzzRegressions, ClockOffsetsAppliedFollowsTheOptionWord)
 }
 
 // LEAP SECONDS of an observation file stand on the GPS base: values prepared for BDT are taken to
-// it whatever the line names, and before 3.03 the line names no system. The comparison took the
-// values as given and expected a GPS named on a 3.01 line. Fuzz inputs:
-// tests/data/fuzz/write_obs-leap-seconds-prepared-for-bdt.bin,
-// tests/data/fuzz/write_obs-leap-seconds-gps-before-303.bin
+// it where the line names no other system, and before 3.03 the line names no system. The comparison
+// took the values as given and expected a GPS named on a 3.01 line; later it moved the values of a
+// BDT record whose line names another system (QZS), which holds that system's values as given.
+// Fuzz inputs: tests/data/fuzz/write_obs-leap-seconds-prepared-for-bdt.bin,
+// tests/data/fuzz/write_obs-leap-seconds-gps-before-303.bin,
+// tests/data/fuzz/write_obs-leap-seconds-bdt-record-other-line.bin
 TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
 {
     struct Case {
@@ -1778,6 +1780,7 @@ TEST(FuzzRegressions, LeapSecondsComeBackOnTheGpsBase)
     const Case aCases[] = {
         {"prepared for BDT", eRNX_TIME_BDT, eRNX_TIME_NONE, 4, 4, 573, 6, "    18    18  1929     7   "},
         {"line names GPS", eRNX_TIME_NONE, eRNX_TIME_GPS, 18, 18, 1929, 7, "    18    18  1929     7   "},
+        {"BDT record, line names QZS", eRNX_TIME_BDT, eRNX_TIME_QZS, 15, 8, 771, 3, "    15     8   771     3   "},
     };
     for (const Case& roCase : aCases) {
         SCOPED_TRACE(roCase.pName);

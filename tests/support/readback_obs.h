@@ -889,7 +889,8 @@ inline RNX_LEAPSECONDS LeapSecondsAsWritten(RNX_LEAPSECONDS oLeap, const CObsRea
             oLeap.uLineTimeSystem = eRNX_TIME_BDT;
         return LeapSecondsOnGpsBase(oLeap);
     }
-    if (oLeap.uTimeSystem == eRNX_TIME_BDT)
+    // A BDT record's values are on the BeiDou base where its line names no other system.
+    if (oLeap.uLineTimeSystem == eRNX_TIME_NONE && oLeap.uTimeSystem == eRNX_TIME_BDT)
         oLeap.uLineTimeSystem = eRNX_TIME_BDT;
     else if (oLeap.uLineTimeSystem == eRNX_TIME_GPS && VersionCodeOf(r.oVersion.fVersion) < eRNX_VERSION_303)
         oLeap.uLineTimeSystem = eRNX_TIME_NONE;
