@@ -227,7 +227,8 @@ struct FuzzObsKind {
                 return false;
         }
         const std::vector<RNX_SATOBS>& rvGiven = roGiven.vSatellites;
-        if (!e.bSatellitesMayGo && !SameSatelliteCounts(e, i.uIndex, r.vEpochs[uRead]))
+        if (!e.bSatellitesMayGo &&
+            (!SameSatelliteCounts(e, i.uIndex, r.vEpochs[uRead]) || !ClearValuesKept(e, i.uIndex, r.vEpochs[uRead])))
             return false;
         const bool bRangesKept = (roGiven.uBits & eRNX_EPOCH_CLOCK_OFFSET_GIVEN) == 0 || !std::isfinite(dOffset) ||
                                  dOffset == 0.0;
@@ -264,6 +265,35 @@ struct FuzzObsKind {
             if (std::count_if(rvGiven.begin(), rvGiven.end(), SameWritten) !=
                 std::count_if(rvRead.begin(), rvRead.end(), Same))
                 return false;
+        }
+        return true;
+    }
+    // Each value of a declared code that no reader option or scale leaves out (a range, phase,
+    // Doppler or strength of at least 0.5) comes back with its satellite.
+    static bool ClearValuesKept(const Expected& e, size_t uEpoch, const RNX_OBSEPOCH& roRead)
+    {
+        const auto pTypes = e.StateOf(uEpoch).pTypes;
+        const std::vector<RNX_SYSOBSTYPES>& rvTypes = pTypes != nullptr ? *pTypes : e.vObsTypes;
+        for (const RNX_SATOBS& g : e.vEpochs[uEpoch].vSatellites) {
+            const auto itTypes = std::find_if(rvTypes.begin(), rvTypes.end(),
+                                              [&](const RNX_SYSOBSTYPES& t) { return t.uSystem == g.uSystem; });
+            if (itTypes == rvTypes.end())
+                continue;
+            for (const RNX_OBSVALUE& w : g.vValues) {
+                const uint32_t uType = w.oCode.uType;
+                const bool bClear = std::isfinite(w.dValue) && std::fabs(w.dValue) >= 0.5 &&
+                                    (uType == eRNX_OBSTYPE_C || uType == eRNX_OBSTYPE_L || uType == eRNX_OBSTYPE_D ||
+                                     uType == eRNX_OBSTYPE_S);
+                if (!bClear || std::find(itTypes->vCodes.begin(), itTypes->vCodes.end(), w.oCode) == itTypes->vCodes.end())
+                    continue;
+                const bool bBack = std::any_of(roRead.vSatellites.begin(), roRead.vSatellites.end(), [&](const RNX_SATOBS& b) {
+                    return b.uSystem == g.uSystem && b.uSatellite == g.uSatellite &&
+                           std::any_of(b.vValues.begin(), b.vValues.end(),
+                                       [&](const RNX_OBSVALUE& v) { return v.oCode == w.oCode; });
+                });
+                if (!bBack)
+                    return false;
+            }
         }
         return true;
     }
