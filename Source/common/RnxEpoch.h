@@ -37,7 +37,7 @@ int32_t RnxGetDayDifference(const RNX_DATETIME& roA, const RNX_DATETIME& roB);
 // Adds seconds with calendar carry over any number of days, months and years; a non-finite shift,
 // non-finite seconds in the epoch, or a result outside the years 0-65535 leave the epoch unchanged.
 RNX_DATETIME& RnxEpochAddSeconds(RNX_DATETIME& roEpoch, double dSeconds);
-// Seconds rounded half up to 1/uPerSecond, once: the field's text then holds that value whatever its
+// Seconds rounded half up to 1/dPerSecond, once: the field's text then holds that value whatever its
 // binary neighbours (1.39551615 is 1.3955161499... and still shows 1.3955162), and seconds that round
 // to 60 carry into the minute. Seconds outside [0, 120) are left for the validity check.
 void RnxRoundSeconds(RNX_DATETIME& roEpoch, double dPerSecond);
