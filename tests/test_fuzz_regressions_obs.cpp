@@ -3,6 +3,8 @@
 // file name to see the original report).
 // This file: the observation reader and writer.
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "fuzz_regression_support.h"
@@ -2892,4 +2894,21 @@ TEST(FuzzRegressions, SecondsBeyondTheLinesDigitsAreRoundedHalfUp)
         EXPECT_NE(sText.find(std::string("> ") + roCase.pLine + "  5"), std::string::npos) << sText;
         ExpectReadBackEqual(sPath, oHost.oExpected);
     }
+}
+
+// A copied epoch is the host's: the writer rounds a copy of its time, never the epoch itself, also
+// where the rounding only changes the bits (-0 s) or carries into the next minute.
+TEST(FuzzRegressions, CopiedEpochIsLeftAsTheHostGaveIt)
+{
+    CObsHost oHost(FreshDir());
+    oHost.SetStation();
+    EXPECT_EQ(oHost.In().WriteEpochCopy(GpsEpochAt(0.0)), eRNX_S_OK);
+    for (double dSeconds : {-0.0, 1.39551615, 59.99999996}) {
+        RNX_OBSEPOCH oEpoch = GpsEpochAt(60.0);
+        oEpoch.oEpoch.dSeconds = dSeconds;
+        const RNX_OBSEPOCH oGiven = oEpoch;
+        EXPECT_EQ(oHost.In().WriteEpochCopy(oGiven), eRNX_S_OK) << dSeconds;
+        EXPECT_EQ(std::memcmp(&oGiven.oEpoch.dSeconds, &oEpoch.oEpoch.dSeconds, sizeof(double)), 0) << dSeconds;
+    }
+    ExpectReadBackEqual(oHost.Finish(), oHost.oExpected);
 }

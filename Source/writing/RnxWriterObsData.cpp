@@ -489,14 +489,13 @@ bool CRnxWriterObs::IsEpochWrittenUnchanged(const RNX_OBSEPOCH& roEpoch)
     // No header to assemble and no file to change: what the values need is settled already.
     if (!IsHeaderWritten() || IsNewFilePeriod(roEpoch.oEpoch, oHeader.oLastEpoch))
         return false;
-    // Nothing to take out, no time to move, round or carry, no value to convert or scale. Seconds
-    // outside [0, 120) are left by the rounding as given, hence the test of the range.
+    // Nothing to take out, no time to move, round or carry, no value to convert or scale. The time is
+    // judged as WriteEpoch stores it, bit for bit (-0 s becomes 0 s); an invalid one it refuses
+    // before it changes anything.
     RNX_DATETIME oLineTime = roEpoch.oEpoch;
     RoundToLineSeconds(oLineTime);
     if (!setExclusions.empty() || (uOptions & eRNX_WO_OBSTYPES_FROM_DATA) != 0 || !mScaleFactors.empty() ||
-        !mResolvedScaleFactors.empty() || roEpoch.dRcvClockOffset != 0.0 ||
-        !(roEpoch.oEpoch.dSeconds >= 0.0 && roEpoch.oEpoch.dSeconds + 0.5 / 1e7 <= 60.0) ||
-        oLineTime.dSeconds != roEpoch.oEpoch.dSeconds)
+        !mResolvedScaleFactors.empty() || roEpoch.dRcvClockOffset != 0.0 || !IsSameTime(oLineTime, roEpoch.oEpoch))
         return false;
     // No phase shift to apply: the same test as the record formatter's, or only shifts of 0 (which
     // the formatter does not add).
