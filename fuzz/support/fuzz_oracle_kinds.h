@@ -242,10 +242,15 @@ struct FuzzObsKind {
         }
         return true;
     }
-    static bool SameSatelliteCounts(const Expected& e, size_t uEpoch, const RNX_OBSEPOCH& roRead)
+    // The types in force when the epoch was given (an epoch's state holds them for as long as e lives).
+    static const std::vector<RNX_SYSOBSTYPES>& TypesAt(const Expected& e, size_t uEpoch)
     {
         const auto pTypes = e.StateOf(uEpoch).pTypes;
-        const std::vector<RNX_SYSOBSTYPES>& rvTypes = pTypes != nullptr ? *pTypes : e.vObsTypes;
+        return pTypes != nullptr ? *pTypes : e.vObsTypes;
+    }
+    static bool SameSatelliteCounts(const Expected& e, size_t uEpoch, const RNX_OBSEPOCH& roRead)
+    {
+        const std::vector<RNX_SYSOBSTYPES>& rvTypes = TypesAt(e, uEpoch);
         const auto Declared = [&](uint32_t uSystem) {
             return std::any_of(rvTypes.begin(), rvTypes.end(), [&](const RNX_SYSOBSTYPES& t) {
                 return t.uSystem == uSystem && !t.vCodes.empty();
@@ -272,8 +277,7 @@ struct FuzzObsKind {
     // Doppler or strength of at least 0.5) comes back with its satellite.
     static bool ClearValuesKept(const Expected& e, size_t uEpoch, const RNX_OBSEPOCH& roRead)
     {
-        const auto pTypes = e.StateOf(uEpoch).pTypes;
-        const std::vector<RNX_SYSOBSTYPES>& rvTypes = pTypes != nullptr ? *pTypes : e.vObsTypes;
+        const std::vector<RNX_SYSOBSTYPES>& rvTypes = TypesAt(e, uEpoch);
         for (const RNX_SATOBS& g : e.vEpochs[uEpoch].vSatellites) {
             const auto itTypes = std::find_if(rvTypes.begin(), rvTypes.end(),
                                               [&](const RNX_SYSOBSTYPES& t) { return t.uSystem == g.uSystem; });
